@@ -1,0 +1,78 @@
+// The engine's arena heap and the counted system-heap allocations.
+//
+// Almost every engine object lives in one fixed arena taken from the system
+// heap at start-up; the arena never grows, so allocation returns null when no
+// free block fits. Large or long-lived buffers come from the system heap
+// through CountedAlloc, whose byte total is kept.
+#pragma once
+
+#include "engine/Types.h"
+
+class CHeap
+{
+public:
+    static constexpr u32 kArenaSize = 1672864;  // bytes handed out as 16-byte units
+    static constexpr u32 kSystemBlockSize = kArenaSize + 16;  // slack for the alignment
+    static constexpr u32 kUnit = 16;
+
+    explicit CHeap(CApplication* engine);
+    ~CHeap();
+    CHeap(const CHeap&) = delete;
+    CHeap& operator=(const CHeap&) = delete;
+
+    bool HasArena() const { return m_block != nullptr; }
+    void Init();
+    void* Alloc(u32 size);
+    void Free(void* p);
+    void GetStats(u32* freeBytes, u32* largestBytes, u32* freeBlockCount) const;
+    bool Contains(const void* p) const;
+    void FreeArena();
+    void AllocArena();
+    void Check() {}  // consistency hook, called at start-up and once per frame
+
+    // Read-only views for tests and tools.
+    u32 DataUnitCount() const;
+    u32 TreeRoot() const;
+    u8* FirstDataUnit() const;
+    u32 MapPair(u32 unit) const;  // 0, 1 or 3
+    u32 FreeBlockSize(u32 unit) const;  // size word of a free block's first unit
+    u32 NodeWord(u32 unit, int word) const;  // 0 left, 1 right, 2 parent, 3 size
+
+private:
+    u32 m_reserved = 0;
+    CApplication* m_engine;
+    u32 m_size = 0;
+    u8* m_arena = nullptr;  // aligned start
+    u8* m_block = nullptr;  // as the system allocator returned it
+    u32 m_unused[3] = {};
+    // (private helpers live in the source file)
+    friend struct CHeapAccess;
+};
+
+// Statistics refreshed after each successful arena allocation.
+struct SHeapCounters
+{
+    u64 systemBytes;      // CountedAlloc total
+    u32 freeBytes;
+    u32 largestBytes;
+    u32 lowWater;
+};
+extern SHeapCounters g_heapCounters;
+
+void* EngineAlloc(u32 size);
+void EngineFree(void* p);
+void* EngineAllocEx(u32 size, bool useSystem);
+void EngineFreeEx(void* p, bool useSystem);
+void* CountedAlloc(size_t size);
+void CountedFree(void* p);
+void MemCopy(void* dst, u32 offset, const void* src, u32 n);
+void MemFill(void* dst, u32 offset, u8 value, u32 n);
+
+// Base of every class allocated on the engine heap: `new (engine) T(...)`.
+// A full arena gives null and the constructor is skipped.
+struct CHeapObject
+{
+    static void* operator new(size_t size, CApplication* engine) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, CApplication* engine) noexcept;
+};
