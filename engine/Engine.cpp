@@ -1,0 +1,3 @@
+#include "engine/Types.h"
+
+CApplication* g_engine = nullptr;

@@ -1,0 +1,16 @@
+// The menu screen. (Declared interface; built with the front end.)
+#pragma once
+
+#include "scene/CScreen.h"
+
+class CLevelBase;
+
+class CMenuScreen : public CScreen
+{
+public:
+    explicit CMenuScreen(CApplication* engine) : m_engine(engine) {}
+    CLevelBase* FindLevel(int id) { (void)id; return nullptr; }
+
+private:
+    [[maybe_unused]] CApplication* m_engine;
+};

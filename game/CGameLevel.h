@@ -1,0 +1,14 @@
+// The game level. (Declared interface; built with the game world.)
+#pragma once
+
+#include "scene/CLevelBase.h"
+
+class CGameLevel : public CLevelBase
+{
+public:
+    CGameLevel(CApplication* engine, int arg) : m_engine(engine), m_arg(arg) {}
+
+private:
+    [[maybe_unused]] CApplication* m_engine;
+    [[maybe_unused]] int m_arg;
+};

@@ -1,0 +1,14 @@
+// The screen base. (Declared interface; built with scene loading.)
+#pragma once
+
+#include "engine/CHeap.h"
+
+class CLocStrings;
+
+class CScreen : public CHeapObject
+{
+public:
+    virtual ~CScreen() = default;
+    i32 viewX = 0, viewY = 0;  // view origin in level pixels
+    CLocStrings* GetStrings() const { return nullptr; }
+};
