@@ -201,3 +201,18 @@ TEST(FixedMath, SqrtByIntegerPart)
     };
     for (const Case& c : cases) EXPECT_EQ(FixSqrt(c.v), c.root) << std::hex << c.v;
 }
+
+// A root never falls as its argument grows, across every piece boundary and
+// the straight line past 4096.0; a wrong index within a piece would show.
+TEST(FixedMath, SqrtNeverFalls)
+{
+    i32 previous = 0;
+    for (i64 v = 0; v <= INT_MAX; v += 251)
+    {
+        const i32 r = FixSqrt(static_cast<i32>(v));
+        ASSERT_GE(r, previous) << std::hex << v;
+        previous = r;
+    }
+    const i32 edges[] = {0xFF, 0x100, 0xFFFF, 0x10000, 0x8FFFF, 0x90000, 0xFFFFFF, 0x1000000, 0xFFFFFFF, 0x10000000};
+    for (i32 v : edges) EXPECT_LE(FixSqrt(v), FixSqrt(v + 1)) << std::hex << v;
+}
