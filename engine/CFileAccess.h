@@ -41,7 +41,6 @@ public:
 
 private:
     u32 m_key = 0;
-    u32 m_reserved = 0;
     std::string m_path;  // any length: paths have no fixed bound
 };
 

@@ -92,7 +92,6 @@ private:
     CFileAccess* Files();
 
     std::string m_name;
-    u32 m_reserved = 0;
     u32 m_count = 0;
     CApplication* m_engine = nullptr;
     CFileAccess* m_files = nullptr;
