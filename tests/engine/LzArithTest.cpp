@@ -109,7 +109,7 @@ TEST(LzArith, ModelUpdateSwapsToTheFirstEqualSymbol)
     model->Start();
     model->Update(66);  // 'A' is symbol 66; all frequencies equal -> swap with 1
     EXPECT_EQ(model->symToChar[1], 'A');
-    EXPECT_EQ(model->charToSym['A'], 1);
+    EXPECT_EQ(model->charToSym[0x41], 1);
     EXPECT_EQ(model->symToChar[66], 0);
     EXPECT_EQ(model->charToSym[0], 66);
     EXPECT_EQ(model->symFreq[1], 2u);
