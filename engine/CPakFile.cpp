@@ -43,6 +43,7 @@ i32 DecodeImp(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize)
 }
 
 constexpr u8 kMethodStored = 0;
+constexpr u32 kMaxLzArithRatio = 1024;
 constexpr u8 kMethodLzArith = 2;
 constexpr u8 kMethodImp = 3;
 constexpr u8 kMethodImp2 = 4;
@@ -170,7 +171,13 @@ bool CPakFile::EntryFits(u32 index) const
     case kMethodStored:
         return InPackage(e.offset, e.unpackedSize);
     case kMethodLzArith:
-        return e.packedSize >= 4 && InPackage(e.offset, e.packedSize);
+        // Every coded symbol narrows the interval by at least 313/32767 of
+        // its width (0.0138 bits), and a symbol gives at most one byte per
+        // 0.0138 bits (a literal) or 60 bytes per 9.3 bits (a match): a stream
+        // cannot unpack to more than about 580 bytes per packed byte. A size
+        // beyond that marks a damaged entry before any memory is taken.
+        return e.packedSize >= 4 && InPackage(e.offset, e.packedSize) &&
+               e.unpackedSize <= static_cast<u64>(e.packedSize) * kMaxLzArithRatio;
     case kMethodImp:
     case kMethodImp2:
         return e.packedSize > 0 && InPackage(e.offset, e.packedSize);

@@ -242,7 +242,7 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
 {
     const Bytes stream = {0x01, 0x00, 0x00, 0x00, 0xFF, 0x40};  // decodes to one 0x00
     Bytes image(16, 0);
-    const u32 count = 9;
+    const u32 count = 11;
     image.insert(image.end(), {static_cast<u8>(count), 0, 0, 0});
     const u32 data = 20 + 16 * count;
     PutEntry(&image, CPakFile::HashName("ok"), data, 4, 4, 0);
@@ -254,6 +254,8 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
     PutEntry(&image, CPakFile::HashName("mismatch2"), data + 4, 2, 6, 2);  // stream says 1
     PutEntry(&image, CPakFile::HashName("packed2"), data + 4, 1, 7, 2);    // one byte past the end
     PutEntry(&image, CPakFile::HashName("imp"), data, 4, 4, 3);             // not an IMP image
+    PutEntry(&image, CPakFile::HashName("ratio2"), data + 4, 6 * 1024 + 1, 6, 2);  // more than 1024 per byte
+    PutEntry(&image, CPakFile::HashName("ratio2ok"), data + 4, 6 * 1024, 6, 2);
     image.insert(image.end(), {'d', 'a', 't', 'a'});
     image.insert(image.end(), stream.begin(), stream.end());
     WriteRaw("data.pak", Scrambled(image));
@@ -263,7 +265,10 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
     Bytes out;
     ASSERT_TRUE(LoadBytes(pak, "ok", &out));
     EXPECT_EQ(out, (Bytes{'d', 'a', 't', 'a'}));
-    for (const char* name : {"offset", "size", "method1", "method5", "short2", "mismatch2", "packed2", "imp"})
+    // No method 2 stream unpacks to more than about 580 bytes per byte.
+    EXPECT_TRUE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2ok"))));
+    EXPECT_FALSE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2"))));
+    for (const char* name : {"offset", "size", "method1", "method5", "short2", "mismatch2", "packed2", "imp", "ratio2"})
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(pak.LoadEx(name, true), nullptr);
