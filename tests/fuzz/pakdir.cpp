@@ -15,25 +15,36 @@ namespace
 constexpr u32 kMaxEntries = 64;
 constexpr u32 kMaxUnpacked = 1u << 20;
 
-const std::string& Folder()
+// A scratch folder for the package, removed at exit (plain arrays: they
+// outlive every exit handler).
+char g_folder[] = "/tmp/zarnix-fuzz-pak-XXXXXX";
+char g_file[sizeof g_folder + 16];
+
+void RemoveFolder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zarnix-fuzz-pak-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made)
+    std::remove(g_file);
+    rmdir(g_folder);
+}
+
+const char* Folder()
+{
+    static const bool made = [] {
+        if (!mkdtemp(g_folder))
             std::abort();
-        return std::string(made);
+        std::snprintf(g_file, sizeof g_file, "%s/data.pak", g_folder);
+        std::atexit(RemoveFolder);
+        return true;
     }();
-    return folder;
+    (void)made;
+    return g_folder;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& folder = Folder();
-    SetDataFolder(folder);
+    SetDataFolder(Folder());
     {
-        std::FILE* f = std::fopen((folder + "/data.pak").c_str(), "wb");
+        std::FILE* f = std::fopen(g_file, "wb");
         if (!f)
             return 0;
         if (size > 0)
