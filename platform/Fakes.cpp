@@ -1,6 +1,6 @@
 #include "platform/Fakes.h"
 
-bool CFakeDisplay::Open(const char* name, int w, int h, bool full)
+bool CMemoryDisplay::Open(const char* name, int w, int h, bool full)
 {
     if (failOpen)
     {
@@ -14,7 +14,7 @@ bool CFakeDisplay::Open(const char* name, int w, int h, bool full)
     return true;
 }
 
-bool CFakeDisplay::CreateSurface(int w, int h)
+bool CMemoryDisplay::CreateSurface(int w, int h)
 {
     if (failSurface || !open)
     {
@@ -27,14 +27,14 @@ bool CFakeDisplay::CreateSurface(int w, int h)
     return true;
 }
 
-bool CFakeDisplay::Resize(int w, int h)
+bool CMemoryDisplay::Resize(int w, int h)
 {
     windowWidth = w;
     windowHeight = h;
     return CreateSurface(w, h);
 }
 
-LockResult CFakeDisplay::Lock(u16** out, int* pitch)
+LockResult CMemoryDisplay::Lock(u16** out, int* pitch)
 {
     ++locks;
     if (!lockResults.empty())

@@ -51,9 +51,9 @@ public:
     u32 lastFlags = 0;
 };
 
-// A display in memory. Lock answers from `lockResults` while it holds any
+// A display in memory (tests, and the headless runner). Lock answers from `lockResults` while it holds any
 // (one entry per call), then kOk.
-class CFakeDisplay : public CDisplay
+class CMemoryDisplay : public CDisplay
 {
 public:
     bool Open(const char* title, int w, int h, bool full) override;
