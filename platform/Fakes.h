@@ -43,12 +43,17 @@ public:
     {
         messages.emplace_back(text);
         lastFlags = flags;
+        if (onMessage)
+        {
+            onMessage();
+        }
     }
 
     int cursorCount = 0;
     std::vector<bool> cursorCalls;
     std::vector<std::string> messages;
     u32 lastFlags = 0;
+    std::function<void()> onMessage;
 };
 
 // A display in memory (tests, and the headless runner). Lock answers from `lockResults` while it holds any
@@ -67,7 +72,14 @@ public:
         return true;
     }
     void Unlock() override { locked = false; }
-    void Flip() override { ++flips; }
+    void Flip() override
+    {
+        ++flips;
+        if (onFlip)
+        {
+            onFlip();
+        }
+    }
 
     u16 At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
 
@@ -82,6 +94,7 @@ public:
     std::deque<LockResult> lockResults;
     bool locked = false;
     int locks = 0, restores = 0, flips = 0;
+    std::function<void()> onFlip;
 };
 
 // Each Poll hands the queue what the script gives for that poll.
