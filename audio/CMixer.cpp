@@ -35,12 +35,17 @@ bool CMixer::Init(CAudioBackend* backend, u32* outRate, u32 requestedRate)
     const u32 rate = m_device.SettleRate(0);
     if (outRate)
         *outRate = rate;
+    return OpenAt(backend, rate);
+}
+
+bool CMixer::OpenAt(CAudioBackend* backend, u32 rate)
+{
+    Shutdown();
+    m_device.SetBackend(backend);
     m_open = m_device.Open(rate) ? 1 : 0;
     if (!m_open)
         return false;
     m_rate = m_device.Rate();
-    if (outRate)
-        *outRate = m_rate;
     BuildStepTable(m_rate, m_stepTable);
     for (CMixerChannel*& v : m_voices)
         v = new CMixerChannel();

@@ -81,6 +81,8 @@ public:
     // Settles the output rate (from 44100), opens the device at it and makes
     // the voices. Returns whether the output is open.
     bool Init(CAudioBackend* backend, u32* outRate, u32 requestedRate);
+    // Opens the output at exactly this rate (tools that render at a chosen rate).
+    bool OpenAt(CAudioBackend* backend, u32 rate);
     void Shutdown();
     bool IsOpen() const { return m_open != 0; }
     u32 Rate() const { return m_rate; }
