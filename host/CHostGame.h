@@ -5,7 +5,6 @@
 #include "engine/Types.h"
 
 class CPresenter;
-struct CaptureState;
 
 class CHostGame
 {
@@ -35,8 +34,6 @@ public:
     virtual void SetPointer(i32 x, i32 y) = 0;
     // Toggles the game's invulnerable flag; returns the new state.
     virtual bool ToggleGameFlag() = 0;
-    // The frame capture switches the game's tick reads; null without an engine.
-    virtual CaptureState* Capture() = 0;
 
     // Writes "game.cfg".
     virtual void SaveSettings() = 0;

@@ -1,6 +1,6 @@
 #include "host/CWindowedWnd.h"
 
-#include "host/FrameCapture.h"
+#include "host/CFrameCapture.h"
 #include "host/CHostGame.h"
 #include "host/CZarnixApp.h"
 #include "platform/Display.h"
@@ -8,7 +8,7 @@
 
 CWindowedWnd::CWindowedWnd(CZarnixApp& app, CDisplay& display) : CHostWnd(app), display_(display)
 {
-    g_hideRant = app_.Profile().GetProfileInt("settings", "hide_rant", 1);
+    g_frameCapture.hideRant = app_.Profile().GetProfileInt("settings", "hide_rant", 1);
 }
 
 bool CWindowedWnd::CreateMainWindow()
@@ -53,8 +53,8 @@ bool CWindowedWnd::OnCommand(u32 id)
         OnZoom(3);
         return true;
     case kCommandToggleHideRant:
-        g_hideRant = g_hideRant != 0 ? 0 : 1;
-        app_.Profile().WriteProfileInt("settings", "hide_rant", static_cast<i32>(g_hideRant));
+        g_frameCapture.hideRant = g_frameCapture.hideRant != 0 ? 0 : 1;
+        app_.Profile().WriteProfileInt("settings", "hide_rant", static_cast<i32>(g_frameCapture.hideRant));
         return true;
     case kCommandToggleGameFlag:
         if (app_.Game().Exists())
@@ -65,13 +65,8 @@ bool CWindowedWnd::OnCommand(u32 id)
     default:
         break;
     }
-    CaptureState probe;
-    if (ApplyCaptureCommand(probe, id))
+    if (g_frameCapture.OnCommand(id))
     {
-        if (CaptureState* capture = app_.Game().Exists() ? app_.Game().Capture() : nullptr)
-        {
-            ApplyCaptureCommand(*capture, id);
-        }
         return true;
     }
     // 32785..32789 and 32793..32795 have empty handlers.

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/FrameCapture.h"
+#include "host/CFrameCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -102,35 +102,59 @@ TEST_F(FrameCaptureTest, WholeBufferFileHasABlackMargin)
     EXPECT_EQ(Pixel(b, 304, 336, 8, 8), (std::vector<u8>{0x00, 0xF8, 0x00}));
 }
 
-TEST_F(FrameCaptureTest, CommandsSwitchCaptureAndInterval)
+TEST_F(FrameCaptureTest, CommandsIntervalsAndNumbering)
 {
-    CaptureState capture;
+    CFrameCapture capture;
+    capture.prefix = (folder_ / "screen").string();
     EXPECT_EQ(capture.captureInterval, 90u);
-    EXPECT_FALSE(ApplyCaptureCommand(capture, 32780));
+    EXPECT_FALSE(capture.OnCommand(32780));
     const std::pair<u32, u32> commands[] = {{32784, 1}, {32783, 32}, {32782, 64}, {32776, 96}, {32781, 150}};
     for (const auto& [id, interval] : commands)
     {
         capture.captureOn = 0;
-        ASSERT_TRUE(ApplyCaptureCommand(capture, id));
+        ASSERT_TRUE(capture.OnCommand(id));
         EXPECT_EQ(capture.captureOn, 1);
         EXPECT_EQ(capture.captureInterval, interval);
     }
-    ASSERT_TRUE(ApplyCaptureCommand(capture, 32777));
+    ASSERT_TRUE(capture.OnCommand(32777));
     EXPECT_EQ(capture.captureOn, 0);
-    EXPECT_EQ(capture.captureInterval, 150u);  // off keeps the interval
+
+    // Frames are counted with capture off too; interval 32 then writes on frames 32 and 64.
+    for (int i = 0; i < 10; ++i)
+    {
+        capture.OnTick(buffer_.data());
+    }
+    capture.OnCommand(32783);
+    for (int i = 10; i < 65; ++i)
+    {
+        capture.OnTick(buffer_.data());
+    }
+    EXPECT_EQ(capture.tickCount, 65u);
+    EXPECT_EQ(capture.captureNumber, 2u);
+    EXPECT_TRUE(fs::exists(folder_ / "screen0000.bmp"));
+    EXPECT_TRUE(fs::exists(folder_ / "screen0001.bmp"));
+    // Numbers keep rising across switches; interval 1 writes every frame.
+    capture.OnCommand(32777);
+    capture.OnTick(buffer_.data());
+    capture.OnCommand(32784);
+    capture.OnTick(buffer_.data());
+    capture.OnTick(buffer_.data());
+    EXPECT_EQ(capture.captureNumber, 4u);
+    EXPECT_EQ(fs::file_size(folder_ / "screen0003.bmp"), 276534u);
+    capture.hideRant = 0;
+    capture.OnTick(buffer_.data());
+    EXPECT_EQ(fs::file_size(folder_ / "screen0004.bmp"), 306486u);
 }
 
-TEST_F(FrameCaptureTest, HostSwitchChoosesTheFileSizeAndAnUnopenablePathWritesNothing)
+TEST_F(FrameCaptureTest, UnopenablePathIsSkippedAndTheNumberStillAdvances)
 {
-    const fs::path view = folder_ / "a.bmp", whole = folder_ / "b.bmp";
-    ASSERT_EQ(g_hideRant, 1u);
-    EXPECT_TRUE(WriteScreenBmp(buffer_.data(), view.c_str()));
-    g_hideRant = 0;
-    EXPECT_TRUE(WriteScreenBmp(buffer_.data(), whole.c_str()));
-    g_hideRant = 1;
-    EXPECT_EQ(fs::file_size(view), 276534u);
-    EXPECT_EQ(fs::file_size(whole), 306486u);
-    const fs::path missing = folder_ / "missing" / "screen0000.bmp";
-    EXPECT_FALSE(WriteScreenBmp(buffer_.data(), missing.c_str(), true));
-    EXPECT_FALSE(fs::exists(missing));
+    CFrameCapture capture;
+    capture.prefix = (folder_ / "missing" / "screen").string();
+    capture.OnCommand(32784);
+    EXPECT_FALSE(WriteScreenBmp(buffer_.data(), capture.FileName(0).c_str(), true));
+    capture.OnTick(buffer_.data());
+    capture.OnTick(buffer_.data());
+    EXPECT_EQ(capture.captureNumber, 2u);
+    EXPECT_EQ(capture.FileName(2), (folder_ / "missing" / "screen0002.bmp").string());
+    EXPECT_EQ(CFrameCapture().FileName(12), "screen0012.bmp");
 }

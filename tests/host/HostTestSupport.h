@@ -9,7 +9,6 @@
 
 #include "host/CHostGame.h"
 #include "host/CZarnixApp.h"
-#include "host/FrameCapture.h"
 #include "platform/Fakes.h"
 #include "platform/Profile.h"
 
@@ -74,7 +73,6 @@ public:
         flag = !flag;
         return flag;
     }
-    CaptureState* Capture() override { return &capture; }
     void SaveSettings() override { log_.push_back("save"); }
     void Delete() override
     {
@@ -89,7 +87,6 @@ public:
     int ticks = 0;
     u32 tickMs = 0;
     bool flag = false;
-    CaptureState capture;
     CFakeClock* clock = nullptr;
     CPresenter* presenter = nullptr;
     std::vector<u32> tickStarts;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HostTestSupport.h"
-#include "host/FrameCapture.h"
+#include "host/CFrameCapture.h"
 #include "host/CWindowedWnd.h"
 #include "platform/VirtualKeys.h"
 
@@ -106,7 +106,7 @@ TEST(WindowTest, CommandsZoomCaptureHideRantAndGameFlag)
     SHostRig rig;
     ASSERT_TRUE(rig.app.InitInstance(1));
     auto* window = static_cast<CWindowedWnd*>(rig.app.MainWindow());
-    EXPECT_EQ(g_hideRant, 1u);  // no profile yet: the default
+    EXPECT_EQ(g_frameCapture.hideRant, 1u);  // no profile yet: the default
 
     rig.queue.PostMessage(WM_COMMAND, 32773);
     rig.queue.PumpMessage();
@@ -120,16 +120,16 @@ TEST(WindowTest, CommandsZoomCaptureHideRantAndGameFlag)
 
     rig.queue.PostMessage(WM_COMMAND, 32796);
     rig.queue.PumpMessage();
-    EXPECT_EQ(g_hideRant, 0u);
+    EXPECT_EQ(g_frameCapture.hideRant, 0u);
     EXPECT_EQ(rig.profile.GetProfileInt("settings", "hide_rant", 1), 0u);
 
     rig.queue.PostMessage(WM_COMMAND, 32782);
     rig.queue.PumpMessage();
-    EXPECT_EQ(rig.game.capture.captureOn, 1);
-    EXPECT_EQ(rig.game.capture.captureInterval, 64u);
+    EXPECT_EQ(g_frameCapture.captureOn, 1);
+    EXPECT_EQ(g_frameCapture.captureInterval, 64u);
     rig.queue.PostMessage(WM_COMMAND, 32777);
     rig.queue.PumpMessage();
-    EXPECT_EQ(rig.game.capture.captureOn, 0);
+    EXPECT_EQ(g_frameCapture.captureOn, 0);
 
     rig.queue.PostMessage(WM_COMMAND, 32780);
     rig.queue.PumpMessage();
@@ -141,10 +141,10 @@ TEST(WindowTest, CommandsZoomCaptureHideRantAndGameFlag)
     EXPECT_TRUE(rig.game.flag);  // no engine: nothing toggled
 
     // A new window reads hide_rant back from the profile.
-    g_hideRant = 1;
+    g_frameCapture.hideRant = 1;
     CWindowedWnd again(rig.app, rig.display);
-    EXPECT_EQ(g_hideRant, 0u);
-    g_hideRant = 1;
+    EXPECT_EQ(g_frameCapture.hideRant, 0u);
+    g_frameCapture = CFrameCapture();
 }
 
 TEST(WindowTest, FullScreenCreationFailuresSayWhich)

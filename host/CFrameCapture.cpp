@@ -1,9 +1,9 @@
-#include "host/FrameCapture.h"
+#include "host/CFrameCapture.h"
 
 #include <cstdio>
 #include <vector>
 
-u32 g_hideRant = 1;
+CFrameCapture g_frameCapture;
 
 namespace
 {
@@ -93,34 +93,52 @@ bool WriteScreenBmp(const u16* frameBuffer, const char* fileName, bool viewOnly)
 
 bool WriteScreenBmp(const u16* frameBuffer, const char* fileName)
 {
-    return WriteScreenBmp(frameBuffer, fileName, g_hideRant != 0);
+    return WriteScreenBmp(frameBuffer, fileName, g_frameCapture.hideRant != 0);
 }
 
-bool ApplyCaptureCommand(CaptureState& state, u32 id)
+bool CFrameCapture::OnCommand(u32 id)
 {
     struct SInterval
     {
         u32 id;
         u32 interval;
     };
-    static constexpr SInterval kIntervals[] = {{kCaptureEvery1, 1},
-                                               {kCaptureEvery32, 32},
-                                               {kCaptureEvery64, 64},
-                                               {kCaptureEvery96, 96},
-                                               {kCaptureEvery150, 150}};
+    static constexpr SInterval kIntervals[] = {{kCommandEvery1, 1},
+                                               {kCommandEvery32, 32},
+                                               {kCommandEvery64, 64},
+                                               {kCommandEvery96, 96},
+                                               {kCommandEvery150, 150}};
     for (const SInterval& entry : kIntervals)
     {
         if (entry.id == id)
         {
-            state.captureOn = 1;
-            state.captureInterval = entry.interval;
+            captureOn = 1;
+            captureInterval = entry.interval;
             return true;
         }
     }
-    if (id == kCaptureOff)
+    if (id == kCommandOff)
     {
-        state.captureOn = 0;
+        captureOn = 0;
         return true;
     }
     return false;
+}
+
+std::string CFrameCapture::FileName(u32 number) const
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04u", number);
+    return prefix + digits + ".bmp";
+}
+
+void CFrameCapture::OnTick(const u16* frameBuffer)
+{
+    if (captureOn != 0 && captureInterval != 0 && tickCount % captureInterval == 0 && frameBuffer != nullptr)
+    {
+        const std::string name = FileName(captureNumber);
+        ++captureNumber;
+        WriteScreenBmp(frameBuffer, name.c_str(), hideRant != 0);
+    }
+    ++tickCount;
 }
