@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/CHeap.h"
 #include "engine/CSettings.h"
 #include "graphics/CTextItem.h"
 #include "scene/CLevelBase.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace
 {
@@ -187,4 +191,98 @@ TEST_F(EngineFixture, SetLevelFollowsARedirect)
     app.SetLevel(&b);
     EXPECT_EQ(app.level, &c);
     EXPECT_EQ(log, (std::vector<std::string>{"a.UpdateLists", "b.CheckState", "b.CheckState", "c.Build"}));
+}
+
+namespace
+{
+// A ".pic" of the given size: colour i is i * 0x0101, pixels count up from
+// pixel value first (wrapping past 255).
+std::vector<u8> MakePicture(u8 width, u8 height, u8 first)
+{
+    std::vector<u8> pic(516 + width * height, 0);
+    for (int i = 0; i < 256; ++i)
+    {
+        pic[2 * i] = static_cast<u8>(i);
+        pic[2 * i + 1] = static_cast<u8>(i);
+    }
+    pic[512] = width;
+    pic[514] = height;
+    for (int i = 0; i < width * height; ++i)
+        pic[516 + i] = static_cast<u8>(first + i);
+    return pic;
+}
+
+struct StartedEngine : ::testing::Test
+{
+    CTempDataFolder folder;
+    CApplication app;
+    CSettings options;
+    void Boot(const std::vector<std::pair<std::string, std::vector<u8>>>& entries)
+    {
+        ASSERT_TRUE(folder.WritePackage(entries));
+        app.settings = &options;
+        app.Init();
+        ASSERT_EQ(app.quitCode, kQuitNone);
+        app.Start();
+        ASSERT_EQ(app.quitCode, kQuitNone);
+    }
+    u16 Pixel(int x, int y) const { return app.frameBuffer[y * 304 + x]; }
+};
+}  // namespace
+
+TEST_F(StartedEngine, InitAndStartBuildEveryService)
+{
+    Boot({{"x", {1}}});
+    EXPECT_NE(app.heap, nullptr);
+    EXPECT_NE(app.keyState, nullptr);
+    EXPECT_NE(app.drawQueue, nullptr);
+    EXPECT_NE(app.renderer, nullptr);
+    EXPECT_NE(app.transition, nullptr);
+    EXPECT_NE(app.navBlock, nullptr);
+    EXPECT_NE(app.screen, nullptr);
+    EXPECT_EQ(app.level, nullptr);
+    EXPECT_EQ(app.bufferWidth, 304u);
+    EXPECT_EQ(app.viewHeight, 320u);
+    // No loading picture: the frame buffer stays filled with 0xFF bytes.
+    EXPECT_EQ(Pixel(0, 0), 0xFFFF);
+    EXPECT_EQ(Pixel(303, 335), 0xFFFF);
+}
+
+TEST_F(StartedEngine, LoadingPictureIsDrawnWithIndexZeroTransparent)
+{
+    Boot({{"loading.pic", MakePicture(4, 2, 0)}});
+    EXPECT_EQ(Pixel(0, 0), 0xFFFF);  // index 0: the fill shows through
+    EXPECT_EQ(Pixel(1, 0), 0x0101);
+    EXPECT_EQ(Pixel(3, 1), 0x0707);
+    EXPECT_EQ(Pixel(4, 0), 0xFFFF);
+}
+
+TEST_F(StartedEngine, PicturesAreClippedToTheFrameBuffer)
+{
+    Boot({{"x", {1}}, {"p.pic", MakePicture(8, 8, 1)}});
+    app.ShowPicture("p.pic", 300, 332);
+    EXPECT_EQ(Pixel(303, 335), 0x1C1C);  // picture pixel (3, 3): index 1 + 3 * 8 + 3 = 28
+    app.ShowPicture("p.pic", -2, -2);
+    EXPECT_EQ(Pixel(0, 0), 0x1313);  // picture pixel (2, 2): index 1 + 2 * 8 + 2 = 19
+}
+
+TEST_F(StartedEngine, APictureShorterThanItsSizeIsRefused)
+{
+    std::vector<u8> pic = MakePicture(8, 8, 1);
+    pic.pop_back();
+    Boot({{"p.pic", pic}});
+    app.ShowPicture("p.pic", 0, 0);
+    EXPECT_EQ(Pixel(0, 0), 0xFFFF);
+    EXPECT_EQ(app.LoadPicture("p.pic", 8, 8), nullptr);
+}
+
+TEST_F(StartedEngine, LoadPictureDrawsIntoItsOwnBuffer)
+{
+    Boot({{"p.pic", MakePicture(4, 4, 1)}});
+    u16* pixels = app.LoadPicture("p.pic", 2, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[0], 0x0101);
+    EXPECT_EQ(pixels[1 * 2 + 1], 0x0606);  // picture pixel (1, 1): index 1 + 4 + 1
+    EXPECT_EQ(pixels[2 * 2 + 0], 0x0909);
+    EngineFree(pixels);
 }
