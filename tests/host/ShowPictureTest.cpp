@@ -12,33 +12,7 @@
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZARNIX_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZARNIX_LSAN 1
-#endif
-#endif
-#ifdef ZARNIX_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace fs = std::filesystem;
-
-namespace
-{
-// The package's buffers come from malloc while ShowPicture gives them back to
-// the engine heap, so each picture's data is lost (reported to the engine's
-// owner). The leak checker is told to overlook it here; this test is about
-// where the picture appears.
-struct SIgnoreEngineLeaks
-{
-#ifdef ZARNIX_LSAN
-    SIgnoreEngineLeaks() { __lsan_disable(); }
-    ~SIgnoreEngineLeaks() { __lsan_enable(); }
-#endif
-};
-}  // namespace
 
 // A picture shown by the engine while it loads reaches the window at once,
 // through the presenter the host installed, placed as every frame is.
@@ -71,7 +45,6 @@ TEST(ShowPictureTest, PictureReachesTheWindowThroughTheHostsPresenter)
         ASSERT_NE(app.frameBuffer, nullptr);
         std::memset(app.frameBuffer, 0xFF, CApplication::kFrameBufferBytes);
         app.presenter = &presenter;
-        [[maybe_unused]] SIgnoreEngineLeaks ignore;
         app.ShowPicture("loading.pic", 192, 288);
         EXPECT_EQ(display.flips, 1);
         // Frame-buffer (192, 288) is view (184, 280): window (2 x (16 + 184), 2 x 280) at zoom 2.
