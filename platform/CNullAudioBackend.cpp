@@ -1,0 +1,71 @@
+#include "platform/CNullAudioBackend.h"
+
+#include <algorithm>
+
+bool CNullAudioBackend::Open(int device, u32 rate)
+{
+    ++openCalls;
+    if (open || device < 0 || device >= deviceCount)
+        return false;
+    if (!acceptedRates.empty() && std::find(acceptedRates.begin(), acceptedRates.end(), rate) == acceptedRates.end())
+        return false;
+    open = true;
+    paused = false;
+    openDevice = device;
+    openRate = rate;
+    m_queue.clear();
+    std::fill(std::begin(m_done), std::end(m_done), false);
+    return true;
+}
+
+void CNullAudioBackend::Close()
+{
+    open = false;
+    m_queue.clear();
+}
+
+bool CNullAudioBackend::Write(int id, const i16* samples, u32 count)
+{
+    if (!open || id < 0 || id >= kBuffers)
+        return false;
+    writes.push_back(id);
+    m_done[id] = false;
+    m_queue.push_back({id, std::vector<i16>(samples, samples + count), 0});
+    return true;
+}
+
+bool CNullAudioBackend::IsDone(int id) { return id >= 0 && id < kBuffers && m_done[id]; }
+
+void CNullAudioBackend::Reset()
+{
+    ++resets;
+    for (const Queued& q : m_queue)
+        m_done[q.id] = true;
+    m_queue.clear();
+}
+
+void CNullAudioBackend::Advance(u32 n)
+{
+    while (n > 0 && !paused && !m_queue.empty())
+    {
+        Queued& q = m_queue.front();
+        const size_t take = std::min<size_t>(n, q.samples.size() - q.next);
+        played.insert(played.end(), q.samples.begin() + static_cast<long>(q.next),
+                      q.samples.begin() + static_cast<long>(q.next + take));
+        q.next += take;
+        n -= static_cast<u32>(take);
+        if (q.next == q.samples.size())
+        {
+            m_done[q.id] = true;
+            m_queue.pop_front();
+        }
+    }
+}
+
+u32 CNullAudioBackend::QueuedSamples() const
+{
+    size_t n = 0;
+    for (const Queued& q : m_queue)
+        n += q.samples.size() - q.next;
+    return static_cast<u32>(n);
+}

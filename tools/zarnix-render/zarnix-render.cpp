@@ -1,0 +1,152 @@
+// Renders the game's audio path into a WAV file, for listening without the
+// game and for comparing with other players:
+//   zarnix-render --mod FILE --position P --seconds S --out OUT.wav [--rate R] [--volume V]
+//   zarnix-render --data DIR --effect N --out OUT.wav [--seconds S]
+// The module form plays through the module player and the mixer; the effect
+// form registers the 17 effects of DIR as the game does and plays one through
+// the sound manager. Both write through the output device into a file device,
+// so the file starts with the device's two silent start-up buffers.
+#include "audio/CMixer.h"
+#include "audio/CModPlayer.h"
+#include "platform/CWavFileBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Options
+{
+    std::string mod, data, out;
+    long position = 0, effect = -1, rate = 44100, volume = 256;
+    double seconds = 10.0;
+};
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: zarnix-render --mod FILE --position P --seconds S --out OUT.wav [--rate R] [--volume V]\n"
+                 "       zarnix-render --data DIR --effect N --out OUT.wav [--seconds S]\n");
+    return 2;
+}
+
+bool ParseLong(const char* s, long* out)
+{
+    char* end = nullptr;
+    *out = std::strtol(s, &end, 10);
+    return end != s && *end == 0;
+}
+
+bool Parse(int argc, char** argv, Options* o)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const char* v = argv[++i];
+        bool ok = true;
+        if (a == "--mod")
+            o->mod = v;
+        else if (a == "--data")
+            o->data = v;
+        else if (a == "--out")
+            o->out = v;
+        else if (a == "--position")
+            ok = ParseLong(v, &o->position) && o->position >= 0 && o->position < 128;
+        else if (a == "--effect")
+            ok = ParseLong(v, &o->effect) && o->effect >= 0 && o->effect < 17;
+        else if (a == "--rate")
+            ok = ParseLong(v, &o->rate) && o->rate >= 1000 && o->rate <= 12 * 16384;
+        else if (a == "--volume")
+            ok = ParseLong(v, &o->volume) && o->volume >= 0 && o->volume <= 4096;
+        else if (a == "--seconds")
+        {
+            char* end = nullptr;
+            o->seconds = std::strtod(v, &end);
+            ok = end != v && *end == 0 && o->seconds > 0 && o->seconds <= 3600;
+        }
+        else
+            ok = false;
+        if (!ok)
+            return false;
+    }
+    return !o->out.empty() && (o->mod.empty() != o->data.empty()) && (o->data.empty() || o->effect >= 0);
+}
+
+bool ReadFile(const std::string& path, std::vector<u8>* out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+int RenderModule(const Options& o)
+{
+    std::vector<u8> image;
+    if (!ReadFile(o.mod, &image))
+    {
+        std::fprintf(stderr, "zarnix-render: cannot read %s\n", o.mod.c_str());
+        return 1;
+    }
+    CWavFileBackend backend(o.out);
+    CMixer mixer;
+    if (!mixer.OpenAt(&backend, static_cast<u32>(o.rate)))
+    {
+        std::fprintf(stderr, "zarnix-render: cannot write %s\n", o.out.c_str());
+        return 1;
+    }
+    CModPlayer player;
+    player.Init(mixer.Rate());
+    if (!player.Start(image.data(), static_cast<u32>(image.size()), &mixer))
+    {
+        std::fprintf(stderr, "zarnix-render: %s is not a module this player takes\n", o.mod.c_str());
+        return 1;
+    }
+    player.SetVolume(static_cast<u32>(o.volume));
+    const u32 position[4] = {static_cast<u32>(o.position), 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    player.SetPosition(position);
+    player.SetPlaying(true);
+
+    CWaveOutDevice& device = mixer.Device();
+    device.Start();
+    const double total = o.seconds * mixer.Rate();
+    for (double done = 0; done < total; done += mixer.BufferLength())
+    {
+        if (!device.IsNextDone())
+            break;
+        mixer.ClearMix();
+        player.Update();
+        device.Submit();
+    }
+    player.Release();
+    mixer.Shutdown();
+    return 0;
+}
+}  // namespace
+
+int RenderEffect(const std::string& dir, int effect, double seconds, const std::string& out);
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!Parse(argc, argv, &o))
+        return Usage();
+    if (!o.mod.empty())
+        return RenderModule(o);
+    return RenderEffect(o.data, static_cast<int>(o.effect), o.seconds, o.out);
+}
+
+// Filled in with the sound manager.
+int RenderEffect(const std::string&, int, double, const std::string&)
+{
+    std::fprintf(stderr, "zarnix-render: --data is not available yet\n");
+    return 1;
+}
