@@ -1,3 +1,4 @@
+#include "engine/CApplication.h"
 #include "engine/CImpDecoder.h"
 #include "tools/writers/ImpWriter.h"
 
@@ -442,11 +443,6 @@ TEST(ImpDecoder, TruncatedAndFlippedImagesStayInBounds)
     }
 }
 
-// Engine heap stand-ins until the heap is linked in.
-__attribute__((weak)) void* CountedAlloc(size_t size) { return std::malloc(size); }
-__attribute__((weak)) void CountedFree(void* p) { std::free(p); }
-__attribute__((weak)) void CHeapObject::operator delete(void* p) noexcept { std::free(p); }
-
 namespace {
 
 // One file whose chain is the given blocks; the file's data is what the
@@ -547,4 +543,30 @@ TEST(ImpDecoder, CodedLengthsByHand)
     const Result r = DecodeImage(img);
     EXPECT_EQ(r.code, 4);
     EXPECT_TRUE(r.out == img.expected);
+}
+
+// The decoder lives on the engine heap for one extraction; its history
+// buffer comes from the counted system heap and is gone after Decode.
+TEST(ImpDecoder, EngineHeapObject)
+{
+    CApplication engine;
+    new CHeap(&engine);
+    u32 freeBefore = 0, largest = 0, blocks = 0;
+    engine.heap->GetStats(&freeBefore, &largest, &blocks);
+    ImpArchiveSpec s;
+    s.files.push_back(File(Text(20000, 90)));
+    const ImpImage img = BuildImpImage(s);
+    std::vector<u8> out(img.expected.size());
+    const u64 systemBefore = g_heapCounters.systemBytes;
+    CImpDecoder* d = new (&engine) CImpDecoder();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Decode(img.bytes.data(), out.data(), static_cast<u32>(img.bytes.size()),
+                        static_cast<u32>(out.size())),
+              static_cast<i32>(out.size()));
+    EXPECT_EQ(g_heapCounters.systemBytes, systemBefore);
+    delete d;
+    EXPECT_TRUE(out == img.expected);
+    u32 freeAfter = 0;
+    engine.heap->GetStats(&freeAfter, &largest, &blocks);
+    EXPECT_EQ(freeAfter, freeBefore);
 }

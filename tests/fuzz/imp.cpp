@@ -23,8 +23,3 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         std::abort();
     return 0;
 }
-
-// Engine heap stand-ins until the heap is linked in.
-__attribute__((weak)) void* CountedAlloc(size_t size) { return std::malloc(size); }
-__attribute__((weak)) void CountedFree(void* p) { std::free(p); }
-__attribute__((weak)) void CHeapObject::operator delete(void* p) noexcept { std::free(p); }
