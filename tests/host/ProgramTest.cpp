@@ -45,12 +45,13 @@ class ProgramTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // CTest names the build folder; run by hand, the test program sits in
+        // its tests/ folder.
         const char* build = std::getenv("ZARNIX_BUILD_DIR");
-        if (build == nullptr)
-        {
-            GTEST_SKIP() << "ZARNIX_BUILD_DIR is not set (run through CTest)";
-        }
-        build_ = build;
+        std::error_code ec;
+        build_ = build != nullptr ? std::string(build)
+                                  : fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().string();
+        ASSERT_TRUE(fs::exists(build_ + "/host/zarnix")) << "no programs under " << build_;
         folder_ = fs::temp_directory_path() / ("zarnix-program-" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "data");
