@@ -18,6 +18,16 @@ void Scramble(u8* p, size_t n, u8 key)
 }
 }  // namespace
 
+u8* FileBufferAlloc(u32 size, bool useSystemHeap)
+{
+    return static_cast<u8*>(EngineAllocEx(size == 0 ? 1 : size, useSystemHeap));
+}
+
+void FileBufferFree(void* p, bool useSystemHeap)
+{
+    EngineFreeEx(p, useSystemHeap);
+}
+
 const std::string& CFileAccess::BuildPath(const char* name)
 {
     m_path = DataPath(name);

@@ -43,3 +43,9 @@ private:
     u32 m_key = 0;
     std::string m_path;  // any length: paths have no fixed bound
 };
+
+// Buffers for file data: the engine heap, or the counted system heap when
+// useSystemHeap is set (EngineAllocEx and EngineFreeEx). Free with the same
+// flag.
+u8* FileBufferAlloc(u32 size, bool useSystemHeap);
+void FileBufferFree(void* p, bool useSystemHeap);
