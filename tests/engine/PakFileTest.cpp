@@ -232,6 +232,15 @@ TEST_F(PakTest, OpenRefusesDamagedPackages)
         {"count past any file", header(0xFFFFFFFFu), true},
         {"count times 16 wraps 32 bits", header(0x10000001u), true},
     };
+    // The bound is exact: a file that ends with its directory opens.
+    Bytes exact = header(1);
+    PutEntry(&exact, 1, 36, 0, 0, 0);
+    WriteRaw("data.pak", exact);
+    {
+        CPakFile pak;
+        EXPECT_TRUE(pak.Open(nullptr));
+        EXPECT_EQ(pak.Count(), 1u);
+    }
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -398,6 +407,15 @@ TEST_F(PakTest, LooseFilesAreScrambledAndTheCallersBufferKept)
     EXPECT_EQ(pak.ReadFile("absent.dat", back.data(), 10), 0u);
     EXPECT_EQ(pak.FileAccess()->ReadAt("absent.dat", back.data(), 100, 10), 0u);
     EXPECT_FALSE(pak.WriteFile("no/such/folder/x.dat", record.data(), 1));
+
+    u32 size = 0;
+    u8* whole = pak.FileAccess()->LoadWhole("hiscores0.dat", &size);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(m_engine.heap->Contains(whole));
+    EXPECT_EQ(Bytes(whole, whole + size), record);
+    EngineFree(whole);
+    EXPECT_EQ(pak.FileAccess()->LoadWhole("absent.dat", &size), nullptr);
+    EXPECT_EQ(size, 0u);
 }
 
 TEST_F(PakTest, LoadWav8ClampsTheSampleCount)
