@@ -284,6 +284,7 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
     // No method 2 stream unpacks to more than about 580 bytes per byte.
     EXPECT_TRUE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2ok"))));
     EXPECT_FALSE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2"))));
+    const u64 systemBefore = g_heapCounters.systemBytes;
     for (const char* name : {"offset", "size", "method1", "method5", "short2", "mismatch2", "packed2", "imp", "ratio2"})
     {
         SCOPED_TRACE(name);
@@ -292,6 +293,7 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
         EXPECT_FALSE(pak.LoadInto(name, buffer, sizeof buffer));
         EXPECT_FALSE(pak.Extract(static_cast<u32>(pak.Find(name)), buffer, sizeof buffer));
     }
+    EXPECT_EQ(g_heapCounters.systemBytes, systemBefore);  // failed loads give back what they took
 }
 
 TEST_F(PakTest, TruncatedEntryDataFails)
