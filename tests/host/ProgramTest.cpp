@@ -45,12 +45,9 @@ class ProgramTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // CTest names the build folder; run by hand, the test program sits in
-        // its tests/ folder.
         const char* build = std::getenv("ZARNIX_BUILD_DIR");
-        std::error_code ec;
-        build_ = build != nullptr ? std::string(build)
-                                  : fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path().string();
+        ASSERT_NE(build, nullptr);
+        build_ = build;
         ASSERT_TRUE(fs::exists(build_ + "/host/zarnix")) << "no programs under " << build_;
         folder_ = fs::temp_directory_path() / ("zarnix-program-" + std::to_string(getpid()));
         fs::remove_all(folder_);
@@ -60,9 +57,7 @@ protected:
         std::string error;
         ASSERT_TRUE(pak.Add("loading.pic", WritePic(MakeLoadingPicture()), 2, &error)) << error;
         ASSERT_TRUE(pak.WriteFile((folder_ / "data" / "data.pak").string(), &error)) << error;
-        // The programs see no display and keep their profile here.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The programs (with SDL's dummy drivers) keep their profile here.
         setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
     }
     void TearDown() override
