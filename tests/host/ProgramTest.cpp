@@ -115,3 +115,29 @@ TEST_F(ProgramTest, ReplayIsTheSameOnEveryRun)
     EXPECT_FALSE(fs::exists(folder_ / "screen0003.bmp"));
     EXPECT_EQ(RunProgram(Replay("--data x")).status, 2);
 }
+
+TEST_F(ProgramTest, ReplayTakesAKeyScript)
+{
+    const fs::path keys = folder_ / "keys.txt";
+    std::FILE* file = std::fopen(keys.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("# fire held, then left by its host key\n2 down 20\n5 down vk:37\n9 up vk:37\n12 up 20\n", file);
+    std::fclose(file);
+    const std::string args = "--data " + (folder_ / "data").string() + " --seed 99 --frames 15 --keys " + keys.string();
+    const SRun first = RunProgram(Replay(args));
+    const SRun second = RunProgram(Replay(args));
+    ASSERT_EQ(first.status, 0) << first.output;
+    // Frames and hash agree; only the timing may differ.
+    const auto framesAndHash = [](const std::string& out) { return out.substr(0, out.find(" ms_per_frame")); };
+    EXPECT_EQ(framesAndHash(first.output).substr(0, 10), "frames=15 ");
+    EXPECT_EQ(framesAndHash(first.output), framesAndHash(second.output));
+    const fs::path bad = folder_ / "bad.txt";
+    file = std::fopen(bad.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("3 sideways 4\n", file);
+    std::fclose(file);
+    const SRun refused = RunProgram(Replay("--data " + (folder_ / "data").string() + " --seed 1 --frames 1 --keys " + bad.string()));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.output.find("line 1"), std::string::npos) << refused.output;
+    EXPECT_EQ(RunProgram(Replay("--data x --seed 1 --frames 1 --keys " + (folder_ / "none.txt").string())).status, 1);
+}
