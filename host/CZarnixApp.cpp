@@ -173,19 +173,14 @@ void CZarnixApp::RunFrame()
     }
 }
 
-// Sleeps until 30 ms have passed since the previous frame ended: each sleep
-// asks for exactly the time left, so the wait ends on the mark without
-// spinning. A frame that ran longer goes straight on.
+// Waits until 30 ms have passed since the previous frame ended with one
+// sleep to that moment, so the wait ends on the mark without spinning. A
+// frame that ran longer goes straight on.
 void CZarnixApp::Pace()
 {
-    for (;;)
+    while (services_.clock.TimeGetTime() - frameEnd < kFrameMs)
     {
-        const u32 elapsed = services_.clock.TimeGetTime() - frameEnd;
-        if (elapsed >= kFrameMs)
-        {
-            break;
-        }
-        services_.clock.Sleep(kFrameMs - elapsed);
+        services_.clock.SleepUntil(frameEnd + kFrameMs);
     }
     frameEnd = services_.clock.TimeGetTime();
 }

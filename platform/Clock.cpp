@@ -24,3 +24,20 @@ void CSystemClock::Sleep(u32 ms)
     {
     }
 }
+
+void CSystemClock::SleepUntil(u32 deadline)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const u64 nowMs = static_cast<u64>(now.tv_sec) * 1000u + static_cast<u64>(now.tv_nsec) / 1000000u;
+    const u32 ahead = deadline - static_cast<u32>(nowMs);
+    if (ahead == 0 || ahead >= 0x80000000u)
+    {
+        return;
+    }
+    const u64 wakeMs = nowMs + ahead;
+    timespec wake{static_cast<time_t>(wakeMs / 1000), static_cast<long>(wakeMs % 1000) * 1000000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR)
+    {
+    }
+}

@@ -12,6 +12,9 @@ public:
     virtual u32 TimeGetTime() = 0;
     // Gives up the processor for at least ms milliseconds; 0 only yields.
     virtual void Sleep(u32 ms) = 0;
+    // Sleeps until the clock reads deadline (taken as less than 2^31 ms ahead;
+    // a deadline already passed returns at once).
+    virtual void SleepUntil(u32 deadline) = 0;
 };
 
 // The system clock: the engine's own millisecond clock (counted from boot,
@@ -21,4 +24,7 @@ class CSystemClock : public CClock
 public:
     u32 TimeGetTime() override;
     void Sleep(u32 ms) override;
+    // Wakes at the very start of the deadline's millisecond, not up to a
+    // millisecond late as a relative sleep from a whole-millisecond reading would.
+    void SleepUntil(u32 deadline) override;
 };

@@ -24,6 +24,14 @@ public:
         sleeps.push_back(ms);
         now += ms;
     }
+    void SleepUntil(u32 deadline) override
+    {
+        const u32 ahead = deadline - now;
+        if (ahead != 0 && ahead < 0x80000000u)
+        {
+            Sleep(ahead);
+        }
+    }
     void Advance(u32 ms) { now += ms; }
 
     u32 now;

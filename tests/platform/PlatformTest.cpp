@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/Fakes.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/SdlEvents.h"
@@ -64,9 +65,24 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = 0, Uint8 repeat = 
 TEST(ClockTest, SystemClockSleepsAtLeastTheTimeAsked)
 {
     CSystemClock clock;
-    const u32 before = clock.TimeGetTime();
+    u32 before = clock.TimeGetTime();
     clock.Sleep(5);
     EXPECT_GE(clock.TimeGetTime() - before, 5u);
+    before = clock.TimeGetTime();
+    clock.SleepUntil(before + 4);
+    EXPECT_GE(clock.TimeGetTime() - before, 4u);
+    // A deadline already passed (also across the 32-bit wrap) returns at once.
+    clock.SleepUntil(before - 1);
+    clock.SleepUntil(before - 0x40000000u);
+}
+
+TEST(ClockTest, FakeClockSleepsUntilADeadlineAcrossTheWrap)
+{
+    CFakeClock clock(0xFFFFFFF0u);
+    clock.SleepUntil(0x10);  // 32 ms ahead, past the wrap
+    EXPECT_EQ(clock.now, 0x10u);
+    clock.SleepUntil(0x08);  // already passed
+    EXPECT_EQ(clock.sleeps, (std::vector<u32>{32}));
 }
 
 TEST(VirtualKeyTest, TranslationTable)
