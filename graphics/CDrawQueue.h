@@ -1,14 +1,56 @@
-// The nine-layer draw queue. (Declared interface; built with the graphics core.)
+// The nine-layer draw queue: actors queue their sprites during their update
+// and the layer list's draw pass draws layer d at depth d (8 is the topmost).
 #pragma once
 
 #include "engine/CHeap.h"
+#include "graphics/CImage.h"
+
+class CSprite;
+
+struct DrawQueueEntry
+{
+    CImage* image = nullptr;
+    i16 x = 0, y = 0;
+    u16 scale = 256;
+    u8 angle = 0;
+    u8 flags = 0;  // bit 7: screen coordinates; bits 0-6: the draw mode
+};
 
 class CDrawQueue : public CHeapObject
 {
 public:
-    explicit CDrawQueue(CApplication* engine) : m_engine(engine) {}
+    static constexpr int kLayerCount = 9;
+    static constexpr u16 kCapacity[kLayerCount] = {256, 256, 256, 256, 256, 256, 256, 256, 100};
+    static constexpr int kTotalEntries = 2148;
+    static constexpr u8 kScreenFlag = 0x80;
+
+    explicit CDrawQueue(CApplication* engine);
     virtual ~CDrawQueue() = default;
+    CDrawQueue(const CDrawQueue&) = delete;
+    CDrawQueue& operator=(const CDrawQueue&) = delete;
+
+    // Answers (low byte): 0 when the sprite is off screen, else 1 (queued,
+    // hidden, without pixels, dropped from a full layer or a layer above 8).
+    u32 Add(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode);
+    u32 AddScreen(CSprite* sprite, int layer, i32 x, i32 y, int drawMode);
+    u32 AddScreenScaled(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode);
+    void ClearLayer(int i);
+    // While the engine is suspended (a pop-up is open) only layer 8 is emptied.
+    void ClearLayers(u32 mask);
+    void ClearLayers(u32 mask, bool suspended);
+    // Draws layer i through the engine's frame buffer and current view origin.
+    void DrawLayer(int i);
+    void DrawLayer(int i, const SDrawTarget& target, i32 cameraX, i32 cameraY);
+
+    int Count(int i) const { return ValidLayer(i) ? m_counts[i] : 0; }
+    const DrawQueueEntry* Entries(int i) const { return ValidLayer(i) ? &m_block[m_layerStart[i]] : nullptr; }
 
 private:
-    [[maybe_unused]] CApplication* m_engine;
+    static bool ValidLayer(int i) { return i >= 0 && i < kLayerCount; }
+    bool Append(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, u8 flags);
+
+    DrawQueueEntry m_block[kTotalEntries];
+    u16 m_counts[kLayerCount] = {};
+    u16 m_layerStart[kLayerCount] = {};
+    CApplication* m_engine;
 };

@@ -10,5 +10,6 @@ class CScreen : public CHeapObject
 public:
     virtual ~CScreen() = default;
     i32 viewX = 0, viewY = 0;  // view origin in level pixels
+    u16* paletteBlock = nullptr;  // first 256 colours: the scene palette sprites share
     CLocStrings* GetStrings() const { return nullptr; }
 };

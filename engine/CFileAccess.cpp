@@ -1,0 +1,123 @@
+#include "engine/CFileAccess.h"
+
+#include "engine/DataFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace
+{
+void Scramble(u8* p, size_t n, u8 key)
+{
+    if (key == 0)
+        return;
+    for (size_t i = 0; i < n; ++i)
+        p[i] ^= key;
+}
+}  // namespace
+
+u8* FileBufferAlloc(u32 size, bool useSystemHeap)
+{
+    (void)useSystemHeap;
+    return static_cast<u8*>(std::malloc(size == 0 ? 1 : size));
+}
+
+void FileBufferFree(void* p, bool useSystemHeap)
+{
+    (void)useSystemHeap;
+    std::free(p);
+}
+
+const std::string& CFileAccess::BuildPath(const char* name)
+{
+    m_path = DataPath(name);
+    return m_path;
+}
+
+u32 CFileAccess::FileSize(const char* name)
+{
+    std::FILE* f = std::fopen(BuildPath(name).c_str(), "rb");
+    if (!f)
+        return 0;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
+    std::fclose(f);
+    if (size <= 0)
+        return 0;
+    return static_cast<unsigned long>(size) > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<u32>(size);
+}
+
+u32 CFileAccess::ReadAt(const char* name, u8* dst, u32 offset, u32 length)
+{
+    if (length == 0 || !dst)
+        return 0;
+    std::FILE* f = std::fopen(BuildPath(name).c_str(), "rb");
+    if (!f)
+        return 0;
+    size_t got = 0;
+    if (std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0)
+        got = std::fread(dst, 1, length, f);
+    std::fclose(f);
+    Scramble(dst, got, static_cast<u8>(m_key));
+    return static_cast<u32>(got);
+}
+
+u32 CFileAccess::ReadWhole(const char* name, u8* dst, u32 capacity)
+{
+    const u32 size = FileSize(name);
+    return ReadAt(name, dst, 0, size < capacity ? size : capacity);
+}
+
+u8* CFileAccess::LoadWhole(const char* name, u32* size)
+{
+    *size = 0;
+    const u32 length = FileSize(name);
+    if (length == 0)
+        return nullptr;
+    u8* buffer = FileBufferAlloc(length, false);
+    if (!buffer)
+        return nullptr;
+    if (ReadAt(name, buffer, 0, length) != length)
+    {
+        FileBufferFree(buffer, false);
+        return nullptr;
+    }
+    *size = length;
+    return buffer;
+}
+
+bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
+{
+    // The new bytes go to a temporary file beside the old one, which is
+    // replaced only once they are all on disk: a failed save leaves the
+    // player's file as it was.
+    const std::string path = BuildPath(name);
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f)
+        return false;
+    // Scrambled through a small copy, so the caller's bytes are never touched.
+    u8 chunk[4096];
+    u32 done = 0;
+    bool ok = true;
+    while (ok && done < length)
+    {
+        const u32 n = length - done < sizeof chunk ? length - done : static_cast<u32>(sizeof chunk);
+        for (u32 i = 0; i < n; ++i)
+            chunk[i] = buffer[done + i];
+        Scramble(chunk, n, static_cast<u8>(m_key));
+        ok = std::fwrite(chunk, 1, n, f) == n;
+        done += n;
+    }
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok)
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+}

@@ -1,0 +1,212 @@
+#include "graphics/CPolyRenderer.h"
+
+#include "engine/CApplication.h"
+#include "engine/FixedOps.h"
+#include "graphics/Blit.h"
+#include "graphics/CImage.h"
+#include "graphics/GfxFixed.h"
+
+namespace {
+
+inline i32 Ceil16(i32 v) { return Sar(WrapAdd(v, 65535), 16); }
+
+// A 16.16 step of d per pixel row from the edge's height in pixels.
+i32 EdgeStep(i32 d, i32 dyPixels, i32 rows)
+{
+    const i64 r = ReciprocalOf(dyPixels);
+    if (rows == 1)
+        return static_cast<i32>(Sar64(Sar64(r, 2) * d, 14));
+    return static_cast<i32>(static_cast<i64>(Sar(d, 16)) * r);
+}
+
+struct Edge
+{
+    int cur = 0;
+    i32 rows = 0;
+    i32 x = 0, xStep = 0;
+    i32 u = 0, uStep = 0, v = 0, vStep = 0;
+};
+
+// Moves the walker to its next edge with rows in it; false when it reaches
+// the bottom vertex first.
+bool NextEdge(Edge& e, const SPolyVertex* vs, int n, int bottom, int dir)
+{
+    while (e.cur != bottom)
+    {
+        const SPolyVertex& a = vs[e.cur];
+        e.cur = (e.cur + dir + n) % n;
+        const SPolyVertex& b = vs[e.cur];
+        const i32 y1 = Ceil16(a.y);
+        e.rows = Ceil16(b.y) - y1;
+        if (e.rows <= 0)
+            continue;
+        const i32 dy = Sar(WrapSub(b.y, a.y), 16);
+        const i32 pre = WrapSub(Shl(y1, 16), a.y);
+        e.xStep = EdgeStep(WrapSub(b.x, a.x), dy, e.rows);
+        e.uStep = EdgeStep(WrapSub(b.u, a.u), dy, e.rows);
+        e.vStep = EdgeStep(WrapSub(b.v, a.v), dy, e.rows);
+        e.x = WrapAdd(a.x, MulShift(pre, e.xStep, 16));
+        e.u = WrapAdd(a.u, MulShift(pre, e.uStep, 16));
+        e.v = WrapAdd(a.v, MulShift(pre, e.vStep, 16));
+        return true;
+    }
+    return false;
+}
+
+void Advance(Edge& e)
+{
+    e.x = WrapAdd(e.x, e.xStep);
+    e.u = WrapAdd(e.u, e.uStep);
+    e.v = WrapAdd(e.v, e.vStep);
+}
+
+int TextureShift(int width)
+{
+    switch (width)
+    {
+    case 8: return 3;
+    case 16: return 4;
+    case 32: return 5;
+    case 64: return 6;
+    case 128: return 7;
+    default: return 0;
+    }
+}
+
+inline u16 Shadow444(u16 d)
+{
+    const u32 r = (((d >> 8) & 15) * 3) >> 2, g = (((d >> 4) & 15) * 3) >> 2, b = ((d & 15) * 3) >> 2;
+    return static_cast<u16>((r << 8) | (g << 4) | b);
+}
+
+// One clip pass against a vertical (axis 0) or horizontal (axis 1) boundary.
+int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 boundary, i32 outBit)
+{
+    int m = 0;
+    for (int i = 0; i < n && m < CPolyRenderer::kMaxClipVertices - 1; ++i)
+    {
+        const SPolyVertex& a = in[i];
+        const SPolyVertex& b = in[(i + 1) % n];
+        const bool aIn = !(a.outcode & outBit), bIn = !(b.outcode & outBit);
+        if (aIn)
+            out[m++] = a;
+        if (aIn == bIn)
+            continue;
+        const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
+        const i64 t = static_cast<i64>(boundary - pa) * ReciprocalOf(pb - pa);
+        auto lerp = [t](i32 first, i32 second) {
+            return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16));
+        };
+        SPolyVertex c;
+        c.x = axis == 0 ? boundary : lerp(a.x, b.x);
+        c.y = axis == 1 ? boundary : lerp(a.y, b.y);
+        c.u = lerp(a.u, b.u);
+        c.v = lerp(a.v, b.v);
+        CPolyRenderer::SetOutcode(&c);
+        // The vertex lies on this boundary: it is inside for this pass.
+        c.outcode &= ~outBit;
+        out[m++] = c;
+    }
+    return m;
+}
+
+}  // namespace
+
+void CPolyRenderer::RotateQuad(SPolyVertex* v, i32 angle, i32 hw, i32 hh)
+{
+    const i32 s = SineStep(angle), c = CosineStep(angle);
+    const i32 chw = WrapMul(c, hw), shh = WrapMul(s, hh), shw = WrapMul(s, hw), chh = WrapMul(c, hh);
+    const i32 dx[4] = {WrapAdd(chw, shh), WrapSub(shh, chw), WrapNeg(WrapAdd(chw, shh)), WrapSub(chw, shh)};
+    const i32 dy[4] = {WrapSub(shw, chh), WrapNeg(WrapAdd(chh, shw)), WrapSub(chh, shw), WrapAdd(chh, shw)};
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i].x = WrapAdd(v[i].x, Sar(dx[i], 8));
+        v[i].y = WrapAdd(v[i].y, Sar(dy[i], 8));
+    }
+}
+
+bool CPolyRenderer::TexGradients(const SPolyVertex* v, i32* dudx, i32* dvdx)
+{
+    const i64 y12 = static_cast<i64>(v[1].y) - v[2].y, y02 = static_cast<i64>(v[0].y) - v[2].y;
+    const i64 d = (static_cast<i64>(v[0].x) - v[2].x) * y12 - (static_cast<i64>(v[1].x) - v[2].x) * y02;
+    if (d == 0)
+        return false;
+    const double du = static_cast<double>((static_cast<i64>(v[0].u) - v[2].u) * y12 -
+                                          (static_cast<i64>(v[1].u) - v[2].u) * y02);
+    const double dv = static_cast<double>((static_cast<i64>(v[0].v) - v[2].v) * y12 -
+                                          (static_cast<i64>(v[1].v) - v[2].v) * y02);
+    *dudx = static_cast<i32>(du * 65536.0 / static_cast<double>(d));
+    *dvdx = static_cast<i32>(dv * 65536.0 / static_cast<double>(d));
+    return true;
+}
+
+int CPolyRenderer::ClipTextured(const SPolyVertex* in, int n, SPolyVertex* out)
+{
+    if (n < 3 || n > 11)
+        return 0;
+    SPolyVertex a[kMaxClipVertices], b[kMaxClipVertices];
+    for (int i = 0; i < n; ++i)
+        a[i] = in[i];
+    n = ClipPass(a, n, b, 0, kClipLeft, kLeftOf);
+    n = ClipPass(b, n, a, 0, kClipRight, kRightOf);
+    n = ClipPass(a, n, b, 1, kClipTop, kAbove);
+    n = ClipPass(b, n, out, 1, kClipBottom, kBelow);
+    return n;
+}
+
+u8 CPolyRenderer::Depth() const { return engine ? engine->bitsPerPixel : 16; }
+
+void CPolyRenderer::FillTextured(const SPolyVertex* vs, int n, i32 dudx, i32 dvdx, CImage* image, int mode)
+{
+    if (!m_target || !image || !image->pixels || n < 3 || (mode != 0 && mode != 1))
+        return;
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i)
+    {
+        if (vs[i].y < vs[top].y)
+            top = i;
+        if (vs[i].y > vs[bottom].y)
+            bottom = i;
+    }
+    Edge fwd, back;
+    fwd.cur = back.cur = top;
+    if (!NextEdge(fwd, vs, n, bottom, 1) || !NextEdge(back, vs, n, bottom, -1))
+        return;
+    const u16* pal = mode == 0 ? image->GetPalette() : nullptr;
+    if (mode == 0 && !pal)
+        return;
+    const u8* texels = image->pixels;
+    const int s = TextureShift(image->width);
+    const i32 vMask = Shl(image->height - 1, s);
+    const i32 last = image->width * image->height - 1;
+    const bool deep = Depth() != 12;
+    for (i32 y = Ceil16(vs[top].y);; ++y)
+    {
+        const i32 xl = Ceil16(fwd.x), xr = Ceil16(back.x);
+        // The clip box keeps rows inside the frame buffer; this guards rounding.
+        if (y >= 0 && y < kFrameHeight && last >= 0)
+        {
+            const i32 pre = WrapSub(Shl(xl, 16), fwd.x);
+            i32 u = WrapAdd(fwd.u, MulShift(pre, dudx, 16)), v = WrapAdd(fwd.v, MulShift(pre, dvdx, 16));
+            u16* row = m_target + y * kFrameStride;
+            for (i32 x = xl; x < xr; ++x, u = WrapAdd(u, dudx), v = WrapAdd(v, dvdx))
+            {
+                if (x < 0 || x >= kFrameWidth)
+                    continue;
+                // Texel reads stay inside the image's pixel block.
+                i32 index = (Sar(v, 16 - s) & vMask) + Sar(u, 16);
+                index = index < 0 ? 0 : index > last ? last : index;
+                const u8 t = texels[index];
+                if (t == 0)
+                    continue;
+                row[x] = mode == 0 ? pal[t] : deep ? ShadowPixel(row[x]) : Shadow444(row[x]);
+            }
+        }
+        Advance(fwd);
+        Advance(back);
+        if (--fwd.rows == 0 && !NextEdge(fwd, vs, n, bottom, 1))
+            break;
+        if (--back.rows == 0 && !NextEdge(back, vs, n, bottom, -1))
+            break;
+    }
+}

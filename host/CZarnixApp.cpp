@@ -1,0 +1,189 @@
+#include "host/CZarnixApp.h"
+
+#include "host/CHostGame.h"
+#include "host/CHostPresenter.h"
+#include "host/CNormalWnd.h"
+#include "host/CWindowedWnd.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Messages.h"
+
+CZarnixApp::CZarnixApp(const SServices& services, CHostGame& game) : services_(services), game_(game)
+{
+}
+
+CZarnixApp::~CZarnixApp()
+{
+    ExitInstance();
+}
+
+bool CZarnixApp::InitInstance(u32 mode)
+{
+    if (mode >= 1 && mode <= 3)
+    {
+        fullScreen = 0;
+        zoom = mode;
+    }
+    else
+    {
+        fullScreen = 1;
+        if (mode == 0)
+        {
+            services_.desktop.ShowCursor(false);
+        }
+    }
+    if (fullScreen == 0)
+    {
+        auto window = std::make_unique<CWindowedWnd>(*this, services_.display);
+        if (!window->CreateMainWindow())
+        {
+            services_.desktop.MessageBox("CZarnixApp::InitInstance():\nwnd->CreateEx() failed", 0);
+            return false;
+        }
+        active = 1;  // a window is always active
+        mainWindow_ = std::move(window);
+        services_.queue.SetTarget(mainWindow_.get());
+        return true;
+    }
+    auto window = std::make_unique<CNormalWnd>(*this, services_.display);
+    if (!window->OnCreate())
+    {
+        services_.desktop.MessageBox("CZarnixApp::InitInstance():\nwnd->CreateEx() failed", 0);
+        return false;
+    }
+    mainWindow_ = std::move(window);
+    services_.queue.SetTarget(mainWindow_.get());
+    services_.desktop.ShowCursor(false);
+    return true;
+}
+
+void CZarnixApp::CreateGame()
+{
+    game_.Create(mainWindow_ != nullptr ? mainWindow_->Presenter() : nullptr);
+    game_.Init();
+    // Any failure of Init or Start ends the program with the message; nothing
+    // runs on a half-built engine.
+    if (game_.QuitCode() != 0)
+    {
+        return;
+    }
+    game_.Start();
+    settingsLoaded_ = true;  // Start read "game.cfg" (or kept the defaults)
+    if (game_.QuitCode() != 0)
+    {
+        return;
+    }
+    game_.SetSeed(services_.clock.TimeGetTime(), 0);
+    game_.EnterMenu();
+}
+
+void CZarnixApp::DestroyGame()
+{
+    if (!game_.Exists())
+    {
+        return;
+    }
+    // Settings that were never loaded are defaults: writing them would
+    // overwrite the player's file.
+    if (settingsLoaded_)
+    {
+        game_.SaveSettings();
+    }
+    game_.Delete();
+}
+
+int CZarnixApp::CloseOnFailure()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        services_.desktop.ShowCursor(true);
+    }
+    if (fullScreen != 0 && mainWindow_ != nullptr)
+    {
+        mainWindow_->ReleaseDisplay();  // the desktop returns before the message
+    }
+    services_.desktop.MessageBox("Game files are corrupted.\nPlease reinstall the game.", MB_ICONEXCLAMATION);
+    services_.queue.PostMessage(WM_CLOSE);
+    return ExitInstance();
+}
+
+int CZarnixApp::Run()
+{
+    CreateGame();
+    if (game_.QuitCode() != 0)
+    {
+        return CloseOnFailure();
+    }
+    startTime = services_.clock.TimeGetTime();
+    game_.SetSeed(startTime, 0);
+    game_.SeedRandom(startTime, kSeedCarry);
+
+    CMessageQueue& queue = services_.queue;
+    for (;;)
+    {
+        while (!queue.PeekMessage())
+        {
+            RunFrame();
+        }
+        do
+        {
+            if (!queue.PumpMessage())
+            {
+                return ExitInstance();
+            }
+        } while (queue.PeekMessage());
+    }
+}
+
+void CZarnixApp::RunFrame()
+{
+    if (active != 0)
+    {
+        game_.Tick();
+        game_.EndKeyFrame();
+        game_.UpdateSound();
+    }
+    else
+    {
+        services_.clock.Sleep(kInactiveSleepMs);
+    }
+    if (mainWindow_ != nullptr && mainWindow_->Presenter() != nullptr)
+    {
+        mainWindow_->Presenter()->Present(game_.FrameBuffer());
+    }
+    Pace();
+    ++frames_;
+    if (game_.QuitCode() != 0 || (frameLimit_ != 0 && frames_ == frameLimit_))
+    {
+        services_.queue.PostMessage(WM_CLOSE);
+    }
+}
+
+// Sleeps until 30 ms have passed since the previous frame ended: each sleep
+// asks for exactly the time left, so the wait ends on the mark without
+// spinning. A frame that ran longer goes straight on.
+void CZarnixApp::Pace()
+{
+    for (;;)
+    {
+        const u32 elapsed = services_.clock.TimeGetTime() - frameEnd;
+        if (elapsed >= kFrameMs)
+        {
+            break;
+        }
+        services_.clock.Sleep(kFrameMs - elapsed);
+    }
+    frameEnd = services_.clock.TimeGetTime();
+}
+
+int CZarnixApp::ExitInstance()
+{
+    if (mainWindow_ != nullptr)
+    {
+        services_.queue.SetTarget(nullptr);
+        mainWindow_.reset();
+    }
+    // Ending the main window ends the engine object.
+    DestroyGame();
+    return services_.queue.ExitCode();
+}

@@ -1,0 +1,77 @@
+// The host application: picks the display mode, makes the main window, and
+// runs the frame loop that drives the engine object once per frame.
+#pragma once
+
+#include <memory>
+
+#include "engine/Types.h"
+
+class CClock;
+class CDesktop;
+class CDisplay;
+class CHostGame;
+class CHostWnd;
+class CMessageQueue;
+class CProfile;
+
+class CZarnixApp
+{
+public:
+    static constexpr u32 kFrameMs = 30;         // one frame at most every 30 ms
+    static constexpr u32 kInactiveSleepMs = 300;
+    static constexpr u32 kSeedCarry = 54321;
+
+    // The platform services the host runs on.
+    struct SServices
+    {
+        CClock& clock;
+        CDesktop& desktop;
+        CMessageQueue& queue;
+        CProfile& profile;
+        CDisplay& display;
+    };
+
+    CZarnixApp(const SServices& services, CHostGame& game);
+    ~CZarnixApp();
+    CZarnixApp(const CZarnixApp&) = delete;
+    CZarnixApp& operator=(const CZarnixApp&) = delete;
+
+    // Display mode as the launcher gives it: 0 full screen, 1 to 3 a window at
+    // that zoom, anything else full screen. False ends the program.
+    bool InitInstance(u32 mode);
+    // The frame loop; returns the program's exit code.
+    int Run();
+    // Ends the main window and with it the engine object.
+    int ExitInstance();
+
+    // Stops after this many frames (0: no limit), as if the window were closed.
+    void SetFrameLimit(u32 frames) { frameLimit_ = frames; }
+    u32 FramesRun() const { return frames_; }
+
+    CHostGame& Game() { return game_; }
+    CMessageQueue& Queue() { return services_.queue; }
+    CDesktop& Desktop() { return services_.desktop; }
+    CProfile& Profile() { return services_.profile; }
+    CHostWnd* MainWindow() { return mainWindow_.get(); }
+
+    // Host state read by the loop and the windows.
+    u32 fullScreen = 0;
+    u32 zoom = 1;
+    u8 active = 1;
+    u32 frameEnd = 0;
+    u32 startTime = 0;
+
+private:
+    void CreateGame();
+    void DestroyGame();
+    int CloseOnFailure();
+    void RunFrame();
+    void Pace();
+
+    SServices services_;
+    CHostGame& game_;
+    std::unique_ptr<CHostWnd> mainWindow_;
+    bool settingsLoaded_ = false;
+    u32 frameLimit_ = 0;
+    u32 frames_ = 0;
+};

@@ -1,0 +1,105 @@
+#include "host/Presenters.h"
+
+#include <algorithm>
+
+bool SViewPlacement::ToFrameBuffer(i32 x, i32 y, i32* fx, i32* fy) const
+{
+    if (x < left || y < top || scale <= 0)
+    {
+        return false;
+    }
+    const i32 vx = (x - left) / scale;
+    const i32 vy = (y - top) / scale;
+    if (vx >= kViewWidth || vy >= kViewHeight)
+    {
+        return false;
+    }
+    *fx = vx + kViewOffset;
+    *fy = vy + kViewOffset;
+    return true;
+}
+
+void SViewPlacement::ToFrameBufferClamped(i32 x, i32 y, i32* fx, i32* fy) const
+{
+    const i32 s = scale > 0 ? scale : 1;
+    const i32 cx = std::clamp(x, left, left + kViewWidth * s - 1);
+    const i32 cy = std::clamp(y, top, top + kViewHeight * s - 1);
+    *fx = (cx - left) / s + kViewOffset;
+    *fy = (cy - top) / s + kViewOffset;
+}
+
+SViewPlacement WindowedPlacement(u32 zoom)
+{
+    const i32 z = static_cast<i32>(zoom);
+    return SViewPlacement{16 * z, 0, z};
+}
+
+SViewPlacement FullScreenPlacement(int surfaceWidth, int surfaceHeight, int width, int height)
+{
+    return SViewPlacement{std::max(surfaceWidth / 2 - width, 0), std::max(surfaceHeight / 2 - height, 0), 2};
+}
+
+void PresentWindowed(const u16* pixels, int dibWidth, int dibHeight, int srcX, int srcY, int srcWidth,
+                     int srcHeight, int dstX, int dstY, int dstWidth, int dstHeight, u32 zoom, u16* target,
+                     int targetWidth, int targetHeight, int targetPitch)
+{
+    const int z = static_cast<int>(zoom);
+    const int left = (dstX + 16) * z;
+    const int top = dstY * z;
+    const int width = dstWidth * z;
+    const int height = dstHeight * z;
+    if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    {
+        return;
+    }
+    const int x0 = std::max(left, 0), x1 = std::min(left + width, targetWidth);
+    const int y0 = std::max(top, 0), y1 = std::min(top + height, targetHeight);
+    for (int y = y0; y < y1; ++y)
+    {
+        const int sy = srcY + static_cast<int>(static_cast<i64>(y - top) * srcHeight / height);
+        if (sy < 0 || sy >= dibHeight)
+        {
+            continue;
+        }
+        const u16* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(dibWidth);
+        u16* to = target + static_cast<size_t>(y) * static_cast<size_t>(targetPitch);
+        for (int x = x0; x < x1; ++x)
+        {
+            const int sx = srcX + static_cast<int>(static_cast<i64>(x - left) * srcWidth / width);
+            if (sx >= 0 && sx < dibWidth)
+            {
+                to[x] = from[sx];
+            }
+        }
+    }
+}
+
+void ComposeFullScreen(const u16* frameBuffer, int width, int height, u16* surface, int surfaceWidth,
+                       int surfaceHeight, int surfacePitch)
+{
+    const SViewPlacement place = FullScreenPlacement(surfaceWidth, surfaceHeight, width, height);
+    // Rows stop short of the surface's middle row less one, as the original
+    // copy loop does; on 1024 x 768 all 320 rows fit.
+    const int rows = std::min(kViewHeight, surfaceHeight / 2 - 1);
+    const int columns = std::min(kViewWidth, (surfaceWidth - place.left) / 2);
+    const u16* view = frameBuffer + kViewOffset * kFrameBufferWidth + kViewOffset;
+    for (int r = 0; r < rows; ++r)
+    {
+        const u16* from = view + static_cast<size_t>(r) * kFrameBufferWidth;
+        const int y = place.top + 2 * r;
+        if (y + 1 >= surfaceHeight)
+        {
+            break;
+        }
+        u16* upper = surface + static_cast<size_t>(y) * static_cast<size_t>(surfacePitch) + place.left;
+        u16* lower = upper + surfacePitch;
+        for (int c = 0; c < columns; ++c)
+        {
+            const u16 p = from[c];
+            upper[2 * c] = p;
+            upper[2 * c + 1] = p;
+            lower[2 * c] = p;
+            lower[2 * c + 1] = p;
+        }
+    }
+}

@@ -1,0 +1,115 @@
+// Stand-ins for the platform in tests and in the headless runner: a clock that
+// moves only when told, a display in memory, a desktop that records, and a
+// scripted message source.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Display.h"
+#include "platform/Messages.h"
+
+// Time moves only by Advance and by Sleep (which records each request).
+class CFakeClock : public CClock
+{
+public:
+    explicit CFakeClock(u32 start = 0) : now(start) {}
+    u32 TimeGetTime() override { return now; }
+    void Sleep(u32 ms) override
+    {
+        sleeps.push_back(ms);
+        now += ms;
+    }
+    void Advance(u32 ms) { now += ms; }
+
+    u32 now;
+    std::vector<u32> sleeps;
+};
+
+class CFakeDesktop : public CDesktop
+{
+public:
+    int ShowCursor(bool show) override
+    {
+        cursorCount += show ? 1 : -1;
+        cursorCalls.push_back(show);
+        return cursorCount;
+    }
+    void MessageBox(const char* text, u32 flags) override
+    {
+        messages.emplace_back(text);
+        lastFlags = flags;
+        if (onMessage)
+        {
+            onMessage();
+        }
+    }
+
+    int cursorCount = 0;
+    std::vector<bool> cursorCalls;
+    std::vector<std::string> messages;
+    u32 lastFlags = 0;
+    std::function<void()> onMessage;
+};
+
+// A display in memory (tests, and the headless runner). Lock answers from `lockResults` while it holds any
+// (one entry per call), then kOk.
+class CMemoryDisplay : public CDisplay
+{
+public:
+    bool Open(const char* title, int w, int h, bool full) override;
+    bool CreateSurface(int w, int h) override;
+    bool Resize(int w, int h) override;
+    void Close() override { open = false; }
+    LockResult Lock(u16** pixels, int* pitch) override;
+    bool Restore() override
+    {
+        ++restores;
+        return true;
+    }
+    void Unlock() override { locked = false; }
+    void Flip() override
+    {
+        ++flips;
+        if (onFlip)
+        {
+            onFlip();
+        }
+    }
+
+    u16 At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+
+    bool open = false;
+    bool fullScreen = false;
+    bool failOpen = false;
+    bool failSurface = false;
+    std::string title;
+    int windowWidth = 0, windowHeight = 0;
+    int width = 0, height = 0;  // the surface
+    std::vector<u16> pixels;
+    std::deque<LockResult> lockResults;
+    bool locked = false;
+    int locks = 0, restores = 0, flips = 0;
+    std::function<void()> onFlip;
+};
+
+// Each Poll hands the queue what the script gives for that poll.
+class CScriptedSource : public CMessageSource
+{
+public:
+    void Poll(CMessageQueue& queue) override
+    {
+        ++polls;
+        if (script)
+        {
+            script(polls, queue);
+        }
+    }
+
+    std::function<void(int poll, CMessageQueue& queue)> script;
+    int polls = 0;
+};

@@ -1,0 +1,47 @@
+// Method 2 decoding and our encoder on 256 KB of game-like text.
+#include "engine/CLzArithDecoder.h"
+#include "tools/writers/LzArithEncoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+std::vector<u8> Sample()
+{
+    std::vector<u8> out(256 * 1024);
+    u32 x = 1;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        x = x * 1664525u + 1013904223u;
+        out[i] = (x >> 28) < 11 ? static_cast<u8>("enemy wave boss "[i % 16]) : static_cast<u8>(x >> 20);
+    }
+    return out;
+}
+
+void BM_LzArithDecode(benchmark::State& state)
+{
+    const std::vector<u8> text = Sample();
+    const std::vector<u8> stream = LzArithEncode(text);
+    std::vector<u8> out(text.size());
+    auto decoder = std::make_unique<CLzArithDecoder>();
+    for (auto _ : state)
+    {
+        decoder->Decode(stream.data(), static_cast<u32>(stream.size()), out.data(), static_cast<u32>(out.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LzArithDecode);
+
+void BM_LzArithEncode(benchmark::State& state)
+{
+    const std::vector<u8> text = Sample();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LzArithEncode(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LzArithEncode);
+}  // namespace

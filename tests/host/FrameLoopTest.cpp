@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "HostTestSupport.h"
+
+using Log = std::vector<std::string>;
+
+namespace
+{
+std::vector<u32> Gaps(const std::vector<u32>& times)
+{
+    std::vector<u32> gaps;
+    for (size_t i = 1; i < times.size(); ++i)
+    {
+        gaps.push_back(times[i] - times[i - 1]);
+    }
+    return gaps;
+}
+}  // namespace
+
+TEST(FrameLoopTest, CallOrderOfAFrameAndAQuitCodeClosesInTheSameFrame)
+{
+    SHostRig rig;
+    ASSERT_TRUE(rig.app.InitInstance(2));
+    rig.game.onTick = [&](int tick) {
+        if (tick == 2)
+        {
+            rig.game.quitCode = 1;
+        }
+    };
+    EXPECT_EQ(rig.app.Run(), 0);
+    // The close posted at the end of frame 2 is carried out before a third frame.
+    const Log expected = {"create", "init", "start", "seed 1000 0", "menu", "seed 1000 0", "seedRandom 1000 54321",
+                          "tick", "endKeyFrame", "sound", "present",
+                          "tick", "endKeyFrame", "sound", "present",
+                          "save", "delete"};
+    EXPECT_EQ(rig.log, expected);
+    EXPECT_NE(rig.game.presenter, nullptr);  // pictures shown while loading reach the window
+    EXPECT_EQ(rig.app.MainWindow(), nullptr);
+}
+
+TEST(FrameLoopTest, PacingKeepsOneFrameEvery30MsWithoutSpinning)
+{
+    struct SCase
+    {
+        u32 start;
+        u32 tickMs;
+        std::vector<u32> gaps;   // between tick starts from the second frame on
+        std::vector<u32> sleeps;  // frames 2 to 5 (the first ends long after the old frame end)
+    };
+    const SCase cases[] = {
+        // A 45 ms tick: the next frame starts at once, no sleeping.
+        {1000, 45, {45, 45, 45}, {}},
+        // A 5 ms tick: one sleep of the 25 ms left.
+        {1000, 5, {30, 30, 30}, {25, 25, 25, 25}},
+        {1000, 29, {30, 30, 30}, {1, 1, 1, 1}},
+        {1000, 30, {30, 30, 30}, {}},
+        // The 32-bit clock wraps in the middle of the run.
+        {0xFFFFFFC0u, 5, {30, 30, 30}, {25, 25, 25, 25}},
+    };
+    for (const SCase& c : cases)
+    {
+        SHostRig rig;
+        rig.clock.now = c.start;
+        rig.app.frameEnd = c.start - 100;
+        rig.game.tickMs = c.tickMs;
+        rig.game.onTick = [&](int tick) {
+            if (tick == 5)
+            {
+                rig.game.quitCode = 1;
+            }
+        };
+        ASSERT_TRUE(rig.app.InitInstance(1));
+        rig.app.Run();
+        ASSERT_EQ(rig.game.tickStarts.size(), 5u);
+        const std::vector<u32> gaps = Gaps(rig.game.tickStarts);
+        EXPECT_EQ(std::vector<u32>(gaps.begin() + 1, gaps.end()), c.gaps) << "tick " << c.tickMs;
+        // Every wait is one sleep of exactly the time left: no zero-length polling.
+        EXPECT_EQ(rig.clock.sleeps, c.sleeps) << "tick " << c.tickMs;
+    }
+}
+
+TEST(FrameLoopTest, InactiveFramesSleep300MsWithoutATickButStillPresent)
+{
+    SHostRig rig;
+    rig.source.script = [](int poll, CMessageQueue& queue) {
+        if (poll == 1)
+        {
+            queue.PostMessage(WM_ACTIVATEAPP, 0);
+        }
+        if (poll == 5)
+        {
+            queue.PostMessage(WM_CLOSE);
+        }
+    };
+    ASSERT_TRUE(rig.app.InitInstance(0));
+    EXPECT_EQ(rig.app.Run(), 0);
+    EXPECT_EQ(rig.game.ticks, 0);
+    EXPECT_EQ(rig.app.FramesRun(), 2u);
+    EXPECT_EQ(rig.clock.sleeps, (std::vector<u32>{300, 300}));
+    EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "present"), 2);
+    // Hidden for full screen (twice), shown again while inactive.
+    EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true}));
+    EXPECT_FALSE(rig.display.open);  // the display went back to the desktop at exit
+}
+
+TEST(FrameLoopTest, FrameLimitClosesLikeTheWindow)
+{
+    SHostRig rig;
+    rig.app.SetFrameLimit(3);
+    ASSERT_TRUE(rig.app.InitInstance(1));
+    EXPECT_EQ(rig.app.Run(), 0);
+    EXPECT_EQ(rig.game.ticks, 3);
+    EXPECT_EQ(rig.log.back(), "delete");
+}
+
+TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
+{
+    struct SCase
+    {
+        u32 mode;
+        u8 afterInit, afterStart;
+        Log log;
+    };
+    const SCase cases[] = {
+        // The package was not opened: nothing more runs, and the player's
+        // "game.cfg" is left alone (the settings were never loaded).
+        {1, 5, 0, {"create", "init", "delete"}},
+        {0, 5, 0, {"create", "init", "delete"}},
+        // Any other failure of Init stops there too.
+        {1, 3, 0, {"create", "init", "delete"}},
+        // No frame buffer after Start: no menu; the loaded settings are kept.
+        {1, 0, 2, {"create", "init", "start", "save", "delete"}},
+        {2, 0, 7, {"create", "init", "start", "save", "delete"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SHostRig rig;
+        rig.game.quitAfterInit = c.afterInit;
+        rig.game.quitAfterStart = c.afterStart;
+        bool displayOpenAtMessage = true;
+        rig.desktop.onMessage = [&] { displayOpenAtMessage = rig.display.open; };
+        ASSERT_TRUE(rig.app.InitInstance(c.mode));
+        rig.app.Run();
+        EXPECT_EQ(rig.log, c.log) << int(c.afterInit) << " " << int(c.afterStart);
+        EXPECT_EQ(rig.game.ticks, 0);
+        ASSERT_EQ(rig.desktop.messages.size(), 1u);
+        EXPECT_EQ(rig.desktop.messages[0], "Game files are corrupted.\nPlease reinstall the game.");
+        EXPECT_EQ(rig.desktop.lastFlags, 0x30u);
+        const size_t shows = static_cast<size_t>(std::count(rig.desktop.cursorCalls.begin(), rig.desktop.cursorCalls.end(), true));
+        EXPECT_EQ(shows, 3u);
+        if (c.mode == 0)
+        {
+            EXPECT_FALSE(displayOpenAtMessage);
+        }
+    }
+}

@@ -1,0 +1,129 @@
+// A stub engine object and the fake platform, for the host's tests.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "host/CHostGame.h"
+#include "host/CZarnixApp.h"
+#include "platform/Fakes.h"
+#include "platform/Profile.h"
+
+// Records every call in one log shared with the display ("present").
+class CStubGame : public CHostGame
+{
+public:
+    explicit CStubGame(std::vector<std::string>& log) : log_(log), frameBuffer_(304 * 336, 0) {}
+
+    void Create(CPresenter* presenter) override
+    {
+        log_.push_back("create");
+        exists = true;
+        this->presenter = presenter;
+    }
+    bool Exists() const override { return exists; }
+    void Init() override
+    {
+        log_.push_back("init");
+        quitCode = quitAfterInit;
+    }
+    void Start() override
+    {
+        log_.push_back("start");
+        quitCode = quitAfterStart;
+    }
+    void EnterMenu() override { log_.push_back("menu"); }
+    u8 QuitCode() const override { return quitCode; }
+    void SetSeed(u32 value, u32 carry) override { log_.push_back("seed " + std::to_string(value) + " " + std::to_string(carry)); }
+    void SeedRandom(u32 value, u32 carry) override
+    {
+        log_.push_back("seedRandom " + std::to_string(value) + " " + std::to_string(carry));
+    }
+    void Tick() override
+    {
+        ++ticks;
+        tickStarts.push_back(clock != nullptr ? clock->now : 0);
+        log_.push_back("tick");
+        if (clock != nullptr)
+        {
+            clock->Advance(tickMs);
+        }
+        if (onTick)
+        {
+            onTick(ticks);
+        }
+    }
+    void EndKeyFrame() override { log_.push_back("endKeyFrame"); }
+    void UpdateSound() override { log_.push_back("sound"); }
+    const u16* FrameBuffer() const override { return frameBuffer_.data(); }
+    void OnHostKey(u32 code, bool down) override
+    {
+        log_.push_back(std::string(down ? "hostDown " : "hostUp ") + std::to_string(code));
+    }
+    void OnGameKey(int key, bool down) override
+    {
+        log_.push_back(std::string(down ? "down " : "up ") + std::to_string(key));
+    }
+    void SetPointer(i32 x, i32 y) override { log_.push_back("pointer " + std::to_string(x) + "," + std::to_string(y)); }
+    bool ToggleGameFlag() override
+    {
+        flag = !flag;
+        return flag;
+    }
+    void SaveSettings() override { log_.push_back("save"); }
+    void Delete() override
+    {
+        log_.push_back("delete");
+        exists = false;
+    }
+
+    bool exists = false;
+    u8 quitCode = 0;
+    u8 quitAfterInit = 0;
+    u8 quitAfterStart = 0;
+    int ticks = 0;
+    u32 tickMs = 0;
+    bool flag = false;
+    CFakeClock* clock = nullptr;
+    CPresenter* presenter = nullptr;
+    std::vector<u32> tickStarts;
+    std::function<void(int tick)> onTick;
+
+private:
+    std::vector<std::string>& log_;
+    std::vector<u16> frameBuffer_;
+};
+
+// The fake platform and a stub game wired to one CZarnixApp.
+struct SHostRig
+{
+    SHostRig() : profile(ProfilePath()), game(log), app({clock, desktop, queue, profile, display}, game)
+    {
+        clock.now = 1000;
+        game.clock = &clock;
+        queue.SetSource(&source);
+        display.onFlip = [this] { log.push_back("present"); };
+    }
+
+    static std::string ProfilePath()
+    {
+        const auto folder = std::filesystem::temp_directory_path() / ("zarnix-host-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        const auto path = folder / "zarnix.ini";
+        std::filesystem::remove(path);
+        return path.string();
+    }
+
+    std::vector<std::string> log;
+    CFakeClock clock;
+    CFakeDesktop desktop;
+    CMessageQueue queue;
+    CScriptedSource source;
+    CMemoryDisplay display;
+    CProfile profile;
+    CStubGame game;
+    CZarnixApp app;
+};

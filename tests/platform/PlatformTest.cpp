@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/SdlEvents.h"
+#include "platform/VirtualKeys.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+fs::path FreshFolder(const char* name)
+{
+    const fs::path folder = fs::temp_directory_path() / ("zarnix-platform-" + std::to_string(getpid())) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = 0, Uint8 repeat = 0)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    event.key.repeat = repeat;
+    return event;
+}
+}  // namespace
+
+TEST(ClockTest, MillisecondCountWrapsAt32Bits)
+{
+    EXPECT_EQ(MillisecondsOf(0, 999999), 0u);
+    EXPECT_EQ(MillisecondsOf(1, 2500000), 1002u);
+    // 4294968 s = 4294968000 ms = 2^32 + 704 ms.
+    EXPECT_EQ(MillisecondsOf(4294968, 0), 704u);
+    // Just below the wrap: 4294967 s + 295 ms = 2^32 - 1 ms.
+    EXPECT_EQ(MillisecondsOf(4294967, 295000000), 0xFFFFFFFFu);
+}
+
+TEST(ClockTest, SystemClockSleepsAtLeastTheTimeAsked)
+{
+    CSystemClock clock;
+    const u32 before = clock.TimeGetTime();
+    clock.Sleep(5);
+    EXPECT_GE(clock.TimeGetTime() - before, 5u);
+}
+
+TEST(VirtualKeyTest, TranslationTable)
+{
+    struct SCase
+    {
+        SDL_Keycode key;
+        u32 code;
+    };
+    const SCase cases[] = {
+        {SDLK_a, 0x41},         {SDLK_z, 0x5A},          {SDLK_0, 0x30},         {SDLK_9, 0x39},
+        {SDLK_RETURN, 0x0D},    {SDLK_KP_ENTER, 0x0D},   {SDLK_ESCAPE, 0x1B},    {SDLK_BACKSPACE, 0x08},
+        {SDLK_SPACE, 0x20},     {SDLK_LEFT, 0x25},       {SDLK_UP, 0x26},        {SDLK_RIGHT, 0x27},
+        {SDLK_DOWN, 0x28},      {SDLK_F1, 0x70},         {SDLK_F12, 0x7B},       {SDLK_KP_0, 0x60},
+        {SDLK_KP_9, 0x69},      {SDLK_KP_PLUS, 0x6B},    {SDLK_KP_MINUS, 0x6D},  {SDLK_KP_MULTIPLY, 0x6A},
+        {SDLK_KP_DIVIDE, 0x6F}, {SDLK_KP_PERIOD, 0x6E},  {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10},
+        {SDLK_LCTRL, 0x11},     {SDLK_RCTRL, 0x11},      {SDLK_LALT, 0x12},      {SDLK_TAB, 0x09},
+        {SDLK_PAGEUP, 0x21},    {SDLK_DELETE, 0x2E},     {SDLK_COMMA, 0xBC},     {SDLK_PERIOD, 0xBE},
+        {SDLK_CAPSLOCK, 0},     {SDLK_F13, 0},           {SDLK_UNKNOWN, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(VirtualKeyOf(c.key), c.code) << SDL_GetKeyName(c.key);
+    }
+}
+
+TEST(SdlEventTest, EventsBecomeMessages)
+{
+    SMessage m;
+    ASSERT_TRUE(TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT), &m));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_EQ(m.wParam, VK_LEFT);
+    // A held key repeats key-down, as on the desktop.
+    ASSERT_TRUE(TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), &m));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    ASSERT_TRUE(TranslateSdlEvent(KeyEvent(SDL_KEYUP, SDLK_x), &m));
+    EXPECT_EQ(m.message, WM_KEYUP);
+    EXPECT_EQ(m.wParam, 0x58u);
+    // Alt and F10 are system keys that the game windows do not take.
+    ASSERT_TRUE(TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_F10), &m));
+    EXPECT_EQ(m.message, WM_SYSKEYDOWN);
+    ASSERT_TRUE(TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_x, KMOD_LALT), &m));
+    EXPECT_EQ(m.message, WM_SYSKEYDOWN);
+    EXPECT_FALSE(TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK), &m));
+
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = 40;
+    button.button.y = 50;
+    ASSERT_TRUE(TranslateSdlEvent(button, &m));
+    EXPECT_EQ(m.message, WM_LBUTTONDOWN);
+    EXPECT_EQ(m.x, 40);
+    EXPECT_EQ(m.y, 50);
+    button.type = SDL_MOUSEBUTTONUP;
+    ASSERT_TRUE(TranslateSdlEvent(button, &m));
+    EXPECT_EQ(m.message, WM_LBUTTONUP);
+    button.button.button = SDL_BUTTON_RIGHT;
+    EXPECT_FALSE(TranslateSdlEvent(button, &m));
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 7;
+    motion.motion.y = 9;
+    ASSERT_TRUE(TranslateSdlEvent(motion, &m));
+    EXPECT_EQ(m.message, WM_MOUSEMOVE);
+    EXPECT_EQ(m.wParam, 0u);
+    motion.motion.state = SDL_BUTTON_LMASK;
+    ASSERT_TRUE(TranslateSdlEvent(motion, &m));
+    EXPECT_EQ(m.wParam, MK_LBUTTON);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_TRUE(TranslateSdlEvent(quit, &m));
+    EXPECT_EQ(m.message, WM_CLOSE);
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_TRUE(TranslateSdlEvent(focus, &m));
+    EXPECT_EQ(m.message, WM_ACTIVATEAPP);
+    EXPECT_EQ(m.wParam, 0u);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    ASSERT_TRUE(TranslateSdlEvent(focus, &m));
+    EXPECT_EQ(m.wParam, 1u);
+}
+
+namespace
+{
+class CRecorder : public CMessageTarget
+{
+public:
+    void OnMessage(const SMessage& message) override { seen.push_back(message.message); }
+    std::vector<u32> seen;
+};
+}  // namespace
+
+TEST(MessageQueueTest, PeekKeepsMessagesAndQuitComesLast)
+{
+    CMessageQueue queue;
+    CRecorder target;
+    queue.SetTarget(&target);
+    EXPECT_FALSE(queue.PeekMessage());
+    queue.PostMessage(WM_KEYDOWN, VK_SPACE);
+    EXPECT_TRUE(queue.PeekMessage());
+    EXPECT_TRUE(queue.PeekMessage());  // peeking removes nothing
+    queue.PostQuitMessage(3);
+    queue.PostMessage(WM_KEYUP, VK_SPACE);
+    EXPECT_TRUE(queue.PumpMessage());
+    EXPECT_TRUE(queue.PumpMessage());
+    EXPECT_TRUE(queue.PeekMessage());
+    EXPECT_FALSE(queue.PumpMessage());  // the quit message
+    EXPECT_EQ(queue.ExitCode(), 3);
+    EXPECT_FALSE(queue.PeekMessage());
+    EXPECT_EQ(target.seen, (std::vector<u32>{WM_KEYDOWN, WM_KEYUP}));
+}
+
+TEST(MessageQueueTest, RepeatedMouseMoveAndPaintAreNotActivity)
+{
+    CMessageQueue queue;
+    queue.PostMessage(WM_MOUSEMOVE, 0, 5, 5);
+    queue.PostMessage(WM_MOUSEMOVE, 0, 5, 5);
+    queue.PostMessage(WM_PAINT);
+    queue.PostMessage(WM_KEYDOWN, VK_UP);
+    queue.PumpMessage();
+    EXPECT_TRUE(queue.LastWasIdleMessage());
+    queue.PumpMessage();
+    EXPECT_FALSE(queue.LastWasIdleMessage());
+    queue.PumpMessage();
+    EXPECT_FALSE(queue.LastWasIdleMessage());
+    queue.PumpMessage();
+    EXPECT_TRUE(queue.LastWasIdleMessage());
+}
+
+TEST(DesktopTest, MessageBoxWithoutDisplayGoesToStandardError)
+{
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    CSdlDesktop desktop;
+    testing::internal::CaptureStderr();
+    desktop.MessageBox("Game files are corrupted.\nPlease reinstall the game.", MB_ICONEXCLAMATION);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Zarnix: Game files are corrupted.\nPlease reinstall the game.\n");
+    // The cursor count is kept as the desktop keeps it.
+    EXPECT_EQ(desktop.ShowCursor(false), -1);
+    EXPECT_EQ(desktop.ShowCursor(false), -2);
+    EXPECT_EQ(desktop.ShowCursor(true), -1);
+}
+
+TEST(ProfileTest, DefaultPathFollowsXdgConfigHome)
+{
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldXdg != nullptr ? oldXdg : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(CProfile::DefaultPath(), "/tmp/cfg/zarnix/zarnix.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(CProfile::DefaultPath(), "/home/p/.config/zarnix/zarnix.ini");
+    if (oldXdg != nullptr)
+    {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    }
+}
+
+TEST(ProfileTest, ValuesAreWrittenAndReadBack)
+{
+    const fs::path folder = FreshFolder("rw");
+    const fs::path path = folder / "deep" / "zarnix" / "zarnix.ini";
+    CProfile profile(path.string());
+    EXPECT_EQ(profile.GetProfileInt("settings", "zoom", 1), 1u);  // no file: the default
+    ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 3));    // folders are made
+    ASSERT_TRUE(profile.WriteProfileInt("settings", "hide_rant", 0));
+    ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 2));
+    EXPECT_EQ(ReadFile(path), "[settings]\nzoom=2\nhide_rant=0\n");
+    EXPECT_EQ(profile.GetProfileInt("settings", "zoom", 1), 2u);
+    EXPECT_EQ(profile.GetProfileInt("settings", "hide_rant", 1), 0u);
+    EXPECT_EQ(profile.GetProfileInt("other", "zoom", 7), 7u);
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+}
+
+TEST(ProfileTest, OtherLinesAndSectionsAreKept)
+{
+    const fs::path folder = FreshFolder("keep");
+    const fs::path path = folder / "zarnix.ini";
+    WriteFile(path, "; note\n[window]\nzoom=9\n\n[Settings]\n hide_rant = 1 \n\n[last]\nx=abc\ny=-4\n");
+    CProfile profile(path.string());
+    EXPECT_EQ(profile.GetProfileInt("settings", "hide_rant", 5), 1u);  // names ignore case and spaces
+    EXPECT_EQ(profile.GetProfileInt("last", "x", 5), 0u);              // not a number
+    EXPECT_EQ(profile.GetProfileInt("last", "y", 5), 0u);              // negative
+    ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 2));
+    EXPECT_EQ(ReadFile(path), "; note\n[window]\nzoom=9\n\n[Settings]\n hide_rant = 1 \nzoom=2\n\n[last]\nx=abc\ny=-4\n");
+    EXPECT_EQ(profile.GetProfileInt("window", "zoom", 1), 9u);
+}
+
+TEST(ProfileTest, WriteGoesThroughATemporaryFileAndARename)
+{
+    const fs::path folder = FreshFolder("rename");
+    const fs::path path = folder / "zarnix.ini";
+    WriteFile(path, "[settings]\nzoom=1\n");
+    struct stat before{};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    // Keep the old file open so its inode cannot be reused by the new one.
+    std::ifstream hold(path);
+    CProfile profile(path.string());
+    ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 3));
+    struct stat after{};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);  // a new file took the old one's name
+
+    // A temporary that cannot be made fails the write and keeps the old values.
+    fs::create_directory(path.string() + ".tmp");
+    EXPECT_FALSE(profile.WriteProfileInt("settings", "zoom", 1));
+    EXPECT_EQ(ReadFile(path), "[settings]\nzoom=3\n");
+    // No place to keep a profile: reads give defaults, writes fail.
+    CProfile nowhere("");
+    EXPECT_EQ(nowhere.GetProfileInt("settings", "zoom", 2), 2u);
+    EXPECT_FALSE(nowhere.WriteProfileInt("settings", "zoom", 2));
+}
