@@ -179,8 +179,8 @@ void CSoundManager::MusicControl(int mode, int position, int cue)
     if (cue != -1)
     {
         m_musicState = 0;
-        if (m_engine)
-            m_engine->OnMusicControl(cue);
+        if (CApplication* engine = m_engine ? m_engine : g_engine)
+            engine->OnMusicControl(cue);
     }
     if (mode == 0)
     {

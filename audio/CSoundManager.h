@@ -22,7 +22,8 @@ public:
     static constexpr u32 kMasterScale = 1024;
     static constexpr u32 kPitchSeed = 0x12345678;
 
-    // The engine object receives the music cues (OnMusicControl); may be null.
+    // The engine object receives the music cues (OnMusicControl); when null,
+    // the engine object of the moment (g_engine) does.
     explicit CSoundManager(CApplication* engine = nullptr);
     ~CSoundManager();
     CSoundManager(const CSoundManager&) = delete;
@@ -70,6 +71,7 @@ public:
     void Update();
 
     CMixer& Mixer() { return m_mixer; }
+    CMixer* GetMixer() { return &m_mixer; }
     CModPlayer& Player() { return m_player; }
     u32 PitchState() const { return m_pitchState; }
 

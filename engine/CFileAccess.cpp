@@ -1,5 +1,6 @@
 #include "engine/CFileAccess.h"
 
+#include "engine/CHeap.h"
 #include "engine/DataFolder.h"
 
 #include <cstdio>
@@ -20,15 +21,10 @@ void Scramble(u8* p, size_t n, u8 key)
 
 u8* FileBufferAlloc(u32 size, bool useSystemHeap)
 {
-    (void)useSystemHeap;
-    return static_cast<u8*>(std::malloc(size == 0 ? 1 : size));
+    return static_cast<u8*>(EngineAllocEx(size == 0 ? 1 : size, useSystemHeap));
 }
 
-void FileBufferFree(void* p, bool useSystemHeap)
-{
-    (void)useSystemHeap;
-    std::free(p);
-}
+void FileBufferFree(void* p, bool useSystemHeap) { EngineFreeEx(p, useSystemHeap); }
 
 const std::string& CFileAccess::BuildPath(const char* name)
 {

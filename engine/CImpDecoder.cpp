@@ -543,9 +543,8 @@ i32 CImpDecoder::GrowHistory(u64 needed)
 
 // Filters each delta region forward: a byte adds the byte d before it. A
 // reference before the start of the chain's output adds nothing.
-void CImpDecoder::ApplyDelta(u32 blockStart, u32 blockEnd)
+void CImpDecoder::ApplyDelta(u32 blockEnd)
 {
-    (void)blockStart;
     for (u32 r = 0; r < m_regionCount; ++r)
     {
         const u32 d = m_regions[r].distance;
@@ -628,7 +627,7 @@ i32 CImpDecoder::DecodeNextBlock()
         if (n < 0)
             return n;
         produced = static_cast<u32>(n);
-        ApplyDelta(m_fill, m_fill + produced);
+        ApplyDelta(m_fill + produced);
     }
     else
     {

@@ -96,7 +96,7 @@ private:
     u32 Peek(u32 n) { Fill(n); return n == 0 ? 0 : m_bitBuffer & (0xFFFFFFFFu >> (32 - n)); }
     void Drop(u32 n) { m_bitBuffer = n >= 32 ? 0 : m_bitBuffer >> n; m_bitCount -= n; }
     u32 Bits(u32 n) { const u32 v = Peek(n); Drop(n); return v; }
-    u64 BitsConsumed() const { return (m_bytesFed - m_bitStart) * 8 - m_bitCount; }
+    u64 BitsConsumed() const { return m_bytesFed * 8 - m_bitCount; }
     u32 DecodeSymbol(const CImpHuffman& h);
 
     // Huffman block into out[start, start + length); returns the bytes
@@ -111,7 +111,7 @@ private:
     i32 DecodeFile(const Entry& e);
     void ResetChain(u32 chainStart);
     i32 DecodeNextBlock();
-    void ApplyDelta(u32 blockStart, u32 blockEnd);
+    void ApplyDelta(u32 blockEnd);
     void UndoDelta();
     i32 GrowHistory(u64 needed);
     void FreeHistory();
@@ -136,13 +136,11 @@ private:
     u32 m_bitBuffer = 0;
     u32 m_bitCount = 0;
     u64 m_bytesFed = 0;
-    u64 m_bitStart = 0;
 
     // Tables of the Huffman block being decoded.
     CImpHuffman m_lit;
     CImpHuffman m_dist[3];
     CImpHuffman m_pre;
-    u32 m_mode = 0;
     u8 m_lengths[kMaxGroups * kMaxGroupSize];
     u8 m_defaultLengths[kMaxGroupSize];
 

@@ -1,3 +1,4 @@
+#include "engine/CApplication.h"
 #include "engine/CImpDecoder.h"
 #include "tools/writers/ImpWriter.h"
 
@@ -442,7 +443,130 @@ TEST(ImpDecoder, TruncatedAndFlippedImagesStayInBounds)
     }
 }
 
-// Engine heap stand-ins until the heap is linked in.
-__attribute__((weak)) void* CountedAlloc(size_t size) { return std::malloc(size); }
-__attribute__((weak)) void CountedFree(void* p) { std::free(p); }
-__attribute__((weak)) void CHeapObject::operator delete(void* p) noexcept { std::free(p); }
+namespace {
+
+// One file whose chain is the given blocks; the file's data is what the
+// decoder must give back.
+ImpImage ManualImage(std::vector<u8> data, u8 flags, std::vector<ImpBlock> blocks)
+{
+    ImpArchiveSpec s;
+    s.files.push_back(File(std::move(data)));
+    s.files[0].flags = flags;
+    ImpChainOptions o;
+    o.manualBlocks = std::move(blocks);
+    s.chains = {o};
+    return BuildImpImage(s);
+}
+
+ImpBlock StoredBlock(std::vector<u8> body, bool last = true)
+{
+    static const u8 kLocal[11] = {1, 2, 3, 4, 0, 0, 7, 8, 9, 10, 11};
+    ImpBlock b;
+    b.type = 0;
+    b.last = last;
+    b.stored.assign(kLocal, kLocal + 11);
+    b.stored.insert(b.stored.end(), body.begin(), body.end());
+    return b;
+}
+
+}  // namespace
+
+// Operands worked out by hand, file size Z = 16:
+//   0xE8 at 0, o = 1:  x = 10 (0 <= x < Z)    -> 10 - 1 = 9
+//   0xE8 at 5, o = 6:  x = -3 (-o <= x < 0)   -> Z - o - x - 1 = 16 - 6 + 3 - 1 = 12
+//   0xE8 at 10, o = 11: x = 100 (x >= Z)       -> unchanged
+//   0xE8 at 15: the last byte, no operand      -> unchanged
+TEST(ImpDecoder, CallFilterOperandsByHand)
+{
+    const ImpImage img32 = ManualImage(
+        {0xE8, 9, 0, 0, 0, 0xE8, 12, 0, 0, 0, 0xE8, 100, 0, 0, 0, 0xE8}, 4,
+        {StoredBlock({0xE8, 10, 0, 0, 0, 0xE8, 0xFD, 0xFF, 0xFF, 0xFF, 0xE8, 100, 0, 0, 0, 0xE8})});
+    Result r = DecodeImage(img32);
+    EXPECT_EQ(r.code, 16);
+    EXPECT_TRUE(r.out == img32.expected);
+
+    // 16-bit, Z = 8: at 0, o = 1: 5 -> 4; at 4, o = 5: 2 -> 2 - 5 = 0xFFFD;
+    // at 7 (the last byte) unchanged. The byte 0x90 between is not examined.
+    const ImpImage img16 = ManualImage({0xE8, 4, 0, 0x90, 0xE8, 0xFD, 0xFF, 0xE8}, 2,
+                                       {StoredBlock({0xE8, 5, 0, 0x90, 0xE8, 2, 0, 0xE8})});
+    r = DecodeImage(img16);
+    EXPECT_EQ(r.code, 8);
+    EXPECT_TRUE(r.out == img16.expected);
+}
+
+// Delta regions worked out by hand. Block 1 decodes the local header
+// (byte 10 is 0x4A), then: marker d=1, literals 1 1 1 at 11-13; marker d=0,
+// literal 7 at 14; marker d=2, literals 1 1 at 15-16. Filtered:
+//   11: 1 + 0x4A = 0x4B, 12: 0x4C, 13: 0x4D, 14: 7 (d = 0 filters nothing),
+//   15: 1 + [13] = 0x4E, 16: 1 + [14] = 8.
+// Block 2 copies 3 bytes from distance 6 (positions 11-13): matches see the
+// unfiltered bytes 1 1 1.
+TEST(ImpDecoder, DeltaRegionsByHand)
+{
+    using T = ImpToken;
+    ImpBlock b1;
+    b1.tokens = LocalHeaderTokens();
+    const std::vector<T> tail = {T::Delta(1), T::Literal(1), T::Literal(1), T::Literal(1), T::Delta(0),
+                                 T::Literal(7), T::Delta(2), T::Literal(1), T::Literal(1)};
+    b1.tokens.insert(b1.tokens.end(), tail.begin(), tail.end());
+    ImpBlock b2;
+    b2.last = true;
+    b2.tokens = {T::Match(3, 6)};
+    const ImpImage img = ManualImage({0x4B, 0x4C, 0x4D, 7, 0x4E, 8, 1, 1, 1}, 0, {b1, b2});
+    const Result r = DecodeImage(img);
+    EXPECT_EQ(r.code, 9);
+    EXPECT_TRUE(r.out == img.expected);
+}
+
+// A block with coded lengths, written bit by bit. Mode 1, one group of 344
+// lengths: symbols 0 and 1 get length 1, everything else 0.
+// Pre-code lengths: symbol 0: 3, 1: 3, 17: 2, 18: 1, the rest 0, sent as the
+// 5-bit values 4 4 | 0 0 0 0 (a zero run 1 + 2 + 4 + 8 = 15 for 2-16) | 3 2 |
+// 1 (a zero run 2 for 19-20). Canonical pre-code: 18 = 0, 17 = 10, 0 = 110,
+// 1 = 111.
+// Length symbols: 1 (0 + 1 = 1 at [0]), 0 (last + 0 = 1 at [1]), then zero
+// runs 17 (1), 18 (4), 18 (8), 18 (16), 18 (32), 18 (64), 18 (128) = 253 and
+// 18 (256, cut at the table's end to 89): 342 zeros.
+// Literal codes: 0 = 0, 1 = 1. Output: 11 header zeros, then 0 1 1 0.
+// Header: type 1, last, L = 15, P = 17; 133 bits in all.
+TEST(ImpDecoder, CodedLengthsByHand)
+{
+    ImpBlock b;
+    b.raw = {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x10, 0x02, 0x00, 0x00, 0x43, 0x84, 0x2F, 0x00, 0x00, 0x0C};
+    b.lengthField = 15;
+    ImpArchiveSpec s;
+    s.files.push_back(File({0, 1, 1, 0}));
+    ImpChainOptions o;
+    o.manualBlocks = {b};
+    s.chains = {o};
+    const ImpImage img = BuildImpImage(s);
+    const Result r = DecodeImage(img);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_TRUE(r.out == img.expected);
+}
+
+// The decoder lives on the engine heap for one extraction; its history
+// buffer comes from the counted system heap and is gone after Decode.
+TEST(ImpDecoder, EngineHeapObject)
+{
+    CApplication engine;
+    new CHeap(&engine);
+    u32 freeBefore = 0, largest = 0, blocks = 0;
+    engine.heap->GetStats(&freeBefore, &largest, &blocks);
+    ImpArchiveSpec s;
+    s.files.push_back(File(Text(20000, 90)));
+    const ImpImage img = BuildImpImage(s);
+    std::vector<u8> out(img.expected.size());
+    const u64 systemBefore = g_heapCounters.systemBytes;
+    CImpDecoder* d = new (&engine) CImpDecoder();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Decode(img.bytes.data(), out.data(), static_cast<u32>(img.bytes.size()),
+                        static_cast<u32>(out.size())),
+              static_cast<i32>(out.size()));
+    EXPECT_EQ(g_heapCounters.systemBytes, systemBefore);
+    delete d;
+    EXPECT_TRUE(out == img.expected);
+    u32 freeAfter = 0;
+    engine.heap->GetStats(&freeAfter, &largest, &blocks);
+    EXPECT_EQ(freeAfter, freeBefore);
+}

@@ -515,6 +515,8 @@ void PutU32(std::vector<u8>& v, size_t at, u32 x)
 
 u32 OutputLength(const ImpBlock& b)
 {
+    if (!b.raw.empty())
+        return b.lengthField >= 0 ? static_cast<u32>(b.lengthField) : 0;
     if (!(b.type & 1))
         return static_cast<u32>(b.stored.size());
     u32 n = 0;
@@ -659,6 +661,8 @@ std::vector<u8> ImpEncodeCalls(const std::vector<u8>& data, u8 flags)
 
 std::vector<u8> ImpEncodeBlock(const ImpBlock& block, bool first, u32 fillBefore)
 {
+    if (!block.raw.empty())
+        return block.raw;
     BitWriter w;
     const bool coded = (block.type & 1) != 0;
     const u32 length = block.lengthField >= 0 ? static_cast<u32>(block.lengthField) : OutputLength(block);

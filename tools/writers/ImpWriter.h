@@ -44,6 +44,7 @@ struct ImpBlock
     std::vector<ImpToken> tokens;  // kSwitch tokens start the next table group
     std::vector<u8> stored;
     i64 lengthField = -1;          // unpacked length written (default: the real one)
+    std::vector<u8> raw;           // when not empty: the block's bytes as they stand
 };
 
 struct ImpChainOptions
