@@ -51,7 +51,6 @@ bool CSoundManager::Init(u32 requestedRate, int effectsVolume, int musicVolume, 
         return false;
     m_mixer.Device().SetRefill(&CSoundManager::Refill, this);
     m_player.Init(m_mixer.Rate());
-    m_player.SetVolume(m_master * m_musicVolume / 256);
     return true;
 }
 

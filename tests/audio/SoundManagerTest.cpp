@@ -240,10 +240,10 @@ TEST_F(SoundFixture, MusicStartStopResumeAndJump)
     ASSERT_TRUE(sound.StartMusic(song.data(), static_cast<u32>(song.size())));
     EXPECT_EQ(sound.Player().ChannelCount(), 4);
     EXPECT_EQ(sound.Mixer().PickVoice(9), 4);  // voices 0..3 belong to the music
-    // Music volume 100: 1024 x 100 / 256 = 400.
-    EXPECT_EQ(sound.Player().Volume(), 400u);
 
     sound.MusicControl(1, 2, -1);
+    // Music volume 100: 1024 x 100 / 256 = 400.
+    EXPECT_EQ(sound.Player().Volume(), 400u);
     EXPECT_TRUE(sound.MusicPlaying());
     u32 pos[4];
     sound.GetMusicPosition(pos);
