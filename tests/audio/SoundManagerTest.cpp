@@ -350,7 +350,6 @@ TEST(SoundManager, CuesReachTheEngine)
 
 TEST(SoundManager, SdlOutputOnTheDummyDriver)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     CSoundManager sound;
     if (!sound.Init(0, 100, 100))
         GTEST_SKIP() << "no SDL audio";
