@@ -390,3 +390,32 @@ TEST(ModReference, PerTickLoudnessAfterAGainFit)
     for (size_t i = 0; i < o.size(); ++i)
         EXPECT_NEAR(o[i], gain * f[i], 0.02 * gain * peak) << "tick " << i;
 }
+
+// 9xx starts the note xx x 256 frames in: the first sample each player makes
+// is the same frame of a ramp.
+TEST(ModReference, SampleOffsetStartsOnTheSameFrame)
+{
+    ModSong song(4);
+    ModSample ramp;
+    ramp.data.resize(2048);
+    for (u32 i = 0; i < ramp.data.size(); ++i)
+        ramp.data[i] = static_cast<i8>(i < 2 || i >= 2044 ? 0 : 20 + (i % 1024) / 10);
+    song.samples.push_back(ramp);
+    song.orders = {0};
+    song.Cell(0, 0, 0) = ModCell{0, 0, 0xF, 6};
+    const u8 offsets[] = {1, 2, 3, 5, 7};
+    for (int k = 0; k < 5; ++k)
+        song.Cell(0, 4 + 8 * k, 0) = ModCell{1, 428, 0x9, offsets[k]};
+    const Compared c = RenderBoth(song, song, 48 * 6 * kTick);
+    ASSERT_FALSE(c.ref.empty());
+    const std::vector<u32> ours = Onsets(c.ours, 50), ref = Onsets(c.ref, 50);
+    ASSERT_EQ(ref.size(), 5u);
+    ASSERT_EQ(ours.size(), 5u);
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ(ours[k], ref[k]);
+        const i32 frame = ramp.data[offsets[k] * 256];
+        EXPECT_EQ(c.ours[ours[k]], frame * 64);
+        EXPECT_EQ(c.ref[ref[k]], frame * 64);
+    }
+}
