@@ -6,6 +6,10 @@
 // form registers the 17 effects of DIR as the game does and plays one through
 // the sound manager. Both write through the output device into a file device,
 // so the file starts with the device's two silent start-up buffers.
+// --rate is the output rate of the module form (44100 by default); --volume
+// its music volume on the mixer's scale (256 by default; the game plays at
+// 1024 x music setting / 256, 400 for the default setting of 100). The
+// effect form plays at the settings' default volumes, as the game would.
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
 #include "audio/CSoundManager.h"
