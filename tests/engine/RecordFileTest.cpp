@@ -1,5 +1,7 @@
 #include "engine/CRecordFile.h"
 
+#include "engine/CApplication.h"
+#include "engine/CHeap.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "tools/writers/PakWriter.h"
@@ -212,8 +214,24 @@ TEST(RecordFile, LoadWithoutPackage)
     EXPECT_EQ(file.Count(), 0u);
 }
 
-// Loading through a package in a scratch data folder. The data goes to the
-// system heap (no engine heap here); ASan's leak check sees that it is freed.
+namespace
+{
+// An engine object with its arena, for the engine-heap cases.
+struct SEngine
+{
+    CApplication app;
+    SEngine() { new CHeap(&app); }
+    u32 FreeBytes() const
+    {
+        u32 freeBytes = 0, largest = 0, blocks = 0;
+        app.heap->GetStats(&freeBytes, &largest, &blocks);
+        return freeBytes;
+    }
+};
+}  // namespace
+
+// Loading through the engine's package from a scratch data folder, on either
+// heap; every buffer goes back where it came from.
 TEST(RecordFile, LoadFromPackage)
 {
     char pattern[] = "/tmp/zarnix-rec-XXXXXX";
@@ -232,26 +250,61 @@ TEST(RecordFile, LoadFromPackage)
     ASSERT_TRUE(writer.WriteFile(dir + "/data.pak", &error)) << error;
 
     {
-        CPakFile pak;
-        ASSERT_TRUE(pak.Open(nullptr));
+        SEngine engine;
+        engine.app.package = new CPakFile();
+        ASSERT_TRUE(engine.app.package->Open(&engine.app));
+        const u32 freeBefore = engine.FreeBytes();
+        const u64 systemBefore = g_heapCounters.systemBytes;
         for (const char* name : {"good.dat", "packed.dat"})
         {
-            CTestRecordFile file(1);
-            ASSERT_EQ(file.Load(name, true, true, &pak), 2u) << name;
-            EXPECT_EQ(file.TotalSize(), good.size());
-            EXPECT_EQ(ReadAll(file.RecordCursor(0)), (Bytes{7, 8, 9}));
-            EXPECT_EQ(file.ElementCount(), 2u);
-            // Loading again replaces the file, and a refused one leaves nothing.
-            EXPECT_EQ(file.Load("long.dat", true, true, &pak), 0u);
-            EXPECT_EQ(file.Count(), 0u);
-            EXPECT_EQ(file.ElementCount(), 0u);
-            EXPECT_EQ(file.Data(), nullptr);
-            EXPECT_EQ(file.Load("absent.dat", true, true, &pak), 0u);
+            for (bool systemHeap : {false, true})
+            {
+                CPlainRecordFile* file = new (&engine.app) CPlainRecordFile(&engine.app, 1);
+                ASSERT_NE(file, nullptr);
+                ASSERT_EQ(file->Load(name, true, systemHeap), 2u) << name;
+                EXPECT_EQ(file->TotalSize(), good.size());
+                EXPECT_EQ(ReadAll(file->RecordCursor(0)), (Bytes{7, 8, 9}));
+                EXPECT_EQ(file->ElementCount(), 2u);
+                EXPECT_EQ(engine.app.heap->Contains(file->Data()), !systemHeap) << name;
+                // Loading again replaces the file; a refused one leaves nothing.
+                EXPECT_EQ(file->Load("long.dat", true, systemHeap), 0u);
+                EXPECT_EQ(file->Count(), 0u);
+                EXPECT_EQ(file->ElementCount(), 0u);
+                EXPECT_EQ(file->Data(), nullptr);
+                EXPECT_EQ(file->Load("absent.dat", true, systemHeap), 0u);
+                ASSERT_EQ(file->Load(name, true, systemHeap), 2u);
+                delete file;
+                EXPECT_EQ(engine.FreeBytes(), freeBefore) << name << " " << systemHeap;
+                EXPECT_EQ(g_heapCounters.systemBytes, systemBefore) << name << " " << systemHeap;
+            }
         }
     }
     SetDataFolder("");
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
+}
+
+// Each record's element is its own empty engine-heap object; deleting the file
+// returns them all.
+TEST(RecordFile, PlainRecordFileElements)
+{
+    SEngine engine;
+    const u32 freeBefore = engine.FreeBytes();
+    const Bytes image = CRecordFileWriter::Build(0, {{1}, {2}, {3}});
+    CPlainRecordFile* file = new (&engine.app) CPlainRecordFile(&engine.app, 0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->LoadFromMemory(image.data(), image.size(), true), nullptr);
+    ASSERT_EQ(file->ElementCount(), 3u);
+    for (u32 i = 0; i < 3; ++i)
+    {
+        EXPECT_NE(file->At(i), nullptr);
+        EXPECT_TRUE(engine.app.heap->Contains(file->At(i)));
+    }
+    EXPECT_NE(file->At(0), file->At(1));
+    EXPECT_EQ(file->At(3), nullptr);
+    EXPECT_EQ(ReadAll(file->RecordCursor(2)), (Bytes{3}));
+    delete file;
+    EXPECT_EQ(engine.FreeBytes(), freeBefore);
 }
 
 // Without an engine heap no element can be made: the elements are all null,
