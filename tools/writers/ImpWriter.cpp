@@ -562,7 +562,7 @@ std::vector<ImpBlock> BuildBlocks(const std::vector<u8>& stream, const ImpChainO
         k.last = e == size;
         const bool coded = (k.type & 1) != 0;
         if (coded && b > 0)
-            held = std::min(held, kWindow[o.row][o.col]);
+            held = std::min(held, kWindow[o.row > 2 ? 2 : o.row][o.col & 7]);
         if (coded)
         {
             std::vector<std::pair<u32, u8>> marks;
