@@ -570,3 +570,36 @@ TEST(ImpDecoder, EngineHeapObject)
     engine.heap->GetStats(&freeAfter, &largest, &blocks);
     EXPECT_EQ(freeAfter, freeBefore);
 }
+
+// The default distance lengths switch when the block's output end passes
+// 8192. Each block: literal 0, then one match of distance 1 filling the
+// rest (symbol 286: code 2026 + 20 = 2046 in 11 bits, 15 extra bits =
+// length - 259), distance symbol 2 coded 00010 (22 codes of 5 bits from 0)
+// when L = 8193, 0010 (4 codes of 4 bits from 0) when L = 8192.
+TEST(ImpDecoder, DefaultDistanceLengthsSwitchAbove8192)
+{
+    struct Case
+    {
+        u32 length;
+        std::vector<u8> raw;
+    };
+    const Case cases[] = {
+        {8193, {0x31, 0x00, 0x04, 0x1A, 0x00, 0x00, 0x08, 0x00, 0xFC, 0xAF, 0xDF, 0x83, 0x00}},
+        {8192, {0x11, 0x00, 0x04, 0x18, 0x00, 0x00, 0x08, 0x00, 0xFC, 0x8F, 0xDF, 0x43}},
+    };
+    for (const Case& c : cases)
+    {
+        ImpBlock b;
+        b.raw = c.raw;
+        b.lengthField = c.length;
+        ImpArchiveSpec s;
+        s.files.push_back(File(std::vector<u8>(c.length - 11, 0)));
+        ImpChainOptions o;
+        o.manualBlocks = {b};
+        s.chains = {o};
+        const ImpImage img = BuildImpImage(s);
+        const Result r = DecodeImage(img);
+        EXPECT_EQ(r.code, static_cast<i32>(c.length - 11)) << c.length;
+        EXPECT_TRUE(r.out == img.expected) << c.length;
+    }
+}
