@@ -283,6 +283,16 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
     }
 }
 
+TEST(ImpDecoder, PackedFileOfAPackageEntry)
+{
+    const std::vector<u8> data = Text(100000, 51);
+    const std::vector<u8> image = ImpPackFile(data, "level.dat");
+    EXPECT_LT(image.size(), data.size());
+    const Result r = DecodeImage(image, data.size());
+    EXPECT_EQ(r.code, static_cast<i32>(data.size()));
+    EXPECT_TRUE(r.out == data);
+}
+
 TEST(ImpDecoder, JunkPrefixDecodesTheSame)
 {
     ImpArchiveSpec s;
@@ -602,4 +612,82 @@ TEST(ImpDecoder, DefaultDistanceLengthsSwitchAbove8192)
         EXPECT_EQ(r.code, static_cast<i32>(c.length - 11)) << c.length;
         EXPECT_TRUE(r.out == img.expected) << c.length;
     }
+}
+
+TEST(ImpDecoder, BadBlockFieldsAreRefused)
+{
+    using T = ImpToken;
+    auto literals = [] {
+        std::vector<T> t = LocalHeaderTokens();
+        t.push_back(T::Literal('z'));
+        return t;
+    };
+    auto run = [&](std::vector<ImpBlock> blocks) {
+        ImpArchiveSpec s;
+        s.files.push_back(File({'z'}));
+        ImpChainOptions o;
+        o.manualBlocks = std::move(blocks);
+        s.chains = {o};
+        return DecodeImage(BuildImpImage(s)).code;
+    };
+    ImpBlock good;
+    good.last = true;
+    good.tokens = literals();
+    ASSERT_EQ(run({good}), 1);
+
+    ImpBlock b = good;
+    b.mode = 0;  // table mode 0
+    EXPECT_EQ(run({b}), kImpBadStream);
+    b = good;
+    b.mode = 3;  // mode 3 has no default third distance table
+    b.defaultLengths = true;
+    EXPECT_EQ(run({b}), kImpBadStream);
+    b = good;
+    b.type = 4;  // block types above 3
+    b.stored = {0};
+    EXPECT_EQ(run({b}), kImpBadStream);
+    // Window row 3 in a later block.
+    ImpBlock first = good;
+    first.last = false;
+    first.tokens = LocalHeaderTokens();
+    ImpBlock second;
+    second.last = true;
+    second.row = 3;
+    second.tokens = {T::Literal('z')};
+    EXPECT_EQ(run({first, second}), kImpBadStream);
+    second.row = 2;
+    second.col = 7;
+    EXPECT_EQ(run({first, second}), 1);
+    // Pre-code value 18: type 1, last, L = 12, P = 8, 5 skipped bits,
+    // mode 2, g = 1, then the 5-bit value 18.
+    b = ImpBlock();
+    b.raw = {0x91, 0x01, 0x00, 0x10, 0x00, 0x00, 0x18, 0x48};
+    b.lengthField = 12;
+    EXPECT_EQ(run({b}), kImpBadStream);
+}
+
+TEST(ImpDecoder, BadDirectoryBlocksAreRefused)
+{
+    ImpArchiveSpec s;
+    s.files.push_back(File(Text(100, 80)));
+    s.storedDirectory = true;
+    const ImpImage img = BuildImpImage(s);
+    ASSERT_EQ(DecodeImage(img).code, 100);
+    const size_t dir = img.base + img.directoryOffset;
+    std::vector<u8> bad = img.bytes;
+    bad[dir + 3] = 'X';  // "IMPDE" damaged
+    EXPECT_EQ(DecodeImage(bad, 100).code, kImpBadDirectory);
+    bad = img.bytes;
+    bad[dir + 6] |= 2;  // block type 2
+    EXPECT_EQ(DecodeImage(bad, 100).code, kImpBadDirectory);
+    bad = img.bytes;
+    bad[dir + 6] |= 0x10;  // bit 4 of the type is not looked at
+    EXPECT_EQ(DecodeImage(bad, 100).code, 100);
+    bad = img.bytes;
+    bad[8] = 2;  // two entries listed, one present
+    bad[40] = bad[41] = 0;
+    const u32 check = ImpCrc32(bad.data(), 42);
+    bad[40] = static_cast<u8>(check);
+    bad[41] = static_cast<u8>(check >> 8);
+    EXPECT_EQ(DecodeImage(bad, 100).code, kImpBadDirectory);
 }

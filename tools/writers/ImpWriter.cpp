@@ -816,3 +816,13 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
     h[41] = static_cast<u8>(check >> 8);
     return img;
 }
+
+std::vector<u8> ImpPackFile(const std::vector<u8>& data, const std::string& name)
+{
+    ImpArchiveSpec spec;
+    ImpFileSpec file;
+    file.name = name;
+    file.data = data;
+    spec.files.push_back(std::move(file));
+    return BuildImpImage(spec).bytes;
+}
