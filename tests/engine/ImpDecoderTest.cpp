@@ -691,3 +691,54 @@ TEST(ImpDecoder, BadDirectoryBlocksAreRefused)
     bad[41] = static_cast<u8>(check >> 8);
     EXPECT_EQ(DecodeImage(bad, 100).code, kImpBadDirectory);
 }
+
+// Archives drawn at random (fixed seeds) mixing every option at once: modes,
+// groups, block types, windows, delta markers, filters, solid chains,
+// directory order and layout.
+TEST(ImpDecoder, RandomArchivesRoundTrip)
+{
+    for (u32 seed = 1; seed <= 40; ++seed)
+    {
+        std::mt19937 rng(seed);
+        auto pick = [&](u32 n) { return static_cast<u32>(rng() % n); };
+        ImpArchiveSpec s;
+        const u32 chains = 1 + pick(3);
+        const u32 files = 1 + pick(5);
+        for (u32 i = 0; i < files; ++i)
+        {
+            std::vector<u8> d = Text(pick(4) == 0 ? pick(20) : pick(60000), seed * 100 + i);
+            if (pick(3) == 0)
+                for (size_t k = pick(50); k < d.size(); k += 1 + pick(40))
+                    d[k] = 0xE8;
+            ImpFileSpec f = File(std::move(d), "f", pick(chains));
+            f.flags = static_cast<u8>(pick(3) * 2);
+            f.fieldLength = static_cast<u16>(pick(2) ? pick(400) : 0);
+            s.files.push_back(std::move(f));
+        }
+        for (u32 c = 0; c < chains; ++c)
+        {
+            ImpChainOptions o;
+            o.blockSize = 500 + pick(40000);
+            o.mode = static_cast<u8>(1 + pick(3));
+            o.groups = static_cast<u8>(1 + pick(5));
+            o.defaultLengths = o.mode != 3 && pick(4) == 0;
+            o.use285 = pick(4) == 0;
+            o.row = static_cast<u8>(pick(3));
+            o.col = static_cast<u8>(pick(8));
+            for (u32 k = 0, n = pick(4); k < n; ++k)
+                o.types.push_back(static_cast<u8>(pick(4)));
+            for (u32 k = 0, n = pick(8); k < n; ++k)
+                o.deltaMarkers.push_back({pick(150000), static_cast<u8>(pick(8))});
+            s.chains.push_back(o);
+        }
+        for (u32 k = 0, n = pick(3) == 0 ? 1 + pick(8) : 0; k < n; ++k)
+            s.directoryOrder.push_back(pick(files));
+        s.storedDirectory = pick(3) == 0;
+        s.entriesPerDirectoryBlock = pick(3);
+        s.junk = pick(3) == 0 ? pick(3000) : 0;
+        const ImpImage img = BuildImpImage(s);
+        const Result r = DecodeImage(img);
+        EXPECT_EQ(r.code, static_cast<i32>(img.expected.size())) << "seed " << seed;
+        EXPECT_TRUE(r.out == img.expected) << "seed " << seed;
+    }
+}
