@@ -390,9 +390,22 @@ struct Matcher
     std::vector<i64> head;
     std::vector<i64> prev;
 
-    explicit Matcher(const std::vector<u8>& d) : data(d), head(1 << 15, -1), prev(d.size(), -1) {}
+    u32 shift = 17;
 
-    u32 Hash(size_t i) const { return (data[i] * 0x9E3779B1u ^ data[i + 1] * 0x85EBCA6Bu ^ data[i + 2] * 0xC2B2AE35u) >> 17; }
+    // The hash table grows with the data, up to 2^15 heads.
+    explicit Matcher(const std::vector<u8>& d) : data(d), prev(d.size(), -1)
+    {
+        u32 bits = 8;
+        while (bits < 15 && (size_t{1} << bits) < d.size())
+            ++bits;
+        head.assign(size_t{1} << bits, -1);
+        shift = 32 - bits;
+    }
+
+    u32 Hash(size_t i) const
+    {
+        return (data[i] * 0x9E3779B1u ^ data[i + 1] * 0x85EBCA6Bu ^ data[i + 2] * 0xC2B2AE35u) >> shift;
+    }
     void Insert(size_t i)
     {
         if (i + 2 >= data.size())
