@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-CTileMap::CTileMap(CApplication* engine, int columns, int rows, bool compressed)
-    : m_engine(engine), m_compressed(compressed), m_columns(columns > 0 ? columns : 0), m_rows(rows > 0 ? rows : 0)
+CTileMap::CTileMap(CApplication*, int columns, int rows, bool compressed)
+    : m_compressed(compressed), m_columns(columns > 0 ? columns : 0), m_rows(rows > 0 ? rows : 0)
 {
 }
 
 CTileMap::~CTileMap()
 {
-    EngineFree(m_cache);
-    EngineFree(m_rowToSlot);
+    CountedFree(m_cache);
+    CountedFree(m_rowToSlot);
 }
 
 bool CTileMap::SetRows(CLayer* layer, CByteCursor& c)
@@ -37,8 +37,8 @@ bool CTileMap::SetRows(CLayer* layer, CByteCursor& c)
     m_dataSize = blockBytes < c.Remaining() ? blockBytes : c.Remaining();
     c.Skip(blockBytes);
     m_slots = m_rows < kMaxSlots ? m_rows : kMaxSlots;
-    m_cache = static_cast<u8*>(EngineAlloc(static_cast<u32>(rowBytes * static_cast<size_t>(m_slots) + 2)));
-    m_rowToSlot = static_cast<u8*>(EngineAlloc(static_cast<u32>(m_rows + 1)));
+    m_cache = static_cast<u8*>(CountedAlloc(rowBytes * static_cast<size_t>(m_slots) + 2));
+    m_rowToSlot = static_cast<u8*>(CountedAlloc(static_cast<size_t>(m_rows) + 1));
     if (!m_cache || !m_rowToSlot)
     {
         m_slots = 0;

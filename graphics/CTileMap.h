@@ -41,9 +41,9 @@ public:
 private:
     void DecodeRow(int row, u8* out) const;
 
-    CApplication* m_engine;
     CLayer* m_layer = nullptr;
     bool m_compressed;
+    // The cache and its row map are system-heap buffers.
     u8* m_cache = nullptr;            // slots x columns tile words
     u8* m_rowToSlot = nullptr;        // one byte per row
     u16 m_slotToRow[kMaxSlots] = {};
