@@ -13,6 +13,17 @@ CTileMap::~CTileMap()
     CountedFree(m_rowToSlot);
 }
 
+size_t CTileMap::StoredSize(CByteCursor c, int columns, int rows, bool compressed)
+{
+    columns = columns > 0 ? columns : 0;
+    rows = rows > 0 ? rows : 0;
+    if (!compressed)
+        return 2 * static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    const size_t table = 2 * (static_cast<size_t>(rows) + 1);
+    const CByteCursor last = c.At(table - 2);
+    return last.Has(2) ? table + 2 * static_cast<size_t>(LoadU16(last.pos)) : table;
+}
+
 bool CTileMap::SetRows(CLayer* layer, CByteCursor& c)
 {
     m_layer = layer;

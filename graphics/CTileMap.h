@@ -28,6 +28,9 @@ public:
     // Binds the rows that follow in `c` and moves the cursor past them;
     // false when they are cut short or the cache cannot be allocated.
     bool SetRows(CLayer* layer, CByteCursor& c);
+    // Bytes the stored rows take at c (the whole compressed block when the
+    // data holds it), for skipping rows no map takes.
+    static size_t StoredSize(CByteCursor c, int columns, int rows, bool compressed);
     // Row `row` (0 .. rows x repeat - 1, reduced modulo rows) as columns
     // little-endian tile words, or null.
     const u8* GetRow(int row, int repeat);
