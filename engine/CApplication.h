@@ -28,12 +28,14 @@ class CGameLevel;
 class CMenuScreen;
 class CTextItem;
 class CFont;
+class CPresenter;
 
 enum QuitCode : u8
 {
     kQuitNone = 0,
     kQuitMenu = 1,
     kQuitNoFrameBuffer = 2,
+    kQuitNoMemory = 2,  // the arena heap could not be had at start-up
     kQuitNoPackage = 5,
 };
 
@@ -79,7 +81,6 @@ public:
     void SwitchLevel(int id);
     CObjectList* GetObjectList() const;
     bool IsSuspended() const { return popup != nullptr; }
-    CGameObject* FindChild(int controlId, CGameObject* fallback) const;
 
     void ShowPicture(const char* name, int x, int y);
     u16* LoadPicture(const char* name, int width, int height);
@@ -144,6 +145,13 @@ public:
     u32 seed = 0;
     CRecordFile** spriteBanks = nullptr;
     u8 menuStringSel = 0, menuStringSel2 = 0;
+
+    // The host's display, which ShowPicture presents through (not owned).
+    CPresenter* presenter = nullptr;
+
+private:
+    bool LoadPictureEntry(const char* name, u8** data, u32* size);
+    static void ConvertPalette444(u8* data, u32 colours);
 };
 
 // Converts n RGB565 colours in place to RGB444.

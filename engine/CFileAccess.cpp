@@ -1,9 +1,12 @@
 #include "engine/CFileAccess.h"
 
+#include "engine/CHeap.h"
 #include "engine/DataFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace
 {
@@ -18,15 +21,10 @@ void Scramble(u8* p, size_t n, u8 key)
 
 u8* FileBufferAlloc(u32 size, bool useSystemHeap)
 {
-    (void)useSystemHeap;
-    return static_cast<u8*>(std::malloc(size == 0 ? 1 : size));
+    return static_cast<u8*>(EngineAllocEx(size == 0 ? 1 : size, useSystemHeap));
 }
 
-void FileBufferFree(void* p, bool useSystemHeap)
-{
-    (void)useSystemHeap;
-    std::free(p);
-}
+void FileBufferFree(void* p, bool useSystemHeap) { EngineFreeEx(p, useSystemHeap); }
 
 const std::string& CFileAccess::BuildPath(const char* name)
 {
@@ -89,7 +87,12 @@ u8* CFileAccess::LoadWhole(const char* name, u32* size)
 
 bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
 {
-    std::FILE* f = std::fopen(BuildPath(name).c_str(), "wb+");
+    // The new bytes go to a temporary file beside the old one, which is
+    // replaced only once they are all on disk: a failed save leaves the
+    // player's file as it was.
+    const std::string path = BuildPath(name);
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return false;
     // Scrambled through a small copy, so the caller's bytes are never touched.
@@ -105,5 +108,12 @@ bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
         ok = std::fwrite(chunk, 1, n, f) == n;
         done += n;
     }
-    return (std::fclose(f) == 0) && ok;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok)
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
 }

@@ -1,19 +1,175 @@
-// Decoder of package entries packed with methods 3 and 4.
-// (Declared interface; built with the IMP decompressor.)
+// Decoder of package entries packed with methods 3 and 4: a whole "IMP\n"
+// archive image (header, Huffman-coded directory, chains of Huffman-coded
+// LZ77 blocks with a delta filter and optional x86 call filters).
+//
+// Every file the directory lists is written, in directory order, one after
+// another into the destination. Bad data never reads outside the packed
+// image nor writes outside the destination; it gives a negative code.
 #pragma once
 
 #include "engine/CHeap.h"
+#include "engine/CMemStream.h"
+
+// Results of CImpDecoder::Decode (0 and above: bytes written).
+enum ImpStatus : i32
+{
+    kImpUnsupportedMethod = -1,  // entry method above 266
+    kImpNoSignature = -2,        // no "IMP\n" in the first 32768 bytes, or under 42 bytes
+    kImpBadStream = -3,          // header check, block type, window row, table mode, code lengths
+    kImpBadDirectory = -4,       // directory block or entry (type, size, bounds, entry check)
+    kImpShortHeader = -5,        // the 42-byte header cannot be read
+    kImpDestinationFull = -6,    // the destination took fewer bytes than given
+    kImpFlag2 = -7,              // header flag bit 2
+    kImpFlag0 = -8,              // header flag bit 0
+    kImpNoMemory = -10,          // history buffer
+    kImpBadCrc = -11,            // a file's data does not match its CRC-32
+    kImpShortFile = -12,         // a file's chain ended before its data did
+    kImpBadDistance = -13,       // a match distance of 0 or before the output's start
+};
+
+// CRC-32 of the ZIP standard (reflected, polynomial 0xEDB88320).
+class CImpCrc
+{
+public:
+    CImpCrc();
+    // Continues a running CRC (start with 0xFFFFFFFF, complement at the end).
+    u32 Update(u32 crc, const u8* data, u32 size) const;
+    u32 Of(const u8* data, u32 size) const { return ~Update(0xFFFFFFFFu, data, size); }
+
+private:
+    u32 m_table[256];
+};
+
+// Canonical Huffman code with a first-level table and a tree for longer codes.
+class CImpHuffman
+{
+public:
+    static constexpr int kMaxSymbols = 288;
+    static constexpr u32 kInvalid = 0xFFFFFFFFu;
+
+    // False when the lengths do not form a prefix code (over-subscribed).
+    bool Build(const u8* lengths, int count, int tableBits);
+    // Entry for the low tableBits bits: a leaf (symbol | length << 16), a
+    // node reference (kNodeFlag | index) or kInvalid.
+    u32 First(u32 bits) const { return m_first[bits & m_mask]; }
+    u32 Child(u32 node, u32 bit) const { return m_nodes[node][bit]; }
+    int TableBits() const { return m_bits; }
+
+    static constexpr u32 kNodeFlag = 0x80000000u;
+
+private:
+    static constexpr int kMaxNodes = 2 * kMaxSymbols + 64;
+    u32 m_first[512];
+    u32 m_nodes[kMaxNodes][2];
+    int m_nodeCount = 0;
+    int m_bits = 0;
+    u32 m_mask = 0;
+};
 
 class CImpDecoder : public CHeapObject
 {
 public:
-    CImpDecoder() = default;
-    virtual ~CImpDecoder() = default;
+    CImpDecoder();
+    virtual ~CImpDecoder();
+    CImpDecoder(const CImpDecoder&) = delete;
+    CImpDecoder& operator=(const CImpDecoder&) = delete;
+
     // Decodes packedSize bytes at src into dst (unpackedSize bytes). Returns
-    // the number of bytes written on success, a negative code on failure.
-    i32 Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize)
-    {
-        (void)src; (void)dst; (void)packedSize; (void)unpackedSize;
-        return -1;
-    }
+    // the number of bytes written on success, a negative ImpStatus on failure.
+    i32 Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize);
+
+    // Name of the entry read last (zero-terminated, cut to the buffer).
+    const char* LastName() const { return m_name; }
+
+    static constexpr u32 kDirectoryCapacity = 8192;
+    static constexpr u32 kMaxDeltaRegions = 1024;
+    static constexpr u32 kMaxGroups = 63;
+    static constexpr u32 kMaxGroupSize = 372;
+
+private:
+    struct Entry;
+    struct DeltaRegion { u32 start; u32 distance; };
+
+    // Bit reader (least significant bit first) on the input stream.
+    void BitsAt(u32 bytePosition);
+    void Fill(u32 n);
+    u32 Peek(u32 n) { Fill(n); return n == 0 ? 0 : m_bitBuffer & (0xFFFFFFFFu >> (32 - n)); }
+    void Drop(u32 n) { m_bitBuffer = n >= 32 ? 0 : m_bitBuffer >> n; m_bitCount -= n; }
+    u32 Bits(u32 n) { const u32 v = Peek(n); Drop(n); return v; }
+    u64 BitsConsumed() const { return m_bytesFed * 8 - m_bitCount; }
+    u32 DecodeSymbol(const CImpHuffman& h);
+
+    // Huffman block into out[start, start + length); returns the bytes
+    // produced (fewer when the block ends early) or a negative code.
+    i32 DecodeHuffmanBlock(u8* out, u32 start, u32 length, u64 bitLimit, bool forFile);
+    i32 ReadCodeLengths(u32 groups, u32 groupSize);
+    i32 BuildGroupTables(const u8* lengths, u32 mode);
+    void SetDefaultLengths(u8* lengths, u32 outputEnd) const;
+
+    i32 ReadDirectoryBlock();
+    i32 ReadEntry(Entry& e);
+    i32 DecodeFile(const Entry& e);
+    void ResetChain(u32 chainStart);
+    i32 DecodeNextBlock();
+    void ApplyDelta(u32 blockEnd);
+    void UndoDelta();
+    i32 GrowHistory(u64 needed);
+    void FreeHistory();
+
+    i32 Output(const u8* p, u32 n, bool lastPiece);
+    i32 Emit(const u8* p, u32 n);
+    u32 FilterCalls(u8* p, u32 n, bool lastPiece);
+
+    CImpCrc m_crc;
+    u32 m_distCount[3];
+    u32 m_distOffset[3];
+
+    CMemStream* m_in = nullptr;
+    CMemStream* m_out = nullptr;
+    u32 m_inputEnd = 0;
+    u32 m_base = 0;
+
+    // Bit reader.
+    u8 m_chunk[256];
+    u32 m_chunkLen = 0;
+    u32 m_chunkPos = 0;
+    u32 m_bitBuffer = 0;
+    u32 m_bitCount = 0;
+    u64 m_bytesFed = 0;
+
+    // Tables of the Huffman block being decoded.
+    CImpHuffman m_lit;
+    CImpHuffman m_dist[3];
+    CImpHuffman m_pre;
+    u8 m_lengths[kMaxGroups * kMaxGroupSize];
+    u8 m_defaultLengths[kMaxGroupSize];
+
+    // Directory.
+    u8 m_directory[kDirectoryCapacity];
+    u32 m_dirLength = 0;
+    u32 m_dirPos = 0;
+    u64 m_dirBlock = 0;
+    char m_name[256];
+
+    // Chain being decoded: history holds decoded bytes [m_histBase, m_histBase + m_fill).
+    u64 m_chain = ~0ull;
+    u64 m_nextBlock = 0;
+    u8* m_history = nullptr;
+    u32 m_capacity = 0;
+    u32 m_fill = 0;
+    u64 m_histBase = 0;
+    u64 m_finalFrom = 0;  // decoded bytes before this are held unfiltered
+    bool m_firstBlock = true;
+    bool m_lastBlock = false;
+    DeltaRegion m_regions[kMaxDeltaRegions];
+    u32 m_regionCount = 0;
+    u32 m_regionEnd = 0;  // history index where the regions' block ends
+
+    // Output stage of the file being decoded.
+    u32 m_filter = 0;  // 0 none, 2 16-bit calls, 4 32-bit calls
+    u32 m_fileSize = 0;
+    u32 m_fileOffset = 0;  // file offset of the first byte staged
+    u32 m_fileCrc = 0;
+    u8 m_stage[16384];
+    u32 m_held = 0;
 };

@@ -1,41 +1,77 @@
 // Key input from the host and the host key map.
+//
+// Host key codes are Windows virtual-key codes (what "game.cfg" stores); the
+// desktop host translates its own key events to them.
 #pragma once
 
 #include "engine/Types.h"
 
-class CKeyState;
+class CEventListener;
 
-// Entry point for host keys: maps a host key code (a Windows virtual-key code
-// on the desktop) to game keys and forwards presses and releases.
+// Entry point for host keys: maps a host key code to game keys, keeps the
+// current and previous state of the 24 game keys and forwards presses and
+// releases to the engine's key state. One listener may watch raw host codes.
 class CKeyInput
 {
 public:
     static constexpr int kKeyCount = 24;
 
+    // The game keys one host code stands for.
+    struct KeyList
+    {
+        u8 count = 0;
+        u8 keys[kKeyCount] = {};
+    };
+
     CKeyInput();
     virtual ~CKeyInput();
-    virtual int MapKey(u32 code, u8* list) { (void)code; (void)list; return 0; }
+    CKeyInput(const CKeyInput&) = delete;
+    CKeyInput& operator=(const CKeyInput&) = delete;
+
+    // Gives the first game key of a host code, or 23 (no key); when a list is
+    // given it receives every key the code stands for.
+    virtual int MapKey(u32 code, KeyList* list);
     virtual void LoadDefaults(u16* table) { (void)table; }
 
+    // Takes the host key codes from the engine's settings; keys changed in
+    // the settings take effect at the next screen.
     void Bind(CApplication* engine);
-    void OnHostKey(u32 code, bool down);
-    void OnGameKey(int key, bool down);
+    void SetMode(u32 newMode) { mode = newMode; }
     void EndFrame();
+    bool IsDown(int key) const { return key >= 0 && key < kKeyCount && isDown[key]; }
+    bool WasDown(int key) const { return key >= 0 && key < kKeyCount && wasDown[key]; }
 
-    i32 pointerX = 0, pointerY = 0;
-    u16 hostKeys[kKeyCount] = {};
+    void OnGameKey(int key, bool down);
+    void OnHostKey(u32 code, bool down);
+    void SetListener(CEventListener* obj) { listener = obj; }
+    void ClearListener() { listener = nullptr; }
+
+    static constexpr u32 kModeGameKeys = 0;
+    static constexpr u32 kModeTextEntry = 1;
+
+    i32 pointerX = 0, pointerY = 0;  // frame-buffer pixels, written by the host
+    u16 hostKeys[kKeyCount] = {};    // host code of each game key, 0 for none
     u8 isDown[kKeyCount] = {};
     u8 wasDown[kKeyCount] = {};
     CApplication* engine = nullptr;
-    u32 mode = 0;          // 0 game keys, 1 text entry
-    void* listener = nullptr;
+    u32 mode = kModeGameKeys;
+    CEventListener* listener = nullptr;  // not owned
+
+private:
+    void Forward(int key, bool down);
 };
 
+// The key map of the game: the host code table and the text-entry mapping.
 class CKeyMap : public CKeyInput
 {
 public:
     CKeyMap();
-    int MapKey(u32 code, u8* list) override;
+    int MapKey(u32 code, KeyList* list) override;
+    // Default keys into table, or into this map's own table when it is null.
     void LoadDefaults(u16* table) override;
+    // Fills a 24-entry table with the default host keys (null is ignored).
     static void SetDefaultKeys(u16* table);
+
+private:
+    static int MapTextEntry(u32 code);
 };

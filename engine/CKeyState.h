@@ -1,17 +1,83 @@
-// Key state: the 32-bit mask of held game keys and its per-frame dispatch.
-// (Declared interface; the key state is built with the key input.)
+// Key state: the 32-bit mask of held game keys, the pointer position, and the
+// per-frame dispatch of the mask's changes to one listener.
+//
+// Changes reach the listener one update after they entered the mask: each
+// Update sends the difference between the masks latched by the two updates
+// before it. The pointer-drag key 22 is sent as a down event in every frame
+// while it is held.
 #pragma once
 
-#include "engine/CHeap.h"
 #include "engine/Types.h"
+
+class CEventListener;
+
+// Game key codes. 32..127 are characters; 24..31 and above 127 have no bit.
+enum GameKey : int
+{
+    kKeyDigit0 = 0,   // 1..9: the digits 1 to 9
+    kKeyFire = 10,
+    kKeySpecial = 11,
+    kKeySpace = 12,
+    kKeyConfirm = 13,
+    kKeyLeft = 14,
+    kKeyRight = 15,
+    kKeyUp = 16,
+    kKeyDown = 17,
+    kKeyExit = 18,
+    kKeyFurther = 19,
+    kKeyDelete = 20,
+    kKeyPointerPress = 21,
+    kKeyPointerDrag = 22,
+    kKeyNone = 23,    // what the key map gives for an unmapped host key
+    kKeyCharFirst = 32,
+    kKeyCharLast = 127,
+};
+
+// The key's bit in the mask; all characters share kKeyCharBit; 0 for no bit.
+u32 KeyMask(int key);
+constexpr u32 kKeyCharBit = 0x1000000;
 
 class CKeyState
 {
 public:
-    explicit CKeyState(CApplication* engine) : m_engine(engine) {}
+    explicit CKeyState(CApplication* engine);
     virtual ~CKeyState() = default;
-    void Update() {}
+    CKeyState(const CKeyState&) = delete;
+    CKeyState& operator=(const CKeyState&) = delete;
+
+    void KeyDown(int key);
+    void KeyUp(int key);
+    // Once per frame: ends the drag that got no message, then sends the
+    // changes latched by the previous update to this frame's listener.
+    void Update();
+    // Sends the latched changes to a listener (null receives nothing).
+    void Dispatch(CEventListener* listener, int player) const;
+    void LatchPlayer();
+
+    u32 Mask() const { return m_mask; }
+    u32 LatchedMask() const { return m_latchedMask; }
+    u32 DispatchedMask() const { return m_dispatchedMask; }
+    u8 LastChar() const { return m_lastChar; }
+    i32 PointerX() const { return m_pointerX; }
+    i32 PointerY() const { return m_pointerY; }
+
+protected:
+    // The owner's side of the key state: the engine object. Tests replace
+    // these to watch the key state alone.
+    virtual void AnnounceKey(int key);             // the engine's OnKey, before the bit
+    virtual bool PointerKeysFrozen() const;        // menu shown or pop-up open
+    virtual bool HostPointer(i32* x, i32* y) const;  // false without a screen
+    virtual void DispatchFrame();                  // to the menu level, the game or the pop-up
 
 private:
-    [[maybe_unused]] CApplication* m_engine;
+    CApplication* m_engine;
+    u8 m_pointerPressedThisFrame = 0;
+    i32 m_pointerX = 0, m_pointerY = 0;
+    i32 m_prevPointerX = 0, m_prevPointerY = 0;
+    i32 m_latchedPointerX = 0, m_latchedPointerY = 0;
+    u8 m_lastChar = 0;
+    u32 m_latchedMask = 0;
+    u32 m_dispatchedMask = 0;
+    u32 m_prevMask = 0;
+    u32 m_mask = 0;
 };

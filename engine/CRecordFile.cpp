@@ -1,7 +1,18 @@
 #include "engine/CRecordFile.h"
 
 #include "engine/CApplication.h"
+#include "engine/CFileAccess.h"
 #include "engine/CPakFile.h"
+
+namespace
+{
+// The engine's package. Exempt from the sanitizer's dynamic-type check, which
+// would tie every record file to the engine object's type data.
+__attribute__((no_sanitize("vptr"))) CPakFile* PackageOf(CApplication* engine)
+{
+    return engine ? engine->package : nullptr;
+}
+}  // namespace
 
 CRecordFile::CRecordFile(CApplication* engine, u32 offsetMode) : m_offsetMode(offsetMode), m_engine(engine) {}
 
@@ -11,21 +22,21 @@ void CRecordFile::DestroyElement(void* element) { (void)element; }
 
 void CRecordFile::Clear()
 {
-    for (void* element : m_elements) DestroyElement(element);
-    std::vector<void*>().swap(m_elements);
+    for (i32 i = 0; i < m_elements.GetCount(); ++i) DestroyElement(m_elements.GetPtrAt<void>(i));
+    m_elements.Reset();
 }
 
 void* CRecordFile::At(u32 index) const
 {
-    if (index == kNone || index == kNone16 || index >= m_elements.size()) return nullptr;
-    return m_elements[index];
+    if (index == kNone || index == kNone16 || index >= ElementCount()) return nullptr;
+    return m_elements.GetPtrAt<void>(static_cast<i32>(index));
 }
 
 u32 CRecordFile::Load(const char* name, bool createElements, bool useSystemHeap, CPakFile* package)
 {
     Clear();
     Release();
-    CPakFile* pak = package ? package : m_engine ? m_engine->package : nullptr;
+    CPakFile* pak = package ? package : PackageOf(m_engine);
     if (!pak || !name) return 0;
     const u32 size = pak->GetSize(name);
     if (size == 0) return 0;
@@ -33,7 +44,7 @@ u32 CRecordFile::Load(const char* name, bool createElements, bool useSystemHeap,
     if (!data) return 0;
     if (!Adopt(data, size))
     {
-        EngineFreeEx(data, useSystemHeap);
+        FileBufferFree(data, useSystemHeap);
         return 0;
     }
     m_ownsData = 1;
@@ -91,7 +102,7 @@ bool CRecordFile::Adopt(const u8* data, size_t size)
 
 void CRecordFile::Release()
 {
-    if (m_ownsData && m_data) EngineFreeEx(const_cast<u8*>(m_data), m_fromSystemHeap != 0);
+    if (m_ownsData && m_data) FileBufferFree(const_cast<u8*>(m_data), m_fromSystemHeap != 0);
     m_data = nullptr;
     m_ownsData = 0;
     m_fromSystemHeap = 0;
@@ -103,8 +114,9 @@ void CRecordFile::Release()
 // record index always agree.
 void CRecordFile::CreateElements()
 {
-    m_elements.reserve(m_count);
-    for (u32 i = 0; i < m_count; ++i) m_elements.push_back(CreateElement(m_engine, RecordCursor(i)));
+    // Sized once up front; without room for it no element is made at all.
+    if (!m_elements.SetCount(static_cast<i32>(m_count))) return;
+    for (u32 i = 0; i < m_count; ++i) m_elements.SetPtrAt(static_cast<i32>(i), CreateElement(m_engine, RecordCursor(i)));
 }
 
 // Only called for a validated index of a validated file.

@@ -12,9 +12,8 @@
 #pragma once
 
 #include "engine/ByteStream.h"
+#include "engine/CDynArray.h"
 #include "engine/CHeap.h"
-
-#include <vector>
 
 class CPakFile;
 
@@ -44,7 +43,8 @@ public:
     virtual void* At(u32 index) const;
 
     // Loads the named file whole from the package (the engine's when null),
-    // on the system heap when asked, and owns it. Returns the record count;
+    // on the system heap when asked, and owns it. Loading again (from the
+    // package or memory) clears the elements and data held before. Returns the record count;
     // 0 when the file is absent, empty or damaged.
     u32 Load(const char* name, bool createElements, bool useSystemHeap = false, CPakFile* package = nullptr);
     // Uses file data the caller keeps; size is how many bytes of it there
@@ -59,7 +59,7 @@ public:
     // A cursor from record i's first byte to the end of the file data; an
     // empty (overrunning) cursor past the count.
     CByteCursor RecordCursor(u32 i) const;
-    u32 ElementCount() const { return static_cast<u32>(m_elements.size()); }
+    u32 ElementCount() const { return static_cast<u32>(m_elements.GetCount()); }
     u32 OffsetMode() const { return m_offsetMode; }
     // The file data and its total size (null and 0 without data).
     const u8* Data() const { return m_data; }
@@ -78,7 +78,7 @@ private:
     u8 m_fromSystemHeap = 0;
     u32 m_offsetMode;
     const u8* m_data = nullptr;
-    std::vector<void*> m_elements;
+    CDynArray m_elements;  // element pointers, index = record index
     CApplication* m_engine;
     u32 m_count = 0;
     u32 m_total = 0;

@@ -42,7 +42,7 @@ struct STables
         for (int i = 0; i < kSinCount; ++i)
             sine[i] = static_cast<i16>(std::trunc(256.0 * std::sin(kTwoPi * i / 256.0)));
 
-        // C++ integer division truncates toward zero, as the rule asks.
+        // C++ integer division truncates toward zero, as the table wants.
         for (int k = -4096; k < 4096; ++k)
             recip[(k + 4096) & 0x1FFF] = k == 0 ? 0 : 65536 / k;
 
@@ -110,7 +110,7 @@ i32 FixAtan2(i32 y, i32 x)
         if (y > 0) return kQuarterTurn;
         return y == 0 ? 0 : -kQuarterTurn;
     }
-    // The quotient wraps in 32 bits like the original's multiply; only a y
+    // The quotient wraps in 32 bits as it did on the phone; only a y
     // far outside the playfield could make it do so.
     if (x > 0)
     {

@@ -10,7 +10,8 @@
 //   - a zero value always prints its digit ("%.0d" of 0 is "0"), and "#" adds
 //     "0" or "0x" to every octal or hex value, 0 included.
 // Output is bounded by the caller's capacity: the text is cut there and always
-// terminated (capacity 0 writes nothing).
+// terminated (capacity 0 writes nothing). After a cut the remaining arguments
+// are still read, and %n stores the count actually written so far.
 #pragma once
 
 #include "engine/Types.h"

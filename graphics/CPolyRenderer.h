@@ -33,6 +33,7 @@ public:
     void SetTarget(u16* frameBuffer) { m_target = frameBuffer; }
     u16* GetTarget() const { return m_target; }
     void FreeTextureSet() {}
+    void LoadTextureSet(const u8* data) { (void)data; }  // null loads nothing
 
     // Turns four corners that all start at the centre by `angle` (256 steps a
     // turn) with half extents hw and hh: corner 0 goes to the top right,

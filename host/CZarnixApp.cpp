@@ -104,7 +104,8 @@ int CZarnixApp::CloseOnFailure()
     }
     services_.desktop.MessageBox("Game files are corrupted.\nPlease reinstall the game.", MB_ICONEXCLAMATION);
     services_.queue.PostMessage(WM_CLOSE);
-    return ExitInstance();
+    ExitInstance();
+    return 1;  // the program did not run: say so to whoever started it
 }
 
 int CZarnixApp::Run()

@@ -4,16 +4,11 @@
 #include <ctime>
 #include <sched.h>
 
-u32 MillisecondsOf(u64 seconds, u64 nanoseconds)
-{
-    return static_cast<u32>(seconds * 1000u + nanoseconds / 1000000u);
-}
+#include "engine/Clock.h"
 
 u32 CSystemClock::TimeGetTime()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return MillisecondsOf(static_cast<u64>(ts.tv_sec), static_cast<u64>(ts.tv_nsec));
+    return ::TimeGetTime();
 }
 
 void CSystemClock::Sleep(u32 ms)

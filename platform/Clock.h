@@ -14,15 +14,11 @@ public:
     virtual void Sleep(u32 ms) = 0;
 };
 
-// The system clock, counted from boot (CLOCK_MONOTONIC) and not from program
-// start: the random streams are seeded from it, so runs must not all start
-// at the same value.
+// The system clock: the engine's own millisecond clock (counted from boot,
+// which also seeds the random streams) and a sleep that a signal cannot cut short.
 class CSystemClock : public CClock
 {
 public:
     u32 TimeGetTime() override;
     void Sleep(u32 ms) override;
 };
-
-// The 32-bit millisecond count of a monotonic time (wraps every 2^32 ms).
-u32 MillisecondsOf(u64 seconds, u64 nanoseconds);

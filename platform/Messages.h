@@ -62,8 +62,6 @@ public:
     // Takes one message and hands it to the target; false when it is the quit
     // message. Returns true without doing anything when nothing waits.
     bool PumpMessage();
-    // Whether the message last pumped counts as activity (resets the idle count).
-    bool LastWasIdleMessage() const;
 
     void PostMessage(u32 message, u32 wParam = 0, i32 x = 0, i32 y = 0);
     void PostMessage(const SMessage& message);
@@ -78,7 +76,4 @@ private:
     CMessageTarget* target_ = nullptr;
     bool quitPosted_ = false;
     int exitCode_ = 0;
-    SMessage last_;
-    SMessage lastMouse_;
-    bool lastWasIdle_ = true;
 };

@@ -32,6 +32,10 @@ build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
+  # Editors find the compile commands of the normal build at the top.
+  if [ "$dir" = build ] && [ -f build/compile_commands.json ]; then
+    ln -sf build/compile_commands.json compile_commands.json
+  fi
 }
 
 case "${1:-}" in

@@ -1,5 +1,7 @@
 #include "engine/ByteStream.h"
+#include "engine/CApplication.h"
 #include "engine/CFileAccess.h"
+#include "engine/CHeap.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "tools/writers/PakWriter.h"
@@ -20,9 +22,13 @@ namespace
 using Bytes = std::vector<u8>;
 
 // A scratch data folder for one test; the working folder again afterwards.
+// An engine object with its arena serves the engine-heap loads.
 class PakTest : public ::testing::Test
 {
 protected:
+    PakTest() { new CHeap(&m_engine); }
+    CApplication m_engine;
+
     void SetUp() override
     {
         char pattern[] = "/tmp/zarnix-pak-XXXXXX";

@@ -142,7 +142,7 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         bool displayOpenAtMessage = true;
         rig.desktop.onMessage = [&] { displayOpenAtMessage = rig.display.open; };
         ASSERT_TRUE(rig.app.InitInstance(c.mode));
-        rig.app.Run();
+        EXPECT_EQ(rig.app.Run(), 1);
         EXPECT_EQ(rig.log, c.log) << int(c.afterInit) << " " << int(c.afterStart);
         EXPECT_EQ(rig.game.ticks, 0);
         ASSERT_EQ(rig.desktop.messages.size(), 1u);

@@ -51,16 +51,6 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = 0, Uint8 repeat = 
 }
 }  // namespace
 
-TEST(ClockTest, MillisecondCountWrapsAt32Bits)
-{
-    EXPECT_EQ(MillisecondsOf(0, 999999), 0u);
-    EXPECT_EQ(MillisecondsOf(1, 2500000), 1002u);
-    // 4294968 s = 4294968000 ms = 2^32 + 704 ms.
-    EXPECT_EQ(MillisecondsOf(4294968, 0), 704u);
-    // Just below the wrap: 4294967 s + 295 ms = 2^32 - 1 ms.
-    EXPECT_EQ(MillisecondsOf(4294967, 295000000), 0xFFFFFFFFu);
-}
-
 TEST(ClockTest, SystemClockSleepsAtLeastTheTimeAsked)
 {
     CSystemClock clock;
@@ -182,23 +172,6 @@ TEST(MessageQueueTest, PeekKeepsMessagesAndQuitComesLast)
     EXPECT_EQ(queue.ExitCode(), 3);
     EXPECT_FALSE(queue.PeekMessage());
     EXPECT_EQ(target.seen, (std::vector<u32>{WM_KEYDOWN, WM_KEYUP}));
-}
-
-TEST(MessageQueueTest, RepeatedMouseMoveAndPaintAreNotActivity)
-{
-    CMessageQueue queue;
-    queue.PostMessage(WM_MOUSEMOVE, 0, 5, 5);
-    queue.PostMessage(WM_MOUSEMOVE, 0, 5, 5);
-    queue.PostMessage(WM_PAINT);
-    queue.PostMessage(WM_KEYDOWN, VK_UP);
-    queue.PumpMessage();
-    EXPECT_TRUE(queue.LastWasIdleMessage());
-    queue.PumpMessage();
-    EXPECT_FALSE(queue.LastWasIdleMessage());
-    queue.PumpMessage();
-    EXPECT_FALSE(queue.LastWasIdleMessage());
-    queue.PumpMessage();
-    EXPECT_TRUE(queue.LastWasIdleMessage());
 }
 
 TEST(DesktopTest, MessageBoxWithoutDisplayGoesToStandardError)

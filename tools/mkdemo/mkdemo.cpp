@@ -1,6 +1,24 @@
-// Builds the demo data folder.
+// Builds the demo data folder: "data.pak" holding data of our own making.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/writers/PakWriter.h"
+#include "tools/writers/PicWriter.h"
+
+namespace
+{
+using Entry = std::pair<std::string, std::vector<u8>>;
+
+std::vector<Entry> DemoEntries()
+{
+    std::vector<Entry> entries;
+    entries.emplace_back("loading.pic", WritePic(MakeLoadingPicture()));
+    return entries;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -9,12 +27,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mkdemo DIR\n");
         return 2;
     }
+    const std::string dir = argv[1];
     std::error_code ec;
-    std::filesystem::create_directories(argv[1], ec);
+    std::filesystem::create_directories(dir, ec);
     if (ec)
     {
-        std::fprintf(stderr, "mkdemo: cannot create %s: %s\n", argv[1], ec.message().c_str());
+        std::fprintf(stderr, "mkdemo: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
+    CPakWriter pak;
+    std::string error;
+    for (const Entry& e : DemoEntries())
+    {
+        // Packed with method 2, so every run of the demo goes through the decoder.
+        if (!pak.Add(e.first, e.second, 2, &error))
+        {
+            std::fprintf(stderr, "mkdemo: %s: %s\n", e.first.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    if (!pak.WriteFile(dir + "/data.pak", &error))
+    {
+        std::fprintf(stderr, "mkdemo: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("mkdemo: wrote %s/data.pak (%zu entries)\n", dir.c_str(), pak.Count());
     return 0;
 }

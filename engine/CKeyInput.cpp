@@ -1,0 +1,157 @@
+#include "engine/CKeyInput.h"
+
+#include <cstring>
+
+#include "engine/CApplication.h"
+#include "engine/CEventListener.h"
+#include "engine/CKeyState.h"
+
+namespace
+{
+constexpr i32 kValueHostKey = 56;  // the engine's value id of a game key's host code
+
+// Windows virtual-key codes.
+constexpr u16 kVkBack = 0x08, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20;
+constexpr u16 kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
+// The host's pointer-press and pointer-drag codes.
+constexpr u16 kHostPointerPress = 0x15, kHostPointerDrag = 0x16;
+
+constexpr u16 kDefaultKeys[CKeyInput::kKeyCount] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // digits: none
+    'Q',                           // 10 fire
+    'A',                           // 11 special weapon
+    kVkSpace,                      // 12
+    kVkReturn,                     // 13 confirm
+    kVkLeft, kVkRight, kVkUp, kVkDown,  // 14..17
+    kVkEscape,                     // 18 exit request
+    'M',                           // 19
+    kVkBack,                       // 20 delete
+    kHostPointerPress,             // 21
+    kHostPointerDrag,              // 22
+    0,                             // 23 none
+};
+}  // namespace
+
+CKeyInput::CKeyInput() = default;
+CKeyInput::~CKeyInput() = default;
+
+int CKeyInput::MapKey(u32 code, KeyList* list)
+{
+    (void)code;
+    if (list)
+        list->count = 0;
+    return kKeyNone;
+}
+
+void CKeyInput::Bind(CApplication* newEngine)
+{
+    mode = kModeGameKeys;
+    for (int k = 0; k < kKeyCount; ++k)
+        hostKeys[k] = static_cast<u16>(newEngine->GetValue(kValueHostKey, k));
+    engine = newEngine;
+    std::memset(isDown, 0, sizeof isDown);
+    std::memset(wasDown, 0, sizeof wasDown);
+}
+
+void CKeyInput::EndFrame()
+{
+    std::memcpy(wasDown, isDown, sizeof wasDown);
+}
+
+void CKeyInput::OnGameKey(int key, bool down)
+{
+    if (!engine)
+        return;
+    if (key >= 0 && key < kKeyCount)
+        isDown[key] = down;
+    Forward(key, down);
+}
+
+void CKeyInput::OnHostKey(u32 code, bool down)
+{
+    if (!engine)
+        return;
+    if (down && listener)
+        listener->OnHostKey(code);
+    KeyList list;
+    MapKey(code, &list);
+    for (int i = 0; i < list.count; ++i)
+    {
+        const int key = list.keys[i];
+        if (mode == kModeGameKeys)
+        {
+            if (key >= kKeyCount)
+                continue;
+            isDown[key] = down;
+        }
+        Forward(key, down);
+    }
+}
+
+void CKeyInput::Forward(int key, bool down)
+{
+    CKeyState* state = engine->keyState;
+    if (!state)
+        return;
+    if (down)
+        state->KeyDown(key);
+    else
+        state->KeyUp(key);
+}
+
+CKeyMap::CKeyMap() = default;
+
+int CKeyMap::MapKey(u32 code, KeyList* list)
+{
+    KeyList scratch;
+    KeyList& out = list ? *list : scratch;
+    out.count = 0;
+    if (mode == kModeGameKeys)
+    {
+        // Code 0 marks an unbound game key; no host key stands for it.
+        if (code == 0)
+            return kKeyNone;
+        for (int k = 0; k < kKeyCount; ++k)
+            if (hostKeys[k] == code)
+                out.keys[out.count++] = static_cast<u8>(k);
+        return out.count ? static_cast<int>(out.keys[0]) : static_cast<int>(kKeyNone);
+    }
+    if (mode == kModeTextEntry)
+    {
+        out.keys[0] = static_cast<u8>(MapTextEntry(code));
+        out.count = 1;
+        return out.keys[0];
+    }
+    return kKeyNone;
+}
+
+int CKeyMap::MapTextEntry(u32 code)
+{
+    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
+        return static_cast<int>(code);
+    switch (code)
+    {
+    case kVkBack: return kKeyDelete;
+    case kVkReturn: return kKeyConfirm;
+    case kHostPointerPress: return kKeyPointerPress;
+    case kHostPointerDrag: return kKeyPointerDrag;
+    case kVkEscape: return kKeyExit;
+    case kVkSpace: return kKeySpace;
+    case kVkLeft: return kKeyLeft;
+    case kVkUp: return kKeyUp;
+    case kVkRight: return kKeyRight;
+    case kVkDown: return kKeyDown;
+    default: return kKeyNone;
+    }
+}
+
+void CKeyMap::LoadDefaults(u16* table)
+{
+    SetDefaultKeys(table ? table : hostKeys);
+}
+
+void CKeyMap::SetDefaultKeys(u16* table)
+{
+    if (table)
+        std::memcpy(table, kDefaultKeys, sizeof kDefaultKeys);
+}

@@ -1,0 +1,173 @@
+#include "engine/CKeyState.h"
+
+#include "engine/CApplication.h"
+#include "engine/CEventListener.h"
+#include "engine/FixedOps.h"
+#include "scene/CGameObject.h"
+#include "scene/CLevelBase.h"
+#include "scene/CScreen.h"
+
+namespace
+{
+// Bits of game keys 0..22 in the mask.
+constexpr u32 kKeyBits[kKeyNone] = {
+    0x4000,                                           // 0
+    0x400, 0x800, 0x1000, 0x2000,                     // 1..4
+    0x10000, 0x20000, 0x40000, 0x80000, 0x100000,     // 5..9
+    0x10, 0x20, 0x200000, 0x80,                       // 10..13
+    0x1, 0x2, 0x4, 0x8,                               // 14..17
+    0x40, 0x400000, 0x800000,                         // 18..20
+    0x100, 0x200,                                     // 21, 22
+};
+
+bool IsChar(int key) { return key >= kKeyCharFirst && key <= kKeyCharLast; }
+}  // namespace
+
+u32 KeyMask(int key)
+{
+    if (key >= 0 && key < kKeyNone)
+        return kKeyBits[key];
+    return IsChar(key) ? kKeyCharBit : 0;
+}
+
+CKeyState::CKeyState(CApplication* engine) : m_engine(engine) {}
+
+void CKeyState::KeyDown(int key)
+{
+    // The engine hears the key before its bit is set (key 18 asks for the
+    // exit pop-up whoever receives the key).
+    AnnounceKey(key);
+    if (key == kKeyPointerDrag)
+    {
+        // Drags steer the ship; the menu and the pop-up ignore them.
+        if (!PointerKeysFrozen())
+        {
+            m_mask |= KeyMask(key);
+            m_pointerPressedThisFrame = 1;
+        }
+    }
+    else if (IsChar(key))
+    {
+        m_mask |= kKeyCharBit;
+        m_lastChar = static_cast<u8>(key);
+    }
+    else
+    {
+        m_mask |= KeyMask(key);
+    }
+    i32 x = 0, y = 0;
+    if (HostPointer(&x, &y))
+    {
+        m_pointerX = x;
+        m_pointerY = y;
+    }
+}
+
+void CKeyState::KeyUp(int key)
+{
+    if (key == kKeyPointerDrag)
+    {
+        if (!PointerKeysFrozen())
+            m_mask &= ~KeyMask(key);
+    }
+    else if (IsChar(key))
+    {
+        m_mask &= ~kKeyCharBit;
+        m_lastChar = static_cast<u8>(key);
+    }
+    else
+    {
+        m_mask &= ~KeyMask(key);
+    }
+}
+
+void CKeyState::Update()
+{
+    // The drag bit lasts only through frames in which a drag arrived.
+    if (!m_pointerPressedThisFrame)
+        KeyUp(kKeyPointerDrag);
+    m_prevMask = m_mask;
+    m_prevPointerX = m_pointerX;
+    m_prevPointerY = m_pointerY;
+    m_pointerPressedThisFrame = 0;
+    DispatchFrame();
+    m_dispatchedMask = m_latchedMask;
+    LatchPlayer();
+}
+
+void CKeyState::Dispatch(CEventListener* listener, int player) const
+{
+    if (!listener)
+        return;
+    const u32 cur = m_latchedMask, old = m_dispatchedMask;
+    const u32 rising = cur & ~old, falling = old & ~cur;
+    if (rising & kKeyCharBit)
+        listener->OnDown(m_lastChar, 0, 0, player);
+    else if (falling & kKeyCharBit)
+        listener->OnUp(m_lastChar, 0, 0, player);
+    for (int key = 0; key <= kKeyDelete; ++key)
+    {
+        const u32 bit = kKeyBits[key];
+        if (rising & bit)
+            listener->OnDown(key, 0, 0, player);
+        else if (falling & bit)
+            listener->OnUp(key, 0, 0, player);
+    }
+    const int x = m_latchedPointerX, y = m_latchedPointerY;
+    const u32 press = kKeyBits[kKeyPointerPress], drag = kKeyBits[kKeyPointerDrag];
+    if (rising & press)
+        listener->OnDown(kKeyPointerPress, x, y, player);
+    else if (falling & press)
+        listener->OnUp(kKeyPointerPress, x, y, player);
+    // A held drag is sent every frame, not only when it starts.
+    if (cur & drag)
+        listener->OnDown(kKeyPointerDrag, x, y, player);
+    else if (falling & drag)
+        listener->OnUp(kKeyPointerDrag, x, y, player);
+}
+
+void CKeyState::LatchPlayer()
+{
+    // One player only: the engine's player index is always 0.
+    m_latchedMask = m_prevMask;
+    m_latchedPointerX = m_prevPointerX;
+    m_latchedPointerY = m_prevPointerY;
+}
+
+void CKeyState::AnnounceKey(int key)
+{
+    m_engine->OnKey(key);
+}
+
+bool CKeyState::PointerKeysFrozen() const
+{
+    return m_engine->inMenu || m_engine->IsSuspended();
+}
+
+bool CKeyState::HostPointer(i32* x, i32* y) const
+{
+    const CScreen* screen = m_engine->screen;
+    if (!screen)
+        return false;
+    *x = m_engine->keyMap.pointerX;
+    *y = m_engine->keyMap.pointerY;
+    // During play the pointer is in level pixels; the menu and the pop-up
+    // draw in frame-buffer pixels.
+    if (!PointerKeysFrozen())
+    {
+        *x = WrapAdd(*x, screen->viewX);
+        *y = WrapAdd(*y, screen->viewY);
+    }
+    return true;
+}
+
+void CKeyState::DispatchFrame()
+{
+    CApplication* engine = m_engine;
+    if (engine->inMenu)
+        Dispatch(engine->level, 0);
+    else if (!engine->IsSuspended())
+        engine->DispatchKeys(this);
+    else
+        Dispatch(dynamic_cast<CEventListener*>(engine->popup), 0);
+}

@@ -1,0 +1,122 @@
+// The game's engine object: the engine application with the game's options,
+// sounds and camera, the player's state carried from level to level, and the
+// per-frame state machine that moves between the menu and the levels.
+#pragma once
+
+#include "engine/CApplication.h"
+#include "frontend/CGameOptions.h"
+#include "frontend/GameFlow.h"
+
+class CPlayerShip;
+class CGameScreen;
+
+// Value ids of the game's options.
+enum GameOptionId : i32
+{
+    kOptionGameLength = 101,  // 0 three levels, 1 eight levels, 2 endless
+    kOptionShip = 102,
+    kOption103 = 103,
+    kOptionFireMode = 104,    // 0 hold fire, 1 automatic, 2 fire key toggles
+};
+
+// Sound effects, in their load order.
+enum GameSound : int
+{
+    kSoundLaser = 0,
+    kSoundExpSmall,
+    kSoundExpBig,
+    kSoundMissile,
+    kSoundUpgrade,
+    kSoundStar,
+    kSoundLaserBeam,
+    kSoundWave,
+    kSoundLightning,
+    kSoundMove,
+    kSoundSelect,
+    kSoundHumanDeath,
+    kSoundHumanRescued,
+    kSoundEnemyShot,
+    kSoundExpHuge,
+    kSoundShield,
+    kSoundEnemyShot2,
+    kSoundCount,
+};
+
+class CGameApp : public CApplication
+{
+public:
+    static constexpr int kWeaponKinds = 15;
+    static constexpr u32 kBossEndFrames = 240;
+    static const char* const kSoundFiles[kSoundCount];
+
+    CGameApp();
+    ~CGameApp() override;
+
+    void LoadSounds() override;
+    void FreeSounds() override;
+    void InitSound() override;
+    int GetLoadingPictureX() override { return 192; }
+    int GetLoadingPictureY() override { return 288; }
+    void Init() override;
+    void CreateScreen() override;
+    void ReleaseResources() override;
+    i32 GetValue(i32 id, i32 index) override;
+    void SetValue(i32 id, i32 value, i32 index) override;
+    void DispatchKeys(CKeyState* keyState) override;
+    void OnKey(int key) override;
+    void RequestExit(int arg) override;
+    int OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b, int c,
+                  int d) override;
+
+    // One frame of the game; 0 when the frame only renewed the heap.
+    int Tick();
+    // Shows menu page 0 once after Start.
+    void EnterMenu();
+    // Renews the engine heap and returns to the menu at the next frame.
+    void RequestShutdown() { transitionCode = kTransitionRenewHeap; }
+    // A grade of a count (no caller in the game).
+    static int Grade(int n);
+
+    // The carried state of the player's ship.
+    void SavePlayerState(const CPlayerShip* ship);
+    void RestorePlayerState(CPlayerShip* ship) const;
+
+    // Fields, in the game's declaration order.
+    u8* music = nullptr;                    // "soundtrack.mod", counted system heap
+    u8* effectData[kSoundCount] = {};       // counted system heap
+    i32 effectIds[kSoundCount] = {};        // sample ids from the sound manager
+    CGameOptions options;
+    u16 menuPages[12] = {};                 // pages shown at the end of a game
+    u8 gameLength = 1;
+    u8 tier = 1;
+    u8 shipSetting = 1;
+    u8 autoFireLatch = 0;
+    u8 bossCount = 0;
+    u8 endPending = 0;
+    u32 endCountdown = 0;
+    u32 savedBonusIds[kWeaponKinds] = {};
+    u8 savedWeaponLevels[kWeaponKinds] = {};  // 255 for an empty slot
+    i8 levelIndex = 0;
+    u8 transitionCode = kTransitionNone;
+    u8 savedMainWeapon = 0;
+    u8 invulnerable = 0;
+    i8 savedLives = 0;
+    u32 savedShield = 0;
+    u32 savedCharge = 0;
+    u32 savedScore = 0;
+    i8 beamVoice = -1;
+    u8 shotVoiceA = 255, shotVoiceB = 255;
+
+private:
+    void CountDownEnd();
+    bool RunTransition();   // false when the frame ends here
+    bool BuildScreen(const TransitionPlan& plan);
+    void BuildMenu(int reason);
+    void BuildLevel();
+    void RenewHeap();
+    void DrawHud();
+    void PlaceCamera();
+    void RunAreaEffects();
+    CPlayerShip* CurrentShip() const;
+    CGameScreen* CurrentGameScreen() const;
+};

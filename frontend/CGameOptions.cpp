@@ -1,0 +1,43 @@
+#include "frontend/CGameOptions.h"
+
+#include "engine/ByteStream.h"
+
+namespace
+{
+constexpr u8 kOptionMax = 2;
+
+u8 ClampOption(u8 v) { return v > kOptionMax ? kOptionMax : v; }
+}  // namespace
+
+CGameOptions::CGameOptions() = default;
+
+void CGameOptions::Reset()
+{
+    CSettings::Reset();
+    fireMode = 1;
+    option103 = 1;
+}
+
+u32 CGameOptions::Read(CApplication* engine, const u8* image)
+{
+    (void)engine;
+    if (!image)
+        return kImageSize;
+    // The file may come from elsewhere: keep both options in their range.
+    fireMode = ClampOption(image[4]);
+    option103 = ClampOption(image[5]);
+    return kImageSize;
+}
+
+u32 CGameOptions::Write(CApplication* engine, u8* image)
+{
+    (void)engine;
+    if (!image)
+        return kImageSize;
+    StoreU32(image, 0);
+    image[4] = fireMode;
+    image[5] = option103;
+    image[6] = 0;  // spare bytes: written as zeros, never read
+    image[7] = 0;
+    return kImageSize;
+}

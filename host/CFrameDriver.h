@@ -1,0 +1,54 @@
+// Runs the game without a window or a sound device: builds the game object
+// on a data folder, seeds both random streams with given values instead of
+// the clock, feeds scripted key events between frames and steps frames as the
+// host's frame loop does (tick, end of the key frame, sound update).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+#include "host/CommandLine.h"
+
+class CGameApp;
+
+class CFrameDriver
+{
+public:
+    CFrameDriver();
+    ~CFrameDriver();
+    CFrameDriver(const CFrameDriver&) = delete;
+    CFrameDriver& operator=(const CFrameDriver&) = delete;
+
+    // Builds and starts the game on the data folder as the host does and shows
+    // the first menu page. False when the game could not start (its quit code
+    // says why); the game object is kept for inspection.
+    bool Start(const std::string& dataFolder, u32 seedA, u32 seedB);
+
+    // Key events are delivered before the tick of their frame (frames count
+    // from 0), events of one frame in the order they were added. Events for
+    // frames already run are dropped.
+    void AddKey(const SScriptedKey& key);
+    void AddKeys(const std::vector<SScriptedKey>& keys);
+    // The pointer position (frame-buffer pixels) that game keys 21 and 22 use.
+    void SetPointer(i32 x, i32 y);
+
+    // Runs one frame; false once the game asks to quit (or was not started).
+    bool StepFrame();
+    // Runs up to count frames, stopping when the game asks to quit; returns
+    // the number run.
+    u32 Run(u32 count);
+
+    u32 Frame() const { return m_frame; }
+    CGameApp* Game() const { return m_game.get(); }
+    u8 QuitCode() const;
+
+private:
+    void DeliverKeys();
+
+    std::unique_ptr<CGameApp> m_game;
+    std::vector<SScriptedKey> m_keys;  // in frame order, stable
+    size_t m_nextKey = 0;
+    u32 m_frame = 0;
+};

@@ -1,0 +1,203 @@
+#include "host/CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace
+{
+// A whole unsigned number (decimal, or hex with 0x) no larger than limit.
+bool ParseNumber(const std::string& text, u64 limit, u32* value)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+    {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || number > limit)
+    {
+        return false;
+    }
+    *value = static_cast<u32>(number);
+    return true;
+}
+
+bool TakeValue(int argc, const char* const* argv, int* i, std::string* value, std::string* error)
+{
+    if (*i + 1 >= argc)
+    {
+        *error = std::string(argv[*i]) + " needs a value";
+        return false;
+    }
+    *i += 1;
+    *value = argv[*i];
+    return true;
+}
+
+bool TakeNumber(int argc, const char* const* argv, int* i, u64 limit, u32* value, std::string* error)
+{
+    std::string text;
+    if (!TakeValue(argc, argv, i, &text, error))
+    {
+        return false;
+    }
+    if (!ParseNumber(text, limit, value))
+    {
+        *error = std::string(argv[*i - 1]) + ": bad number \"" + text + "\"";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool ParseHostOptions(int argc, const char* const* argv, SHostOptions* options, std::string* error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        u32 number = 0;
+        if (arg == "--data")
+        {
+            if (!TakeValue(argc, argv, &i, &options->dataDir, error))
+            {
+                return false;
+            }
+        }
+        else if (arg == "--mode")
+        {
+            if (!TakeNumber(argc, argv, &i, 3, &number, error))
+            {
+                return false;
+            }
+            options->mode = static_cast<i32>(number);
+        }
+        else if (arg == "--frames")
+        {
+            if (!TakeNumber(argc, argv, &i, 0xFFFFFFFFu, &options->frames, error))
+            {
+                return false;
+            }
+        }
+        else
+        {
+            *error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseReplayOptions(int argc, const char* const* argv, SReplayOptions* options, std::string* error)
+{
+    bool haveData = false, haveSeed = false, haveFrames = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        bool ok = true;
+        if (arg == "--data")
+        {
+            ok = TakeValue(argc, argv, &i, &options->dataDir, error);
+            haveData = true;
+        }
+        else if (arg == "--seed")
+        {
+            ok = TakeNumber(argc, argv, &i, 0xFFFFFFFFu, &options->seed, error);
+            haveSeed = true;
+        }
+        else if (arg == "--frames")
+        {
+            ok = TakeNumber(argc, argv, &i, 0xFFFFFFFFu, &options->frames, error);
+            haveFrames = true;
+        }
+        else if (arg == "--keys")
+        {
+            ok = TakeValue(argc, argv, &i, &options->keysFile, error);
+        }
+        else if (arg == "--capture-every")
+        {
+            ok = TakeNumber(argc, argv, &i, 0xFFFFFFFFu, &options->captureEvery, error);
+        }
+        else if (arg == "--out")
+        {
+            ok = TakeValue(argc, argv, &i, &options->outDir, error);
+        }
+        else
+        {
+            *error = "unknown option " + arg;
+            return false;
+        }
+        if (!ok)
+        {
+            return false;
+        }
+    }
+    if (!haveData || !haveSeed || !haveFrames)
+    {
+        *error = "--data, --seed and --frames are needed";
+        return false;
+    }
+    if (options->captureEvery != 0 && options->outDir.empty())
+    {
+        *error = "--capture-every needs --out";
+        return false;
+    }
+    return true;
+}
+
+bool ParseKeyScript(const std::string& text, std::vector<SScriptedKey>* keys, std::string* error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    std::vector<SScriptedKey> parsed;
+    while (std::getline(lines, line))
+    {
+        ++lineNumber;
+        std::istringstream words(line);
+        std::string frame, direction, code, extra;
+        words >> frame;
+        if (frame.empty() || frame[0] == '#')
+        {
+            continue;
+        }
+        words >> direction >> code;
+        SScriptedKey key;
+        bool ok = !(words >> extra) && ParseNumber(frame, 0xFFFFFFFFu, &key.frame) &&
+                  (direction == "down" || direction == "up");
+        key.down = direction == "down";
+        if (ok && code.compare(0, 3, "vk:") == 0)
+        {
+            key.host = true;
+            ok = ParseNumber(code.substr(3), 255, &key.code);
+        }
+        else if (ok)
+        {
+            ok = ParseNumber(code, 31, &key.code);
+        }
+        if (!ok)
+        {
+            *error = "key script line " + std::to_string(lineNumber) + ": \"" + line + "\"";
+            return false;
+        }
+        parsed.push_back(key);
+    }
+    std::stable_sort(parsed.begin(), parsed.end(),
+                     [](const SScriptedKey& a, const SScriptedKey& b) { return a.frame < b.frame; });
+    *keys = std::move(parsed);
+    return true;
+}
+
+u64 HashFrameBuffer(const u16* pixels, size_t count)
+{
+    u64 hash = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < count; ++i)
+    {
+        hash = (hash ^ (pixels[i] & 0xFF)) * 0x100000001B3ull;
+        hash = (hash ^ (pixels[i] >> 8)) * 0x100000001B3ull;
+    }
+    return hash;
+}

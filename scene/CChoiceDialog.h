@@ -1,0 +1,11 @@
+// The two-choice pop-up dialog. (Declared interface; built with the generic actors.)
+#pragma once
+
+#include "engine/CEventListener.h"
+#include "scene/CGameObject.h"
+
+class CChoiceDialog : public CGameObject, public CEventListener
+{
+public:
+    CChoiceDialog(CApplication* engine, int arg) { (void)engine; (void)arg; }
+};

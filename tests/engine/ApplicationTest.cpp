@@ -1,0 +1,288 @@
+#include "engine/CApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/CHeap.h"
+#include "engine/CSettings.h"
+#include "graphics/CTextItem.h"
+#include "scene/CLevelBase.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace
+{
+// An engine object with its settings, without Init (no package needed).
+struct EngineFixture : ::testing::Test
+{
+    CApplication app;
+    CSettings options;
+    EngineFixture() { app.settings = &options; }
+};
+}  // namespace
+
+TEST(Application, ConstructorPublishesTheEngine)
+{
+    CApplication app;
+    EXPECT_EQ(g_engine, &app);
+    EXPECT_EQ(app.explosionDetail, 255);
+    EXPECT_EQ(app.quitCode, kQuitNone);
+    EXPECT_EQ(app.GetPlayerIndex(), 0);
+}
+
+TEST(Application, DestructorClearsTheGlobalEngine)
+{
+    {
+        CApplication app;
+    }
+    EXPECT_EQ(g_engine, nullptr);
+}
+
+TEST(Application, InitWithoutPackageStopsWithQuitCode5)
+{
+    CApplication app;
+    app.Init();
+    EXPECT_EQ(app.quitCode, kQuitNoPackage);
+    EXPECT_EQ(app.heap, nullptr);  // nothing after the package step exists
+    app.Start();
+    EXPECT_EQ(app.frameBuffer, nullptr);  // Start returns at once
+}
+
+TEST(Application, ModuloTable)
+{
+    CApplication app;
+    app.Init();
+    for (u32 x = 0; x < 64; ++x)
+        EXPECT_EQ(app.Mod(x, 0), 0) << x;
+    EXPECT_EQ(app.Mod(63, 8), 7);
+    EXPECT_EQ(app.Mod(5, 7), 5);
+    EXPECT_EQ(app.Mod(64, 3), 0);  // outside the table
+}
+
+TEST_F(EngineFixture, SetValueClampsVolumes)
+{
+    struct Case
+    {
+        i32 value;
+        u16 stored;
+    } cases[] = {{300, 250}, {-5, 0}, {128, 128}, {250, 250}, {0, 0}, {0x10080, 128}};
+    for (const Case& c : cases)
+    {
+        app.SetValue(50, c.value, 0);
+        EXPECT_EQ(options.effectsVolume, c.stored) << c.value;
+        app.SetValue(51, c.value, 0);
+        EXPECT_EQ(options.musicVolume, c.stored) << c.value;
+    }
+}
+
+TEST_F(EngineFixture, ApplySettingsClampsStoredValues)
+{
+    options.effectsVolume = 300;
+    options.musicVolume = 0xFFFF;  // -1 as signed 16-bit
+    options.option = 7;
+    app.ApplySettings();
+    EXPECT_EQ(options.effectsVolume, 255);
+    EXPECT_EQ(options.musicVolume, 0);
+    EXPECT_EQ(options.option, 2);
+    EXPECT_EQ(options.language, 127);  // not chosen stays not chosen
+}
+
+TEST_F(EngineFixture, ValueTable)
+{
+    app.SetValue(52, 1, 0);
+    app.SetValue(54, 3, 0);
+    app.SetValue(55, 0x1234, 0);
+    EXPECT_EQ(app.GetValue(52, 0), 1);
+    EXPECT_EQ(app.GetValue(54, 0), 3);
+    EXPECT_EQ(app.GetValue(55, 0), 0x1234);
+    EXPECT_EQ(app.GetValue(56, 10), 0x51);  // Q fires by default
+    EXPECT_EQ(app.GetValue(56, 24), 0);     // past the key table
+    EXPECT_EQ(app.GetValue(50, 0), 0);      // no sound manager
+    EXPECT_EQ(app.GetValue(53, 0), 0);
+    app.SetValue(56, 7, 10);  // not settable
+    EXPECT_EQ(app.GetValue(56, 10), 0x51);
+}
+
+TEST_F(EngineFixture, KeyEighteenRequestsTheExitDialog)
+{
+    app.OnKey(17);
+    EXPECT_EQ(app.popupRequest, 0);
+    app.OnKey(18);
+    EXPECT_EQ(app.popupRequest, 1);
+    EXPECT_EQ(app.popupArg, 0);
+}
+
+TEST(Application, Convert565To444)
+{
+    u16 colours[] = {0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0000, 0x8410};
+    Convert565To444(colours, 6);
+    EXPECT_EQ(colours[0], 0x0FFF);
+    EXPECT_EQ(colours[1], 0x0F00);
+    EXPECT_EQ(colours[2], 0x00F0);
+    EXPECT_EQ(colours[3], 0x000F);
+    EXPECT_EQ(colours[4], 0x0000);
+    // 0x8410: red 10000 -> 8, green 100000 -> 8, blue 10000 -> 8.
+    EXPECT_EQ(colours[5], 0x0888);
+}
+
+TEST_F(EngineFixture, TextTagSetsTheColourShift)
+{
+    struct Item : CTextItem
+    {
+    } item;
+    const u8 text[] = "ab#PS3cd";
+    int index = 2;
+    app.OnTextTag(&item, 1, text, nullptr, &index, 0, 0, 0, 0);
+    EXPECT_EQ(index, 5);
+    EXPECT_EQ(item.colourShift, 48);
+
+    const u8 other[] = "#PX3";
+    index = 0;
+    app.OnTextTag(&item, 1, other, nullptr, &index, 0, 0, 0, 0);
+    EXPECT_EQ(index, 0);
+
+    const u8 shortTag[] = "#P";
+    app.OnTextTag(&item, 1, shortTag, nullptr, &index, 0, 0, 0, 0);
+    EXPECT_EQ(index, 0);
+}
+
+namespace
+{
+// A level that records what the engine asks of it.
+struct RecordingLevel : CLevelBase
+{
+    std::vector<std::string>* log;
+    std::string name;
+    CLevelBase* redirect = nullptr;
+    RecordingLevel(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    CLevelBase* CheckState(CLevelBase*) override
+    {
+        log->push_back(name + ".CheckState");
+        return redirect;
+    }
+    void UpdateLists() override { log->push_back(name + ".UpdateLists"); }
+    void Build() override { log->push_back(name + ".Build"); }
+};
+}  // namespace
+
+TEST_F(EngineFixture, SetLevelOrder)
+{
+    std::vector<std::string> log;
+    RecordingLevel a(&log, "a"), b(&log, "b");
+    app.level = &a;
+    app.SetLevel(&a);  // same level: no UpdateLists
+    EXPECT_EQ(log, (std::vector<std::string>{"a.CheckState", "a.Build"}));
+    log.clear();
+    app.SetLevel(&b);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.UpdateLists", "b.CheckState", "b.Build"}));
+    EXPECT_EQ(app.level, &b);
+    app.SetLevel(nullptr);
+    EXPECT_EQ(app.level, &b);
+}
+
+TEST_F(EngineFixture, SetLevelFollowsARedirect)
+{
+    std::vector<std::string> log;
+    RecordingLevel a(&log, "a"), b(&log, "b"), c(&log, "c");
+    b.redirect = &c;
+    app.level = &a;
+    app.SetLevel(&b);
+    EXPECT_EQ(app.level, &c);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.UpdateLists", "b.CheckState", "b.CheckState", "c.Build"}));
+}
+
+namespace
+{
+// A ".pic" of the given size: colour i is i * 0x0101, pixels count up from
+// pixel value first (wrapping past 255).
+std::vector<u8> MakePicture(u8 width, u8 height, u8 first)
+{
+    std::vector<u8> pic(516 + width * height, 0);
+    for (int i = 0; i < 256; ++i)
+    {
+        pic[2 * i] = static_cast<u8>(i);
+        pic[2 * i + 1] = static_cast<u8>(i);
+    }
+    pic[512] = width;
+    pic[514] = height;
+    for (int i = 0; i < width * height; ++i)
+        pic[516 + i] = static_cast<u8>(first + i);
+    return pic;
+}
+
+struct StartedEngine : ::testing::Test
+{
+    CTempDataFolder folder;
+    CApplication app;
+    CSettings options;
+    void Boot(const std::vector<std::pair<std::string, std::vector<u8>>>& entries)
+    {
+        ASSERT_TRUE(folder.WritePackage(entries));
+        app.settings = &options;
+        app.Init();
+        ASSERT_EQ(app.quitCode, kQuitNone);
+        app.Start();
+        ASSERT_EQ(app.quitCode, kQuitNone);
+    }
+    u16 Pixel(int x, int y) const { return app.frameBuffer[y * 304 + x]; }
+};
+}  // namespace
+
+TEST_F(StartedEngine, InitAndStartBuildEveryService)
+{
+    Boot({{"x", {1}}});
+    EXPECT_NE(app.heap, nullptr);
+    EXPECT_NE(app.keyState, nullptr);
+    EXPECT_NE(app.drawQueue, nullptr);
+    EXPECT_NE(app.renderer, nullptr);
+    EXPECT_NE(app.transition, nullptr);
+    EXPECT_NE(app.navBlock, nullptr);
+    EXPECT_NE(app.screen, nullptr);
+    EXPECT_EQ(app.level, nullptr);
+    EXPECT_EQ(app.bufferWidth, 304u);
+    EXPECT_EQ(app.viewHeight, 320u);
+    // No loading picture: the frame buffer stays filled with 0xFF bytes.
+    EXPECT_EQ(Pixel(0, 0), 0xFFFF);
+    EXPECT_EQ(Pixel(303, 335), 0xFFFF);
+}
+
+TEST_F(StartedEngine, LoadingPictureIsDrawnWithIndexZeroTransparent)
+{
+    Boot({{"loading.pic", MakePicture(4, 2, 0)}});
+    EXPECT_EQ(Pixel(0, 0), 0xFFFF);  // index 0: the fill shows through
+    EXPECT_EQ(Pixel(1, 0), 0x0101);
+    EXPECT_EQ(Pixel(3, 1), 0x0707);
+    EXPECT_EQ(Pixel(4, 0), 0xFFFF);
+}
+
+TEST_F(StartedEngine, PicturesAreClippedToTheFrameBuffer)
+{
+    Boot({{"x", {1}}, {"p.pic", MakePicture(8, 8, 1)}});
+    app.ShowPicture("p.pic", 300, 332);
+    EXPECT_EQ(Pixel(303, 335), 0x1C1C);  // picture pixel (3, 3): index 1 + 3 * 8 + 3 = 28
+    app.ShowPicture("p.pic", -2, -2);
+    EXPECT_EQ(Pixel(0, 0), 0x1313);  // picture pixel (2, 2): index 1 + 2 * 8 + 2 = 19
+}
+
+TEST_F(StartedEngine, APictureShorterThanItsSizeIsRefused)
+{
+    std::vector<u8> pic = MakePicture(8, 8, 1);
+    pic.pop_back();
+    Boot({{"p.pic", pic}});
+    app.ShowPicture("p.pic", 0, 0);
+    EXPECT_EQ(Pixel(0, 0), 0xFFFF);
+    EXPECT_EQ(app.LoadPicture("p.pic", 8, 8), nullptr);
+}
+
+TEST_F(StartedEngine, LoadPictureDrawsIntoItsOwnBuffer)
+{
+    Boot({{"p.pic", MakePicture(4, 4, 1)}});
+    u16* pixels = app.LoadPicture("p.pic", 2, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[0], 0x0101);
+    EXPECT_EQ(pixels[1 * 2 + 1], 0x0606);  // picture pixel (1, 1): index 1 + 4 + 1
+    EXPECT_EQ(pixels[2 * 2 + 0], 0x0909);
+    EngineFree(pixels);
+}

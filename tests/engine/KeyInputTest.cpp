@@ -1,0 +1,212 @@
+#include "engine/CKeyInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/CApplication.h"
+#include "engine/CEventListener.h"
+#include "engine/CKeyState.h"
+#include "scene/CGameObject.h"
+#include "scene/CLevelBase.h"
+#include "scene/CScreen.h"
+
+namespace
+{
+class CLog : public CEventListener
+{
+public:
+    explicit CLog(std::string name) : m_name(std::move(name)) {}
+    void OnDown(int key, int x, int y, int) override { Add("D", key, x, y); }
+    void OnUp(int key, int x, int y, int) override { Add("U", key, x, y); }
+    void OnHostKey(u32 code) override { calls.push_back(m_name + " H" + std::to_string(code)); }
+    std::vector<std::string> calls;
+
+private:
+    void Add(const char* kind, int key, int x, int y)
+    {
+        std::string s = m_name + " " + kind + std::to_string(key);
+        if (key == kKeyPointerPress || key == kKeyPointerDrag)
+            s += "@" + std::to_string(x) + "," + std::to_string(y);
+        calls.push_back(s);
+    }
+    std::string m_name;
+};
+
+class CLogLevel : public CLevelBase
+{
+public:
+    void OnDown(int key, int, int, int) override { calls.push_back("level D" + std::to_string(key)); }
+    void OnUp(int key, int, int, int) override { calls.push_back("level U" + std::to_string(key)); }
+    std::vector<std::string> calls;
+};
+
+class CLogPopup : public CGameObject, public CEventListener
+{
+public:
+    void OnDown(int key, int, int, int) override { calls.push_back("pop D" + std::to_string(key)); }
+    std::vector<std::string> calls;
+};
+
+// An engine object whose settings hold a given host key table; it records
+// OnKey and what DispatchKeys receives.
+class CKeyEngine : public CApplication
+{
+public:
+    CKeyEngine()
+    {
+        CKeyMap::SetDefaultKeys(table);
+        keyState = new CKeyState(this);
+    }
+    ~CKeyEngine() override
+    {
+        screen = nullptr;
+        level = nullptr;
+        popup = nullptr;
+    }
+    i32 GetValue(i32 id, i32 index) override
+    {
+        return id == 56 && index >= 0 && index < 24 ? table[index] : CApplication::GetValue(id, index);
+    }
+    void OnKey(int key) override { announced.push_back(key); }
+    void DispatchKeys(CKeyState* state) override { state->Dispatch(&game, 0); }
+
+    u16 table[24];
+    std::vector<int> announced;
+    CLog game{"game"};
+};
+
+TEST(KeyInput, BindTakesTheSettingsKeys)
+{
+    CKeyEngine engine;
+    engine.table[10] = 0x0D;  // fire moved to Return, shared with confirm
+    CKeyMap& map = engine.keyMap;
+    map.mode = 1;
+    map.isDown[5] = 1;
+    map.wasDown[5] = 1;
+    map.Bind(&engine);
+    EXPECT_EQ(map.mode, 0u);
+    EXPECT_EQ(map.engine, &engine);
+    EXPECT_EQ(map.hostKeys[10], 0x0D);
+    EXPECT_EQ(map.hostKeys[18], 0x1B);
+    EXPECT_FALSE(map.IsDown(5));
+    EXPECT_FALSE(map.WasDown(5));
+}
+
+TEST(KeyInput, OneHostKeyPressesSeveralGameKeys)
+{
+    CKeyEngine engine;
+    engine.table[10] = 0x0D;
+    engine.keyMap.Bind(&engine);
+    CKeyMap& map = engine.keyMap;
+
+    map.OnHostKey(0x0D, true);
+    EXPECT_EQ(engine.keyState->Mask(), 0x10u | 0x80u);
+    EXPECT_TRUE(map.IsDown(10));
+    EXPECT_TRUE(map.IsDown(13));
+    EXPECT_EQ(engine.announced, (std::vector<int>{10, 13}));
+    EXPECT_FALSE(map.WasDown(10));
+    map.EndFrame();
+    EXPECT_TRUE(map.WasDown(10));
+
+    map.OnHostKey(0x0D, false);
+    EXPECT_EQ(engine.keyState->Mask(), 0u);
+    EXPECT_FALSE(map.IsDown(10));
+    EXPECT_FALSE(map.IsDown(13));
+    EXPECT_TRUE(map.WasDown(10));  // one EndFrame behind
+    map.EndFrame();
+    EXPECT_FALSE(map.WasDown(10));
+}
+
+TEST(KeyInput, UnboundKeysReachNothing)
+{
+    CKeyEngine engine;
+    engine.keyMap.Bind(&engine);
+    CLog raw("raw");
+    engine.keyMap.SetListener(&raw);
+    engine.keyMap.OnHostKey('Z', true);
+    engine.keyMap.OnHostKey('Z', false);
+    EXPECT_EQ(engine.keyState->Mask(), 0u);
+    EXPECT_TRUE(engine.announced.empty());
+    // The raw-key listener still hears the press (and only the press).
+    EXPECT_EQ(raw.calls, std::vector<std::string>{"raw H90"});
+    engine.keyMap.ClearListener();
+    engine.keyMap.OnHostKey('Q', true);
+    EXPECT_EQ(raw.calls.size(), 1u);
+}
+
+TEST(KeyInput, TextEntry)
+{
+    CKeyEngine engine;
+    engine.keyMap.Bind(&engine);
+    CKeyMap& map = engine.keyMap;
+    map.SetMode(CKeyInput::kModeTextEntry);
+    map.OnHostKey('A', true);
+    EXPECT_EQ(engine.keyState->Mask(), kKeyCharBit);
+    EXPECT_EQ(engine.keyState->LastChar(), 'A');
+    map.OnHostKey('A', false);
+    EXPECT_EQ(engine.keyState->Mask(), 0u);
+    // 'Q' is a letter here, not fire; Escape is key 18; isDown is left alone.
+    map.OnHostKey('Q', true);
+    map.OnHostKey(0x1B, true);
+    EXPECT_EQ(engine.keyState->Mask(), kKeyCharBit | 0x40u);
+    EXPECT_FALSE(map.IsDown(10));
+    EXPECT_FALSE(map.IsDown(18));
+    EXPECT_EQ(engine.announced, (std::vector<int>{'A', 'Q', 18}));
+}
+
+TEST(KeyInput, GameKeysAndUnboundInput)
+{
+    CKeyEngine engine;
+    CKeyMap& map = engine.keyMap;
+    map.OnGameKey(21, true);  // not bound yet: ignored
+    EXPECT_EQ(engine.keyState->Mask(), 0u);
+    map.Bind(&engine);
+    map.OnGameKey(21, true);
+    EXPECT_TRUE(map.IsDown(21));
+    EXPECT_EQ(engine.keyState->Mask(), 0x100u);
+    map.OnGameKey('x', true);  // a character code sent as a game key
+    EXPECT_EQ(engine.keyState->Mask(), 0x100u | kKeyCharBit);
+}
+
+// Each frame's changes go to one listener: the menu level, the game's
+// DispatchKeys or the pop-up.
+TEST(KeyInput, DispatchTarget)
+{
+    CKeyEngine engine;
+    CLogLevel level;
+    CLogPopup popup;
+    CScreen screen;
+    screen.viewX = 100;
+    screen.viewY = 1000;
+    engine.screen = &screen;
+    engine.level = &level;
+    engine.keyMap.Bind(&engine);
+    engine.keyMap.pointerX = 10;
+    engine.keyMap.pointerY = 20;
+    CKeyState& keys = *engine.keyState;
+
+    engine.inMenu = 1;
+    keys.KeyDown(13);
+    keys.KeyDown(22);  // ignored in the menu
+    keys.Update();
+    keys.Update();
+    EXPECT_EQ(level.calls, std::vector<std::string>{"level D13"});
+
+    engine.inMenu = 0;
+    keys.KeyDown(22);
+    keys.Update();
+    keys.Update();
+    EXPECT_EQ(engine.game.calls, (std::vector<std::string>{"game D22@110,1020"}));
+    EXPECT_EQ(keys.PointerX(), 110);
+
+    engine.popup = &popup;
+    keys.KeyUp(13);
+    keys.KeyDown(21);
+    keys.Update();
+    keys.Update();
+    EXPECT_EQ(popup.calls, (std::vector<std::string>{"pop D21"}));
+    EXPECT_EQ(keys.PointerX(), 10);  // the pop-up works in frame-buffer pixels
+}
+}  // namespace

@@ -1,0 +1,103 @@
+#include "engine/CKeyInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/CKeyState.h"
+
+namespace
+{
+std::vector<int> Keys(const CKeyInput::KeyList& list)
+{
+    return std::vector<int>(list.keys, list.keys + list.count);
+}
+
+TEST(KeyMap, DefaultTable)
+{
+    u16 table[24];
+    for (u16& v : table)
+        v = 0xEEEE;
+    CKeyMap::SetDefaultKeys(table);
+    const u16 expected[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51, 0x41, 0x20, 0x0D,
+                              0x25, 0x27, 0x26, 0x28, 0x1B, 0x4D, 0x08, 0x15, 0x16, 0};
+    for (int k = 0; k < 24; ++k)
+        EXPECT_EQ(table[k], expected[k]) << k;
+    CKeyMap::SetDefaultKeys(nullptr);  // ignored
+
+    CKeyMap map;
+    map.LoadDefaults(nullptr);  // into its own table
+    EXPECT_EQ(map.hostKeys[18], 0x1B);
+    EXPECT_EQ(map.hostKeys[10], 0x51);
+}
+
+TEST(KeyMap, GameKeyMode)
+{
+    CKeyMap map;
+    map.LoadDefaults(nullptr);
+    map.hostKeys[13] = 'Q';  // Return's game key now shares Q with fire
+    CKeyInput::KeyList list;
+
+    EXPECT_EQ(map.MapKey('Q', &list), 10);
+    EXPECT_EQ(Keys(list), (std::vector<int>{10, 13}));
+    EXPECT_EQ(map.MapKey('Q', nullptr), 10);
+
+    EXPECT_EQ(map.MapKey(0x1B, &list), 18);
+    EXPECT_EQ(Keys(list), (std::vector<int>{18}));
+
+    // Unbound keys: Return lost its game key; 'Z' never had one.
+    for (u32 code : {0x0Du, u32('Z'), 0x70u, 0xFFFFu, 0x10015u})
+    {
+        EXPECT_EQ(map.MapKey(code, &list), 23) << code;
+        EXPECT_EQ(list.count, 0) << code;
+    }
+    // Code 0 marks the unbound digits; no host key stands for them.
+    EXPECT_EQ(map.MapKey(0, &list), 23);
+    EXPECT_EQ(list.count, 0);
+}
+
+TEST(KeyMap, TextEntryMode)
+{
+    CKeyMap map;
+    map.LoadDefaults(nullptr);
+    map.SetMode(CKeyInput::kModeTextEntry);
+    struct Row
+    {
+        u32 code;
+        int key;
+    };
+    const Row rows[] = {
+        {'0', '0'}, {'9', '9'}, {'A', 'A'}, {'Z', 'Z'}, {'a', 'a'}, {'z', 'z'},
+        {8, 20}, {13, 13}, {21, 21}, {22, 22}, {27, 18}, {32, 12}, {37, 14}, {38, 16}, {39, 15}, {40, 17},
+        {'/', 23}, {':', 23}, {'@', 23}, {'[', 23}, {'`', 23}, {'{', 23}, {0, 23}, {0x51 + 0x10000, 23},
+    };
+    CKeyInput::KeyList list;
+    for (const Row& r : rows)
+    {
+        EXPECT_EQ(map.MapKey(r.code, &list), r.key) << r.code;
+        EXPECT_EQ(Keys(list), std::vector<int>{r.key}) << r.code;
+    }
+    map.SetMode(2);
+    EXPECT_EQ(map.MapKey('A', &list), 23);
+    EXPECT_EQ(list.count, 0);
+}
+
+TEST(KeyMap, BaseInputMapsNothing)
+{
+    CKeyInput input;
+    CKeyInput::KeyList list;
+    list.count = 5;
+    EXPECT_EQ(input.MapKey('Q', &list), 23);
+    EXPECT_EQ(list.count, 0);
+}
+
+TEST(KeyMap, UnboundInputIgnoresKeys)
+{
+    CKeyMap map;
+    map.LoadDefaults(nullptr);
+    map.OnHostKey('Q', true);
+    map.OnGameKey(10, true);
+    EXPECT_FALSE(map.IsDown(10));
+}
+}  // namespace

@@ -1,0 +1,278 @@
+#include "frontend/CGameApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/CKeyState.h"
+#include "game/CGameLevel.h"
+#include "game/CGameScreen.h"
+#include "game/CPlayerShip.h"
+#include "game/CStarField.h"
+#include "game/CWeapon.h"
+#include "host/CFrameCapture.h"
+
+namespace
+{
+// A game object whose scene pieces live on the test's stack; they are taken
+// back before the game object is destroyed.
+class CBareGame : public CGameApp
+{
+public:
+    ~CBareGame() override
+    {
+        screen = nullptr;
+        level = nullptr;
+        hud = nullptr;
+        popup = nullptr;
+        delete keyState;
+        keyState = nullptr;
+    }
+};
+
+class CEndScreen : public CGameScreen
+{
+public:
+    explicit CEndScreen(CApplication* engine) : CGameScreen(engine) {}
+    bool RequestEnd(int code) override
+    {
+        requests.push_back(code);
+        levelEndSeen = levelEnd;
+        return true;
+    }
+    std::vector<int> requests;
+    u16 levelEndSeen = 0;
+};
+
+TEST(GameApp, OptionValues)
+{
+    CBareGame game;
+    EXPECT_EQ(game.GetValue(kOptionGameLength, 0), 1);
+    EXPECT_EQ(game.GetValue(kOptionShip, 0), 1);
+    EXPECT_EQ(game.GetValue(kOption103, 0), 1);
+    EXPECT_EQ(game.GetValue(kOptionFireMode, 0), 1);
+
+    struct Row
+    {
+        i32 value;
+        int stored;
+    };
+    // Taken as signed 16-bit: 65537 is 1, 65535 is -1.
+    const Row rows[] = {{7, 2}, {2, 2}, {0, 0}, {-3, 0}, {65537, 1}, {65535, 0}, {0x10002, 2}};
+    for (i32 id : {kOptionGameLength, kOptionShip, kOption103, kOptionFireMode})
+        for (const Row& r : rows)
+        {
+            game.SetValue(id, r.value, -1);
+            EXPECT_EQ(game.GetValue(id, 0), r.stored) << id << " " << r.value;
+        }
+    game.SetValue(kOptionGameLength, 7, -1);
+    EXPECT_EQ(game.gameLength, 2);
+    EXPECT_EQ(game.tier, 2);
+    game.SetValue(kOptionFireMode, 0, -1);
+    game.SetValue(kOption103, 2, -1);
+    EXPECT_EQ(game.options.fireMode, 0);
+    EXPECT_EQ(game.options.option103, 2);
+}
+
+TEST(GameApp, OptionsRecord)
+{
+    CGameOptions options;
+    EXPECT_EQ(options.Read(nullptr, nullptr), 8u);
+    EXPECT_EQ(options.Write(nullptr, nullptr), 8u);
+
+    options.fireMode = 2;
+    options.option103 = 0;
+    u8 image[8];
+    std::memset(image, 0xEE, sizeof image);
+    EXPECT_EQ(options.Write(nullptr, image), 8u);
+    const u8 written[8] = {0, 0, 0, 0, 2, 0, 0, 0};  // spare bytes zeroed
+    EXPECT_EQ(std::memcmp(image, written, 8), 0);
+
+    // Out-of-range bytes from a file are clamped; the spare bytes are ignored.
+    const u8 loaded[8] = {9, 9, 9, 9, 7, 200, 0x55, 0xAA};
+    EXPECT_EQ(options.Read(nullptr, loaded), 8u);
+    EXPECT_EQ(options.fireMode, 2);
+    EXPECT_EQ(options.option103, 2);
+    const u8 loaded2[8] = {0, 0, 0, 0, 1, 0, 0, 0};
+    options.Read(nullptr, loaded2);
+    EXPECT_EQ(options.fireMode, 1);
+    EXPECT_EQ(options.option103, 0);
+
+    options.Reset();
+    EXPECT_EQ(options.fireMode, 1);
+    EXPECT_EQ(options.option103, 1);
+}
+
+TEST(GameApp, ExitKey)
+{
+    // (screen, end code, key mode, end pending, in menu, pop-up open) -> pop-up requested
+    struct Row
+    {
+        bool screen;
+        i32 endCode;
+        u32 mode;
+        u8 endPending;
+        u8 inMenu;
+        bool popupOpen;
+        int key;
+        bool requested;
+    };
+    const Row rows[] = {
+        {true, 0, 0, 0, 0, false, 18, true},
+        {true, 0, 0, 0, 0, false, 13, false},
+        {false, 0, 0, 0, 0, false, 18, false},
+        {true, 1, 0, 0, 0, false, 18, false},   // the screen's end has begun
+        {true, 0, 1, 0, 0, false, 18, false},   // Escape confirms a typed name
+        {true, 0, 0, 1, 0, false, 18, false},   // the boss's end countdown runs
+        {true, 0, 0, 0, 1, false, 18, false},   // never in the menu
+        {true, 0, 0, 0, 0, true, 18, false},    // one pop-up at a time
+    };
+    for (const Row& r : rows)
+    {
+        CBareGame game;
+        CGameScreen screen(&game);
+        CGameObject popup;
+        screen.endCode = r.endCode;
+        game.screen = r.screen ? &screen : nullptr;
+        game.keyMap.mode = r.mode;
+        game.endPending = r.endPending;
+        game.inMenu = r.inMenu;
+        game.popup = r.popupOpen ? &popup : nullptr;
+        game.popupArg = 9;
+        game.OnKey(r.key);
+        EXPECT_EQ(game.popupRequest != 0, r.requested) << &r - rows;
+        if (r.requested)
+        {
+            EXPECT_EQ(game.popupArg, 0);
+        }
+    }
+}
+
+TEST(GameApp, CarriedState)
+{
+    CBareGame game;
+    CWeapon weapons[2];
+    CPlayerShip ship;
+    ship.weapons[0] = &weapons[0];
+    ship.weapons[8] = &weapons[1];
+    for (int k = 0; k < 15; ++k)
+        ship.bonusIds[k] = 100 + k;
+    ship.mainWeapon = 8;
+    ship.score = 123456;
+    ship.lives = 2;
+    ship.shield = 77;
+    ship.specialCharge = 40;
+    game.SavePlayerState(&ship);
+    EXPECT_EQ(game.savedWeaponLevels[0], 0);    // the weapon's level
+    EXPECT_EQ(game.savedWeaponLevels[1], 255);  // empty slot
+    EXPECT_EQ(game.savedBonusIds[14], 114u);
+    EXPECT_EQ(game.savedScore, 123456u);
+
+    CPlayerShip next;
+    game.RestorePlayerState(&next);
+    EXPECT_EQ(next.mainWeapon, 8);
+    EXPECT_EQ(next.score, 123456);
+    EXPECT_EQ(next.lives, 2);
+    EXPECT_EQ(next.shield, 77);
+    EXPECT_EQ(next.specialCharge, 40);
+    EXPECT_EQ(next.bonusIds[3], 103u);  // also for slots without a weapon
+
+    game.SavePlayerState(nullptr);  // no ship: nothing happens
+    game.RestorePlayerState(nullptr);
+    EXPECT_EQ(game.savedScore, 123456u);
+}
+
+TEST(GameApp, EndCountdown)
+{
+    CBareGame game;
+    CEndScreen screen(&game);
+    game.screen = &screen;
+    game.inMenu = 0;
+    game.endPending = 1;
+    game.endCountdown = 2;
+    game.Tick();
+    EXPECT_TRUE(screen.requests.empty());
+    EXPECT_EQ(game.endCountdown, 1u);
+    game.Tick();
+    EXPECT_EQ(screen.requests, std::vector<int>{256});
+    EXPECT_EQ(screen.levelEndSeen, 1);  // set before the request
+    EXPECT_EQ(game.endPending, 0);
+    game.Tick();
+    EXPECT_EQ(screen.requests.size(), 1u);
+}
+
+TEST(GameApp, AnyTransitionCodeClearsTheEndCountdown)
+{
+    // Code 6 builds nothing, which keeps this test free of screens.
+    CBareGame game;
+    game.endPending = 1;
+    game.endCountdown = 200;
+    game.transitionCode = 6;
+    game.Tick();
+    EXPECT_EQ(game.endPending, 0);
+    EXPECT_EQ(game.endCountdown, 0u);
+    EXPECT_EQ(game.transitionCode, 0);
+}
+
+TEST(GameApp, EveryTickCountsForTheFrameCapture)
+{
+    CBareGame game;
+    const u32 before = g_frameCapture.tickCount;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(game.Tick(), 1);
+    EXPECT_EQ(g_frameCapture.tickCount, before + 5);
+    EXPECT_EQ(game.frameCounter, 5u);
+}
+
+// The area effects draw a random number exactly when weight A is not 0.
+TEST(GameApp, AreaWeights)
+{
+    CBareGame game;
+    CGameScreen screen(&game);
+    CStarField stars;
+    AreaWeightRecord areas[CGameScreen::kMaxAreas];
+    CGameLevel level(&game, 0);
+    CPlayerShip ship;
+    screen.starField = &stars;
+    screen.areas = areas;
+    level.playerShip = &ship;
+    game.screen = &screen;
+    game.level = &level;
+    game.inMenu = 0;
+    game.SeedRandom(1, 1);
+
+    struct Row
+    {
+        i32 shipX, shipY;  // whole pixels
+        i16 weightA, weightB, radius;
+        bool drawsRandom;
+    };
+    // Area at (100, 200). At the centre with r = 16: q = 65536 / 16 = 4096,
+    // w = (16 x 16 x 4096) >> 16 = 16, A = (wA x 4096 x 16) >> 16 = wA.
+    // At (115, 200): dx = 15, w = (16 x 1 x 4096) >> 16 = 1, A = (wA x 4096) >> 16,
+    // which is 0 for wA = 15 and 1 for wA = 16.
+    const Row rows[] = {
+        {100, 200, 5, 0, 16, true},
+        {100, 200, 0, 5, 16, false},
+        {115, 200, 15, 0, 16, false},
+        {115, 200, 16, 0, 16, true},
+        {116, 200, 16, 0, 16, false},  // on the edge: w = 0, so A = 0
+        {117, 200, 32000, 0, 16, false},  // outside the square
+        {100, 200, 32767, 0, 4095, true},
+        {100, 200, -32768, 0, 4095, true},  // negative sums still count
+        // r = 32767 wraps to table entry -1: q = -65536; 32767 x 32767 x q
+        // wraps to -65536, so w = -1 and A = (5 x -65536 x -1) >> 16 = 5.
+        {100, 200, 5, 0, 32767, true},
+    };
+    for (const Row& r : rows)
+    {
+        areas[0] = AreaWeightRecord{100, 200, r.weightA, r.weightB, r.radius};
+        screen.areaCount = 1;
+        ship.x = r.shipX << 8;
+        ship.y = r.shipY << 8;
+        const u32 before = game.randomA.state;
+        game.Tick();
+        EXPECT_EQ(game.randomA.state != before, r.drawsRandom) << &r - rows;
+    }
+}
+}  // namespace

@@ -1,0 +1,268 @@
+// The per-frame tick on a started game object (a package made by our writer).
+// Screens and levels are still declared interfaces, so the menu screen here
+// is a test double that records the page it is asked to load.
+#include "frontend/CGameApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/CHeap.h"
+#include "engine/CKeyState.h"
+#include "frontend/CMenuScreen.h"
+#include "game/CGameScreen.h"
+#include "graphics/CDrawQueue.h"
+#include "graphics/CTransition.h"
+#include "scene/CLevelBase.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace
+{
+class CTickGame;
+
+// A menu level that sets a transition code when it receives key 13 and
+// notes what it saw at that moment.
+class CCodeLevel : public CLevelBase
+{
+public:
+    explicit CCodeLevel(CTickGame* game) : m_game(game) {}
+    void OnDown(int key, int x, int y, int player) override;
+
+private:
+    CTickGame* m_game;
+};
+
+// The menu screen: records the page it loads and makes its level current.
+class CPageScreen : public CMenuScreen
+{
+public:
+    CPageScreen(CTickGame* game, std::vector<int>* pages);
+    void Load(int number, const char* npsPrefix, const char* nppPrefix) override;
+
+private:
+    CTickGame* m_game;
+    std::vector<int>* m_pages;
+    CCodeLevel m_level;
+};
+
+class CTickGame : public CGameApp
+{
+public:
+    CMenuScreen* CreateMenuScreen() override
+    {
+        if (failScreens)
+            return nullptr;
+        return new (this) CPageScreen(this, &pages);
+    }
+    std::vector<int> pages;
+    bool failScreens = false;
+    u8 codeOnKey13 = 0;
+    CScreen* screenAtCode = nullptr;
+    u32 frameAtCode = 0;
+};
+
+void CCodeLevel::OnDown(int key, int, int, int)
+{
+    if (key != 13)
+        return;
+    m_game->transitionCode = m_game->codeOnKey13;
+    m_game->screenAtCode = m_game->screen;
+    m_game->frameAtCode = m_game->frameCounter;
+}
+
+CPageScreen::CPageScreen(CTickGame* game, std::vector<int>* pages)
+    : CMenuScreen(game), m_game(game), m_pages(pages), m_level(game) {}
+
+void CPageScreen::Load(int number, const char* npsPrefix, const char* nppPrefix)
+{
+    EXPECT_STREQ(npsPrefix, "menu");
+    EXPECT_STREQ(nppPrefix, "menu");
+    m_pages->push_back(number);
+    m_game->level = &m_level;
+}
+
+struct GameTick : ::testing::Test
+{
+    CTempDataFolder folder;
+    CTickGame game;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.WritePackage({{"x", {1}}}));
+        game.Init();
+        ASSERT_EQ(game.quitCode, kQuitNone);
+        game.Start();
+        ASSERT_EQ(game.quitCode, kQuitNone);
+        game.EnterMenu();
+        // Page numbers with a high byte set: only the low byte counts.
+        for (int i = 0; i < 12; ++i)
+            game.menuPages[i] = static_cast<u16>(0x100 + 20 + i);
+        game.pages.clear();
+    }
+};
+
+TEST_F(GameTick, StartShowsMenuPageZero)
+{
+    CTickGame fresh;
+    ASSERT_TRUE(folder.WritePackage({{"x", {1}}}));
+    fresh.Init();
+    fresh.Start();
+    fresh.EnterMenu();
+    EXPECT_EQ(fresh.pages, std::vector<int>{0});
+    EXPECT_EQ(fresh.inMenu, 1);
+    EXPECT_EQ(fresh.levelIndex, 0);  // set by Init; the first game sets it again
+}
+
+// (tier, level, code, game length) -> (level, tier, menu shown, page, frame counter)
+TEST_F(GameTick, TransitionTable)
+{
+    struct Row
+    {
+        u8 tier;
+        i8 level;
+        u8 code;
+        u8 gameLength;
+        int nextLevel;
+        u8 nextTier;
+        int page;  // -1: a level was built
+        bool countsFromZero;
+    };
+    const Row rows[] = {
+        {0, 0, 1, 0, 1, 0, -1, false},
+        {0, 2, 1, 0, -1, 0, 23, true},   // three levels done: menuPages[3]
+        {1, 6, 1, 1, 7, 1, -1, false},
+        {1, 7, 1, 1, -1, 1, 24, true},   // eight levels done: menuPages[4]
+        {2, 7, 1, 2, 0, 3, -1, false},   // endless: the next tier
+        {1, 3, 2, 1, 3, 1, -1, false},   // the same level again
+        {1, 3, 3, 1, -1, 1, 21, true},   // game over: menuPages[1]
+        {2, 5, 4, 0, 0, 0, -1, true},    // new game at the option's tier
+        {1, 4, 5, 1, -1, 1, 22, false},  // left through the pop-up: menuPages[2]
+    };
+    for (const Row& r : rows)
+    {
+        const std::string where = "row " + std::to_string(&r - rows);
+        game.tier = r.tier;
+        game.levelIndex = r.level;
+        game.gameLength = r.gameLength;
+        game.transitionCode = r.code;
+        game.frameCounter = 50;
+        game.pages.clear();
+        EXPECT_EQ(game.Tick(), 1) << where;
+        EXPECT_EQ(game.levelIndex, r.nextLevel) << where;
+        EXPECT_EQ(game.tier, r.nextTier) << where;
+        EXPECT_EQ(game.transitionCode, kTransitionNone) << where;
+        EXPECT_NE(game.screen, nullptr) << where;
+        if (r.page >= 0)
+        {
+            EXPECT_EQ(game.inMenu, 1) << where;
+            EXPECT_EQ(game.pages, std::vector<int>{r.page}) << where;
+            EXPECT_EQ(game.hud, nullptr) << where;
+        }
+        else
+        {
+            EXPECT_EQ(game.inMenu, 0) << where;
+            EXPECT_TRUE(game.pages.empty()) << where;
+            EXPECT_NE(dynamic_cast<CGameScreen*>(game.screen), nullptr) << where;
+            EXPECT_NE(game.hud, nullptr) << where;
+        }
+        // Counted from 0 by new games and game overs, then this frame.
+        EXPECT_EQ(game.frameCounter, r.countsFromZero ? 1u : 51u) << where;
+        EXPECT_NE(game.camera, nullptr) << where;
+    }
+}
+
+// A code set during frame n is acted on at the start of frame n + 1.
+TEST_F(GameTick, CodeTakesEffectAtTheNextFrame)
+{
+    game.Tick();  // the menu level from EnterMenu gets keys from now on
+    game.codeOnKey13 = kTransitionLeave;
+    game.keyMap.OnHostKey(0x0D, true);  // Return: game key 13
+    CScreen* menu = game.screen;
+    game.Tick();  // latches the key
+    EXPECT_EQ(game.screenAtCode, nullptr);
+    game.Tick();  // dispatches it: the level sets the code
+    EXPECT_EQ(game.screenAtCode, menu);
+    EXPECT_EQ(game.transitionCode, kTransitionLeave);
+    EXPECT_EQ(game.screen, menu);  // nothing changed within the frame
+    EXPECT_TRUE(game.pages.empty());
+    const u32 frame = game.frameCounter;
+    game.Tick();
+    EXPECT_EQ(game.pages, std::vector<int>{22});  // a new menu screen, page menuPages[2]
+    EXPECT_EQ(game.transitionCode, kTransitionNone);
+    EXPECT_EQ(game.frameCounter, frame + 1);
+}
+
+// The pop-up asked for by the exit key opens at the end of that frame, and
+// keys go to it from the next frame on.
+TEST_F(GameTick, PopupOpensAtTheEndOfItsFrame)
+{
+    game.transitionCode = kTransitionNewGame;
+    game.Tick();
+    ASSERT_EQ(game.inMenu, 0);
+    game.keyMap.OnHostKey(0x1B, true);  // Escape: game key 18
+    EXPECT_EQ(game.popupRequest, 1);
+    EXPECT_EQ(game.popup, nullptr);
+    game.Tick();
+    EXPECT_EQ(game.popupRequest, 0);
+    EXPECT_NE(game.popup, nullptr);
+    EXPECT_TRUE(game.IsSuspended());
+    // A second exit key while the pop-up is open asks for nothing.
+    game.keyMap.OnHostKey(0x1B, false);
+    game.keyMap.OnHostKey(0x1B, true);
+    EXPECT_EQ(game.popupRequest, 0);
+    // Leaving for the menu closes it.
+    game.transitionCode = kTransitionLeave;
+    game.Tick();
+    EXPECT_EQ(game.popup, nullptr);
+    EXPECT_EQ(game.inMenu, 1);
+}
+
+TEST_F(GameTick, ExitKeyDoesNothingInTheMenu)
+{
+    game.keyMap.OnHostKey(0x1B, true);
+    game.Tick();
+    EXPECT_EQ(game.popup, nullptr);
+    EXPECT_EQ(game.popupRequest, 0);
+}
+
+// Leaving through the pop-up during a boss's end countdown must not end the
+// first level of the next game.
+TEST_F(GameTick, TransitionsClearTheEndCountdown)
+{
+    game.transitionCode = kTransitionNewGame;
+    game.Tick();
+    game.endPending = 1;
+    game.endCountdown = CGameApp::kBossEndFrames;
+    game.transitionCode = kTransitionLeave;
+    game.Tick();
+    EXPECT_EQ(game.endPending, 0);
+    EXPECT_EQ(game.endCountdown, 0u);
+}
+
+TEST_F(GameTick, RenewHeapThenLeaveForTheMenu)
+{
+    game.transitionCode = kTransitionRenewHeap;
+    EXPECT_EQ(game.Tick(), 0);
+    EXPECT_EQ(game.transitionCode, kTransitionLeave);
+    EXPECT_EQ(game.screen, nullptr);
+    EXPECT_EQ(game.camera, nullptr);
+    ASSERT_NE(game.heap, nullptr);
+    EXPECT_TRUE(game.heap->HasArena());
+    // The services that live in the arena were made anew in it.
+    EXPECT_TRUE(game.heap->Contains(game.drawQueue));
+    EXPECT_TRUE(game.heap->Contains(game.transition));
+    EXPECT_EQ(game.Tick(), 1);
+    EXPECT_EQ(game.pages, std::vector<int>{22});
+    EXPECT_EQ(game.inMenu, 1);
+}
+
+TEST_F(GameTick, ScreenThatCannotBeMadeEndsTheGame)
+{
+    game.failScreens = true;
+    game.transitionCode = kTransitionGameOver;
+    EXPECT_EQ(game.Tick(), 0);
+    EXPECT_EQ(game.screen, nullptr);
+    EXPECT_EQ(game.quitCode, kQuitNoMemory);
+}
+}  // namespace

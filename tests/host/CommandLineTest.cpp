@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "host/CommandLine.h"
+
+namespace
+{
+template <size_t N>
+bool Host(const char* const (&argv)[N], SHostOptions* options, std::string* error)
+{
+    return ParseHostOptions(static_cast<int>(N), argv, options, error);
+}
+
+template <size_t N>
+bool Replay(const char* const (&argv)[N], SReplayOptions* options, std::string* error)
+{
+    return ParseReplayOptions(static_cast<int>(N), argv, options, error);
+}
+}  // namespace
+
+TEST(CommandLineTest, ProgramOptions)
+{
+    SHostOptions options;
+    std::string error;
+    const char* const all[] = {"zarnix", "--data", "demo", "--mode", "2", "--frames", "5"};
+    ASSERT_TRUE(Host(all, &options, &error)) << error;
+    EXPECT_EQ(options.dataDir, "demo");
+    EXPECT_EQ(options.mode, 2);
+    EXPECT_EQ(options.frames, 5u);
+
+    SHostOptions none;
+    const char* const bare[] = {"zarnix"};
+    ASSERT_TRUE(Host(bare, &none, &error));
+    EXPECT_EQ(none.mode, -1);
+
+    const char* const badMode[] = {"zarnix", "--mode", "4"};
+    EXPECT_FALSE(Host(badMode, &options, &error));
+    const char* const noValue[] = {"zarnix", "--data"};
+    EXPECT_FALSE(Host(noValue, &options, &error));
+    EXPECT_EQ(error, "--data needs a value");
+    const char* const unknown[] = {"zarnix", "--fast"};
+    EXPECT_FALSE(Host(unknown, &options, &error));
+    const char* const negative[] = {"zarnix", "--frames", "-1"};
+    EXPECT_FALSE(Host(negative, &options, &error));
+}
+
+TEST(CommandLineTest, ReplayOptions)
+{
+    SReplayOptions options;
+    std::string error;
+    const char* const all[] = {"zarnix-replay", "--data", "d", "--seed", "0x10", "--frames", "100",
+                               "--keys", "k.txt", "--capture-every", "10", "--out", "o"};
+    ASSERT_TRUE(Replay(all, &options, &error)) << error;
+    EXPECT_EQ(options.seed, 16u);
+    EXPECT_EQ(options.frames, 100u);
+    EXPECT_EQ(options.keysFile, "k.txt");
+    EXPECT_EQ(options.captureEvery, 10u);
+    EXPECT_EQ(options.outDir, "o");
+
+    SReplayOptions fresh;
+    const char* const noSeed[] = {"zarnix-replay", "--data", "d", "--frames", "1"};
+    EXPECT_FALSE(Replay(noSeed, &fresh, &error));
+    EXPECT_EQ(error, "--data, --seed and --frames are needed");
+    fresh = SReplayOptions();
+    const char* const noOut[] = {"zarnix-replay", "--data", "d", "--seed", "1", "--frames", "1", "--capture-every", "2"};
+    EXPECT_FALSE(Replay(noOut, &fresh, &error));
+    EXPECT_EQ(error, "--capture-every needs --out");
+}
+
+TEST(CommandLineTest, KeyScript)
+{
+    std::vector<SScriptedKey> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("# fire, then left by its host key\n"
+                               "10 down 20\n"
+                               "\n"
+                               "  3 up vk:0x25\n"
+                               "10 up 20\n"
+                               "3 down vk:37\n",
+                               &keys, &error))
+        << error;
+    ASSERT_EQ(keys.size(), 4u);
+    // Sorted by frame; one frame's lines keep their order.
+    EXPECT_EQ(keys[0].frame, 3u);
+    EXPECT_FALSE(keys[0].down);
+    EXPECT_TRUE(keys[0].host);
+    EXPECT_EQ(keys[0].code, 37u);
+    EXPECT_TRUE(keys[1].down);
+    EXPECT_EQ(keys[2].frame, 10u);
+    EXPECT_FALSE(keys[2].host);
+    EXPECT_EQ(keys[2].code, 20u);
+    EXPECT_TRUE(keys[2].down);
+    EXPECT_FALSE(keys[3].down);
+
+    const char* bad[] = {"1 press 3", "1 down 32", "1 down vk:256", "x down 3", "1 down", "1 down 3 4", "-1 up 2"};
+    for (const char* line : bad)
+    {
+        EXPECT_FALSE(ParseKeyScript(line, &keys, &error)) << line;
+        EXPECT_NE(error.find("line 1"), std::string::npos);
+    }
+}
+
+TEST(CommandLineTest, FrameBufferHash)
+{
+    // FNV-1a 64 of no bytes is the offset basis; of the bytes 0x61 ("a") it is
+    // the published value 0xAF63DC4C8601EC8C. One pixel 0x0061 adds a zero byte.
+    EXPECT_EQ(HashFrameBuffer(nullptr, 0), 0xCBF29CE484222325ull);
+    const u16 a = 0x0061;
+    const u64 afterA = 0xAF63DC4C8601EC8Cull;
+    EXPECT_EQ(HashFrameBuffer(&a, 1), afterA * 0x100000001B3ull);
+    const u16 two[2] = {1, 2};
+    const u16 swapped[2] = {2, 1};
+    EXPECT_NE(HashFrameBuffer(two, 2), HashFrameBuffer(swapped, 2));
+}

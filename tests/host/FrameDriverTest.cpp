@@ -1,0 +1,111 @@
+#include "host/CFrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/CGameApp.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace
+{
+SScriptedKey Key(u32 frame, bool down, bool host, u32 code)
+{
+    SScriptedKey k;
+    k.frame = frame;
+    k.down = down;
+    k.host = host;
+    k.code = code;
+    return k;
+}
+
+struct FrameDriver : ::testing::Test
+{
+    CTempDataFolder folder;
+    void SetUp() override { ASSERT_TRUE(folder.WritePackage({{"x", {1}}})); }
+};
+
+TEST(FrameDriverAlone, NoPackageNoGame)
+{
+    CTempDataFolder empty;
+    CFrameDriver driver;
+    EXPECT_FALSE(driver.Start(empty.Dir(), 1, 2));
+    EXPECT_EQ(driver.QuitCode(), kQuitNoPackage);
+    EXPECT_FALSE(driver.StepFrame());
+    EXPECT_EQ(driver.Run(5), 0u);
+    EXPECT_EQ(driver.Frame(), 0u);
+}
+
+TEST_F(FrameDriver, SeedsBothStreamsWithTheGivenValues)
+{
+    CFrameDriver driver;
+    ASSERT_TRUE(driver.Start(folder.Dir(), 0x1234567, 0xABCDEF));
+    const CGameApp& game = *driver.Game();
+    EXPECT_EQ(game.seed, 0x1234567u);
+    EXPECT_EQ(game.randomA.state, 0x1234567u);
+    EXPECT_EQ(game.randomB.state, 0xABCDEFu);
+    EXPECT_EQ(game.randomA.carry, 54321u);
+    EXPECT_EQ(game.randomB.carry, 54321u);
+    EXPECT_EQ(game.inMenu, 1);
+    EXPECT_EQ(driver.Run(10), 10u);
+    EXPECT_EQ(driver.Frame(), 10u);
+    EXPECT_EQ(game.frameCounter, 10u);
+}
+
+TEST_F(FrameDriver, SameSeedsAndKeysGiveTheSameRun)
+{
+    auto run = [&](u32 seedA, u32 seedB) {
+        CFrameDriver driver;
+        EXPECT_TRUE(driver.Start(folder.Dir(), seedA, seedB));
+        driver.Game()->transitionCode = kTransitionNewGame;
+        driver.AddKeys({Key(2, true, true, 'Q'), Key(5, false, true, 'Q')});
+        driver.Run(8);
+        CGameApp& game = *driver.Game();
+        return std::vector<u32>{game.Rand(), game.Random2(),
+                                static_cast<u32>(HashFrameBuffer(game.frameBuffer, 304 * 336))};
+    };
+    const auto first = run(77, 88);
+    EXPECT_EQ(run(77, 88), first);
+    EXPECT_NE(run(78, 88)[0], first[0]);
+}
+
+TEST_F(FrameDriver, ScriptedKeysArriveBeforeTheirFrame)
+{
+    CFrameDriver driver;
+    ASSERT_TRUE(driver.Start(folder.Dir(), 1, 2));
+    CGameApp& game = *driver.Game();
+    game.transitionCode = kTransitionNewGame;  // play level 0
+    // Added out of order; a host key (Q: fire) and a game key (21).
+    driver.AddKey(Key(4, false, true, 'Q'));
+    driver.AddKey(Key(1, true, true, 'Q'));
+    driver.AddKey(Key(2, true, false, 21));
+    driver.AddKey(Key(3, true, true, 0x1B));  // Escape: the exit pop-up
+
+    driver.StepFrame();  // frame 0
+    EXPECT_FALSE(game.keyMap.IsDown(10));
+    driver.StepFrame();  // frame 1
+    EXPECT_TRUE(game.keyMap.IsDown(10));
+    EXPECT_TRUE(game.keyMap.WasDown(10));  // the frame has ended
+    driver.StepFrame();  // frame 2
+    EXPECT_TRUE(game.keyMap.IsDown(21));
+    EXPECT_EQ(game.popup, nullptr);
+    driver.StepFrame();  // frame 3: the request is made and the pop-up opens
+    EXPECT_NE(game.popup, nullptr);
+    driver.StepFrame();  // frame 4
+    EXPECT_FALSE(game.keyMap.IsDown(10));
+
+    // Events for frames already run are dropped.
+    driver.AddKey(Key(1, true, true, 'A'));
+    driver.StepFrame();
+    EXPECT_FALSE(game.keyMap.IsDown(11));
+}
+
+TEST_F(FrameDriver, StopsWhenTheGameQuits)
+{
+    CFrameDriver driver;
+    ASSERT_TRUE(driver.Start(folder.Dir(), 1, 2));
+    EXPECT_EQ(driver.Run(3), 3u);
+    driver.Game()->quitCode = kQuitMenu;
+    EXPECT_FALSE(driver.StepFrame());
+    EXPECT_EQ(driver.Run(3), 0u);
+    EXPECT_EQ(driver.Frame(), 3u);
+}
+}  // namespace

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/CApplication.h"
+#include "engine/CHeap.h"
+#include "engine/DataFolder.h"
+#include "host/CWindowedPresenter.h"
+#include "platform/Fakes.h"
+#include "tools/writers/PakWriter.h"
+#include "tools/writers/PicWriter.h"
+
+namespace fs = std::filesystem;
+
+// A picture shown by the engine while it loads reaches the window at once,
+// through the presenter the host installed, placed as every frame is.
+TEST(ShowPictureTest, PictureReachesTheWindowThroughTheHostsPresenter)
+{
+    const fs::path folder = fs::temp_directory_path() / ("zarnix-showpicture-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    SPicture picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.palette[5] = 0xF800;
+    picture.palette[6] = 0x001F;
+    picture.pixels = {5, 6};
+    CPakWriter pak;
+    std::string error;
+    ASSERT_TRUE(pak.Add("loading.pic", WritePic(picture), 0, &error)) << error;
+    ASSERT_TRUE(pak.WriteFile((folder / "data.pak").string(), &error)) << error;
+    SetDataFolder(folder.string());
+
+    CMemoryDisplay display;
+    display.Open("Zarnix", 640, 640, false);
+    display.CreateSurface(640, 640);
+    CWindowedPresenter presenter(display, 2);
+    {
+        CApplication app;
+        app.Init();
+        ASSERT_EQ(app.quitCode, 0);
+        app.frameBuffer = static_cast<u16*>(CountedAlloc(CApplication::kFrameBufferBytes));
+        ASSERT_NE(app.frameBuffer, nullptr);
+        std::memset(app.frameBuffer, 0xFF, CApplication::kFrameBufferBytes);
+        app.presenter = &presenter;
+        app.ShowPicture("loading.pic", 192, 288);
+        EXPECT_EQ(display.flips, 1);
+        // Frame-buffer (192, 288) is view (184, 280): window (2 x (16 + 184), 2 x 280) at zoom 2.
+        EXPECT_EQ(display.At(400, 560), 0xF800);
+        EXPECT_EQ(display.At(401, 561), 0xF800);
+        EXPECT_EQ(display.At(402, 560), 0x001F);
+        EXPECT_EQ(display.At(404, 560), 0xFFFF);
+        app.ShowPicture("missing.pic", 0, 0);
+        EXPECT_EQ(display.flips, 1);  // nothing drawn, nothing presented
+    }
+    SetDataFolder("");
+    fs::remove_all(folder);
+}
