@@ -36,7 +36,7 @@ struct EngineGraphics : testing::Test
         app.renderer->SetTarget(app.frameBuffer);
         app.drawQueue = new (&app) CDrawQueue(&app);
         // Bank 1: frame set 0 is 8 x 8 in two frames (1s then 2s), hit box angle 0x4000 length 50.
-        SFrameSetSpec set;
+        SFrameSetDesc set;
         set.width = 8;
         set.height = 8;
         set.angle = 0x4000;
@@ -163,7 +163,7 @@ TEST_F(EngineGraphics, OwnedPalettesHoldTwoHundredFiftySixColours)
 TEST_F(EngineGraphics, LayersLoadedFromALayerFile)
 {
     // Two layers: compressed rows at depth 2 and a detail-3 layer that a setting of 1 disables.
-    SLayerSpec a;
+    SLayerDesc a;
     a.columns = 4;
     a.rows = 3;
     a.depth = 2;
@@ -171,7 +171,7 @@ TEST_F(EngineGraphics, LayersLoadedFromALayerFile)
     a.y = 8;
     a.tiles = {1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
     a.compress = true;
-    SLayerSpec b = a;
+    SLayerDesc b = a;
     b.detail = 3;
     b.compress = false;
     layerData = LayerFile({a, b});

@@ -175,12 +175,12 @@ TEST(Layer, PositionAndClip)
 
 TEST(Layer, VerticalWrapJumpsUpByTheHeight)
 {
-    SLayerSpec spec;
-    spec.flags = CLayer::kWrapVertical;
-    spec.y = 100;
-    spec.columns = 4;
-    spec.rows = 10;
-    std::vector<u8> rec = LayerRecordBytes(spec);
+    SLayerDesc desc;
+    desc.flags = CLayer::kWrapVertical;
+    desc.y = 100;
+    desc.columns = 4;
+    desc.rows = 10;
+    std::vector<u8> rec = LayerRecordBytes(desc);
     CLayer layer(nullptr);
     CByteCursor c(rec.data(), rec.size());
     ASSERT_TRUE(layer.Load(c, true, 0));
@@ -192,24 +192,24 @@ TEST(Layer, VerticalWrapJumpsUpByTheHeight)
 
 TEST(Layer, RecordFieldsAndDetail)
 {
-    SLayerSpec spec;
-    spec.mainLayer = 1;
-    spec.red = 0xFF;
-    spec.green = 0x80;
-    spec.blue = 0x0F;
-    spec.x = 16;
-    spec.verticalRepeat = 2;
-    spec.horizontalRepeat = 5;
-    spec.columns = 3;
-    spec.rows = 2;
-    spec.depth = 6;
-    spec.blend = 4;
-    spec.detail = 2;
-    spec.tiles = {1, 2, 3, 4, 5, 6};
+    SLayerDesc desc;
+    desc.mainLayer = 1;
+    desc.red = 0xFF;
+    desc.green = 0x80;
+    desc.blue = 0x0F;
+    desc.x = 16;
+    desc.verticalRepeat = 2;
+    desc.horizontalRepeat = 5;
+    desc.columns = 3;
+    desc.rows = 2;
+    desc.depth = 6;
+    desc.blend = 4;
+    desc.detail = 2;
+    desc.tiles = {1, 2, 3, 4, 5, 6};
     for (bool compress : {false, true})
     {
-        spec.compress = compress;
-        std::vector<u8> rec = LayerRecordBytes(spec);
+        desc.compress = compress;
+        std::vector<u8> rec = LayerRecordBytes(desc);
         rec.push_back(0xAB);
         CLayer layer(nullptr);
         CByteCursor c(rec.data(), rec.size());
@@ -225,8 +225,8 @@ TEST(Layer, RecordFieldsAndDetail)
         EXPECT_EQ(layer.Flags() & 3u, compress ? 3u : 1u);
     }
     // Detail 2 above a setting of 1: disabled, reading stops after the detail byte.
-    spec.gameLevel = false;
-    std::vector<u8> rec = LayerRecordBytes(spec);
+    desc.gameLevel = false;
+    std::vector<u8> rec = LayerRecordBytes(desc);
     CLayer layer(nullptr);
     CByteCursor c(rec.data(), rec.size());
     EXPECT_FALSE(layer.Load(c, false, 1));

@@ -147,6 +147,11 @@ TEST(Sprite, OnScreenUsesHalfSizes)
     EXPECT_TRUE(s.IsOnScreenAt(1000, 341, 1000, 0));
     EXPECT_FALSE(s.IsOnScreenAt(1000, 342, 1000, 0));
     EXPECT_FALSE(s.IsOnScreenAt(50, -6, 0, 0));
+    // Point tests: within 10 of the centre across, 5 down.
+    EXPECT_TRUE(s.ContainsPoint(110, 45, 100, 50));
+    EXPECT_FALSE(s.ContainsPoint(111, 50, 100, 50));
+    EXPECT_FALSE(s.ContainsPoint(100, 44, 100, 50));
+    EXPECT_TRUE(s.ContainsX(90, 100));
 }
 
 TEST(Sprite, WholeFrameBlitRejectsPartialFits)

@@ -7,7 +7,7 @@ using Bytes = std::vector<u8>;
 
 TEST(GraphicsWriters, FrameSetRecordLayout)
 {
-    SFrameSetSpec set;
+    SFrameSetDesc set;
     set.width = 2;
     set.height = 2;
     set.angle = 0x1234;
@@ -65,7 +65,7 @@ TEST(GraphicsWriters, CompressedRows)
 
 TEST(GraphicsWriters, LayerRecordSizes)
 {
-    SLayerSpec l;
+    SLayerDesc l;
     l.columns = 2;
     l.rows = 2;
     EXPECT_EQ(LayerRecordBytes(l).size(), 40u);  // main word, flags, colour, x y z, repeats, 3 x u16, 2 bytes

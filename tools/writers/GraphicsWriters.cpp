@@ -53,7 +53,7 @@ void RowFlagRuns(const std::vector<bool>& high, CByteWriter& out)
 
 }  // namespace
 
-std::vector<u8> FrameSetRecordBytes(const SFrameSetSpec& set)
+std::vector<u8> FrameSetRecordBytes(const SFrameSetDesc& set)
 {
     const u32 bytesPerFrame = static_cast<u32>(set.width) * set.height;
     CByteWriter w;
@@ -69,10 +69,10 @@ std::vector<u8> FrameSetRecordBytes(const SFrameSetSpec& set)
     return w.Take();
 }
 
-std::vector<u8> SpriteBankFile(const std::vector<SFrameSetSpec>& sets)
+std::vector<u8> SpriteBankFile(const std::vector<SFrameSetDesc>& sets)
 {
     CRecordFileWriter file(0);
-    for (const SFrameSetSpec& set : sets)
+    for (const SFrameSetDesc& set : sets)
         file.Add(FrameSetRecordBytes(set));
     return file.Build();
 }
@@ -149,7 +149,7 @@ std::vector<u8> CompressTileRows(const std::vector<i16>& tiles, int columns, int
     return out.Take();
 }
 
-std::vector<u8> LayerRecordBytes(const SLayerSpec& l)
+std::vector<u8> LayerRecordBytes(const SLayerDesc& l)
 {
     CByteWriter w;
     if (l.gameLevel)
@@ -169,10 +169,10 @@ std::vector<u8> LayerRecordBytes(const SLayerSpec& l)
     return w.Take();
 }
 
-std::vector<u8> LayerFile(const std::vector<SLayerSpec>& layers)
+std::vector<u8> LayerFile(const std::vector<SLayerDesc>& layers)
 {
     CRecordFileWriter file(0);
-    for (const SLayerSpec& layer : layers)
+    for (const SLayerDesc& layer : layers)
         file.Add(LayerRecordBytes(layer));
     return file.Build();
 }

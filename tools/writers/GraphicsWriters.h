@@ -9,7 +9,7 @@
 #include <vector>
 
 // One frame set: every frame is width x height 8-bit indices (0 transparent).
-struct SFrameSetSpec
+struct SFrameSetDesc
 {
     u8 width = 0, height = 0;
     u16 angle = 0;   // hit-box angle, 8.8 (the high byte is the angle)
@@ -18,9 +18,9 @@ struct SFrameSetSpec
 };
 
 // A frame-set record: u32 pixel offset, 4 zero bytes, the 20-byte header, pixels.
-std::vector<u8> FrameSetRecordBytes(const SFrameSetSpec& set);
+std::vector<u8> FrameSetRecordBytes(const SFrameSetDesc& set);
 // A sprite bank: a record file (offset mode 0), record i = frame set i.
-std::vector<u8> SpriteBankFile(const std::vector<SFrameSetSpec>& sets);
+std::vector<u8> SpriteBankFile(const std::vector<SFrameSetDesc>& sets);
 
 // An animation table: count, table byte, two zero bytes, the commands.
 std::vector<u8> AnimTableBytes(const std::vector<u32>& commands, u8 tableByte = 0);
@@ -41,7 +41,7 @@ STileSetFiles TileSetFiles(const std::vector<TilePixels>& tiles, const std::vect
                            const std::vector<std::array<u16, 16>>& palettes);
 
 // One layer record.
-struct SLayerSpec
+struct SLayerDesc
 {
     bool gameLevel = true;  // the leading main-layer word is written
     u8 mainLayer = 0;
@@ -56,9 +56,9 @@ struct SLayerSpec
     std::vector<i16> tiles;  // rows x columns tile words; empty: no map
     bool compress = false;
 };
-std::vector<u8> LayerRecordBytes(const SLayerSpec& layer);
+std::vector<u8> LayerRecordBytes(const SLayerDesc& layer);
 // A layer file: a record file (offset mode 0), one layer record each.
-std::vector<u8> LayerFile(const std::vector<SLayerSpec>& layers);
+std::vector<u8> LayerFile(const std::vector<SLayerDesc>& layers);
 // Compressed rows: u16 rowStart[rows + 1] (word offsets), then the data
 // block. Each row is runs of equal, ascending and zero tiles and literals of
 // the low 15 bits, then a flag run list giving bit 15, padded to a word.
