@@ -4,7 +4,6 @@
 #include "engine/DataFolder.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <unistd.h>
 
@@ -24,7 +23,10 @@ u8* FileBufferAlloc(u32 size, bool useSystemHeap)
     return static_cast<u8*>(EngineAllocEx(size == 0 ? 1 : size, useSystemHeap));
 }
 
-void FileBufferFree(void* p, bool useSystemHeap) { EngineFreeEx(p, useSystemHeap); }
+void FileBufferFree(void* p, bool useSystemHeap)
+{
+    EngineFreeEx(p, useSystemHeap);
+}
 
 const std::string& CFileAccess::BuildPath(const char* name)
 {
@@ -73,12 +75,12 @@ u8* CFileAccess::LoadWhole(const char* name, u32* size)
     const u32 length = FileSize(name);
     if (length == 0)
         return nullptr;
-    u8* buffer = FileBufferAlloc(length, false);
+    u8* buffer = static_cast<u8*>(EngineAlloc(length));
     if (!buffer)
         return nullptr;
     if (ReadAt(name, buffer, 0, length) != length)
     {
-        FileBufferFree(buffer, false);
+        EngineFree(buffer);
         return nullptr;
     }
     *size = length;

@@ -45,6 +45,7 @@ private:
 };
 
 // Buffers for file data: the engine heap, or the counted system heap when
-// useSystemHeap is set. Free with the same flag.
+// useSystemHeap is set (EngineAllocEx and EngineFreeEx). Free with the same
+// flag.
 u8* FileBufferAlloc(u32 size, bool useSystemHeap);
 void FileBufferFree(void* p, bool useSystemHeap);

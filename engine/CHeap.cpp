@@ -281,18 +281,14 @@ void CHeap::MarkAllocated(u32 unit, u32 units)
 {
     const u32 last = unit + units - 1;
     u32 k = unit;
+    while (k < last && k % 4 != 0)
+        SetPair(k++, kPairUsed);
+    // Whole map bytes before the last unit are written at once.
+    const u32 wholeBytes = (last - k) / 4;
+    std::memset(m_map + k / 4, kFourUsed, wholeBytes);
+    k += wholeBytes * 4;
     while (k < last)
-    {
-        if (k % 4 == 0 && k + 3 < last)
-        {
-            m_map[k / 4] = kFourUsed;
-            k += 4;
-        }
-        else
-        {
-            SetPair(k++, kPairUsed);
-        }
-    }
+        SetPair(k++, kPairUsed);
     SetPair(last, kPairLast);
 }
 
@@ -304,8 +300,12 @@ u32 CHeap::ClearAllocated(u32 unit)
     {
         if (k % 4 == 0 && m_map[k / 4] == kFourUsed)
         {
-            m_map[k / 4] = 0;
-            k += 4;
+            // A run of whole bytes, none holding the last unit.
+            u32 end = k / 4;
+            while (end < (m_dataUnits + 3) / 4 && m_map[end] == kFourUsed)
+                ++end;
+            std::memset(m_map + k / 4, 0, end - k / 4);
+            k = end * 4;
             continue;
         }
         const u32 pair = MapPair(k);

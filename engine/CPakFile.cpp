@@ -2,6 +2,8 @@
 
 #include "engine/ByteStream.h"
 #include "engine/CFileAccess.h"
+#include "engine/CHeap.h"
+#include "engine/CImpDecoder.h"
 #include "engine/CLzArithDecoder.h"
 
 #include <cstring>
@@ -18,35 +20,42 @@ struct CScratch
 
     explicit CScratch(u32 size)
     {
-        data = FileBufferAlloc(size, false);
+        data = static_cast<u8*>(EngineAlloc(size));
         if (!data)
         {
             system = true;
-            data = FileBufferAlloc(size, true);
+            data = static_cast<u8*>(CountedAlloc(size));
         }
     }
     ~CScratch()
     {
         if (data)
-            FileBufferFree(data, system);
+            EngineFreeEx(data, system);
     }
     CScratch(const CScratch&) = delete;
     CScratch& operator=(const CScratch&) = delete;
 };
 
-// The IMP decoder is an engine-heap object; it is linked in once the heap
-// is (until then methods 3 and 4 fail like any damaged entry).
-i32 DecodeImp(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize)
+// The decoders live in a scratch block for one extraction (they are large:
+// the IMP decoder holds its tables and staging buffers inside itself).
+template <typename T>
+struct CDecoderIn
 {
-    (void)src; (void)dst; (void)packedSize; (void)unpackedSize;
-    return -1;
-}
+    CScratch memory{static_cast<u32>(sizeof(T))};
+    T* decoder = memory.data ? ::new (memory.data) T() : nullptr;
+
+    ~CDecoderIn()
+    {
+        if (decoder)
+            decoder->~T();
+    }
+};
 
 constexpr u8 kMethodStored = 0;
-constexpr u32 kMaxLzArithRatio = 1024;
 constexpr u8 kMethodLzArith = 2;
 constexpr u8 kMethodImp = 3;
 constexpr u8 kMethodImp2 = 4;
+constexpr u32 kMaxLzArithRatio = 1024;
 }  // namespace
 
 CPakFile::CPakFile(const char* name) : m_name(name ? name : "data.pak") {}
@@ -75,7 +84,7 @@ bool CPakFile::Open(CApplication* engine)
         return false;
     if (!ReadDirectory())
     {
-        FileBufferFree(m_directory, true);
+        CountedFree(m_directory);
         m_directory = nullptr;
         m_count = 0;
         return false;
@@ -97,7 +106,7 @@ bool CPakFile::ReadDirectory()
     if (count == 0)
         return true;
     const u32 bytes = count * kEntrySize;
-    m_directory = FileBufferAlloc(bytes, true);
+    m_directory = static_cast<u8*>(CountedAlloc(bytes));
     if (!m_directory)
         return false;
     m_files->SetKey(kKey);
@@ -111,7 +120,7 @@ void CPakFile::Close()
 {
     delete m_files;
     m_files = nullptr;
-    FileBufferFree(m_directory, true);
+    CountedFree(m_directory);
     m_directory = nullptr;
     m_count = 0;
     m_size = 0;
@@ -216,13 +225,8 @@ bool CPakFile::ExtractLzArith(const CPakEntry& e, u8* dst)
         return false;
     if (m_files->ReadAt(m_name.c_str(), packed.data, e.offset, e.packedSize) != e.packedSize)
         return false;
-    CScratch memory(sizeof(CLzArithDecoder));
-    if (!memory.data)
-        return false;
-    CLzArithDecoder* decoder = ::new (memory.data) CLzArithDecoder();
-    const bool ok = decoder->Decode(packed.data, e.packedSize, dst, e.unpackedSize);
-    decoder->~CLzArithDecoder();
-    return ok;
+    CDecoderIn<CLzArithDecoder> lz;
+    return lz.decoder && lz.decoder->Decode(packed.data, e.packedSize, dst, e.unpackedSize);
 }
 
 bool CPakFile::ExtractImp(const CPakEntry& e, u8* dst)
@@ -232,7 +236,11 @@ bool CPakFile::ExtractImp(const CPakEntry& e, u8* dst)
         return false;
     if (m_files->ReadAt(m_name.c_str(), packed.data, e.offset, e.packedSize) != e.packedSize)
         return false;
-    const i32 written = DecodeImp(packed.data, dst, e.packedSize, e.unpackedSize);
+    CDecoderIn<CImpDecoder> imp;
+    if (!imp.decoder)
+        return false;
+    // Negative codes and short output are failures alike.
+    const i32 written = imp.decoder->Decode(packed.data, dst, e.packedSize, e.unpackedSize);
     return written >= 0 && static_cast<u32>(written) == e.unpackedSize;
 }
 
@@ -249,12 +257,12 @@ u8* CPakFile::LoadEx(const char* name, bool useSystemHeap)
     const u32 size = Entry(static_cast<u32>(index)).unpackedSize;
     if (size == 0)
         return nullptr;
-    u8* buffer = FileBufferAlloc(size, useSystemHeap);
+    u8* buffer = static_cast<u8*>(EngineAllocEx(size, useSystemHeap));
     if (!buffer)
         return nullptr;
     if (!Extract(static_cast<u32>(index), buffer, size))
     {
-        FileBufferFree(buffer, useSystemHeap);
+        EngineFreeEx(buffer, useSystemHeap);
         return nullptr;
     }
     return buffer;
@@ -286,10 +294,10 @@ u8* CPakFile::LoadWav8(const char* name)
         samples = size - kWavHeaderSize;
     for (u32 i = 0; i < samples; ++i)
         work[kWavHeaderSize + i] = static_cast<u8>(127 - work[kWavHeaderSize + i]);
-    u8* out = FileBufferAlloc(size, true);
+    u8* out = static_cast<u8*>(CountedAlloc(size));
     if (out)
         std::memcpy(out, work, size);
-    FileBufferFree(work, false);
+    EngineFree(work);
     return out;
 }
 

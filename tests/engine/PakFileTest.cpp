@@ -4,6 +4,7 @@
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
+#include "tools/writers/ImpWriter.h"
 #include "tools/writers/PakWriter.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ protected:
         if (!p)
             return false;
         out->assign(p, p + pak.GetSize(name));
-        FileBufferFree(p, true);
+        CountedFree(p);
         return true;
     }
 
@@ -231,6 +232,15 @@ TEST_F(PakTest, OpenRefusesDamagedPackages)
         {"count past any file", header(0xFFFFFFFFu), true},
         {"count times 16 wraps 32 bits", header(0x10000001u), true},
     };
+    // The bound is exact: a file that ends with its directory opens.
+    Bytes exact = header(1);
+    PutEntry(&exact, 1, 36, 0, 0, 0);
+    WriteRaw("data.pak", exact);
+    {
+        CPakFile pak;
+        EXPECT_TRUE(pak.Open(nullptr));
+        EXPECT_EQ(pak.Count(), 1u);
+    }
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -274,6 +284,7 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
     // No method 2 stream unpacks to more than about 580 bytes per byte.
     EXPECT_TRUE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2ok"))));
     EXPECT_FALSE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2"))));
+    const u64 systemBefore = g_heapCounters.systemBytes;
     for (const char* name : {"offset", "size", "method1", "method5", "short2", "mismatch2", "packed2", "imp", "ratio2"})
     {
         SCOPED_TRACE(name);
@@ -282,6 +293,7 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
         EXPECT_FALSE(pak.LoadInto(name, buffer, sizeof buffer));
         EXPECT_FALSE(pak.Extract(static_cast<u32>(pak.Find(name)), buffer, sizeof buffer));
     }
+    EXPECT_EQ(g_heapCounters.systemBytes, systemBefore);  // failed loads give back what they took
 }
 
 TEST_F(PakTest, TruncatedEntryDataFails)
@@ -397,6 +409,15 @@ TEST_F(PakTest, LooseFilesAreScrambledAndTheCallersBufferKept)
     EXPECT_EQ(pak.ReadFile("absent.dat", back.data(), 10), 0u);
     EXPECT_EQ(pak.FileAccess()->ReadAt("absent.dat", back.data(), 100, 10), 0u);
     EXPECT_FALSE(pak.WriteFile("no/such/folder/x.dat", record.data(), 1));
+
+    u32 size = 0;
+    u8* whole = pak.FileAccess()->LoadWhole("hiscores0.dat", &size);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(m_engine.heap->Contains(whole));
+    EXPECT_EQ(Bytes(whole, whole + size), record);
+    EngineFree(whole);
+    EXPECT_EQ(pak.FileAccess()->LoadWhole("absent.dat", &size), nullptr);
+    EXPECT_EQ(size, 0u);
 }
 
 TEST_F(PakTest, LoadWav8ClampsTheSampleCount)
@@ -435,8 +456,92 @@ TEST_F(PakTest, LoadWav8ClampsTheSampleCount)
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p[0], 'R');
         EXPECT_EQ(Bytes(p + 44, p + 44 + c.samples.size()), c.samples);
-        FileBufferFree(p, true);
+        CountedFree(p);
     }
     EXPECT_EQ(pak.LoadWav8("short.wav"), nullptr);
     EXPECT_EQ(pak.LoadWav8("absent.wav"), nullptr);
+}
+
+TEST_F(PakTest, LoadTakesTheEngineHeap)
+{
+    WriteRaw("data.pak", kGolden);
+    CPakFile pak;
+    ASSERT_TRUE(pak.Open(&m_engine));
+    u8* p = pak.Load("abc");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(m_engine.heap->Contains(p));
+    EXPECT_EQ(Bytes(p, p + 3), (Bytes{'H', 'i', '!'}));
+    EngineFree(p);
+    u8* q = pak.LoadEx("a", true);
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(m_engine.heap->Contains(q));
+    EngineFreeEx(q, true);
+}
+
+// Methods 3 and 4 hold IMP images; every failure of the decoder, and output
+// shorter than the entry's size, makes the load fail.
+TEST_F(PakTest, ImpEntriesAndTheirFailures)
+{
+    ImpArchiveSpec spec;
+    ImpFileSpec file;
+    file.name = "level.dat";
+    for (u32 i = 0; i < 3000; ++i)
+        file.data.push_back(static_cast<u8>("boss wave "[i % 10] + (i / 500)));
+    spec.files.push_back(file);
+    const ImpImage good = BuildImpImage(spec);
+    ASSERT_EQ(good.expected, file.data);
+    spec.files[0].crcXor = 1;
+    const ImpImage badCrc = BuildImpImage(spec);
+    Bytes badHeader = good.bytes;
+    badHeader[40] ^= 0xFF;  // header check
+
+    struct Entry
+    {
+        const char* name;
+        const Bytes* data;
+        u8 method;
+        u32 unpacked;
+    };
+    const Entry entries[] = {
+        {"m3", &good.bytes, 3, 3000},
+        {"m4", &good.bytes, 4, 3000},
+        {"crc", &badCrc.bytes, 3, 3000},
+        {"header", &badHeader, 3, 3000},
+        {"longer", &good.bytes, 3, 3001},  // the image writes fewer bytes
+    };
+    const u32 count = static_cast<u32>(std::size(entries));
+    Bytes image(16, 0);
+    image.insert(image.end(), {static_cast<u8>(count), 0, 0, 0});
+    Bytes data;
+    u32 offset = 20 + 16 * count;
+    for (const Entry& e : entries)
+    {
+        PutEntry(&image, CPakFile::HashName(e.name), offset, e.unpacked, static_cast<u32>(e.data->size()), e.method);
+        data.insert(data.end(), e.data->begin(), e.data->end());
+        offset += static_cast<u32>(e.data->size());
+    }
+    image.insert(image.end(), data.begin(), data.end());
+    WriteRaw("data.pak", Scrambled(image));
+
+    CPakFile pak;
+    ASSERT_TRUE(pak.Open(&m_engine));
+    for (const char* name : {"m3", "m4"})
+    {
+        SCOPED_TRACE(name);
+        u8* p = pak.Load(name);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Bytes(p, p + 3000), file.data);
+        EngineFree(p);
+    }
+    u32 freeBefore = 0;
+    m_engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+    for (const char* name : {"crc", "header", "longer"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(pak.Load(name), nullptr);
+        EXPECT_EQ(pak.LoadEx(name, true), nullptr);
+    }
+    u32 freeAfter = 0;
+    m_engine.heap->GetStats(&freeAfter, nullptr, nullptr);
+    EXPECT_EQ(freeAfter, freeBefore);  // failed loads give back what they took
 }

@@ -276,3 +276,40 @@ TEST(GameApp, AreaWeights)
     }
 }
 }  // namespace
+
+namespace
+{
+TEST(GameApp, TextTagPC)
+{
+    CBareGame game;
+    const u8 text[] = "Need #PC%, #PS3 #P";
+    int index = 5;  // at the first '#'
+    EXPECT_EQ(game.OnTextTag(nullptr, 0, text, nullptr, &index, 0, 0, 0, 0), 0);
+    EXPECT_EQ(index, 7);  // on the 'C': the caller steps past it
+    // Other tags go to the engine's own handling.
+    index = 11;
+    game.OnTextTag(nullptr, 0, text, nullptr, &index, 0, 0, 0, 0);
+    EXPECT_EQ(index, 14);
+    index = 16;  // "#P" at the end of the text
+    game.OnTextTag(nullptr, 0, text, nullptr, &index, 0, 0, 0, 0);
+    EXPECT_EQ(index, 16);
+}
+
+TEST(GameApp, Grades)
+{
+    const int counts[] = {25, 21, 20, 18, 17, 16, 15, 13, 12, 11, 10, 0, -4};
+    const int grades[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 5};
+    for (size_t i = 0; i < sizeof counts / sizeof counts[0]; ++i)
+        EXPECT_EQ(CGameApp::Grade(counts[i]), grades[i]) << counts[i];
+}
+
+TEST(GameApp, OtherValueIdsGoToTheEngine)
+{
+    CBareGame game;
+    game.SetValue(52, 1, 0);  // the engine's option byte, through its own table
+    EXPECT_EQ(game.GetValue(52, 0), 1);
+    EXPECT_EQ(game.options.option, 1);
+    EXPECT_EQ(game.GetValue(56, 18), 0x1B);  // host key of game key 18, from the options record
+    EXPECT_EQ(game.GetValue(50, 0), 0);      // no sound manager
+}
+}  // namespace

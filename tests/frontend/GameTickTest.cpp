@@ -16,6 +16,7 @@
 #include "graphics/CTransition.h"
 #include "scene/CLevelBase.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/writers/WavWriter.h"
 
 namespace
 {
@@ -264,5 +265,33 @@ TEST_F(GameTick, ScreenThatCannotBeMadeEndsTheGame)
     EXPECT_EQ(game.Tick(), 0);
     EXPECT_EQ(game.screen, nullptr);
     EXPECT_EQ(game.quitCode, kQuitNoMemory);
+}
+}  // namespace
+
+namespace
+{
+// The effects load in their fixed order under their own names.
+TEST(GameSounds, LoadOrderAndNames)
+{
+    CTempDataFolder folder;
+    // Sample byte 200 becomes 127 - 200 = -73 once loaded.
+    const std::vector<u8> wav = WriteWav8({200, 128}, 11025);
+    ASSERT_TRUE(folder.WritePackage({{"laser.wav", wav}, {"lightening.wav", wav}, {"enemyshot2.wav", wav},
+                                     {"soundtrack.mod", {1, 2, 3}}}));
+    CGameApp game;
+    game.Init();
+    ASSERT_EQ(game.quitCode, kQuitNone);
+    game.LoadSounds();
+    ASSERT_NE(game.music, nullptr);
+    EXPECT_EQ(game.music[2], 3);
+    for (int i = 0; i < kSoundCount; ++i)
+    {
+        const bool present = i == kSoundLaser || i == kSoundLightning || i == kSoundEnemyShot2;
+        EXPECT_EQ(game.effectData[i] != nullptr, present) << CGameApp::kSoundFiles[i];
+    }
+    EXPECT_EQ(static_cast<i8>(game.effectData[kSoundLightning][44]), -73);
+    game.FreeSounds();
+    EXPECT_EQ(game.music, nullptr);
+    EXPECT_EQ(game.effectData[kSoundLaser], nullptr);
 }
 }  // namespace

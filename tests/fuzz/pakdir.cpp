@@ -1,6 +1,7 @@
 // Fuzz target: a package file of any bytes is opened, listed and every entry
 // extracted. Must never crash, leak or read out of bounds.
 #include "engine/CFileAccess.h"
+#include "engine/CHeap.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 
@@ -72,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (pak.GetSize(name) > kMaxUnpacked)
             continue;
         if (u8* p = pak.LoadEx(name, true))
-            FileBufferFree(p, true);
+            CountedFree(p);
         if (u8* p = pak.LoadWav8(name))
-            FileBufferFree(p, true);
+            CountedFree(p);
     }
     return 0;
 }

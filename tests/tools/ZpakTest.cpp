@@ -56,7 +56,10 @@ protected:
     int Run(const std::string& args, std::string* out = nullptr, std::string* err = nullptr)
     {
         const std::string errFile = m_dir + "/stderr.txt";
-        const std::string command = "cd '" + m_dir + "' && '" + m_tool + "' " + args + " 2>'" + errFile + "'";
+        // Sanitizer reports exit with their own codes, told apart from zpak's 1.
+        const std::string command = "cd '" + m_dir + "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:exitcode=86\" " +
+                                    "UBSAN_OPTIONS=\"$UBSAN_OPTIONS:exitcode=87\" '" + m_tool + "' " + args +
+                                    " 2>'" + errFile + "'";
         std::FILE* p = popen(command.c_str(), "r");
         if (!p)
             return -1;
@@ -189,4 +192,37 @@ TEST_F(Zpak, ErrorsGiveOneLineAndNonZero)
     std::string listing;
     EXPECT_EQ(Run("list unknown.pak", &listing), 0);
     EXPECT_EQ(Lines(listing), 1);
+}
+
+// Damaged packages (bytes of the directory and data changed, the file cut)
+// give an answer or an error, never a crash.
+TEST_F(Zpak, DamagedPackagesNeverCrash)
+{
+    Write("a.dat", Sample(2000, 5));
+    Write("b.dat", Sample(500, 6));
+    ASSERT_EQ(Run("pack good.pak --method 2 a.dat b.dat"), 0);
+    const Bytes good = Read("good.pak");
+    u32 seed = 99;
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE(round);
+        Bytes bad = good;
+        for (int k = 0; k < 3; ++k)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            // Mostly the directory (bytes 16-51), sometimes the data.
+            const size_t at = (seed >> 8) % 4 != 0 ? 16 + (seed >> 12) % 36 : (seed >> 12) % bad.size();
+            bad[at] = static_cast<u8>(seed >> 24);
+        }
+        if (round % 5 == 4)
+            bad.resize((seed >> 4) % bad.size());
+        Write("bad.pak", bad);
+        const int list = Run("list bad.pak");
+        EXPECT_TRUE(list == 0 || list == 1);
+        for (const char* name : {"a.dat", "b.dat"})
+        {
+            const int extract = Run(std::string("extract bad.pak ") + name + " out.dat");
+            EXPECT_TRUE(extract == 0 || extract == 1) << name;
+        }
+    }
 }
