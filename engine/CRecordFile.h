@@ -42,8 +42,9 @@ public:
     // the elements, or a record whose element was not created.
     virtual void* At(u32 index) const;
 
-    // Loads the named file whole from the package (the engine's when null),
-    // on the system heap when asked, and owns it. Loading again (from the
+    // Loads the named file whole from the package (the engine's when null)
+    // and owns it. The data always lands on the engine heap: useSystemHeap is
+    // only remembered (the package is asked with the engine-heap flag). Loading again (from the
     // package or memory) clears the elements and data held before. Returns the record count;
     // 0 when the file is absent, empty or damaged.
     u32 Load(const char* name, bool createElements, bool useSystemHeap = false, CPakFile* package = nullptr);
