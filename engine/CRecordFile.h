@@ -17,6 +17,9 @@
 
 class CPakFile;
 
+// The element array of a record file: element pointers, index = record index.
+using CElementArray = CDynArray;
+
 class CRecordFile : public CHeapObject
 {
 public:
@@ -79,7 +82,7 @@ private:
     u8 m_fromSystemHeap = 0;
     u32 m_offsetMode;
     const u8* m_data = nullptr;
-    CDynArray m_elements;  // element pointers, index = record index
+    CElementArray m_elements;
     CApplication* m_engine;
     u32 m_count = 0;
     u32 m_total = 0;
