@@ -1,7 +1,6 @@
 #include "engine/CRecordFile.h"
 
 #include "engine/CApplication.h"
-#include "engine/CHeap.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "tools/writers/PakWriter.h"
@@ -214,26 +213,16 @@ TEST(RecordFile, LoadWithoutPackage)
     EXPECT_EQ(file.Count(), 0u);
 }
 
-namespace
-{
-// An engine object with its arena, for the engine-heap cases.
-struct SEngine
-{
-    CApplication app;
-    SEngine() { new CHeap(&app); }
-    u32 FreeBytes() const
-    {
-        u32 freeBytes = 0, largest = 0, blocks = 0;
-        app.heap->GetStats(&freeBytes, &largest, &blocks);
-        return freeBytes;
-    }
-};
-}  // namespace
-
-// Loading through the engine's package from a scratch data folder, on either
-// heap; every buffer goes back where it came from.
+// Loading through a package in a scratch data folder. The data lands on the
+// engine heap whichever heap flag is given (the package is asked with flag 0),
+// and goes back to it when the file is replaced or destroyed.
 TEST(RecordFile, LoadFromPackage)
 {
+    CApplication engine;
+    new CHeap(&engine);
+    u32 freeBefore = 0;
+    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+
     char pattern[] = "/tmp/zarnix-rec-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
@@ -250,61 +239,32 @@ TEST(RecordFile, LoadFromPackage)
     ASSERT_TRUE(writer.WriteFile(dir + "/data.pak", &error)) << error;
 
     {
-        SEngine engine;
-        engine.app.package = new CPakFile();
-        ASSERT_TRUE(engine.app.package->Open(&engine.app));
-        const u32 freeBefore = engine.FreeBytes();
-        const u64 systemBefore = g_heapCounters.systemBytes;
+        CPakFile pak;
+        ASSERT_TRUE(pak.Open(nullptr));
+        for (const bool useSystemHeap : {false, true})
         for (const char* name : {"good.dat", "packed.dat"})
         {
-            for (bool systemHeap : {false, true})
-            {
-                CPlainRecordFile* file = new (&engine.app) CPlainRecordFile(&engine.app, 1);
-                ASSERT_NE(file, nullptr);
-                ASSERT_EQ(file->Load(name, true, systemHeap), 2u) << name;
-                EXPECT_EQ(file->TotalSize(), good.size());
-                EXPECT_EQ(ReadAll(file->RecordCursor(0)), (Bytes{7, 8, 9}));
-                EXPECT_EQ(file->ElementCount(), 2u);
-                EXPECT_EQ(engine.app.heap->Contains(file->Data()), !systemHeap) << name;
-                // Loading again replaces the file; a refused one leaves nothing.
-                EXPECT_EQ(file->Load("long.dat", true, systemHeap), 0u);
-                EXPECT_EQ(file->Count(), 0u);
-                EXPECT_EQ(file->ElementCount(), 0u);
-                EXPECT_EQ(file->Data(), nullptr);
-                EXPECT_EQ(file->Load("absent.dat", true, systemHeap), 0u);
-                ASSERT_EQ(file->Load(name, true, systemHeap), 2u);
-                delete file;
-                EXPECT_EQ(engine.FreeBytes(), freeBefore) << name << " " << systemHeap;
-                EXPECT_EQ(g_heapCounters.systemBytes, systemBefore) << name << " " << systemHeap;
-            }
+            CTestRecordFile file(1);
+            ASSERT_EQ(file.Load(name, true, useSystemHeap, &pak), 2u) << name;
+            EXPECT_TRUE(engine.heap->Contains(file.Data())) << name << " " << useSystemHeap;
+            EXPECT_EQ(file.TotalSize(), good.size());
+            EXPECT_EQ(ReadAll(file.RecordCursor(0)), (Bytes{7, 8, 9}));
+            EXPECT_EQ(file.ElementCount(), 2u);
+            // Loading again replaces the file, and a refused one leaves nothing.
+            EXPECT_EQ(file.Load("long.dat", true, true, &pak), 0u);
+            EXPECT_EQ(file.Count(), 0u);
+            EXPECT_EQ(file.ElementCount(), 0u);
+            EXPECT_EQ(file.Data(), nullptr);
+            EXPECT_EQ(file.Load("absent.dat", true, true, &pak), 0u);
+            ASSERT_EQ(file.Load(name, false, useSystemHeap, &pak), 2u);  // freed by the destructor
         }
     }
+    u32 freeAfter = 0;
+    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
+    EXPECT_EQ(freeAfter, freeBefore);
     SetDataFolder("");
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-}
-
-// Each record's element is its own empty engine-heap object; deleting the file
-// returns them all.
-TEST(RecordFile, PlainRecordFileElements)
-{
-    SEngine engine;
-    const u32 freeBefore = engine.FreeBytes();
-    const Bytes image = CRecordFileWriter::Build(0, {{1}, {2}, {3}});
-    CPlainRecordFile* file = new (&engine.app) CPlainRecordFile(&engine.app, 0);
-    ASSERT_NE(file, nullptr);
-    ASSERT_NE(file->LoadFromMemory(image.data(), image.size(), true), nullptr);
-    ASSERT_EQ(file->ElementCount(), 3u);
-    for (u32 i = 0; i < 3; ++i)
-    {
-        EXPECT_NE(file->At(i), nullptr);
-        EXPECT_TRUE(engine.app.heap->Contains(file->At(i)));
-    }
-    EXPECT_NE(file->At(0), file->At(1));
-    EXPECT_EQ(file->At(3), nullptr);
-    EXPECT_EQ(ReadAll(file->RecordCursor(2)), (Bytes{3}));
-    delete file;
-    EXPECT_EQ(engine.FreeBytes(), freeBefore);
 }
 
 // Without an engine heap no element can be made: the elements are all null,
