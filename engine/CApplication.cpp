@@ -333,8 +333,13 @@ void CApplication::SetLevel(CLevelBase* newLevel)
     if (prev && prev != newLevel)
         prev->UpdateLists();
     level = newLevel;
-    if (newLevel->CheckState(prev))
-        level = newLevel->CheckState(prev);
+    // A level that redirects is asked again and the second answer is taken;
+    // a level that changes its mind in between keeps the first answer.
+    if (CLevelBase* redirect = newLevel->CheckState(prev))
+    {
+        CLevelBase* again = newLevel->CheckState(prev);
+        level = again ? again : redirect;
+    }
     level->Build();
     if (transition)
     {
@@ -353,12 +358,16 @@ void CApplication::SwitchLevel(int id)
     if (prev && prev != newLevel)
         prev->UpdateLists();
     level = newLevel;
-    if (newLevel->CheckState(prev))
+    if (CLevelBase* first = newLevel->CheckState(prev))
     {
-        CLevelBase* redirect = newLevel->CheckState(prev);
+        CLevelBase* again = newLevel->CheckState(prev);
+        CLevelBase* redirect = again ? again : first;
         level = redirect;
-        if (redirect->CheckState(newLevel))
-            level = redirect->CheckState(newLevel);
+        if (CLevelBase* next = redirect->CheckState(newLevel))
+        {
+            CLevelBase* nextAgain = redirect->CheckState(newLevel);
+            level = nextAgain ? nextAgain : next;
+        }
     }
     level->Build();
     if (transition)

@@ -355,3 +355,30 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
     }
     EXPECT_EQ(app.GetFramePixels(0, 0)[11], 0xAB);  // the last frame byte
 }
+
+namespace
+{
+// A level that redirects on its first question only.
+struct FickleLevel : RecordingLevel
+{
+    int asked = 0;
+    using RecordingLevel::RecordingLevel;
+    CLevelBase* CheckState(CLevelBase* prev) override
+    {
+        RecordingLevel::CheckState(prev);
+        return ++asked == 1 ? redirect : nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(EngineFixture, SetLevelKeepsARedirectThatIsNotRepeated)
+{
+    std::vector<std::string> log;
+    RecordingLevel a(&log, "a"), c(&log, "c");
+    FickleLevel b(&log, "b");
+    b.redirect = &c;
+    app.level = &a;
+    app.SetLevel(&b);
+    EXPECT_EQ(app.level, &c);
+    EXPECT_EQ(log.back(), "c.Build");
+}
