@@ -147,6 +147,13 @@ TEST(TileMap, CompressedRowsAreClampedToTheirBlock)
     const u8* row1 = map.GetRow(1, 1);
     ASSERT_NE(row1, nullptr);
     EXPECT_EQ(LoadU16(row1), 0);
+
+    // Plain rows cut short: only whole rows are handed out.
+    CTileMap plain(nullptr, 2, 3, false);
+    CByteCursor p(bytes.data(), 9);
+    EXPECT_FALSE(plain.SetRows(nullptr, p));
+    EXPECT_NE(plain.GetRow(1, 1), nullptr);
+    EXPECT_EQ(plain.GetRow(2, 1), nullptr);
 }
 
 TEST(Layer, PositionAndClip)
