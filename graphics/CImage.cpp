@@ -1,16 +1,18 @@
 #include "graphics/CImage.h"
 
-#include "graphics/EngineAccess.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CPolyRenderer.h"
+#include "graphics/EngineAccess.h"
 
 #include <cstring>
 
 const u16 kWhitePalette[256] = {
-#define W16 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, \
-            0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF
-    W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16
+#define W16                                                                                                  \
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,  \
+        0xFFFF, 0xFFFF, 0xFFFF
+    W16, W16, W16, W16, W16, W16, W16, W16, W16,
+    W16, W16, W16, W16, W16, W16, W16
 #undef W16
 };
 
@@ -28,7 +30,8 @@ void ViewOriginOf(const CApplication* engine, i32* x, i32* y)
     EngineViewOrigin(engine, x, y);
 }
 
-namespace {
+namespace
+{
 
 // Owned palettes always hold 256 colours (the unused ones 0), so every 8-bit
 // index the blitters read stays inside the block.
@@ -40,7 +43,7 @@ u16* AllocPaletteBlock()
     return block;
 }
 
-}  // namespace
+} // namespace
 
 CImage::~CImage()
 {

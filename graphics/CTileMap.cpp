@@ -78,8 +78,10 @@ const u8* CTileMap::GetRow(int row, int repeat)
         return nullptr;
     row %= m_rows;
     const size_t rowBytes = static_cast<size_t>(m_columns) * 2;
-    if (!m_compressed)  // rows cut off by the data's end are empty
-        return rowBytes * (static_cast<size_t>(row) + 1) <= m_dataSize ? m_data + rowBytes * static_cast<size_t>(row) : nullptr;
+    if (!m_compressed) // rows cut off by the data's end are empty
+        return rowBytes * (static_cast<size_t>(row) + 1) <= m_dataSize
+                   ? m_data + rowBytes * static_cast<size_t>(row)
+                   : nullptr;
     if (m_slots == 0)
         return nullptr;
     if (m_rowToSlot[row] != kNoSlot)
