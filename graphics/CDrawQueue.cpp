@@ -3,6 +3,8 @@
 #include "graphics/CSprite.h"
 #include "graphics/EngineAccess.h"
 
+static_assert(8 * 256 + 100 == CDrawQueue::kTotalEntries, "layer capacities fill the block");
+
 CDrawQueue::CDrawQueue(CApplication* engine) : m_engine(engine)
 {
     u16 start = 0;
