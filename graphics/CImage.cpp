@@ -1,16 +1,18 @@
 #include "graphics/CImage.h"
 
-#include "graphics/EngineAccess.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CPolyRenderer.h"
+#include "graphics/EngineAccess.h"
 
 #include <cstring>
 
 const u16 kWhitePalette[256] = {
-#define W16 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, \
-            0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF
-    W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16
+#define W16                                                                                                  \
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,  \
+        0xFFFF, 0xFFFF, 0xFFFF
+    W16, W16, W16, W16, W16, W16, W16, W16, W16,
+    W16, W16, W16, W16, W16, W16, W16
 #undef W16
 };
 
@@ -27,6 +29,21 @@ void ViewOriginOf(const CApplication* engine, i32* x, i32* y)
 {
     EngineViewOrigin(engine, x, y);
 }
+
+namespace
+{
+
+// Owned palettes always hold 256 colours (the unused ones 0), so every 8-bit
+// index the blitters read stays inside the block.
+u16* AllocPaletteBlock()
+{
+    auto* block = static_cast<u16*>(EngineAlloc(256 * sizeof(u16)));
+    if (block)
+        std::memset(block, 0, 256 * sizeof(u16));
+    return block;
+}
+
+} // namespace
 
 CImage::~CImage()
 {
@@ -57,7 +74,7 @@ bool CImage::SetPalette(u32 n, const u16* colours)
         FreePalette();
     if (!(flags & kOwnsPalette))
     {
-        u16* block = static_cast<u16*>(EngineAlloc(n ? n * 2 : 2));
+        u16* block = AllocPaletteBlock();
         if (!block)
             return false;
         palette = block;
@@ -104,7 +121,7 @@ void CImage::CopyImageFrom(const CImage& o)
     if (o.flags & kOwnsPalette)
     {
         palette = nullptr;
-        u16* block = static_cast<u16*>(EngineAlloc(o.paletteCapacity ? o.paletteCapacity * 2u : 2u));
+        u16* block = AllocPaletteBlock();
         if (block)
         {
             std::memcpy(block, o.palette, o.paletteCapacity * 2u);

@@ -1,14 +1,18 @@
 #include "graphics/CPolyRenderer.h"
 
-#include "graphics/EngineAccess.h"
+#include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CImage.h"
-#include "engine/FixedMath.h"
+#include "graphics/EngineAccess.h"
 
-namespace {
+namespace
+{
 
-inline i32 Ceil16(i32 v) { return Sar(WrapAdd(v, 65535), 16); }
+inline i32 Ceil16(i32 v)
+{
+    return Sar(WrapAdd(v, 65535), 16);
+}
 
 // A 16.16 step of d per pixel row from the edge's height in pixels.
 i32 EdgeStep(i32 d, i32 dyPixels, i32 rows)
@@ -64,12 +68,18 @@ int TextureShift(int width)
 {
     switch (width)
     {
-    case 8: return 3;
-    case 16: return 4;
-    case 32: return 5;
-    case 64: return 6;
-    case 128: return 7;
-    default: return 0;
+    case 8:
+        return 3;
+    case 16:
+        return 4;
+    case 32:
+        return 5;
+    case 64:
+        return 6;
+    case 128:
+        return 7;
+    default:
+        return 0;
     }
 }
 
@@ -94,9 +104,8 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
             continue;
         const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
         const i64 t = static_cast<i64>(boundary - pa) * Recip(pb - pa);
-        auto lerp = [t](i32 first, i32 second) {
-            return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16));
-        };
+        auto lerp = [t](i32 first, i32 second)
+        { return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16)); };
         SPolyVertex c;
         c.x = axis == 0 ? boundary : lerp(a.x, b.x);
         c.y = axis == 1 ? boundary : lerp(a.y, b.y);
@@ -110,7 +119,7 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
     return m;
 }
 
-}  // namespace
+} // namespace
 
 void CPolyRenderer::RotateQuad(SPolyVertex* v, i32 angle, i32 hw, i32 hh)
 {
@@ -154,7 +163,10 @@ int CPolyRenderer::ClipTextured(const SPolyVertex* in, int n, SPolyVertex* out)
     return n;
 }
 
-u8 CPolyRenderer::Depth() const { return EngineDepth(engine); }
+u8 CPolyRenderer::Depth() const
+{
+    return EngineDepth(engine);
+}
 
 void CPolyRenderer::FillTextured(const SPolyVertex* vs, int n, i32 dudx, i32 dvdx, CImage* image, int mode)
 {

@@ -1,10 +1,10 @@
 #include "graphics/CSprite.h"
 
-#include "graphics/EngineAccess.h"
+#include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CDrawQueue.h"
-#include "engine/FixedMath.h"
+#include "graphics/EngineAccess.h"
 
 bool CFrameSetHeader::Read(CByteCursor c)
 {
@@ -57,7 +57,6 @@ bool ReadFrameSet(CByteCursor record, SFrameSet* out)
     out->pixels = record.pos + pixelOffset;
     return true;
 }
-
 
 bool LookupFrameSet(const CApplication* engine, int id, int bank, SFrameSet* out)
 {
@@ -146,7 +145,10 @@ void CSprite::SelectFrame(int i)
         pixels = p;
 }
 
-u32 CSprite::Draw(int layer, i32 x, i32 y, int drawMode) { return DrawRotated(layer, x, y, 0, 256, drawMode); }
+u32 CSprite::Draw(int layer, i32 x, i32 y, int drawMode)
+{
+    return DrawRotated(layer, x, y, 0, 256, drawMode);
+}
 
 u32 CSprite::DrawRotated(int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode)
 {
@@ -174,7 +176,8 @@ u32 CSprite::DrawScreenRotated(int layer, i32 x, i32 y, i32 angle, i32 scale, in
     return queue->AddScreenScaled(this, layer, x, y, angle, scale, drawMode);
 }
 
-void CSprite::DrawFrameTo16(i32 x, i32 y, int frame, u16* buffer, i32 pitch, i32 bufferWidth, i32 bufferHeight)
+void CSprite::DrawFrameTo16(i32 x, i32 y, int frame, u16* buffer, i32 pitch, i32 bufferWidth,
+                            i32 bufferHeight)
 {
     const u8* src = FramePixels(frame);
     if (hidden || !src || !buffer || x < 0 || x >= bufferWidth - width || y < 0 || y >= bufferHeight - height)

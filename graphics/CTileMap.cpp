@@ -30,9 +30,10 @@ bool CTileMap::SetRows(CLayer* layer, CByteCursor& c)
     const size_t rowBytes = static_cast<size_t>(m_columns) * 2;
     if (!m_compressed)
     {
-        m_dataSize = rowBytes * static_cast<size_t>(m_rows);
+        const size_t bytes = rowBytes * static_cast<size_t>(m_rows);
         m_data = c.pos;
-        c.Skip(m_dataSize);
+        m_dataSize = bytes < c.Remaining() ? bytes : c.Remaining();
+        c.Skip(bytes);
         return !c.overrun;
     }
     const size_t tableBytes = 2 * (static_cast<size_t>(m_rows) + 1);
@@ -77,8 +78,10 @@ const u8* CTileMap::GetRow(int row, int repeat)
         return nullptr;
     row %= m_rows;
     const size_t rowBytes = static_cast<size_t>(m_columns) * 2;
-    if (!m_compressed)
-        return m_data + rowBytes * static_cast<size_t>(row);
+    if (!m_compressed) // rows cut off by the data's end are empty
+        return rowBytes * (static_cast<size_t>(row) + 1) <= m_dataSize
+                   ? m_data + rowBytes * static_cast<size_t>(row)
+                   : nullptr;
     if (m_slots == 0)
         return nullptr;
     if (m_rowToSlot[row] != kNoSlot)

@@ -4,13 +4,34 @@
 #include "engine/CRecordFile.h"
 #include "scene/CScreen.h"
 
-u16* EngineFrameBuffer(const CApplication* e) { return e ? e->frameBuffer : nullptr; }
-u8 EngineDepth(const CApplication* e) { return e ? e->bitsPerPixel : 16; }
-CPolyRenderer* EngineRenderer(const CApplication* e) { return e ? e->renderer : nullptr; }
-CDrawQueue* EngineDrawQueue(const CApplication* e) { return e ? e->drawQueue : nullptr; }
-bool EngineSuspended(const CApplication* e) { return e && e->IsSuspended(); }
-RandomStream* EngineRandomB(CApplication* e) { return e ? &e->randomB : nullptr; }
-bool EngineInMenu(const CApplication* e) { return e && e->inMenu != 0; }
+u16* EngineFrameBuffer(const CApplication* e)
+{
+    return e ? e->frameBuffer : nullptr;
+}
+u8 EngineDepth(const CApplication* e)
+{
+    return e ? e->bitsPerPixel : 16;
+}
+CPolyRenderer* EngineRenderer(const CApplication* e)
+{
+    return e ? e->renderer : nullptr;
+}
+CDrawQueue* EngineDrawQueue(const CApplication* e)
+{
+    return e ? e->drawQueue : nullptr;
+}
+bool EngineSuspended(const CApplication* e)
+{
+    return e && e->IsSuspended();
+}
+RandomStream* EngineRandomB(CApplication* e)
+{
+    return e ? &e->randomB : nullptr;
+}
+bool EngineInMenu(const CApplication* e)
+{
+    return e && e->inMenu != 0;
+}
 
 CByteCursor EngineSpriteRecord(const CApplication* e, int bank, int id)
 {

@@ -11,7 +11,7 @@ class CRecordFile;
 struct RandomStream;
 
 u16* EngineFrameBuffer(const CApplication* engine);
-u8 EngineDepth(const CApplication* engine);  // 16 without an engine
+u8 EngineDepth(const CApplication* engine); // 16 without an engine
 CPolyRenderer* EngineRenderer(const CApplication* engine);
 CDrawQueue* EngineDrawQueue(const CApplication* engine);
 bool EngineSuspended(const CApplication* engine);

@@ -21,8 +21,7 @@ void FuzzTileMap(CByteCursor c)
     const int rows = ReadU8(c) % 64 + 1;
     const bool compressed = ReadU8(c) & 1;
     CTileMap map(nullptr, columns, rows, compressed);
-    if (!map.SetRows(nullptr, c) && !compressed)
-        return;
+    map.SetRows(nullptr, c); // rows cut short still answer safely
     for (int pass = 0; pass < 2; ++pass)
         for (int r = -1; r <= rows * 2; r += 1 + pass)
             map.GetRow(rows * 2 - r, 2);
@@ -48,8 +47,8 @@ void FuzzImage(CByteCursor c, std::vector<u16>& frame)
     image.width = w;
     image.height = h;
     image.blend = blend;
-    image.DrawTo(SDrawTarget{frame.data(), static_cast<u8>(mode == 3 ? 12 : 16), &renderer}, x, y, angle, scale,
-                 mode % 3);
+    image.DrawTo(SDrawTarget{frame.data(), static_cast<u8>(mode == 3 ? 12 : 16), &renderer}, x, y, angle,
+                 scale, mode % 3);
 }
 
 void FuzzFrameSet(CByteCursor c, std::vector<u16>& frame)
@@ -88,7 +87,7 @@ void FuzzLayer(CByteCursor c)
             layer.Clip(cam, -cam);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -105,11 +104,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DecodeTileRow(data + 1, size - 1, columns, out.data());
         break;
     }
-    case 1: FuzzTileMap(c); break;
-    case 2: FuzzImage(c, frame); break;
-    case 3: FuzzFrameSet(c, frame); break;
-    case 4: FuzzScript(c); break;
-    default: FuzzLayer(c); break;
+    case 1:
+        FuzzTileMap(c);
+        break;
+    case 2:
+        FuzzImage(c, frame);
+        break;
+    case 3:
+        FuzzFrameSet(c, frame);
+        break;
+    case 4:
+        FuzzScript(c);
+        break;
+    default:
+        FuzzLayer(c);
+        break;
     }
     return 0;
 }

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A w x h picture whose pixel (c, r) is index (r * 16 + c) % 255 + 1 (c, r mod 16),
 // drawn through a palette where colour i is 0x1000 + i.
@@ -29,7 +30,10 @@ struct Picture
         image.width = static_cast<u8>(w);
         image.height = static_cast<u8>(h);
     }
-    u16 Colour(int c, int r) const { return palette[pixels[static_cast<size_t>(r) * image.width + static_cast<size_t>(c)]]; }
+    u16 Colour(int c, int r) const
+    {
+        return palette[pixels[static_cast<size_t>(r) * image.width + static_cast<size_t>(c)]];
+    }
 };
 
 struct Drawn
@@ -57,8 +61,8 @@ struct ClipCase
 {
     const char* name;
     int w, h, x, y;
-    int dx0, dy0, dx1, dy1;  // drawn box in the frame buffer (inclusive)
-    int sx0, sy0;            // source pixel drawn at the box's top-left
+    int dx0, dy0, dx1, dy1; // drawn box in the frame buffer (inclusive)
+    int sx0, sy0;           // source pixel drawn at the box's top-left
 };
 
 TEST(Image, StraightDrawClipsAtEachEdge)
@@ -164,8 +168,8 @@ TEST(Image, ShadowDrawModeDarkens)
     Drawn d;
     d.frame.Fill(0xFFFF);
     pic.image.DrawTo(d.Target(), 100, 100, 0, 256, CImage::kDrawShadow);
-    EXPECT_EQ(d.frame.At(96, 96), 0xFFFF);   // index 0
-    EXPECT_EQ(d.frame.At(97, 96), 0xBDD7);   // 31 * 3 >> 2 = 23 per field
+    EXPECT_EQ(d.frame.At(96, 96), 0xFFFF); // index 0
+    EXPECT_EQ(d.frame.At(97, 96), 0xBDD7); // 31 * 3 >> 2 = 23 per field
 }
 
-}  // namespace
+} // namespace

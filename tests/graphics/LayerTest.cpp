@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A tile map over bytes the test keeps.
 struct Map
@@ -86,7 +87,7 @@ TEST(TileMap, VerticalRepeatAndPlainRows)
         Map m(tiles, 3, 10, compressed);
         EXPECT_EQ(m.Tile(0, 3, 0), 0);
         EXPECT_EQ(m.Tile(9, 3, 1), 91);
-        EXPECT_EQ(m.Tile(19, 3, 1), 91);  // rows 0..9 three times
+        EXPECT_EQ(m.Tile(19, 3, 1), 91); // rows 0..9 three times
         EXPECT_EQ(m.Tile(25, 3, 2), 52 - 200);
         EXPECT_EQ(m.map.GetRow(30, 3), nullptr);
         EXPECT_EQ(m.map.GetRow(-1, 3), nullptr);
@@ -139,7 +140,7 @@ TEST(TileMap, CompressedRowsAreClampedToTheirBlock)
     }
     CTileMap map(nullptr, 4, 2, true);
     CByteCursor c(bytes.data(), bytes.size());
-    map.SetRows(nullptr, c);  // the block is cut short: what is there is used
+    map.SetRows(nullptr, c); // the block is cut short: what is there is used
     const u8* row0 = map.GetRow(0, 1);
     ASSERT_NE(row0, nullptr);
     for (int i = 0; i < 4; ++i)
@@ -147,6 +148,13 @@ TEST(TileMap, CompressedRowsAreClampedToTheirBlock)
     const u8* row1 = map.GetRow(1, 1);
     ASSERT_NE(row1, nullptr);
     EXPECT_EQ(LoadU16(row1), 0);
+
+    // Plain rows cut short: only whole rows are handed out.
+    CTileMap plain(nullptr, 2, 3, false);
+    CByteCursor p(bytes.data(), 9);
+    EXPECT_FALSE(plain.SetRows(nullptr, p));
+    EXPECT_NE(plain.GetRow(1, 1), nullptr);
+    EXPECT_EQ(plain.GetRow(2, 1), nullptr);
 }
 
 TEST(Layer, PositionAndClip)
@@ -186,7 +194,7 @@ TEST(Layer, VerticalWrapJumpsUpByTheHeight)
     ASSERT_TRUE(layer.Load(c, true, 0));
     EXPECT_TRUE(layer.Clip(0, 100));
     EXPECT_EQ(layer.Y(), 100);
-    layer.Clip(0, 99);  // one pixel above the top
+    layer.Clip(0, 99); // one pixel above the top
     EXPECT_EQ(layer.Y(), 20);
 }
 
@@ -218,7 +226,7 @@ TEST(Layer, RecordFieldsAndDetail)
         EXPECT_EQ(c.Remaining(), 1u);
         EXPECT_TRUE(layer.IsMainLayer());
         EXPECT_EQ(layer.PixelWidth(), 24);
-        EXPECT_EQ(layer.FillColour(), 0xF800 | (0x80 << 3) | 0x01);  // (R & F8) << 8 | (G & FC) << 3 | B >> 3
+        EXPECT_EQ(layer.FillColour(), 0xF800 | (0x80 << 3) | 0x01); // (R & F8) << 8 | (G & FC) << 3 | B >> 3
         EXPECT_EQ(layer.GetDepth(), 6);
         EXPECT_EQ(layer.Blend(), 4);
         EXPECT_EQ(layer.VerticalRepeat(), 2);
@@ -230,32 +238,33 @@ TEST(Layer, RecordFieldsAndDetail)
     CLayer layer(nullptr);
     CByteCursor c(rec.data(), rec.size());
     EXPECT_FALSE(layer.Load(c, false, 1));
-    EXPECT_EQ(c.pos, rec.data() + 36);  // 4 + 4 + 12 + 8 + 6 + 2 bytes: no main-layer word
+    EXPECT_EQ(c.pos, rec.data() + 36); // 4 + 4 + 12 + 8 + 6 + 2 bytes: no main-layer word
     EXPECT_FALSE(layer.Clip(0, 0));
 }
 
 TEST(Layer, TileNumbersAndSetsAreChecked)
 {
     Tiles t;
-    // Tile words: 1, 0 (skipped), 3 (transparent), 99 (no such tile), 4 (no such palette), -1 (set B unbound).
+    // Tile words: 1, 0 (skipped), 3 (transparent), 99 (no such tile), 4 (no such palette), -1 (set B
+    // unbound).
     Map m({1, 0, 3, 99, 4, -1}, 6, 1, false);
     CLayer layer(nullptr, &m.map);
     CLayerList list(nullptr);
     list.SetTileSetA(t.set);
     CTestFrame frame;
     frame.Fill(0x5555);
-    layer.SetPosition(8, 8, 0);  // map column 0 at frame-buffer x 8 with the camera at 0
+    layer.SetPosition(8, 8, 0); // map column 0 at frame-buffer x 8 with the camera at 0
     ASSERT_TRUE(layer.Clip(0, 0));
     EXPECT_EQ(layer.FineX(), 0);
     EXPECT_EQ(layer.FirstColumn(), 1);
     layer.DrawTiles(list, SDrawTarget{frame.Data(), 16, nullptr});
-    EXPECT_EQ(frame.At(8, 8), 0xF800);    // tile 1
-    EXPECT_EQ(frame.At(16, 8), 0x5555);   // tile 0 skipped
-    EXPECT_EQ(frame.At(24, 8), 0x001F);   // tile 3: the diagonal
+    EXPECT_EQ(frame.At(8, 8), 0xF800);  // tile 1
+    EXPECT_EQ(frame.At(16, 8), 0x5555); // tile 0 skipped
+    EXPECT_EQ(frame.At(24, 8), 0x001F); // tile 3: the diagonal
     EXPECT_EQ(frame.At(25, 8), 0x5555);
-    EXPECT_EQ(frame.At(32, 8), 0x5555);   // tile 99
-    EXPECT_EQ(frame.At(40, 8), 0x5555);   // palette 9
-    EXPECT_EQ(frame.At(48, 8), 0x5555);   // set B
+    EXPECT_EQ(frame.At(32, 8), 0x5555); // tile 99
+    EXPECT_EQ(frame.At(40, 8), 0x5555); // palette 9
+    EXPECT_EQ(frame.At(48, 8), 0x5555); // set B
     // Drawing tile 0 draws tile 0 of set A (opaque, colour 0x0001); a
     // transparent copy of it would draw nothing.
     layer.SetFlags(layer.Flags() | CLayer::kDrawTileZero);
@@ -288,7 +297,7 @@ struct Scene
         backLayer->SetPosition(0, 0, -256);
         frontLayer->SetDepth(1);
         list.SetTileSetA(tiles.set);
-        list.AppendPtr(&*frontLayer);  // list order does not matter across depths
+        list.AppendPtr(&*frontLayer); // list order does not matter across depths
         list.AppendPtr(&*backLayer);
     }
     ~Scene() { list.RemoveAll(); }
@@ -322,8 +331,17 @@ TEST(LayerList, ParallaxSceneAtTwoCameras)
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        {0, 0, 0xaf923805u, {{76, 84, 0xF800}, {75, 84, 0}, {76, 83, 0}, {92, 84, 0x07E0}, {0, 0, 0x001F}, {1, 1, 0x001F},
-                             {1, 0, 0}, {80, 120, 0x001F}}},
+        {0,
+         0,
+         0xaf923805u,
+         {{76, 84, 0xF800},
+          {75, 84, 0},
+          {76, 83, 0},
+          {92, 84, 0x07E0},
+          {0, 0, 0x001F},
+          {1, 1, 0x001F},
+          {1, 0, 0},
+          {80, 120, 0x001F}}},
         {37, 21, 0x2d57cd71u, {{58, 74, 0xF800}, {57, 74, 0}, {58, 73, 0}, {19, 3, 0x001F}, {20, 3, 0}}},
     };
     Scene scene;
@@ -338,7 +356,8 @@ TEST(LayerList, ParallaxSceneAtTwoCameras)
             EXPECT_EQ(frame.At(p.x, p.y), p.colour) << p.x << "," << p.y;
         EXPECT_EQ(frame.Hash(0, 0, CTestFrame::kWidth, CTestFrame::kHeight), k.hash);
         if (testing::Test::HasFailure())
-            SaveFrameRegion(frame, "parallax_" + std::to_string(k.cx), 0, 0, CTestFrame::kWidth, CTestFrame::kHeight);
+            SaveFrameRegion(frame, "parallax_" + std::to_string(k.cx), 0, 0, CTestFrame::kWidth,
+                            CTestFrame::kHeight);
     }
 }
 
@@ -354,4 +373,4 @@ TEST(LayerList, DepthOrderCallsTheHooks)
     EXPECT_EQ(hooks.log, "h0t0h1t1h2mt2h3t3h4t4h5t5h6t6h7t7h8t8");
 }
 
-}  // namespace
+} // namespace

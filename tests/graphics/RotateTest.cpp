@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A 16 x 16 picture in four quadrants: a (top left), b (top right),
 // c (bottom left), d (bottom right), with a transparent pixel at (0, 0).
@@ -63,113 +64,109 @@ std::string Draw(int x, int y, int angle, int scale, int rx, int ry, int rw, int
 // turned pictures cut by the clip box. The transparent texel (0, 0) shows as
 // a gap; v wraps by the height, so the last row of a turned edge may sample
 // row 0 (the stray 'a').
-const char* const kRot64 =
-    "                    \n"
-    "                    \n"
-    "  ccccccccaaaaaaa   \n"
-    "  ccccccccaaaaaaaa  \n"
-    "  ccccccccaaaaaaaa  \n"
-    "  ccccccccaaaaaaaa  \n"
-    "  ccccccccaaaaaaaa  \n"
-    "  ccccccccaaaaaaaa  \n"
-    "  ccccccccaaaaaaaa  \n"
-    "  ccccccccaaaaaaaa  \n"
-    "  ddddddddbbbbbbbb  \n"
-    "  ddddddddbbbbbbbb  \n"
-    "  ddddddddbbbbbbbb  \n"
-    "  ddddddddbbbbbbbb  \n"
-    "  ddddddddbbbbbbbb  \n"
-    "  ddddddddbbbbbbbb  \n"
-    "  ddddddddbbbbbbbb  \n"
-    " addddddddbbbbbbbb  \n"
-    "                    \n"
-    "                    \n";
+const char* const kRot64 = "                    \n"
+                           "                    \n"
+                           "  ccccccccaaaaaaa   \n"
+                           "  ccccccccaaaaaaaa  \n"
+                           "  ccccccccaaaaaaaa  \n"
+                           "  ccccccccaaaaaaaa  \n"
+                           "  ccccccccaaaaaaaa  \n"
+                           "  ccccccccaaaaaaaa  \n"
+                           "  ccccccccaaaaaaaa  \n"
+                           "  ccccccccaaaaaaaa  \n"
+                           "  ddddddddbbbbbbbb  \n"
+                           "  ddddddddbbbbbbbb  \n"
+                           "  ddddddddbbbbbbbb  \n"
+                           "  ddddddddbbbbbbbb  \n"
+                           "  ddddddddbbbbbbbb  \n"
+                           "  ddddddddbbbbbbbb  \n"
+                           "  ddddddddbbbbbbbb  \n"
+                           " addddddddbbbbbbbb  \n"
+                           "                    \n"
+                           "                    \n";
 
-const char* const kScale512 =
-    "                                    \n"
-    "                                    \n"
-    "    aaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "    aaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "  ccccccccccccccccdddddddddddddddd  \n"
-    "                                    \n"
-    "                                    \n";
+const char* const kScale512 = "                                    \n"
+                              "                                    \n"
+                              "    aaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "    aaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  aaaaaaaaaaaaaaaabbbbbbbbbbbbbbbb  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "  ccccccccccccccccdddddddddddddddd  \n"
+                              "                                    \n"
+                              "                                    \n";
 
-const char* const kClipLeft =
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "        a               \n"
-    "        aa              \n"
-    "        aaa             \n"
-    "        aaaa            \n"
-    "        aaaab           \n"
-    "        aaabbb          \n"
-    "        abbbbbb         \n"
-    "        bbbbbbbb        \n"
-    "        bbbbbbbbb       \n"
-    "        bbbbbbbbb       \n"
-    "        bbbbbbbb        \n"
-    "        bbbbbbb         \n"
-    "        dbbbbb          \n"
-    "        ddbbb           \n"
-    "        dddb            \n"
-    "        ddd             \n"
-    "        dd              \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n";
+const char* const kClipLeft = "                        \n"
+                              "                        \n"
+                              "                        \n"
+                              "        a               \n"
+                              "        aa              \n"
+                              "        aaa             \n"
+                              "        aaaa            \n"
+                              "        aaaab           \n"
+                              "        aaabbb          \n"
+                              "        abbbbbb         \n"
+                              "        bbbbbbbb        \n"
+                              "        bbbbbbbbb       \n"
+                              "        bbbbbbbbb       \n"
+                              "        bbbbbbbb        \n"
+                              "        bbbbbbb         \n"
+                              "        dbbbbb          \n"
+                              "        ddbbb           \n"
+                              "        dddb            \n"
+                              "        ddd             \n"
+                              "        dd              \n"
+                              "                        \n"
+                              "                        \n"
+                              "                        \n"
+                              "                        \n";
 
-const char* const kClipBottom =
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "     bbbbbb             \n"
-    "     bbbbbbbbddd        \n"
-    "     bbbbbbbbdddddddd   \n"
-    "    bbbbbbbbbdddddddd   \n"
-    "    bbbbbbbbbdddddddd   \n"
-    "    bbbbbbbbddddddddd   \n"
-    "    bbbbbbbbddddddddb   \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n"
-    "                        \n";
+const char* const kClipBottom = "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "     bbbbbb             \n"
+                                "     bbbbbbbbddd        \n"
+                                "     bbbbbbbbdddddddd   \n"
+                                "    bbbbbbbbbdddddddd   \n"
+                                "    bbbbbbbbbdddddddd   \n"
+                                "    bbbbbbbbddddddddd   \n"
+                                "    bbbbbbbbddddddddb   \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n"
+                                "                        \n";
 
 TEST(Rotate, Golden)
 {
@@ -200,23 +197,31 @@ TEST(Rotate, RotateQuadCorners)
 TEST(Rotate, DegenerateAndOffScreenQuadsDrawNothing)
 {
     // A zero-size picture is degenerate; one whose corners all lie left of x = 8 is rejected.
-    EXPECT_EQ(Draw(100, 100, 5, 0, 80, 80, 40, 40, "zeroScale"), RegionText(CTestFrame(), 80, 80, 40, 40, kKey, kSymbols));
-    EXPECT_EQ(Draw(-20, 100, 5, 256, 0, 80, 40, 40, "offLeft"), RegionText(CTestFrame(), 0, 80, 40, 40, kKey, kSymbols));
+    EXPECT_EQ(Draw(100, 100, 5, 0, 80, 80, 40, 40, "zeroScale"),
+              RegionText(CTestFrame(), 80, 80, 40, 40, kKey, kSymbols));
+    EXPECT_EQ(Draw(-20, 100, 5, 256, 0, 80, 40, 40, "offLeft"),
+              RegionText(CTestFrame(), 0, 80, 40, 40, kKey, kSymbols));
     SPolyVertex same[3];
     same[0].x = same[2].x = 10;
     same[1].x = 20;
     same[1].y = 5;
     i32 du, dv;
-    EXPECT_FALSE(CPolyRenderer::TexGradients(same, &du, &dv));  // first and third vertices equal
+    EXPECT_FALSE(CPolyRenderer::TexGradients(same, &du, &dv)); // first and third vertices equal
 }
 
 TEST(Rotate, ClipSplitsATriangleAtTheLeftEdge)
 {
     // (0, 20) lies left of x = 8; the edges to (16, 20) and (16, 36) cross x = 8 halfway.
     SPolyVertex in[3], out[CPolyRenderer::kMaxClipVertices];
-    in[0].x = 0;  in[0].y = 20; in[0].u = 0;
-    in[1].x = 16; in[1].y = 20; in[1].u = 32;
-    in[2].x = 16; in[2].y = 36; in[2].u = 32;
+    in[0].x = 0;
+    in[0].y = 20;
+    in[0].u = 0;
+    in[1].x = 16;
+    in[1].y = 20;
+    in[1].u = 32;
+    in[2].x = 16;
+    in[2].y = 36;
+    in[2].u = 32;
     for (SPolyVertex& v : in)
         CPolyRenderer::SetOutcode(&v);
     EXPECT_EQ(in[0].outcode, CPolyRenderer::kLeftOf);
@@ -234,4 +239,4 @@ TEST(Rotate, ClipSplitsATriangleAtTheLeftEdge)
     }
 }
 
-}  // namespace
+} // namespace

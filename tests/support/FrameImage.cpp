@@ -23,7 +23,8 @@ u32 CTestFrame::Hash(int x, int y, int w, int h) const
     return hash;
 }
 
-namespace {
+namespace
+{
 
 void Put16(std::vector<u8>& b, u32 v)
 {
@@ -36,7 +37,7 @@ void Put32(std::vector<u8>& b, u32 v)
     Put16(b, v >> 16);
 }
 
-}  // namespace
+} // namespace
 
 bool WriteRgb565Bmp(const std::string& path, const u16* pixels, int stride, int x, int y, int w, int h)
 {
@@ -56,12 +57,13 @@ bool WriteRgb565Bmp(const std::string& path, const u16* pixels, int stride, int 
     Put16(b, 24);
     for (int i = 0; i < 6; ++i)
         Put32(b, 0);
-    for (int row = y + h - 1; row >= y; --row)  // bottom-up
+    for (int row = y + h - 1; row >= y; --row) // bottom-up
     {
         const size_t start = b.size();
         for (int col = x; col < x + w; ++col)
         {
-            const u16 p = pixels[static_cast<size_t>(row) * static_cast<size_t>(stride) + static_cast<size_t>(col)];
+            const u16 p =
+                pixels[static_cast<size_t>(row) * static_cast<size_t>(stride) + static_cast<size_t>(col)];
             b.push_back(static_cast<u8>((p & 31) * 255 / 31));
             b.push_back(static_cast<u8>(((p >> 5) & 63) * 255 / 63));
             b.push_back(static_cast<u8>((p >> 11) * 255 / 31));

@@ -3,9 +3,10 @@
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 
-namespace {
+namespace
+{
 
-constexpr u32 kFrameSetHead = 28;  // pixel offset, 4 bytes, 20-byte header
+constexpr u32 kFrameSetHead = 28; // pixel offset, 4 bytes, 20-byte header
 
 // Words of one row: commands for the low 15 bits of every tile.
 void RowCommands(const std::vector<u16>& low, CByteWriter& out)
@@ -51,7 +52,7 @@ void RowFlagRuns(const std::vector<bool>& high, CByteWriter& out)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<u8> FrameSetRecordBytes(const SFrameSetDesc& set)
 {
@@ -86,7 +87,8 @@ std::vector<u8> AnimTableBytes(const std::vector<u32>& commands, u8 tableByte)
     return w.Take();
 }
 
-std::vector<u8> SpriteRecordBytes(i16 frameSetId, u8 flags, u8 bank, const std::vector<u32>* animation, u8 tableByte)
+std::vector<u8> SpriteRecordBytes(i16 frameSetId, u8 flags, u8 bank, const std::vector<u32>* animation,
+                                  u8 tableByte)
 {
     CByteWriter w;
     flags = static_cast<u8>(animation ? flags & ~0x40 : flags | 0x40);
