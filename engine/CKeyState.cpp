@@ -169,5 +169,5 @@ void CKeyState::DispatchFrame()
     else if (!engine->IsSuspended())
         engine->DispatchKeys(this);
     else
-        Dispatch(dynamic_cast<CEventListener*>(engine->popup), 0);
+        Dispatch(engine->popup->AsEventListener(), 0);
 }
