@@ -129,12 +129,12 @@ void CGameApp::InitSound()
     const int musicVolume = GetValue(kValueMusicVolume, -1);
     const int effectsVolume = GetValue(kValueEffectsVolume, -1);
     sound->Init(0, effectsVolume, musicVolume);
-    sound->StartMusic(music);
+    sound->StartMusic(music, package ? package->GetSize("soundtrack.mod") : 0);
     CMixer* mixer = sound->IsInitialised() ? sound->GetMixer() : nullptr;
     beamVoice = mixer ? static_cast<i8>(mixer->PickVoice(5)) : -1;
     shotVoiceA = shotVoiceB = 255;
     for (int i = 0; i < kSoundCount; ++i)
-        effectIds[i] = sound->RegisterWav(effectData[i]);
+        effectIds[i] = sound->RegisterWav(effectData[i], package ? package->GetSize(kSoundFiles[i]) : 0);
     for (const SampleSetup& s : kSampleSetups)
         sound->SetSampleLoop(effectIds[s.effect], s.loop, s.volume, s.period);
 }

@@ -1,7 +1,8 @@
 #include "graphics/CAnimSequencer.h"
 
 #include "engine/ByteStream.h"
-#include "engine/CApplication.h"
+#include "engine/RandomStream.h"
+#include "graphics/EngineAccess.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool IsStop(u32 c) { return (c & 0xCF000000u) == 0x83000000u; }
 
 }  // namespace
 
-CAnimSequencer::CAnimSequencer(CApplication* engine) : m_random(engine ? &engine->randomB : nullptr) {}
+CAnimSequencer::CAnimSequencer(CApplication* engine) : m_random(EngineRandomB(engine)) {}
 
 u32 CAnimSequencer::Command(int i) const { return LoadU32(m_script + 4 * i); }
 

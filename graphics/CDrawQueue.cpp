@@ -1,6 +1,6 @@
 #include "graphics/CDrawQueue.h"
 
-#include "engine/CApplication.h"
+#include "graphics/EngineAccess.h"
 #include "graphics/CSprite.h"
 
 CDrawQueue::CDrawQueue(CApplication* engine) : m_engine(engine)
@@ -61,7 +61,7 @@ void CDrawQueue::ClearLayer(int i)
         m_counts[i] = 0;
 }
 
-void CDrawQueue::ClearLayers(u32 mask) { ClearLayers(mask, m_engine && m_engine->IsSuspended()); }
+void CDrawQueue::ClearLayers(u32 mask) { ClearLayers(mask, EngineSuspended(m_engine)); }
 
 void CDrawQueue::ClearLayers(u32 mask, bool suspended)
 {

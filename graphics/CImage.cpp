@@ -1,10 +1,9 @@
 #include "graphics/CImage.h"
 
-#include "engine/CApplication.h"
+#include "graphics/EngineAccess.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CPolyRenderer.h"
-#include "scene/CScreen.h"
 
 #include <cstring>
 
@@ -18,23 +17,15 @@ const u16 kWhitePalette[256] = {
 SDrawTarget DrawTargetOf(const CApplication* engine)
 {
     SDrawTarget t;
-    if (engine)
-    {
-        t.frame = engine->frameBuffer;
-        t.depth = engine->bitsPerPixel;
-        t.renderer = engine->renderer;
-    }
+    t.frame = EngineFrameBuffer(engine);
+    t.depth = EngineDepth(engine);
+    t.renderer = EngineRenderer(engine);
     return t;
 }
 
 void ViewOriginOf(const CApplication* engine, i32* x, i32* y)
 {
-    *x = *y = 0;
-    if (engine && engine->screen)
-    {
-        *x = engine->screen->viewX;
-        *y = engine->screen->viewY;
-    }
+    EngineViewOrigin(engine, x, y);
 }
 
 CImage::~CImage()

@@ -76,6 +76,11 @@ public:
     void GetDirection(i32* dx, i32* dy) const;
     bool IsOnScreen(i32 x, i32 y) const;
     bool IsOnScreenAt(i32 x, i32 y, i32 cameraX, i32 cameraY) const;
+    // Point tests against the sprite centred at (cx, cy): |px - cx| within
+    // half the width (and |py - cy| within half the height).
+    bool ContainsPoint(i32 px, i32 py, i32 cx, i32 cy) const { return ContainsX(px, cx) && ContainsY(py, cy); }
+    bool ContainsX(i32 px, i32 cx) const { return Within(px - cx, width); }
+    bool ContainsY(i32 py, i32 cy) const { return Within(py - cy, height); }
 
     const CFrameSetHeader* header = nullptr;
     const u8* animTable = nullptr;
@@ -86,6 +91,7 @@ public:
     u8 noRotation = 0;
 
 private:
+    static bool Within(i32 d, i32 size) { return (d < 0 ? -d : d) >= ((-size) >> 1) && (d < 0 ? -d : d) <= (size >> 1); }
     const u8* FramePixels(int frame) const;
 
     CFrameSetHeader m_header;  // the header in use when bound from a bank or a single frame

@@ -1,5 +1,6 @@
 #include "host/CZarnixApp.h"
 
+#include "engine/CApplication.h"
 #include "host/CHostGame.h"
 #include "host/CHostPresenter.h"
 #include "host/CNormalWnd.h"
@@ -92,8 +93,9 @@ void CZarnixApp::DestroyGame()
     game_.Delete();
 }
 
-int CZarnixApp::CloseOnFailure()
+void CZarnixApp::ShowFailure()
 {
+    failed_ = true;
     for (int i = 0; i < 3; ++i)
     {
         services_.desktop.ShowCursor(true);
@@ -103,9 +105,13 @@ int CZarnixApp::CloseOnFailure()
         mainWindow_->ReleaseDisplay();  // the desktop returns before the message
     }
     services_.desktop.MessageBox("Game files are corrupted.\nPlease reinstall the game.", MB_ICONEXCLAMATION);
+}
+
+int CZarnixApp::CloseOnFailure()
+{
+    ShowFailure();
     services_.queue.PostMessage(WM_CLOSE);
-    ExitInstance();
-    return 1;  // the program did not run: say so to whoever started it
+    return ExitInstance();
 }
 
 int CZarnixApp::Run()
@@ -154,7 +160,14 @@ void CZarnixApp::RunFrame()
     }
     Pace();
     ++frames_;
-    if (game_.QuitCode() != 0 || (frameLimit_ != 0 && frames_ == frameLimit_))
+    const u8 quitCode = game_.QuitCode();
+    if (quitCode != kQuitNone && quitCode != kQuitMenu && !failed_)
+    {
+        // The game could not go on (a screen could not be built): say so
+        // once instead of vanishing.
+        ShowFailure();
+    }
+    if (quitCode != kQuitNone || (frameLimit_ != 0 && frames_ == frameLimit_))
     {
         services_.queue.PostMessage(WM_CLOSE);
     }
@@ -186,5 +199,6 @@ int CZarnixApp::ExitInstance()
     }
     // Ending the main window ends the engine object.
     DestroyGame();
-    return services_.queue.ExitCode();
+    // A run that ended on a failure says so to whoever started the program.
+    return failed_ ? 1 : services_.queue.ExitCode();
 }

@@ -64,6 +64,7 @@ public:
 private:
     void CreateGame();
     void DestroyGame();
+    void ShowFailure();
     int CloseOnFailure();
     void RunFrame();
     void Pace();
@@ -72,6 +73,7 @@ private:
     CHostGame& game_;
     std::unique_ptr<CHostWnd> mainWindow_;
     bool settingsLoaded_ = false;
+    bool failed_ = false;
     u32 frameLimit_ = 0;
     u32 frames_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "host/Presenters.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 bool SViewPlacement::ToFrameBuffer(i32 x, i32 y, i32* fx, i32* fy) const
 {
@@ -54,6 +56,20 @@ void PresentWindowed(const u16* pixels, int dibWidth, int dibHeight, int srcX, i
     }
     const int x0 = std::max(left, 0), x1 = std::min(left + width, targetWidth);
     const int y0 = std::max(top, 0), y1 = std::min(top + height, targetHeight);
+    if (x0 >= x1 || y0 >= y1)
+    {
+        return;
+    }
+    // The source column of every target column, worked out once; target rows
+    // that come from the same source row are copies of the first.
+    std::vector<int> columns(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+    {
+        columns[static_cast<size_t>(x - x0)] = srcX + static_cast<int>(static_cast<i64>(x - left) * srcWidth / width);
+    }
+    const u16* previous = nullptr;
+    int previousSource = -1;
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * sizeof(u16);
     for (int y = y0; y < y1; ++y)
     {
         const int sy = srcY + static_cast<int>(static_cast<i64>(y - top) * srcHeight / height);
@@ -61,16 +77,23 @@ void PresentWindowed(const u16* pixels, int dibWidth, int dibHeight, int srcX, i
         {
             continue;
         }
-        const u16* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(dibWidth);
-        u16* to = target + static_cast<size_t>(y) * static_cast<size_t>(targetPitch);
-        for (int x = x0; x < x1; ++x)
+        u16* to = target + static_cast<size_t>(y) * static_cast<size_t>(targetPitch) + x0;
+        if (sy == previousSource && previous != nullptr)
         {
-            const int sx = srcX + static_cast<int>(static_cast<i64>(x - left) * srcWidth / width);
+            std::memcpy(to, previous, rowBytes);
+            continue;
+        }
+        const u16* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(dibWidth);
+        for (size_t i = 0; i < columns.size(); ++i)
+        {
+            const int sx = columns[i];
             if (sx >= 0 && sx < dibWidth)
             {
-                to[x] = from[sx];
+                to[i] = from[sx];
             }
         }
+        previous = to;
+        previousSource = sy;
     }
 }
 

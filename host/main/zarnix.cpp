@@ -1,7 +1,68 @@
-#include <cstdio>
+// The desktop program: zarnix [--data DIR] [--mode N] [--frames N]
+#include <SDL2/SDL.h>
 
-int main()
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/DataFolder.h"
+#include "host/CEngineGame.h"
+#include "host/CZarnixApp.h"
+#include "host/CommandLine.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/SdlDisplay.h"
+#include "platform/SdlEvents.h"
+
+namespace
 {
-    std::puts("zarnix: the engine is not built yet");
-    return 0;
+constexpr const char* kUsage =
+    "usage: zarnix [--data DIR] [--mode N] [--frames N]\n"
+    "  --data DIR   the folder holding data.pak (default: the working folder)\n"
+    "  --mode N     0 full screen, 1 to 3 a window at that zoom (default: the saved zoom)\n"
+    "  --frames N   stop after N frames\n";
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SHostOptions options;
+    std::string error;
+    if (!ParseHostOptions(argc, argv, &options, &error))
+    {
+        std::fprintf(stderr, "zarnix: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    SetDataFolder(options.dataDir);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        std::fprintf(stderr, "zarnix: no display: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    CSystemClock clock;
+    CSdlDesktop desktop;
+    CMessageQueue queue;
+    CSdlMessageSource source;
+    queue.SetSource(&source);
+    CProfile profile(CProfile::DefaultPath());
+    CSdlDisplay display;
+    CEngineGame game;
+
+    // Until the launcher asks, a window at the zoom the player last chose.
+    const u32 mode = options.mode >= 0 ? static_cast<u32>(options.mode)
+                                       : std::clamp<u32>(profile.GetProfileInt("settings", "zoom", 1), 1, 3);
+    int result = 1;
+    {
+        CZarnixApp app({clock, desktop, queue, profile, display}, game);
+        app.SetFrameLimit(options.frames);
+        if (app.InitInstance(mode))
+        {
+            result = app.Run();
+        }
+    }
+    display.Close();
+    SDL_Quit();
+    return result;
 }

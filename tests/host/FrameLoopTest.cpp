@@ -105,6 +105,34 @@ TEST(FrameLoopTest, InactiveFramesSleep300MsWithoutATickButStillPresent)
     EXPECT_FALSE(rig.display.open);  // the display went back to the desktop at exit
 }
 
+TEST(FrameLoopTest, AFailureDuringPlayIsShownOnceBeforeTheClose)
+{
+    struct SCase
+    {
+        u8 code;
+        int status;
+        size_t messages;
+    };
+    // 1 is the player's own quit from the menu; anything else is a failure.
+    const SCase cases[] = {{1, 0, 0}, {2, 1, 1}, {3, 1, 1}};
+    for (const SCase& c : cases)
+    {
+        SHostRig rig;
+        rig.game.onTick = [&](int tick) {
+            if (tick == 2)
+            {
+                rig.game.quitCode = c.code;
+            }
+        };
+        ASSERT_TRUE(rig.app.InitInstance(1));
+        EXPECT_EQ(rig.app.Run(), c.status);
+        EXPECT_EQ(rig.game.ticks, 2);
+        EXPECT_EQ(rig.desktop.messages.size(), c.messages);
+        EXPECT_EQ(rig.log.back(), "delete");
+        EXPECT_EQ(rig.log[rig.log.size() - 2], "save");
+    }
+}
+
 TEST(FrameLoopTest, FrameLimitClosesLikeTheWindow)
 {
     SHostRig rig;

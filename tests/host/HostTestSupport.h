@@ -108,6 +108,8 @@ struct SHostRig
         display.onFlip = [this] { log.push_back("present"); };
     }
 
+    ~SHostRig() { std::filesystem::remove_all(std::filesystem::path(profile.Path()).parent_path()); }
+
     static std::string ProfilePath()
     {
         const auto folder = std::filesystem::temp_directory_path() / ("zarnix-host-" + std::to_string(getpid()));

@@ -40,6 +40,16 @@ fs::path FreshFolder(const char* name)
     return folder;
 }
 
+// Removes the test's scratch folders when the program ends.
+struct SScratchCleanup : testing::Environment
+{
+    void TearDown() override
+    {
+        fs::remove_all(fs::temp_directory_path() / ("zarnix-platform-" + std::to_string(getpid())));
+    }
+};
+[[maybe_unused]] testing::Environment* const g_cleanup = testing::AddGlobalTestEnvironment(new SScratchCleanup);
+
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = 0, Uint8 repeat = 0)
 {
     SDL_Event event{};

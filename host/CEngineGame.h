@@ -1,0 +1,40 @@
+// The engine object as the host drives it: the game application made, started,
+// ticked and ended through the host's game interface.
+#pragma once
+
+#include "host/CHostGame.h"
+
+class CGameApp;
+
+class CEngineGame : public CHostGame
+{
+public:
+    CEngineGame() = default;
+    ~CEngineGame() override;
+    CEngineGame(const CEngineGame&) = delete;
+    CEngineGame& operator=(const CEngineGame&) = delete;
+
+    void Create(CPresenter* presenter) override;
+    bool Exists() const override { return game_ != nullptr; }
+    void Init() override;
+    void Start() override;
+    void EnterMenu() override;
+    u8 QuitCode() const override;
+    void SetSeed(u32 value, u32 carry) override;
+    void SeedRandom(u32 value, u32 carry) override;
+    void Tick() override;
+    void EndKeyFrame() override;
+    void UpdateSound() override;
+    const u16* FrameBuffer() const override;
+    void OnHostKey(u32 code, bool down) override;
+    void OnGameKey(int key, bool down) override;
+    void SetPointer(i32 x, i32 y) override;
+    bool ToggleGameFlag() override;
+    void SaveSettings() override;
+    void Delete() override;
+
+    CGameApp* App() { return game_; }
+
+private:
+    CGameApp* game_ = nullptr;
+};

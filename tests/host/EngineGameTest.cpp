@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/DataFolder.h"
+#include "host/CEngineGame.h"
+#include "host/CZarnixApp.h"
+#include "platform/Fakes.h"
+#include "platform/Profile.h"
+#include "tools/writers/PakWriter.h"
+#include "tools/writers/PicWriter.h"
+
+namespace fs = std::filesystem;
+
+// The real engine object in the frame loop on our own package: the loading
+// picture is in the window, and the end saves "game.cfg".
+TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
+{
+    const fs::path folder = fs::temp_directory_path() / ("zarnix-enginegame-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    CPakWriter pak;
+    std::string error;
+    ASSERT_TRUE(pak.Add("loading.pic", WritePic(MakeLoadingPicture()), 2, &error)) << error;
+    ASSERT_TRUE(pak.WriteFile((folder / "data.pak").string(), &error)) << error;
+    SetDataFolder(folder.string());
+
+    CFakeClock clock(5000);
+    CFakeDesktop desktop;
+    CMessageQueue queue;
+    CProfile profile("");
+    CMemoryDisplay display;
+    CEngineGame game;
+    // The first thing shown is the loading picture, presented by the engine
+    // while it starts, before any frame runs.
+    u16 firstShown = 0, firstShownCorner = 0;
+    display.onFlip = [&] {
+        if (display.flips == 1)
+        {
+            firstShown = display.At(200, 280);
+            firstShownCorner = display.At(16 + 287, 319);
+        }
+    };
+    {
+        CZarnixApp app({clock, desktop, queue, profile, display}, game);
+        app.SetFrameLimit(3);
+        ASSERT_TRUE(app.InitInstance(1));
+        app.Run();
+        EXPECT_GE(app.FramesRun(), 1u);
+    }
+    EXPECT_FALSE(game.Exists());
+    // Its frame at frame-buffer (192, 288) is window (200, 280); it ends at the view's corner.
+    EXPECT_EQ(firstShown, MakeLoadingPicture().palette[3]);
+    EXPECT_EQ(firstShownCorner, MakeLoadingPicture().palette[3]);
+    EXPECT_TRUE(fs::exists(folder / "game.cfg"));
+    SetDataFolder("");
+    fs::remove_all(folder);
+}
