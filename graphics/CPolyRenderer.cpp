@@ -103,7 +103,10 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
         if (aIn == bIn)
             continue;
         const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
-        const i64 t = static_cast<i64>(boundary - pa) * Recip(pb - pa);
+        // The crossing lies between the two vertices; the reciprocal table
+        // only approximates far-apart edges, so keep t within the edge.
+        i64 t = (static_cast<i64>(boundary) - pa) * Recip(WrapSub(pb, pa));
+        t = t < 0 ? 0 : (t > 65536 ? 65536 : t);
         auto lerp = [t](i32 first, i32 second)
         { return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16)); };
         SPolyVertex c;
