@@ -90,11 +90,9 @@ bool CModPlayer::Start(const u8* image, u32 size, CMixer* mixer)
 
     m_mixer = mixer;
     m_image = image;
-    m_size = size;
     m_channels = channels;
     m_songLength = std::clamp<u32>(image[kSongLength], 1, 128);
     m_patterns = image + kHeaderBytes;
-    m_patternCount = patternCount;
     m_sampleHeaders = image + 20;
     m_order = 0;
     m_cell = 0;
@@ -153,7 +151,6 @@ void CModPlayer::Release()
     std::fill(std::begin(m_sampleMap), std::end(m_sampleMap), static_cast<i8>(-1));
     m_channels = 0;
     m_image = nullptr;
-    m_size = 0;
     m_playing = 0;
 }
 

@@ -66,11 +66,9 @@ private:
     u8 m_playing = 0;
     CMixer* m_mixer = nullptr;
     const u8* m_image = nullptr;
-    u32 m_size = 0;
     i8 m_sampleMap[32] = {};
     const u8* m_sampleHeaders = nullptr;
     const u8* m_patterns = nullptr;  // pattern k at k x channels x 256
-    u32 m_patternCount = 0;
     u32 m_songLength = 1;
     u32 m_order = 0;
     u32 m_cell = 0;

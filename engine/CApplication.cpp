@@ -333,8 +333,13 @@ void CApplication::SetLevel(CLevelBase* newLevel)
     if (prev && prev != newLevel)
         prev->UpdateLists();
     level = newLevel;
-    if (newLevel->CheckState(prev))
-        level = newLevel->CheckState(prev);
+    // A level that redirects is asked again and the second answer is taken;
+    // a level that changes its mind in between keeps the first answer.
+    if (CLevelBase* redirect = newLevel->CheckState(prev))
+    {
+        CLevelBase* again = newLevel->CheckState(prev);
+        level = again ? again : redirect;
+    }
     level->Build();
     if (transition)
     {
@@ -353,12 +358,16 @@ void CApplication::SwitchLevel(int id)
     if (prev && prev != newLevel)
         prev->UpdateLists();
     level = newLevel;
-    if (newLevel->CheckState(prev))
+    if (CLevelBase* first = newLevel->CheckState(prev))
     {
-        CLevelBase* redirect = newLevel->CheckState(prev);
+        CLevelBase* again = newLevel->CheckState(prev);
+        CLevelBase* redirect = again ? again : first;
         level = redirect;
-        if (redirect->CheckState(newLevel))
-            level = redirect->CheckState(newLevel);
+        if (CLevelBase* next = redirect->CheckState(newLevel))
+        {
+            CLevelBase* nextAgain = redirect->CheckState(newLevel);
+            level = nextAgain ? nextAgain : next;
+        }
     }
     level->Build();
     if (transition)
@@ -414,22 +423,51 @@ const u8* CApplication::GetSpriteRecord(int id, int bank) const
     return file->RecordPtr(static_cast<u32>(record));
 }
 
+namespace
+{
+// A frame-set record: u32 pixel offset, 4 unread bytes, then the 20-byte
+// frame-set header (u16 bytes per frame, u16 frame count, ...).
+constexpr u32 kFrameHeaderOffset = 8;
+constexpr u32 kFrameHeaderSize = 20;
+constexpr u32 kSpriteWord10Offset = 10;
+
+// The bytes from a bank record's start to the end of its file data; an
+// empty cursor when the record is not there.
+CByteCursor SpriteRecordBytes(CRecordFile* const* banks, int id, int bank)
+{
+    const i16 record = static_cast<i16>(id);
+    if (record < 0 || bank < 0 || bank >= static_cast<int>(kSpriteBankCount) || !banks || !banks[bank])
+        return CByteCursor();
+    return banks[bank]->RecordCursor(static_cast<u32>(record));
+}
+}  // namespace
+
+// The header must lie in the file data, all 20 bytes of it.
 const u8* CApplication::GetFrameHeader(int id, int bank) const
 {
-    const u8* record = GetSpriteRecord(id, bank);
-    return record ? record + 8 : nullptr;
+    const CByteCursor record = SpriteRecordBytes(spriteBanks, id, bank);
+    return record.Has(kFrameHeaderOffset + kFrameHeaderSize) ? record.pos + kFrameHeaderOffset : nullptr;
 }
 
+// The pixel offset comes from the file: it is taken only when every frame
+// the header announces (count x bytes per frame) lies in the file data.
 const u8* CApplication::GetFramePixels(int id, int bank) const
 {
-    const u8* record = GetSpriteRecord(id, bank);
-    return record ? record + LoadU32(record) : nullptr;
+    const CByteCursor record = SpriteRecordBytes(spriteBanks, id, bank);
+    if (!record.Has(kFrameHeaderOffset + kFrameHeaderSize))
+        return nullptr;
+    const u32 offset = LoadU32(record.pos);
+    const u8* header = record.pos + kFrameHeaderOffset;
+    const u64 frames = static_cast<u64>(LoadU16(header + 2)) * LoadU16(header);
+    if (offset + frames > record.Remaining())
+        return nullptr;
+    return record.pos + offset;
 }
 
 i16 CApplication::GetSpriteWord10(int id, int bank) const
 {
-    const u8* record = GetSpriteRecord(id, bank);
-    return record ? static_cast<i16>(LoadU16(record + 10)) : 0;
+    const CByteCursor record = SpriteRecordBytes(spriteBanks, id, bank);
+    return record.Has(kSpriteWord10Offset + 2) ? static_cast<i16>(LoadU16(record.pos + kSpriteWord10Offset)) : 0;
 }
 
 void CApplication::ToView(i32* x, i32* y) const

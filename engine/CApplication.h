@@ -96,7 +96,9 @@ public:
     void GetRandomState(u32* state, u32* carry) const;
     u8 Mod(u32 x, u32 y) const;
 
-    // Sprite banks: id is a signed 16-bit record number, bank 0..3.
+    // Sprite banks: id is a signed 16-bit record number, bank 0..3. The
+    // header, pixels and word 10 are null (or 0) when the bank's file data
+    // does not hold them.
     const u8* GetSpriteRecord(int id, int bank) const;
     const u8* GetFrameHeader(int id, int bank) const;
     const u8* GetFramePixels(int id, int bank) const;

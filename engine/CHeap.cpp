@@ -93,10 +93,15 @@ void CHeap::FreeArena()
 
 void CHeap::AllocArena()
 {
-    // A held arena is returned first rather than leaked.
-    FreeArena();
-    if (TakeSystemBlock())
-        Init();
+    // The new block is taken before a held one is returned (rather than
+    // leaked): when the system has no block to give, nothing changes.
+    u8* const oldBlock = m_block;
+    u32* const oldStack = m_stack;
+    if (!TakeSystemBlock())
+        return;
+    CountedFree(oldBlock);
+    CountedFree(oldStack);
+    Init();
 }
 
 void CHeap::Init()

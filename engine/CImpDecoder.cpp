@@ -801,7 +801,9 @@ i32 CImpDecoder::Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize
     if (!src)
         packedSize = 0;
     CMemStream in(static_cast<const void*>(src), packedSize);
-    CMemStream out(static_cast<void*>(dst), dst ? unpackedSize : 0);
+    // The byte count is returned as an i32: larger destinations are cut to it.
+    const u32 room = unpackedSize < 0x7FFFFFFFu ? unpackedSize : 0x7FFFFFFFu;
+    CMemStream out(static_cast<void*>(dst), dst ? room : 0);
     m_in = &in;
     m_out = &out;
     m_inputEnd = packedSize;

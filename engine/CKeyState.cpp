@@ -67,8 +67,9 @@ void CKeyState::KeyUp(int key)
 {
     if (key == kKeyPointerDrag)
     {
-        if (!PointerKeysFrozen())
-            m_mask &= ~KeyMask(key);
+        // Always honoured: a drag held when the menu or a pop-up took over
+        // must still end there, or it would be sent to them every frame.
+        m_mask &= ~KeyMask(key);
     }
     else if (IsChar(key))
     {
@@ -169,5 +170,5 @@ void CKeyState::DispatchFrame()
     else if (!engine->IsSuspended())
         engine->DispatchKeys(this);
     else
-        Dispatch(dynamic_cast<CEventListener*>(engine->popup), 0);
+        Dispatch(engine->popup->AsEventListener(), 0);
 }

@@ -40,11 +40,13 @@ u32 CRecordFile::Load(const char* name, bool createElements, bool useSystemHeap,
     if (!pak || !name) return 0;
     const u32 size = pak->GetSize(name);
     if (size == 0) return 0;
-    u8* data = useSystemHeap ? pak->LoadEx(name, true) : pak->Load(name);
+    // Both roads end on the engine heap: the system-heap request is passed on
+    // as "engine heap" (flag 0), as the engine's loaders always have.
+    u8* data = useSystemHeap ? pak->LoadEx(name, false) : pak->Load(name);
     if (!data) return 0;
     if (!Adopt(data, size))
     {
-        FileBufferFree(data, useSystemHeap);
+        FileBufferFree(data, false);
         return 0;
     }
     m_ownsData = 1;
@@ -102,7 +104,7 @@ bool CRecordFile::Adopt(const u8* data, size_t size)
 
 void CRecordFile::Release()
 {
-    if (m_ownsData && m_data) FileBufferFree(const_cast<u8*>(m_data), m_fromSystemHeap != 0);
+    if (m_ownsData && m_data) FileBufferFree(const_cast<u8*>(m_data), false);  // owned data is always the engine heap's
     m_data = nullptr;
     m_ownsData = 0;
     m_fromSystemHeap = 0;

@@ -17,6 +17,9 @@
 
 class CPakFile;
 
+// The element array of a record file: element pointers, index = record index.
+using CElementArray = CDynArray;
+
 class CRecordFile : public CHeapObject
 {
 public:
@@ -42,8 +45,9 @@ public:
     // the elements, or a record whose element was not created.
     virtual void* At(u32 index) const;
 
-    // Loads the named file whole from the package (the engine's when null),
-    // on the system heap when asked, and owns it. Loading again (from the
+    // Loads the named file whole from the package (the engine's when null)
+    // and owns it. The data always lands on the engine heap: useSystemHeap is
+    // only remembered (the package is asked with the engine-heap flag). Loading again (from the
     // package or memory) clears the elements and data held before. Returns the record count;
     // 0 when the file is absent, empty or damaged.
     u32 Load(const char* name, bool createElements, bool useSystemHeap = false, CPakFile* package = nullptr);
@@ -78,7 +82,7 @@ private:
     u8 m_fromSystemHeap = 0;
     u32 m_offsetMode;
     const u8* m_data = nullptr;
-    CDynArray m_elements;  // element pointers, index = record index
+    CElementArray m_elements;
     CApplication* m_engine;
     u32 m_count = 0;
     u32 m_total = 0;

@@ -129,12 +129,12 @@ void CGameApp::InitSound()
     const int musicVolume = GetValue(kValueMusicVolume, -1);
     const int effectsVolume = GetValue(kValueEffectsVolume, -1);
     sound->Init(0, effectsVolume, musicVolume);
-    sound->StartMusic(music);
+    sound->StartMusic(music, package ? package->GetSize("soundtrack.mod") : 0);
     CMixer* mixer = sound->IsInitialised() ? sound->GetMixer() : nullptr;
     beamVoice = mixer ? static_cast<i8>(mixer->PickVoice(5)) : -1;
     shotVoiceA = shotVoiceB = 255;
     for (int i = 0; i < kSoundCount; ++i)
-        effectIds[i] = sound->RegisterWav(effectData[i]);
+        effectIds[i] = sound->RegisterWav(effectData[i], package ? package->GetSize(kSoundFiles[i]) : 0);
     for (const SampleSetup& s : kSampleSetups)
         sound->SetSampleLoop(effectIds[s.effect], s.loop, s.volume, s.period);
 }
@@ -221,7 +221,7 @@ int CGameApp::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, 
     const int i = index ? *index : 0;
     if (text && index && text[i + 1] == 'P' && text[i + 2] == 'C')
     {
-        const CGameLevel* gameLevel = dynamic_cast<const CGameLevel*>(level);
+        const CGameLevel* gameLevel = CurrentGameLevel();
         char digits[16];
         std::snprintf(digits, sizeof digits, "%d", gameLevel ? gameLevel->GetRequiredPercent() : 0);
         *index = i + 2;
@@ -285,15 +285,22 @@ void CGameApp::RestorePlayerState(CPlayerShip* ship) const
     ship->specialCharge = static_cast<i32>(savedCharge);
 }
 
+// During play the current screen is the game-play screen that the tick built
+// and the current level is that screen's game level; the menu has neither.
+CGameLevel* CGameApp::CurrentGameLevel() const
+{
+    return inMenu ? nullptr : static_cast<CGameLevel*>(level);
+}
+
 CPlayerShip* CGameApp::CurrentShip() const
 {
-    const CGameLevel* gameLevel = dynamic_cast<const CGameLevel*>(level);
+    const CGameLevel* gameLevel = CurrentGameLevel();
     return gameLevel ? gameLevel->playerShip : nullptr;
 }
 
 CGameScreen* CGameApp::CurrentGameScreen() const
 {
-    return dynamic_cast<CGameScreen*>(screen);
+    return inMenu ? nullptr : static_cast<CGameScreen*>(screen);
 }
 
 int CGameApp::Tick()

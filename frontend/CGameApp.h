@@ -9,6 +9,7 @@
 
 class CPlayerShip;
 class CGameScreen;
+class CGameLevel;
 
 // Value ids of the game's options.
 enum GameOptionId : i32
@@ -117,6 +118,7 @@ private:
     void DrawHud();
     void PlaceCamera();
     void RunAreaEffects();
+    CGameLevel* CurrentGameLevel() const;
     CPlayerShip* CurrentShip() const;
     CGameScreen* CurrentGameScreen() const;
 };

@@ -1,22 +1,30 @@
 #include "graphics/CAnimSequencer.h"
 
 #include "engine/ByteStream.h"
-#include "engine/CApplication.h"
+#include "engine/RandomStream.h"
+#include "graphics/EngineAccess.h"
 
-namespace {
+namespace
+{
 
 constexpr u32 kKindShift = 30;
 // A script with neither a frame range nor a stop command never stops
 // stepping; after this many commands the step halts as at a stop.
 constexpr int kStepBudget = 1 << 16;
 
-bool IsStop(u32 c) { return (c & 0xCF000000u) == 0x83000000u; }
+bool IsStop(u32 c)
+{
+    return (c & 0xCF000000u) == 0x83000000u;
+}
 
-}  // namespace
+} // namespace
 
-CAnimSequencer::CAnimSequencer(CApplication* engine) : m_random(engine ? &engine->randomB : nullptr) {}
+CAnimSequencer::CAnimSequencer(CApplication* engine) : m_random(EngineRandomB(engine)) {}
 
-u32 CAnimSequencer::Command(int i) const { return LoadU32(m_script + 4 * i); }
+u32 CAnimSequencer::Command(int i) const
+{
+    return LoadU32(m_script + 4 * i);
+}
 
 void CAnimSequencer::Reset()
 {
@@ -27,7 +35,10 @@ void CAnimSequencer::Reset()
     flags = kFlagBlendNew;
 }
 
-const u8* CAnimSequencer::Start(const u8* table) { return Start(table, table ? 4 + 4 * 255 : 0); }
+const u8* CAnimSequencer::Start(const u8* table)
+{
+    return Start(table, table ? 4 + 4 * 255 : 0);
+}
 
 const u8* CAnimSequencer::Start(const u8* table, size_t size)
 {
@@ -57,7 +68,10 @@ void CAnimSequencer::Restart()
         Step(0);
 }
 
-u32 CAnimSequencer::NextRandom() { return m_random ? m_random->Next() : 0; }
+u32 CAnimSequencer::NextRandom()
+{
+    return m_random ? m_random->Next() : 0;
+}
 
 void CAnimSequencer::Step(int i)
 {
@@ -84,7 +98,7 @@ bool CAnimSequencer::Execute(int& i, u32 c)
 {
     switch (c >> kKindShift)
     {
-    case 0:  // frame range
+    case 0: // frame range
         m_frame = static_cast<u8>(c >> 8);
         m_delay = static_cast<u8>(c >> 16);
         m_repeat = (c >> 24) & 63;
@@ -102,7 +116,7 @@ bool CAnimSequencer::Execute(int& i, u32 c)
         ExecuteSpecial(c);
         ++i;
         return false;
-    default:  // end mark
+    default: // end mark
         flags |= kFlagEnded;
         ++i;
         return false;
@@ -115,7 +129,7 @@ bool CAnimSequencer::ExecuteLoop(int& i, u32 c)
     if (sub == 0)
     {
         const u32 n = (c >> 24) & 15;
-        if (n > 2)  // only three counters exist
+        if (n > 2) // only three counters exist
         {
             ++i;
             return false;

@@ -1,7 +1,9 @@
 #include "graphics/CDrawQueue.h"
 
-#include "engine/CApplication.h"
 #include "graphics/CSprite.h"
+#include "graphics/EngineAccess.h"
+
+static_assert(8 * 256 + 100 == CDrawQueue::kTotalEntries, "layer capacities fill the block");
 
 CDrawQueue::CDrawQueue(CApplication* engine) : m_engine(engine)
 {
@@ -61,7 +63,10 @@ void CDrawQueue::ClearLayer(int i)
         m_counts[i] = 0;
 }
 
-void CDrawQueue::ClearLayers(u32 mask) { ClearLayers(mask, m_engine && m_engine->IsSuspended()); }
+void CDrawQueue::ClearLayers(u32 mask)
+{
+    ClearLayers(mask, EngineSuspended(m_engine));
+}
 
 void CDrawQueue::ClearLayers(u32 mask, bool suspended)
 {

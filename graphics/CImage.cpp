@@ -1,41 +1,49 @@
 #include "graphics/CImage.h"
 
-#include "engine/CApplication.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CPolyRenderer.h"
-#include "scene/CScreen.h"
+#include "graphics/EngineAccess.h"
 
 #include <cstring>
 
 const u16 kWhitePalette[256] = {
-#define W16 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, \
-            0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF
-    W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16, W16
+#define W16                                                                                                  \
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,  \
+        0xFFFF, 0xFFFF, 0xFFFF
+    W16, W16, W16, W16, W16, W16, W16, W16, W16,
+    W16, W16, W16, W16, W16, W16, W16
 #undef W16
 };
 
 SDrawTarget DrawTargetOf(const CApplication* engine)
 {
     SDrawTarget t;
-    if (engine)
-    {
-        t.frame = engine->frameBuffer;
-        t.depth = engine->bitsPerPixel;
-        t.renderer = engine->renderer;
-    }
+    t.frame = EngineFrameBuffer(engine);
+    t.depth = EngineDepth(engine);
+    t.renderer = EngineRenderer(engine);
     return t;
 }
 
 void ViewOriginOf(const CApplication* engine, i32* x, i32* y)
 {
-    *x = *y = 0;
-    if (engine && engine->screen)
-    {
-        *x = engine->screen->viewX;
-        *y = engine->screen->viewY;
-    }
+    EngineViewOrigin(engine, x, y);
 }
+
+namespace
+{
+
+// Owned palettes always hold 256 colours (the unused ones 0), so every 8-bit
+// index the blitters read stays inside the block.
+u16* AllocPaletteBlock()
+{
+    auto* block = static_cast<u16*>(EngineAlloc(256 * sizeof(u16)));
+    if (block)
+        std::memset(block, 0, 256 * sizeof(u16));
+    return block;
+}
+
+} // namespace
 
 CImage::~CImage()
 {
@@ -66,7 +74,7 @@ bool CImage::SetPalette(u32 n, const u16* colours)
         FreePalette();
     if (!(flags & kOwnsPalette))
     {
-        u16* block = static_cast<u16*>(EngineAlloc(n ? n * 2 : 2));
+        u16* block = AllocPaletteBlock();
         if (!block)
             return false;
         palette = block;
@@ -113,7 +121,7 @@ void CImage::CopyImageFrom(const CImage& o)
     if (o.flags & kOwnsPalette)
     {
         palette = nullptr;
-        u16* block = static_cast<u16*>(EngineAlloc(o.paletteCapacity ? o.paletteCapacity * 2u : 2u));
+        u16* block = AllocPaletteBlock();
         if (block)
         {
             std::memcpy(block, o.palette, o.paletteCapacity * 2u);

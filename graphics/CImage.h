@@ -25,8 +25,17 @@ extern const u16 kWhitePalette[256];
 class CImage : public CHeapObject
 {
 public:
-    enum Flag : u8 { kOwnsPalette = 1, kOwnsPixels = 2 };
-    enum DrawMode : u8 { kDrawNormal = 0, kDrawShadow = 1, kDrawDirect = 2 };
+    enum Flag : u8
+    {
+        kOwnsPalette = 1,
+        kOwnsPixels = 2
+    };
+    enum DrawMode : u8
+    {
+        kDrawNormal = 0,
+        kDrawShadow = 1,
+        kDrawDirect = 2
+    };
 
     explicit CImage(CApplication* engine) : engine(engine) {}
     virtual ~CImage();
@@ -65,7 +74,7 @@ public:
     u8 height = 0;
     CApplication* engine;
     u8 flags = 0;
-    u16 paletteCapacity = 0;  // a 256-colour palette must fit
+    u16 paletteCapacity = 0; // a 256-colour palette must fit
 
 protected:
     void CopyImageFrom(const CImage& other);

@@ -1,12 +1,73 @@
-// The layer list of a level: its background tile layers in depth order.
-// (Declared interface; built with the tile layers.)
+// A level's tile layers, the two tile sets they draw from, and the per-frame
+// draw pass that interleaves, for each depth 0..8, the layers of that depth,
+// the head-up display, the draw-queue layer, the vector model and the screen
+// transition.
 #pragma once
 
-#include "engine/CHeap.h"
+#include "engine/CDynArray.h"
+#include "graphics/CImage.h"
 
-class CLayerList : public CHeapObject
+class CDrawQueue;
+class CLayer;
+
+// Tiles of 32 bytes, one attribute byte per tile (bit 7 transparent, bits
+// 0-6 the palette number) and 16-colour palettes.
+struct STileSet
+{
+    const u8* tiles = nullptr;
+    const u8* attributes = nullptr;
+    u32 tileCount = 0;
+    const u16* palettes = nullptr;
+    u32 paletteCount = 0; // 16-colour palettes
+};
+
+// What the draw pass calls besides the tile layers and the draw queue; the
+// owners of the head-up display, the level's model and the transition
+// provide it.
+class ILayerDrawHooks
 {
 public:
-    virtual ~CLayerList() = default;
-    void Draw(i32 cameraX, i32 cameraY) { (void)cameraX; (void)cameraY; }
+    virtual ~ILayerDrawHooks() = default;
+    virtual void DrawHud(int depth) { (void)depth; }
+    virtual int ModelDepth() { return -1; } // -1: no model
+    virtual void DrawModel(i32 cameraX, i32 cameraY)
+    {
+        (void)cameraX;
+        (void)cameraY;
+    }
+    virtual void UpdateTransition(int depth) { (void)depth; }
+};
+
+// Where one draw pass goes: the frame buffer, the draw queue with the view
+// origin its world entries are drawn from, and the hooks.
+struct SLayerDrawContext
+{
+    SDrawTarget target;
+    CDrawQueue* queue = nullptr;
+    i32 viewX = 0, viewY = 0;
+    ILayerDrawHooks* hooks = nullptr;
+};
+
+class CLayerList : public CDynArray
+{
+public:
+    explicit CLayerList(CApplication* engine) : m_engine(engine) {}
+    // Deletes every layer.
+    ~CLayerList() override;
+
+    void SetTileSetA(const STileSet& set) { m_setA = set; }
+    void SetTileSetB(const STileSet& set) { m_setB = set; }
+    const STileSet& TileSetA() const { return m_setA; }
+    const STileSet& TileSetB() const { return m_setB; }
+    void SetHooks(ILayerDrawHooks* hooks) { m_hooks = hooks; }
+    CLayer* LayerAt(i32 i) const { return GetPtrAt<CLayer>(i); }
+
+    // The pass on the engine's frame buffer and draw queue.
+    void Draw(i32 cameraX, i32 cameraY);
+    void Draw(i32 cameraX, i32 cameraY, const SLayerDrawContext& context);
+
+private:
+    CApplication* m_engine;
+    STileSet m_setA, m_setB;
+    ILayerDrawHooks* m_hooks = nullptr;
 };

@@ -1,19 +1,23 @@
 #include "graphics/CPolyRenderer.h"
 
-#include "engine/CApplication.h"
+#include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CImage.h"
-#include "graphics/GfxFixed.h"
+#include "graphics/EngineAccess.h"
 
-namespace {
+namespace
+{
 
-inline i32 Ceil16(i32 v) { return Sar(WrapAdd(v, 65535), 16); }
+inline i32 Ceil16(i32 v)
+{
+    return Sar(WrapAdd(v, 65535), 16);
+}
 
 // A 16.16 step of d per pixel row from the edge's height in pixels.
 i32 EdgeStep(i32 d, i32 dyPixels, i32 rows)
 {
-    const i64 r = ReciprocalOf(dyPixels);
+    const i64 r = Recip(dyPixels);
     if (rows == 1)
         return static_cast<i32>(Sar64(Sar64(r, 2) * d, 14));
     return static_cast<i32>(static_cast<i64>(Sar(d, 16)) * r);
@@ -64,12 +68,18 @@ int TextureShift(int width)
 {
     switch (width)
     {
-    case 8: return 3;
-    case 16: return 4;
-    case 32: return 5;
-    case 64: return 6;
-    case 128: return 7;
-    default: return 0;
+    case 8:
+        return 3;
+    case 16:
+        return 4;
+    case 32:
+        return 5;
+    case 64:
+        return 6;
+    case 128:
+        return 7;
+    default:
+        return 0;
     }
 }
 
@@ -93,10 +103,12 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
         if (aIn == bIn)
             continue;
         const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
-        const i64 t = static_cast<i64>(boundary - pa) * ReciprocalOf(pb - pa);
-        auto lerp = [t](i32 first, i32 second) {
-            return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16));
-        };
+        // The crossing lies between the two vertices; the reciprocal table
+        // only approximates far-apart edges, so keep t within the edge.
+        i64 t = (static_cast<i64>(boundary) - pa) * Recip(WrapSub(pb, pa));
+        t = t < 0 ? 0 : (t > 65536 ? 65536 : t);
+        auto lerp = [t](i32 first, i32 second)
+        { return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16)); };
         SPolyVertex c;
         c.x = axis == 0 ? boundary : lerp(a.x, b.x);
         c.y = axis == 1 ? boundary : lerp(a.y, b.y);
@@ -110,11 +122,11 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
     return m;
 }
 
-}  // namespace
+} // namespace
 
 void CPolyRenderer::RotateQuad(SPolyVertex* v, i32 angle, i32 hw, i32 hh)
 {
-    const i32 s = SineStep(angle), c = CosineStep(angle);
+    const i32 s = FixSin(angle), c = FixCos(angle);
     const i32 chw = WrapMul(c, hw), shh = WrapMul(s, hh), shw = WrapMul(s, hw), chh = WrapMul(c, hh);
     const i32 dx[4] = {WrapAdd(chw, shh), WrapSub(shh, chw), WrapNeg(WrapAdd(chw, shh)), WrapSub(chw, shh)};
     const i32 dy[4] = {WrapSub(shw, chh), WrapNeg(WrapAdd(chh, shw)), WrapSub(chh, shw), WrapAdd(chh, shw)};
@@ -154,7 +166,10 @@ int CPolyRenderer::ClipTextured(const SPolyVertex* in, int n, SPolyVertex* out)
     return n;
 }
 
-u8 CPolyRenderer::Depth() const { return engine ? engine->bitsPerPixel : 16; }
+u8 CPolyRenderer::Depth() const
+{
+    return EngineDepth(engine);
+}
 
 void CPolyRenderer::FillTextured(const SPolyVertex* vs, int n, i32 dudx, i32 dvdx, CImage* image, int mode)
 {

@@ -1,12 +1,10 @@
 #include "graphics/CSprite.h"
 
-#include "engine/CApplication.h"
-#include "engine/CRecordFile.h"
+#include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "graphics/Blit.h"
 #include "graphics/CDrawQueue.h"
-#include "graphics/GfxFixed.h"
-#include "scene/CScreen.h"
+#include "graphics/EngineAccess.h"
 
 bool CFrameSetHeader::Read(CByteCursor c)
 {
@@ -62,19 +60,13 @@ bool ReadFrameSet(CByteCursor record, SFrameSet* out)
 
 bool LookupFrameSet(const CApplication* engine, int id, int bank, SFrameSet* out)
 {
-    if (!engine || !engine->spriteBanks || bank < 0 || bank > 3 || id < 0)
-        return false;
-    const CRecordFile* file = engine->spriteBanks[bank];
-    if (!file || static_cast<u32>(id) >= file->Count())
-        return false;
-    (void)out;
-    return false;  // bounded record reads arrive with the record files
+    const CByteCursor record = EngineSpriteRecord(engine, bank, id);
+    return record.pos && ReadFrameSet(record, out);
 }
 
 CSprite::CSprite(CApplication* engine) : CImage(engine)
 {
-    if (engine && engine->screen)
-        palette = engine->screen->paletteBlock;
+    palette = EngineScenePalette(engine);
 }
 
 CSprite::CSprite(const CSprite& o)
@@ -153,32 +145,39 @@ void CSprite::SelectFrame(int i)
         pixels = p;
 }
 
-u32 CSprite::Draw(int layer, i32 x, i32 y, int drawMode) { return DrawRotated(layer, x, y, 0, 256, drawMode); }
+u32 CSprite::Draw(int layer, i32 x, i32 y, int drawMode)
+{
+    return DrawRotated(layer, x, y, 0, 256, drawMode);
+}
 
 u32 CSprite::DrawRotated(int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode)
 {
-    if (!engine || !engine->drawQueue)
+    CDrawQueue* queue = EngineDrawQueue(engine);
+    if (!queue)
         return 1;
-    return engine->drawQueue->Add(this, layer, x, y, noRotation ? 0 : angle, scale, drawMode);
+    return queue->Add(this, layer, x, y, noRotation ? 0 : angle, scale, drawMode);
 }
 
 u32 CSprite::DrawScreen(int layer, i32 x, i32 y, int drawMode)
 {
-    if (!engine || !engine->drawQueue)
+    CDrawQueue* queue = EngineDrawQueue(engine);
+    if (!queue)
         return 1;
-    return engine->drawQueue->AddScreen(this, layer, x, y, drawMode);
+    return queue->AddScreen(this, layer, x, y, drawMode);
 }
 
 u32 CSprite::DrawScreenRotated(int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode)
 {
     if (noRotation)
         return DrawScreen(layer, x, y, drawMode);
-    if (!engine || !engine->drawQueue)
+    CDrawQueue* queue = EngineDrawQueue(engine);
+    if (!queue)
         return 1;
-    return engine->drawQueue->AddScreenScaled(this, layer, x, y, angle, scale, drawMode);
+    return queue->AddScreenScaled(this, layer, x, y, angle, scale, drawMode);
 }
 
-void CSprite::DrawFrameTo16(i32 x, i32 y, int frame, u16* buffer, i32 pitch, i32 bufferWidth, i32 bufferHeight)
+void CSprite::DrawFrameTo16(i32 x, i32 y, int frame, u16* buffer, i32 pitch, i32 bufferWidth,
+                            i32 bufferHeight)
 {
     const u8* src = FramePixels(frame);
     if (hidden || !src || !buffer || x < 0 || x >= bufferWidth - width || y < 0 || y >= bufferHeight - height)
@@ -231,8 +230,8 @@ void CSprite::GetDirection(i32* dx, i32* dy) const
         return;
     }
     const i32 theta = (Sar(WrapNeg(header->angle), 8) + 64) & 255;
-    *dx = Sar(CosineStep(theta) * header->length, 8);
-    *dy = Sar(SineStep(theta) * header->length, 8);
+    *dx = Sar(FixCos(theta) * header->length, 8);
+    *dy = Sar(FixSin(theta) * header->length, 8);
 }
 
 bool CSprite::IsOnScreen(i32 x, i32 y) const

@@ -10,11 +10,11 @@ struct CFrameSetHeader
 {
     static constexpr u32 kSize = 20;
 
-    u16 bytesPerFrame = 0;  // width x height
+    u16 bytesPerFrame = 0; // width x height
     u16 frameCount = 0;
-    u16 angle = 0;          // 8.8: the high byte is the angle, 256 steps a turn
+    u16 angle = 0; // 8.8: the high byte is the angle, 256 steps a turn
     u16 length = 0;
-    u8 unread[6] = {};      // no graphics code reads these
+    u8 unread[6] = {}; // no graphics code reads these
     u8 width = 0;
     u8 height = 0;
     u8 byte16 = 0;
@@ -76,19 +76,31 @@ public:
     void GetDirection(i32* dx, i32* dy) const;
     bool IsOnScreen(i32 x, i32 y) const;
     bool IsOnScreenAt(i32 x, i32 y, i32 cameraX, i32 cameraY) const;
+    // Point tests against the sprite centred at (cx, cy): |px - cx| within
+    // half the width (and |py - cy| within half the height).
+    bool ContainsPoint(i32 px, i32 py, i32 cx, i32 cy) const
+    {
+        return ContainsX(px, cx) && ContainsY(py, cy);
+    }
+    bool ContainsX(i32 px, i32 cx) const { return Within(px - cx, width); }
+    bool ContainsY(i32 py, i32 cy) const { return Within(py - cy, height); }
 
     const CFrameSetHeader* header = nullptr;
     const u8* animTable = nullptr;
-    u16 animTableSize = 0;  // bytes of the animation table inside the record
+    u16 animTableSize = 0; // bytes of the animation table inside the record
     const u8* frames = nullptr;
     i16 frameSetId = 0;
     u8 hidden = 0;
     u8 noRotation = 0;
 
 private:
+    static bool Within(i32 d, i32 size)
+    {
+        return (d < 0 ? -d : d) >= ((-size) >> 1) && (d < 0 ? -d : d) <= (size >> 1);
+    }
     const u8* FramePixels(int frame) const;
 
-    CFrameSetHeader m_header;  // the header in use when bound from a bank or a single frame
+    CFrameSetHeader m_header; // the header in use when bound from a bank or a single frame
 };
 
 // The frame set of record `id` in sprite bank `bank` of the engine: false for

@@ -2,15 +2,26 @@
 
 #include <cstring>
 
-CTileMap::CTileMap(CApplication* engine, int columns, int rows, bool compressed)
-    : m_engine(engine), m_compressed(compressed), m_columns(columns > 0 ? columns : 0), m_rows(rows > 0 ? rows : 0)
+CTileMap::CTileMap(CApplication*, int columns, int rows, bool compressed)
+    : m_compressed(compressed), m_columns(columns > 0 ? columns : 0), m_rows(rows > 0 ? rows : 0)
 {
 }
 
 CTileMap::~CTileMap()
 {
-    EngineFree(m_cache);
-    EngineFree(m_rowToSlot);
+    CountedFree(m_cache);
+    CountedFree(m_rowToSlot);
+}
+
+size_t CTileMap::StoredSize(CByteCursor c, int columns, int rows, bool compressed)
+{
+    columns = columns > 0 ? columns : 0;
+    rows = rows > 0 ? rows : 0;
+    if (!compressed)
+        return 2 * static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    const size_t table = 2 * (static_cast<size_t>(rows) + 1);
+    const CByteCursor last = c.At(table - 2);
+    return last.Has(2) ? table + 2 * static_cast<size_t>(LoadU16(last.pos)) : table;
 }
 
 bool CTileMap::SetRows(CLayer* layer, CByteCursor& c)
@@ -19,9 +30,10 @@ bool CTileMap::SetRows(CLayer* layer, CByteCursor& c)
     const size_t rowBytes = static_cast<size_t>(m_columns) * 2;
     if (!m_compressed)
     {
-        m_dataSize = rowBytes * static_cast<size_t>(m_rows);
+        const size_t bytes = rowBytes * static_cast<size_t>(m_rows);
         m_data = c.pos;
-        c.Skip(m_dataSize);
+        m_dataSize = bytes < c.Remaining() ? bytes : c.Remaining();
+        c.Skip(bytes);
         return !c.overrun;
     }
     const size_t tableBytes = 2 * (static_cast<size_t>(m_rows) + 1);
@@ -37,8 +49,8 @@ bool CTileMap::SetRows(CLayer* layer, CByteCursor& c)
     m_dataSize = blockBytes < c.Remaining() ? blockBytes : c.Remaining();
     c.Skip(blockBytes);
     m_slots = m_rows < kMaxSlots ? m_rows : kMaxSlots;
-    m_cache = static_cast<u8*>(EngineAlloc(static_cast<u32>(rowBytes * static_cast<size_t>(m_slots) + 2)));
-    m_rowToSlot = static_cast<u8*>(EngineAlloc(static_cast<u32>(m_rows + 1)));
+    m_cache = static_cast<u8*>(CountedAlloc(rowBytes * static_cast<size_t>(m_slots) + 2));
+    m_rowToSlot = static_cast<u8*>(CountedAlloc(static_cast<size_t>(m_rows) + 1));
     if (!m_cache || !m_rowToSlot)
     {
         m_slots = 0;
@@ -66,8 +78,10 @@ const u8* CTileMap::GetRow(int row, int repeat)
         return nullptr;
     row %= m_rows;
     const size_t rowBytes = static_cast<size_t>(m_columns) * 2;
-    if (!m_compressed)
-        return m_data + rowBytes * static_cast<size_t>(row);
+    if (!m_compressed) // rows cut off by the data's end are empty
+        return rowBytes * (static_cast<size_t>(row) + 1) <= m_dataSize
+                   ? m_data + rowBytes * static_cast<size_t>(row)
+                   : nullptr;
     if (m_slots == 0)
         return nullptr;
     if (m_rowToSlot[row] != kNoSlot)

@@ -28,6 +28,9 @@ public:
     // Binds the rows that follow in `c` and moves the cursor past them;
     // false when they are cut short or the cache cannot be allocated.
     bool SetRows(CLayer* layer, CByteCursor& c);
+    // Bytes the stored rows take at c (the whole compressed block when the
+    // data holds it), for skipping rows no map takes.
+    static size_t StoredSize(CByteCursor c, int columns, int rows, bool compressed);
     // Row `row` (0 .. rows x repeat - 1, reduced modulo rows) as columns
     // little-endian tile words, or null.
     const u8* GetRow(int row, int repeat);
@@ -41,16 +44,16 @@ public:
 private:
     void DecodeRow(int row, u8* out) const;
 
-    CApplication* m_engine;
     CLayer* m_layer = nullptr;
     bool m_compressed;
-    u8* m_cache = nullptr;            // slots x columns tile words
-    u8* m_rowToSlot = nullptr;        // one byte per row
+    // The cache and its row map are system-heap buffers.
+    u8* m_cache = nullptr;     // slots x columns tile words
+    u8* m_rowToSlot = nullptr; // one byte per row
     u16 m_slotToRow[kMaxSlots] = {};
     int m_slots = 0;
     int m_columns;
     int m_rows;
-    const u8* m_rowStart = nullptr;   // rows + 1 word offsets (compressed)
-    const u8* m_data = nullptr;       // plain rows, or the compressed data block
-    size_t m_dataSize = 0;            // bytes at m_data
+    const u8* m_rowStart = nullptr; // rows + 1 word offsets (compressed)
+    const u8* m_data = nullptr;     // plain rows, or the compressed data block
+    size_t m_dataSize = 0;          // bytes at m_data
 };

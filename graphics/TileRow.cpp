@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Writes tile words into a row, never past its end.
 struct RowWriter
@@ -31,7 +32,7 @@ void RunCommand(u16 w, CByteCursor& c, RowWriter& row)
     const int kind = (w >> 12) & 3;
     if (kind != 0 && !c.Has(2))
     {
-        c.Skip(2);  // the run's value is cut off by the data's end
+        c.Skip(2); // the run's value is cut off by the data's end
         return;
     }
     const u16 v = kind == 0 ? 0 : ReadU16(c);
@@ -39,15 +40,23 @@ void RunCommand(u16 w, CByteCursor& c, RowWriter& row)
     {
         switch (kind)
         {
-        case 0: row.Put(0); break;
-        case 1: row.Put(static_cast<u16>(v + i)); break;
-        case 2: row.Put(static_cast<u16>(v - i)); break;
-        default: row.Put(v); break;
+        case 0:
+            row.Put(0);
+            break;
+        case 1:
+            row.Put(static_cast<u16>(v + i));
+            break;
+        case 2:
+            row.Put(static_cast<u16>(v - i));
+            break;
+        default:
+            row.Put(v);
+            break;
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 void DecodeTileRow(const u8* data, size_t size, int columns, u8* out)
 {

@@ -3,6 +3,7 @@
 #include "engine/ByteStream.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -63,13 +64,12 @@ bool CWavFileBackend::Write(int id, const i16* samples, u32 count)
 {
     if (!m_file || id < 0 || id >= kBuffers)
         return false;
-    u8 bytes[2];
+    // Little-endian 16-bit samples, whatever the machine's byte order.
+    std::vector<u8> bytes(static_cast<size_t>(count) * 2);
     for (u32 i = 0; i < count; ++i)
-    {
-        StoreU16(bytes, static_cast<u16>(samples[i]));
-        if (std::fwrite(bytes, 1, 2, m_file) != 2)
-            return false;
-    }
+        StoreU16(&bytes[i * 2], static_cast<u16>(samples[i]));
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+        return false;
     m_samples += count;
     m_done[id] = true;
     return true;

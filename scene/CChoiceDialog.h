@@ -8,4 +8,5 @@ class CChoiceDialog : public CGameObject, public CEventListener
 {
 public:
     CChoiceDialog(CApplication* engine, int arg) { (void)engine; (void)arg; }
+    CEventListener* AsEventListener() override { return this; }
 };

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a while on its corpus.
-# Usage: scripts/fuzz.sh BUILD_DIR [SECONDS]
-# The seed corpus in tests/fuzz/corpus/NAME is only read; new inputs go to a
-# scratch folder.
+# Runs every fuzz target of a fuzz build on its corpus.
+# Usage: scripts/fuzz.sh BUILD_DIR [RUNS] [SECONDS]
+# Each target runs RUNS inputs from a fixed seed (so a run is repeatable) or
+# until SECONDS pass. The seed corpus in tests/fuzz/corpus/NAME is only read;
+# new inputs go to a scratch folder, crashing inputs to BUILD_DIR/crashes/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build-fuzz}; secs=${2:-5}
+dir=${1:-build-fuzz}; runs=${2:-20000}; secs=${3:-30}
+mkdir -p "$dir/crashes"
 status=0
 for exe in "$dir"/tests/fuzz_*; do
   [ -x "$exe" ] || continue
@@ -13,8 +15,9 @@ for exe in "$dir"/tests/fuzz_*; do
   scratch=$(mktemp -d)
   seeds=tests/fuzz/corpus/$name
   [ -d "$seeds" ] || seeds=
-  echo "fuzz $name: ${secs}s"
-  if ! "$exe" -max_total_time="$secs" -max_len=65536 -print_final_stats=0 "$scratch" $seeds >"$scratch.log" 2>&1; then
+  echo "fuzz $name: $runs runs"
+  if ! "$exe" -seed=1 -runs="$runs" -max_total_time="$secs" -max_len=65536 \
+       -artifact_prefix="$dir/crashes/$name-" "$scratch" $seeds >"$scratch.log" 2>&1; then
     tail -n 40 "$scratch.log"; status=1
   fi
   rm -rf "$scratch" "$scratch.log"

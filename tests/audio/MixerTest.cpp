@@ -231,3 +231,19 @@ TEST(MixerNoDevice, InitFailsWithoutAnOutput)
     EXPECT_EQ(mixer.GetVoice(0), nullptr);
     EXPECT_FALSE(mixer.Init(nullptr, &rate, 0));
 }
+
+// 44100 is tried on every device first; device 0 lists only 22.05 kHz mono
+// 16-bit, so the rate settles there and the steps follow it.
+TEST(MixerNoDevice, SettlesOn22050WhenThatIsAllTheDeviceTakes)
+{
+    CNullAudioBackend backend;
+    backend.deviceCount = 2;
+    backend.acceptedRates = {22050};
+    backend.capabilities = CAudioBackend::kMono16At22050;
+    CMixer mixer;
+    u32 rate = 0;
+    ASSERT_TRUE(mixer.Init(&backend, &rate, 0));
+    EXPECT_EQ(rate, 22050u);
+    EXPECT_EQ(mixer.BufferLength(), 1837u);
+    EXPECT_EQ(mixer.StepTable()[214], 49260u);
+}

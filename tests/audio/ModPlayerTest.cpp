@@ -199,6 +199,26 @@ TEST_F(PlayerFixture, TonePortamentoWithoutNoteHeadsForItsTarget)
     EXPECT_EQ(V()->slideOn, 0);
 }
 
+// 5xy: the portamento goes on with its amount and target while the volume
+// slides by x - y.
+TEST_F(PlayerFixture, PortamentoWithVolumeSlide)
+{
+    Put(0, 0, 1, 428);
+    Put(0, 1, 0, 214, 0x3, 0x20);
+    Put(0, 2, 0, 0, 0x5, 0x02);
+    Put(0, 3, 0, 0, 0x8, 0x55);  // 8xy does nothing: every effect stops
+    Play();
+    Periods(4);
+    Tick();
+    Periods(4);
+    Tick();
+    EXPECT_EQ(Periods(4), (V32{268, 236, 214, 214}));
+    EXPECT_EQ(V()->volume, 64u - 4u * 2u);
+    Tick();
+    EXPECT_EQ(Periods(2), (V32{214, 214}));
+    EXPECT_EQ(V()->volume, 56u);
+}
+
 // period = 428 + (table[pos] x 8) >> 7 at pos 0, 4, 8, 12:
 // 0, 49 x 8 = 392 >> 7 = 3, 90 x 8 = 720 >> 7 = 5, 117 x 8 = 936 >> 7 = 7.
 // Rows do not restore the target: the last offset holds until the next tick.

@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ByteStream.h"
 #include "engine/CHeap.h"
+#include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
 #include "graphics/CTextItem.h"
 #include "scene/CLevelBase.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/writers/RecordFileWriter.h"
 
 namespace
 {
@@ -285,4 +288,97 @@ TEST_F(StartedEngine, LoadPictureDrawsIntoItsOwnBuffer)
     EXPECT_EQ(pixels[1 * 2 + 1], 0x0606);  // picture pixel (1, 1): index 1 + 4 + 1
     EXPECT_EQ(pixels[2 * 2 + 0], 0x0909);
     EngineFree(pixels);
+}
+
+namespace
+{
+// A frame-set record: u32 pixel offset, 4 unread bytes, the 20-byte header
+// (u16 bytes per frame at 8, u16 frame count at 10, ...), then pixels.
+std::vector<u8> FrameSet(u32 pixelOffset, u16 bytesPerFrame, u16 frameCount, size_t pixelBytes)
+{
+    std::vector<u8> r(28 + pixelBytes, 0);
+    StoreU32(r.data(), pixelOffset);
+    StoreU16(r.data() + 8, bytesPerFrame);
+    StoreU16(r.data() + 10, frameCount);
+    for (size_t i = 0; i < pixelBytes; ++i)
+        r[28 + i] = static_cast<u8>(0xA0 + i);
+    return r;
+}
+}  // namespace
+
+// The accessors hand out addresses inside a bank's file data only: a short
+// record or a pixel offset from the file that points past the frames' end
+// gives null. Each bad record is its file's last, so nothing follows it.
+TEST(Application, SpriteBankAccessorsStayInTheData)
+{
+    // Bank 0: record 0 is whole (2 frames of 3 x 2 = 12 pixel bytes at 28),
+    // record 1 has only 11 bytes. Bank 1: pixel offset 29 leaves one byte too
+    // few for 12 frame bytes. Bank 2: frame count 0xFFFE (word 10 reads -2)
+    // announces far more than there is. Bank 3 is not loaded.
+    const std::vector<u8> files[3] = {
+        CRecordFileWriter::Build(2, {FrameSet(28, 6, 2, 12), std::vector<u8>(11, 1)}),
+        CRecordFileWriter::Build(2, {FrameSet(29, 6, 2, 12)}),
+        CRecordFileWriter::Build(2, {FrameSet(28, 6, 0xFFFE, 12)}),
+    };
+    CApplication app;
+    new CHeap(&app);
+    for (int b = 0; b < 3; ++b)
+    {
+        app.spriteBanks[b] = new (&app) CPlainRecordFile(&app, 2);
+        ASSERT_NE(app.spriteBanks[b], nullptr);
+        ASSERT_NE(app.spriteBanks[b]->LoadFromMemory(files[b].data(), files[b].size(), false), nullptr);
+    }
+    const u8* rec0 = app.GetSpriteRecord(0, 0);
+    ASSERT_NE(rec0, nullptr);
+    struct Case
+    {
+        int id, bank;
+        const u8* header;
+        const u8* pixels;
+        i16 word10;
+    } cases[] = {
+        {0, 0, rec0 + 8, rec0 + 28, 2},
+        {1, 0, nullptr, nullptr, 0},  // 11 bytes: no header, no word 10
+        {0, 1, app.GetSpriteRecord(0, 1) + 8, nullptr, 2},
+        {0, 2, app.GetSpriteRecord(0, 2) + 8, nullptr, -2},
+        {2, 0, nullptr, nullptr, 0},       // past the count
+        {-1, 0, nullptr, nullptr, 0},      // negative id
+        {0x10000, 0, rec0 + 8, rec0 + 28, 2},  // the id is 16-bit
+        {0, 3, nullptr, nullptr, 0},       // bank not loaded
+        {0, 4, nullptr, nullptr, 0},       // no such bank
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(app.GetFrameHeader(c.id, c.bank), c.header) << c.id << " " << c.bank;
+        EXPECT_EQ(app.GetFramePixels(c.id, c.bank), c.pixels) << c.id << " " << c.bank;
+        EXPECT_EQ(app.GetSpriteWord10(c.id, c.bank), c.word10) << c.id << " " << c.bank;
+    }
+    EXPECT_EQ(app.GetFramePixels(0, 0)[11], 0xAB);  // the last frame byte
+}
+
+namespace
+{
+// A level that redirects on its first question only.
+struct FickleLevel : RecordingLevel
+{
+    int asked = 0;
+    using RecordingLevel::RecordingLevel;
+    CLevelBase* CheckState(CLevelBase* prev) override
+    {
+        RecordingLevel::CheckState(prev);
+        return ++asked == 1 ? redirect : nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(EngineFixture, SetLevelKeepsARedirectThatIsNotRepeated)
+{
+    std::vector<std::string> log;
+    RecordingLevel a(&log, "a"), c(&log, "c");
+    FickleLevel b(&log, "b");
+    b.redirect = &c;
+    app.level = &a;
+    app.SetLevel(&b);
+    EXPECT_EQ(app.level, &c);
+    EXPECT_EQ(log.back(), "c.Build");
 }

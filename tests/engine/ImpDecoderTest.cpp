@@ -283,6 +283,16 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
     }
 }
 
+TEST(ImpDecoder, PackedFileOfAPackageEntry)
+{
+    const std::vector<u8> data = Text(100000, 51);
+    const std::vector<u8> image = ImpPackFile(data, "level.dat");
+    EXPECT_LT(image.size(), data.size());
+    const Result r = DecodeImage(image, data.size());
+    EXPECT_EQ(r.code, static_cast<i32>(data.size()));
+    EXPECT_TRUE(r.out == data);
+}
+
 TEST(ImpDecoder, JunkPrefixDecodesTheSame)
 {
     ImpArchiveSpec s;
@@ -569,4 +579,166 @@ TEST(ImpDecoder, EngineHeapObject)
     u32 freeAfter = 0;
     engine.heap->GetStats(&freeAfter, &largest, &blocks);
     EXPECT_EQ(freeAfter, freeBefore);
+}
+
+// The default distance lengths switch when the block's output end passes
+// 8192. Each block: literal 0, then one match of distance 1 filling the
+// rest (symbol 286: code 2026 + 20 = 2046 in 11 bits, 15 extra bits =
+// length - 259), distance symbol 2 coded 00010 (22 codes of 5 bits from 0)
+// when L = 8193, 0010 (4 codes of 4 bits from 0) when L = 8192.
+TEST(ImpDecoder, DefaultDistanceLengthsSwitchAbove8192)
+{
+    struct Case
+    {
+        u32 length;
+        std::vector<u8> raw;
+    };
+    const Case cases[] = {
+        {8193, {0x31, 0x00, 0x04, 0x1A, 0x00, 0x00, 0x08, 0x00, 0xFC, 0xAF, 0xDF, 0x83, 0x00}},
+        {8192, {0x11, 0x00, 0x04, 0x18, 0x00, 0x00, 0x08, 0x00, 0xFC, 0x8F, 0xDF, 0x43}},
+    };
+    for (const Case& c : cases)
+    {
+        ImpBlock b;
+        b.raw = c.raw;
+        b.lengthField = c.length;
+        ImpArchiveSpec s;
+        s.files.push_back(File(std::vector<u8>(c.length - 11, 0)));
+        ImpChainOptions o;
+        o.manualBlocks = {b};
+        s.chains = {o};
+        const ImpImage img = BuildImpImage(s);
+        const Result r = DecodeImage(img);
+        EXPECT_EQ(r.code, static_cast<i32>(c.length - 11)) << c.length;
+        EXPECT_TRUE(r.out == img.expected) << c.length;
+    }
+}
+
+TEST(ImpDecoder, BadBlockFieldsAreRefused)
+{
+    using T = ImpToken;
+    auto literals = [] {
+        std::vector<T> t = LocalHeaderTokens();
+        t.push_back(T::Literal('z'));
+        return t;
+    };
+    auto run = [&](std::vector<ImpBlock> blocks) {
+        ImpArchiveSpec s;
+        s.files.push_back(File({'z'}));
+        ImpChainOptions o;
+        o.manualBlocks = std::move(blocks);
+        s.chains = {o};
+        return DecodeImage(BuildImpImage(s)).code;
+    };
+    ImpBlock good;
+    good.last = true;
+    good.tokens = literals();
+    ASSERT_EQ(run({good}), 1);
+
+    ImpBlock b = good;
+    b.mode = 0;  // table mode 0
+    EXPECT_EQ(run({b}), kImpBadStream);
+    b = good;
+    b.mode = 3;  // mode 3 has no default third distance table
+    b.defaultLengths = true;
+    EXPECT_EQ(run({b}), kImpBadStream);
+    b = good;
+    b.type = 4;  // block types above 3
+    b.stored = {0};
+    EXPECT_EQ(run({b}), kImpBadStream);
+    // Window row 3 in a later block.
+    ImpBlock first = good;
+    first.last = false;
+    first.tokens = LocalHeaderTokens();
+    ImpBlock second;
+    second.last = true;
+    second.row = 3;
+    second.tokens = {T::Literal('z')};
+    EXPECT_EQ(run({first, second}), kImpBadStream);
+    second.row = 2;
+    second.col = 7;
+    EXPECT_EQ(run({first, second}), 1);
+    // Pre-code value 18: type 1, last, L = 12, P = 8, 5 skipped bits,
+    // mode 2, g = 1, then the 5-bit value 18.
+    b = ImpBlock();
+    b.raw = {0x91, 0x01, 0x00, 0x10, 0x00, 0x00, 0x18, 0x48};
+    b.lengthField = 12;
+    EXPECT_EQ(run({b}), kImpBadStream);
+}
+
+TEST(ImpDecoder, BadDirectoryBlocksAreRefused)
+{
+    ImpArchiveSpec s;
+    s.files.push_back(File(Text(100, 80)));
+    s.storedDirectory = true;
+    const ImpImage img = BuildImpImage(s);
+    ASSERT_EQ(DecodeImage(img).code, 100);
+    const size_t dir = img.base + img.directoryOffset;
+    std::vector<u8> bad = img.bytes;
+    bad[dir + 3] = 'X';  // "IMPDE" damaged
+    EXPECT_EQ(DecodeImage(bad, 100).code, kImpBadDirectory);
+    bad = img.bytes;
+    bad[dir + 6] |= 2;  // block type 2
+    EXPECT_EQ(DecodeImage(bad, 100).code, kImpBadDirectory);
+    bad = img.bytes;
+    bad[dir + 6] |= 0x10;  // bit 4 of the type is not looked at
+    EXPECT_EQ(DecodeImage(bad, 100).code, 100);
+    bad = img.bytes;
+    bad[8] = 2;  // two entries listed, one present
+    bad[40] = bad[41] = 0;
+    const u32 check = ImpCrc32(bad.data(), 42);
+    bad[40] = static_cast<u8>(check);
+    bad[41] = static_cast<u8>(check >> 8);
+    EXPECT_EQ(DecodeImage(bad, 100).code, kImpBadDirectory);
+}
+
+// Archives drawn at random (fixed seeds) mixing every option at once: modes,
+// groups, block types, windows, delta markers, filters, solid chains,
+// directory order and layout.
+TEST(ImpDecoder, RandomArchivesRoundTrip)
+{
+    for (u32 seed = 1; seed <= 40; ++seed)
+    {
+        std::mt19937 rng(seed);
+        auto pick = [&](u32 n) { return static_cast<u32>(rng() % n); };
+        ImpArchiveSpec s;
+        const u32 chains = 1 + pick(3);
+        const u32 files = 1 + pick(5);
+        for (u32 i = 0; i < files; ++i)
+        {
+            std::vector<u8> d = Text(pick(4) == 0 ? pick(20) : pick(60000), seed * 100 + i);
+            if (pick(3) == 0)
+                for (size_t k = pick(50); k < d.size(); k += 1 + pick(40))
+                    d[k] = 0xE8;
+            ImpFileSpec f = File(std::move(d), "f", pick(chains));
+            f.flags = static_cast<u8>(pick(3) * 2);
+            f.fieldLength = static_cast<u16>(pick(2) ? pick(400) : 0);
+            s.files.push_back(std::move(f));
+        }
+        for (u32 c = 0; c < chains; ++c)
+        {
+            ImpChainOptions o;
+            o.blockSize = 500 + pick(40000);
+            o.mode = static_cast<u8>(1 + pick(3));
+            o.groups = static_cast<u8>(1 + pick(5));
+            o.defaultLengths = o.mode != 3 && pick(4) == 0;
+            o.use285 = pick(4) == 0;
+            o.row = static_cast<u8>(pick(3));
+            o.col = static_cast<u8>(pick(8));
+            for (u32 k = 0, n = pick(4); k < n; ++k)
+                o.types.push_back(static_cast<u8>(pick(4)));
+            for (u32 k = 0, n = pick(8); k < n; ++k)
+                o.deltaMarkers.push_back({pick(150000), static_cast<u8>(pick(8))});
+            s.chains.push_back(o);
+        }
+        for (u32 k = 0, n = pick(3) == 0 ? 1 + pick(8) : 0; k < n; ++k)
+            s.directoryOrder.push_back(pick(files));
+        s.storedDirectory = pick(3) == 0;
+        s.entriesPerDirectoryBlock = pick(3);
+        s.junk = pick(3) == 0 ? pick(3000) : 0;
+        const ImpImage img = BuildImpImage(s);
+        const Result r = DecodeImage(img);
+        EXPECT_EQ(r.code, static_cast<i32>(img.expected.size())) << "seed " << seed;
+        EXPECT_TRUE(r.out == img.expected) << "seed " << seed;
+    }
 }

@@ -8,6 +8,7 @@
 #include "engine/CApplication.h"
 #include "engine/CEventListener.h"
 #include "engine/CKeyState.h"
+#include "scene/CChoiceDialog.h"
 #include "scene/CGameObject.h"
 #include "scene/CLevelBase.h"
 #include "scene/CScreen.h"
@@ -45,6 +46,7 @@ public:
 class CLogPopup : public CGameObject, public CEventListener
 {
 public:
+    CEventListener* AsEventListener() override { return this; }
     void OnDown(int key, int, int, int) override { calls.push_back("pop D" + std::to_string(key)); }
     std::vector<std::string> calls;
 };
@@ -208,5 +210,25 @@ TEST(KeyInput, DispatchTarget)
     keys.Update();
     EXPECT_EQ(popup.calls, (std::vector<std::string>{"pop D21"}));
     EXPECT_EQ(keys.PointerX(), 10);  // the pop-up works in frame-buffer pixels
+
+    // A pop-up without an input side takes the keys away from everyone.
+    CGameObject mute;
+    engine.popup = &mute;
+    keys.KeyUp(21);
+    keys.Update();
+    keys.Update();
+    EXPECT_EQ(popup.calls.size(), 1u);
+    EXPECT_EQ(engine.game.calls.size(), 1u);
+    EXPECT_EQ(level.calls.size(), 1u);
+}
+
+// The choice dialog is the pop-up that hears keys.
+TEST(KeyInput, ChoiceDialogTakesKeys)
+{
+    CChoiceDialog dialog(nullptr, 0);
+    CGameObject& actor = dialog;
+    EXPECT_EQ(actor.AsEventListener(), static_cast<CEventListener*>(&dialog));
+    CGameObject plain;
+    EXPECT_EQ(plain.AsEventListener(), nullptr);
 }
 }  // namespace

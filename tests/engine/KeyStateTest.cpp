@@ -149,8 +149,13 @@ const Case kCases[] = {
      " 2:menu D21@10,20 4:menu U21@10,20"},
     {"press under a pop-up", {{Step::Popup, 1}, D(21), kUpdate, kUpdate}, " 2:pop D21@10,20"},
     {"press during play", {D(21), kUpdate, kUpdate}, " 2:game D21@110,1020"},
-    // A held drag stays held when a pop-up opens: it can no longer be released.
-    {"drag held into a pop-up", {D(22), kUpdate, {Step::Popup, 1}, kUpdate, kUpdate}, " 2:pop D22@110,1020 3:pop D22@110,1020"},
+    // A drag held when a pop-up opens or the menu is entered ends at the next
+    // update there (no drag can arrive to keep it), so it is not sent forever.
+    {"drag held into a pop-up", {D(22), kUpdate, {Step::Popup, 1}, kUpdate, kUpdate, kUpdate},
+     " 2:pop D22@110,1020 3:pop U22@110,1020"},
+    {"drag held into the menu", {D(22), kUpdate, {Step::Menu, 1}, kUpdate, kUpdate, kUpdate, kUpdate},
+     " 2:menu D22@110,1020 3:menu U22@110,1020"},
+    {"drag released by the host under a pop-up", {D(22), {Step::Popup, 1}, U(22), kUpdate, kUpdate}, ""},
     {"two characters", {D('A'), D('B'), kUpdate, kUpdate, U('A'), kUpdate, kUpdate}, " 2:game D66 4:game U65"},
     {"character typed and released", {D('A'), U('A'), kUpdate, kUpdate}, ""},
     // OnKey hears key 18 before its bit is set, whoever gets the key.

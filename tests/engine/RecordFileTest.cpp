@@ -1,5 +1,6 @@
 #include "engine/CRecordFile.h"
 
+#include "engine/CApplication.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "tools/writers/PakWriter.h"
@@ -212,10 +213,16 @@ TEST(RecordFile, LoadWithoutPackage)
     EXPECT_EQ(file.Count(), 0u);
 }
 
-// Loading through a package in a scratch data folder. The data goes to the
-// system heap (no engine heap here); ASan's leak check sees that it is freed.
+// Loading through a package in a scratch data folder. The data lands on the
+// engine heap whichever heap flag is given (the package is asked with flag 0),
+// and goes back to it when the file is replaced or destroyed.
 TEST(RecordFile, LoadFromPackage)
 {
+    CApplication engine;
+    new CHeap(&engine);
+    u32 freeBefore = 0;
+    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+
     char pattern[] = "/tmp/zarnix-rec-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
@@ -234,10 +241,12 @@ TEST(RecordFile, LoadFromPackage)
     {
         CPakFile pak;
         ASSERT_TRUE(pak.Open(nullptr));
+        for (const bool useSystemHeap : {false, true})
         for (const char* name : {"good.dat", "packed.dat"})
         {
             CTestRecordFile file(1);
-            ASSERT_EQ(file.Load(name, true, true, &pak), 2u) << name;
+            ASSERT_EQ(file.Load(name, true, useSystemHeap, &pak), 2u) << name;
+            EXPECT_TRUE(engine.heap->Contains(file.Data())) << name << " " << useSystemHeap;
             EXPECT_EQ(file.TotalSize(), good.size());
             EXPECT_EQ(ReadAll(file.RecordCursor(0)), (Bytes{7, 8, 9}));
             EXPECT_EQ(file.ElementCount(), 2u);
@@ -247,8 +256,12 @@ TEST(RecordFile, LoadFromPackage)
             EXPECT_EQ(file.ElementCount(), 0u);
             EXPECT_EQ(file.Data(), nullptr);
             EXPECT_EQ(file.Load("absent.dat", true, true, &pak), 0u);
+            ASSERT_EQ(file.Load(name, false, useSystemHeap, &pak), 2u);  // freed by the destructor
         }
     }
+    u32 freeAfter = 0;
+    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
+    EXPECT_EQ(freeAfter, freeBefore);
     SetDataFolder("");
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

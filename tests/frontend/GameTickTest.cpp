@@ -61,10 +61,13 @@ public:
     u8 codeOnKey13 = 0;
     CScreen* screenAtCode = nullptr;
     u32 frameAtCode = 0;
+    int dragsSeen = 0;
 };
 
 void CCodeLevel::OnDown(int key, int, int, int)
 {
+    if (key == kKeyPointerDrag)
+        ++m_game->dragsSeen;
     if (key != 13)
         return;
     m_game->transitionCode = m_game->codeOnKey13;
@@ -217,6 +220,23 @@ TEST_F(GameTick, PopupOpensAtTheEndOfItsFrame)
     game.Tick();
     EXPECT_EQ(game.popup, nullptr);
     EXPECT_EQ(game.inMenu, 1);
+}
+
+// A game that ends while the pointer is dragged: the drag reaches the menu
+// once, one update late, and then ends; the host's release is not needed.
+TEST_F(GameTick, DragHeldIntoTheMenuEnds)
+{
+    game.transitionCode = kTransitionNewGame;
+    game.Tick();
+    ASSERT_EQ(game.inMenu, 0);
+    game.keyMap.OnGameKey(kKeyPointerDrag, true);
+    game.Tick();  // latches the drag
+    game.transitionCode = kTransitionGameOver;
+    for (int i = 0; i < 6; ++i)
+        game.Tick();
+    ASSERT_EQ(game.inMenu, 1);
+    EXPECT_EQ(game.dragsSeen, 1);
+    EXPECT_EQ(game.keyState->Mask(), 0u);
 }
 
 TEST_F(GameTick, ExitKeyDoesNothingInTheMenu)

@@ -7,11 +7,21 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
-u32 Range(u32 passes, u32 ticks, u32 first, u32 last) { return passes << 24 | ticks << 16 | first << 8 | last; }
-u32 Loop(u32 counter, u32 target, u32 count) { return 0x40000000u | counter << 24 | target << 16 | count; }
-u32 RandomJump(u32 m, i8 s) { return 0x50000000u | m << 16 | static_cast<u8>(s); }
+u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
+{
+    return passes << 24 | ticks << 16 | first << 8 | last;
+}
+u32 Loop(u32 counter, u32 target, u32 count)
+{
+    return 0x40000000u | counter << 24 | target << 16 | count;
+}
+u32 RandomJump(u32 m, i8 s)
+{
+    return 0x50000000u | m << 16 | static_cast<u8>(s);
+}
 constexpr u32 kEnd = 0xC0000000u;
 
 std::vector<u8> Table(const std::vector<u32>& commands, u8 tableByte = 0)
@@ -129,25 +139,26 @@ TEST(AnimSequencer, RandomJumpUsesStreamBModulo)
 TEST(AnimSequencer, ValueCommandsSetFlags)
 {
     std::vector<u8> t = Table({0x8400BEEFu, 0x850FFFFFu, 0x85180000u, 0x86000007u, 0x82000401u, 0x87000003u,
-                               Range(1, 0, 0, 0), 0x82000400u, 0x82000501u, Range(1, 0, 1, 1)}, 9);
+                               Range(1, 0, 0, 0), 0x82000400u, 0x82000501u, Range(1, 0, 1, 1)},
+                              9);
     CAnimSequencer seq(static_cast<RandomStream*>(nullptr));
     seq.Start(t.data());
     EXPECT_EQ(seq.eventValue, 0xBEEF);
-    EXPECT_EQ(seq.offset, -524288);  // 0x80000 as a signed 20-bit number
+    EXPECT_EQ(seq.offset, -524288); // 0x80000 as a signed 20-bit number
     EXPECT_EQ(seq.variant, 3);
     EXPECT_EQ(seq.blendValue, 3);
     EXPECT_EQ(seq.tableByte, 9);
     EXPECT_EQ(seq.flags, 0x0004 | 0x0008 | 0x0010 | 0x0020 | 0x0040 | 0x0080 | 0x0100);
-    seq.flags &= ~CAnimSequencer::kFlagBlendNew;  // the owner applied the blend
-    seq.CurrentFrame();  // the pending blend becomes new; the range ends and steps on
-    EXPECT_EQ(seq.flags & 0x01C0, 0x0080);  // 0x82 0x04 00 cleared the toggle; 0x82 0x05 01 skipped
+    seq.flags &= ~CAnimSequencer::kFlagBlendNew; // the owner applied the blend
+    seq.CurrentFrame();                          // the pending blend becomes new; the range ends and steps on
+    EXPECT_EQ(seq.flags & 0x01C0, 0x0080);       // 0x82 0x04 00 cleared the toggle; 0x82 0x05 01 skipped
 
     // 0x850FFFFF alone: offset -1, selector 0.
     std::vector<u8> t2 = Table({0x850FFFFFu, kEnd, 0x87000003u, Range(1, 0, 0, 0)});
     seq.Start(t2.data());
     EXPECT_EQ(seq.offset, -1);
     EXPECT_EQ(seq.flags & 0x0018, 0x0008);
-    EXPECT_EQ(seq.blendValue, 0);  // after an end command a 0x87 has no effect
+    EXPECT_EQ(seq.blendValue, 0); // after an end command a 0x87 has no effect
     EXPECT_FALSE(seq.flags & CAnimSequencer::kFlagBlendPending);
 }
 
@@ -169,8 +180,8 @@ TEST(AnimSequencer, ScriptWithoutRangeOrStopEnds)
 {
     std::vector<u8> t = Table({0x84000001u, kEnd});
     CAnimSequencer seq(static_cast<RandomStream*>(nullptr));
-    seq.Start(t.data());  // returns instead of stepping for ever
+    seq.Start(t.data()); // returns instead of stepping for ever
     EXPECT_EQ(seq.CurrentFrame() & 0xFF, 0u);
 }
 
-}  // namespace
+} // namespace

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<u8> Bytes(const std::vector<u16>& words, const std::vector<u8>& flagRuns = {})
 {
@@ -72,4 +73,4 @@ TEST(TileRow, GroupCutByTheDataEnd)
     EXPECT_EQ(Decode(Bytes({0xC502, 0x0004}), 3), (std::vector<u16>{4, 4, 0}));
 }
 
-}  // namespace
+} // namespace

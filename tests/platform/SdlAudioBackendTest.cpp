@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
-// Runs on SDL's dummy audio driver unless a driver is named.
+// Runs on SDL's dummy audio driver (set for every test program).
 TEST(SdlAudioBackend, QueuesBuffersAndResetMarksThemDone)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     CSdlAudioBackend backend;
     if (!backend.Ready())
         GTEST_SKIP() << "no SDL audio driver";

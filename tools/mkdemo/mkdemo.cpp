@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/writers/DemoAudio.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 
@@ -16,6 +17,8 @@ std::vector<Entry> DemoEntries()
 {
     std::vector<Entry> entries;
     entries.emplace_back("loading.pic", WritePic(MakeLoadingPicture()));
+    for (DemoEntry& e : MakeDemoAudio())
+        entries.push_back(std::move(e));
     return entries;
 }
 }  // namespace

@@ -390,9 +390,22 @@ struct Matcher
     std::vector<i64> head;
     std::vector<i64> prev;
 
-    explicit Matcher(const std::vector<u8>& d) : data(d), head(1 << 15, -1), prev(d.size(), -1) {}
+    u32 shift = 17;
 
-    u32 Hash(size_t i) const { return (data[i] * 0x9E3779B1u ^ data[i + 1] * 0x85EBCA6Bu ^ data[i + 2] * 0xC2B2AE35u) >> 17; }
+    // The hash table grows with the data, up to 2^15 heads.
+    explicit Matcher(const std::vector<u8>& d) : data(d), prev(d.size(), -1)
+    {
+        u32 bits = 8;
+        while (bits < 15 && (size_t{1} << bits) < d.size())
+            ++bits;
+        head.assign(size_t{1} << bits, -1);
+        shift = 32 - bits;
+    }
+
+    u32 Hash(size_t i) const
+    {
+        return (data[i] * 0x9E3779B1u ^ data[i + 1] * 0x85EBCA6Bu ^ data[i + 2] * 0xC2B2AE35u) >> shift;
+    }
     void Insert(size_t i)
     {
         if (i + 2 >= data.size())
@@ -562,7 +575,7 @@ std::vector<ImpBlock> BuildBlocks(const std::vector<u8>& stream, const ImpChainO
         k.last = e == size;
         const bool coded = (k.type & 1) != 0;
         if (coded && b > 0)
-            held = std::min(held, kWindow[o.row][o.col]);
+            held = std::min(held, kWindow[o.row > 2 ? 2 : o.row][o.col & 7]);
         if (coded)
         {
             std::vector<std::pair<u32, u8>> marks;
@@ -815,4 +828,14 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
     h[40] = static_cast<u8>(check);
     h[41] = static_cast<u8>(check >> 8);
     return img;
+}
+
+std::vector<u8> ImpPackFile(const std::vector<u8>& data, const std::string& name)
+{
+    ImpArchiveSpec spec;
+    ImpFileSpec file;
+    file.name = name;
+    file.data = data;
+    spec.files.push_back(std::move(file));
+    return BuildImpImage(spec).bytes;
 }

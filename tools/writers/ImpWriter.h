@@ -112,3 +112,7 @@ std::vector<u8> ImpEncodeCalls(const std::vector<u8>& data, u8 flags);
 std::vector<u8> ImpEncodeBlock(const ImpBlock& block, bool first, u32 fillBefore);
 
 ImpImage BuildImpImage(const ImpArchiveSpec& spec);
+
+// An image holding one file with the default options: what a package entry
+// of method 3 or 4 holds.
+std::vector<u8> ImpPackFile(const std::vector<u8>& data, const std::string& name);

@@ -6,10 +6,19 @@
 // form registers the 17 effects of DIR as the game does and plays one through
 // the sound manager. Both write through the output device into a file device,
 // so the file starts with the device's two silent start-up buffers.
+// --rate is the output rate of the module form (44100 by default); --volume
+// its music volume on the mixer's scale (256 by default; the game plays at
+// 1024 x music setting / 256, 400 for the default setting of 100). The
+// effect form plays at the settings' default volumes, as the game would.
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
+#include "audio/CSoundManager.h"
+#include "engine/ByteStream.h"
+#include "engine/CPakFile.h"
+#include "engine/DataFolder.h"
 #include "platform/CWavFileBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,9 +139,62 @@ int RenderModule(const Options& o)
     mixer.Shutdown();
     return 0;
 }
-}  // namespace
+// The effect as the game loads it: from DIR's "data.pak" when there is one,
+// else a loose file of DIR; the 8-bit samples made signed (127 - u).
+bool LoadEffect(const std::string& dir, const char* name, std::vector<u8>* wav)
+{
+    SetDataFolder(dir);
+    CPakFile pak;
+    if (pak.Open(nullptr))
+    {
+        const i32 index = pak.Find(name);
+        if (index < 0)
+            return false;
+        wav->resize(pak.Entry(static_cast<u32>(index)).unpackedSize);
+        if (wav->empty() || !pak.Extract(static_cast<u32>(index), wav->data(), static_cast<u32>(wav->size())))
+            return false;
+    }
+    else if (!ReadFile(dir + "/" + name, wav))
+        return false;
+    if (wav->size() < 44)
+        return false;
+    const u32 samples = std::min<u32>(LoadU32(wav->data() + 40), static_cast<u32>(wav->size() - 44));
+    for (u32 i = 0; i < samples; ++i)
+        (*wav)[44 + i] = static_cast<u8>(127 - (*wav)[44 + i]);
+    return true;
+}
 
-int RenderEffect(const std::string& dir, int effect, double seconds, const std::string& out);
+int RenderEffect(const Options& o)
+{
+    std::vector<std::vector<u8>> effects(CSoundManager::kEffectCount);
+    for (int i = 0; i < CSoundManager::kEffectCount; ++i)
+        LoadEffect(o.data, CSoundManager::kEffectFiles[i], &effects[i]);
+    if (effects[o.effect].empty())
+    {
+        std::fprintf(stderr, "zarnix-render: no %s in %s\n", CSoundManager::kEffectFiles[o.effect], o.data.c_str());
+        return 1;
+    }
+    CWavFileBackend backend(o.out);
+    CSoundManager sound;
+    // The settings' default volumes.
+    if (!sound.Init(0, 125, 100, &backend))
+    {
+        std::fprintf(stderr, "zarnix-render: cannot write %s\n", o.out.c_str());
+        return 1;
+    }
+    int ids[CSoundManager::kEffectCount];
+    for (int i = 0; i < CSoundManager::kEffectCount; ++i)
+        ids[i] = sound.RegisterWav(effects[i].data(), static_cast<u32>(effects[i].size()));
+    sound.ApplyEffectSetup(ids);
+    sound.MusicControl(1, 0, -1);  // starts the output; there is no song
+    sound.PlaySfx(ids[o.effect], 5, 0, -1);
+    const double total = o.seconds * sound.Mixer().Rate();
+    for (double done = 0; done < total; done += sound.Mixer().BufferLength())
+        sound.Update();
+    sound.Shutdown();
+    return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -141,12 +203,5 @@ int main(int argc, char** argv)
         return Usage();
     if (!o.mod.empty())
         return RenderModule(o);
-    return RenderEffect(o.data, static_cast<int>(o.effect), o.seconds, o.out);
-}
-
-// Filled in with the sound manager.
-int RenderEffect(const std::string&, int, double, const std::string&)
-{
-    std::fprintf(stderr, "zarnix-render: --data is not available yet\n");
-    return 1;
+    return RenderEffect(o);
 }

@@ -1,0 +1,165 @@
+#include "graphics/CLayer.h"
+
+#include "engine/FixedMath.h"
+#include "engine/FixedOps.h"
+#include "graphics/Blit.h"
+#include "graphics/CLayerList.h"
+#include "graphics/CTileMap.h"
+
+namespace
+{
+
+constexpr i32 kHalfWidth = kFrameWidth / 2;   // 152
+constexpr i32 kHalfHeight = kFrameHeight / 2; // 168
+
+u16 Rgb565(u8 r, u8 g, u8 b)
+{
+    return static_cast<u16>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+}
+
+} // namespace
+
+CLayer::CLayer(CApplication* engine, CTileMap* tileMap) : m_engine(engine), m_tileMap(tileMap)
+{
+    if (tileMap)
+    {
+        m_columns = tileMap->Columns();
+        m_rows = tileMap->Rows();
+        m_width = m_columns * 8;
+        m_height = m_rows * 8;
+        m_flags = kHasMap | kMapNotOwned;
+        m_enabled = 1;
+        SetPosition(0, 0, 0);
+    }
+}
+
+CLayer::~CLayer()
+{
+    if (m_tileMap && !(m_flags & kMapNotOwned))
+        delete m_tileMap;
+}
+
+bool CLayer::Load(CByteCursor& c, bool gameLevel, u8 detailSetting)
+{
+    m_enabled = 0;
+    if (gameLevel)
+        m_mainLayer = static_cast<u8>(ReadU32(c));
+    m_flags = ReadU32(c);
+    const u8 r = ReadU8(c), g = ReadU8(c), b = ReadU8(c);
+    ReadU8(c);
+    m_fill = Rgb565(r, g, b);
+    const i32 x = ReadS32(c), y = ReadS32(c), z = ReadS32(c);
+    ReadU32(c); // the horizontal repeat is stored but always drawn once
+    m_hRepeat = 1;
+    m_vRepeat = static_cast<i32>(ReadU32(c));
+    m_columns = ReadU16(c);
+    m_rows = ReadU16(c);
+    m_depth = ReadU16(c);
+    m_blend = ReadU8(c);
+    m_detail = ReadU8(c);
+    if (c.overrun || m_detail > detailSetting)
+        return false;
+    m_width = m_columns * 8;
+    m_height = m_rows * 8;
+    SetPosition(x, y, z);
+    m_firstColumn = m_firstRow = m_endColumn = m_endRow = 0;
+    if (m_flags & kHasMap)
+    {
+        const bool compressed = (m_flags & kCompressed) != 0;
+        m_flags &= ~kMapNotOwned;
+        m_tileMap = new (m_engine) CTileMap(m_engine, m_columns, m_rows, compressed);
+        if (!m_tileMap)
+            c.Skip(CTileMap::StoredSize(c, m_columns, m_rows, compressed));
+        else if (!m_tileMap->SetRows(this, c))
+            return false;
+    }
+    m_enabled = 1;
+    return true;
+}
+
+void CLayer::SetPosition(i32 x, i32 y, i32 z)
+{
+    m_x = x;
+    m_y = y;
+    m_z = z;
+    const i32 r = Recip(WrapSub(256, z));
+    m_factor = r / 2;
+    m_originX = MulShift(r, WrapSub(x, kHalfWidth), 8);
+    m_originY = MulShift(r, WrapSub(y, kHalfHeight), 8);
+}
+
+bool CLayer::Clip(i32 cameraX, i32 cameraY)
+{
+    if (!m_enabled)
+        return false;
+    if ((m_flags & kWrapVertical) && cameraY < m_y)
+    {
+        m_y -= m_height;
+        m_originY -= m_height;
+    }
+    const i32 sx = WrapSub(m_originX, MulShift(m_factor, cameraX, 7));
+    const i32 sy = WrapSub(m_originY, MulShift(m_factor, cameraY, 7));
+    m_firstColumn = Sar(WrapAdd(kHalfWidth, sx), 3);
+    m_firstRow = Sar(WrapAdd(kHalfHeight, sy), 3);
+    m_endColumn = static_cast<i32>(static_cast<i64>(m_columns) * m_hRepeat + m_firstColumn);
+    const i64 endRow = static_cast<i64>(m_rows) * m_vRepeat + m_firstRow;
+    m_endRow = endRow > INT32_MAX ? INT32_MAX : static_cast<i32>(endRow);
+    if (m_firstRow > 42 || m_endRow < 0 || m_firstColumn > 38 || m_endColumn < 0)
+        return false;
+    m_fineX = sx & 7;
+    m_fineY = sy & 7;
+    return true;
+}
+
+void CLayer::DrawTiles(const CLayerList& list, const SDrawTarget& target)
+{
+    if (!m_tileMap || !target.frame)
+        return;
+    const i32 r0 = m_firstRow > 0 ? m_firstRow : 0, r1 = m_endRow < kScreenRows ? m_endRow : kScreenRows;
+    const i32 c0 = m_firstColumn > 0 ? m_firstColumn : 0;
+    const i32 c1 = m_endColumn < kScreenColumns ? m_endColumn : kScreenColumns;
+    for (i32 r = r0; r < r1; ++r)
+    {
+        const u8* row = m_tileMap->GetRow(r - m_firstRow, m_vRepeat);
+        if (!row)
+            continue;
+        u16* line = target.frame + (m_fineY + 8 * r) * kFrameStride + m_fineX;
+        for (i32 c = c0; c < c1; ++c)
+        {
+            const i32 column = c - m_firstColumn;
+            if (column < m_tileMap->Columns())
+                DrawTile(list, target, static_cast<i16>(LoadU16(row + 2 * column)), line + 8 * c);
+        }
+    }
+}
+
+// Tile word t: t > 0 tile t of set A, t < 0 tile -t of set B, 0 empty (or
+// tile 0 of set A when the layer draws tile 0). Tiles or palettes outside
+// their set, and tiles of an unbound set, draw as empty.
+void CLayer::DrawTile(const CLayerList& list, const SDrawTarget& target, i32 t, u16* dst) const
+{
+    if (t == 0 && !(m_flags & kDrawTileZero))
+        return;
+    const STileSet& set = t >= 0 ? list.TileSetA() : list.TileSetB();
+    const u32 index = static_cast<u32>(t >= 0 ? t : -t);
+    if (!set.tiles || !set.attributes || !set.palettes || index >= set.tileCount)
+        return;
+    const u8 attribute = set.attributes[index];
+    const u32 palette = attribute & 0x7F;
+    const bool transparent = (attribute & 0x80) != 0;
+    if (palette >= set.paletteCount || (t == 0 && transparent && m_blend == kBlendCopy))
+        return; // a transparent copy of tile 0 is the draw-nothing routine
+    if (TileBlitter blit = SelectTileBlitter(target.depth, transparent, m_blend))
+        blit(dst, set.tiles + 32 * index, set.palettes + 16 * palette);
+}
+
+const u8* CLayer::TileAt(i32 x, i32 y)
+{
+    if (!m_tileMap || x < m_x || y < m_y)
+        return nullptr;
+    const i32 column = (x - m_x) >> 3, row = (y - m_y) >> 3;
+    if (column >= m_columns)
+        return nullptr;
+    const u8* data = m_tileMap->GetRow(row, m_vRepeat);
+    return data ? data + 2 * column : nullptr;
+}

@@ -1,0 +1,27 @@
+// The engine fields graphics code reads, in one place. Each accessor takes a
+// possibly null engine and answers a neutral value without one, so graphics
+// objects also work on their own (tools, tests).
+#pragma once
+
+#include "engine/ByteStream.h"
+
+class CDrawQueue;
+class CPolyRenderer;
+class CRecordFile;
+struct RandomStream;
+
+u16* EngineFrameBuffer(const CApplication* engine);
+u8 EngineDepth(const CApplication* engine); // 16 without an engine
+CPolyRenderer* EngineRenderer(const CApplication* engine);
+CDrawQueue* EngineDrawQueue(const CApplication* engine);
+bool EngineSuspended(const CApplication* engine);
+RandomStream* EngineRandomB(CApplication* engine);
+// Record `id` of sprite bank `bank`, from its start to the end of the bank's
+// data; an empty cursor for a bank above 3, an unloaded bank, a negative id
+// or an id past the count.
+CByteCursor EngineSpriteRecord(const CApplication* engine, int bank, int id);
+// The current screen's view origin, (0, 0) without a screen.
+void EngineViewOrigin(const CApplication* engine, i32* x, i32* y);
+// The current screen's shared scene palette, or null.
+const u16* EngineScenePalette(const CApplication* engine);
+bool EngineInMenu(const CApplication* engine);

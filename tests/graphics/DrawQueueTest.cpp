@@ -1,0 +1,124 @@
+#include "graphics/CDrawQueue.h"
+#include "graphics/CSprite.h"
+#include "tests/support/FrameImage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+struct QueueFixture : testing::Test
+{
+    std::unique_ptr<u8[]> storage = std::make_unique<u8[]>(sizeof(CDrawQueue));
+    CDrawQueue* queue = ::new (storage.get()) CDrawQueue(nullptr);
+    std::vector<u8> pixels = std::vector<u8>(64, 1);
+    u16 palette[256] = {};
+    CSprite sprite{static_cast<CApplication*>(nullptr)};
+
+    QueueFixture()
+    {
+        palette[1] = 0x1234;
+        sprite.SetPalettePtr(palette);
+        sprite.SetSingleFrame(1, 8, 8, pixels.data());
+    }
+    ~QueueFixture() override { queue->~CDrawQueue(); }
+};
+
+TEST_F(QueueFixture, FullLayersDropSilently)
+{
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(queue->Add(&sprite, 3, 100, 100, 0, 256, 0) & 0xFF, 1u);
+    EXPECT_EQ(queue->Count(3), 256);
+    EXPECT_EQ(queue->Add(&sprite, 3, 100, 100, 0, 256, 0) & 0xFF, 1u); // the 257th
+    EXPECT_EQ(queue->AddScreen(&sprite, 3, 100, 100, 0) & 0xFF, 1u);
+    EXPECT_EQ(queue->Count(3), 256);
+    for (int i = 0; i < 101; ++i)
+        ASSERT_EQ(queue->AddScreen(&sprite, 8, 10, 10, 0) & 0xFF, 1u);
+    EXPECT_EQ(queue->Count(8), 100); // the 101st dropped
+    EXPECT_EQ(queue->Count(7), 0);
+}
+
+TEST_F(QueueFixture, LayersAboveEightAreIgnored)
+{
+    // A shadow on "layer - 1" of layer 0 comes as 255.
+    for (int layer : {9, 255, -1})
+    {
+        EXPECT_EQ(queue->Add(&sprite, layer, 100, 100, 0, 256, 1) & 0xFF, 1u);
+        EXPECT_EQ(queue->AddScreenScaled(&sprite, layer, 100, 100, 3, 300, 1) & 0xFF, 1u);
+        queue->ClearLayer(layer);
+    }
+    for (int i = 0; i < CDrawQueue::kLayerCount; ++i)
+        EXPECT_EQ(queue->Count(i), 0);
+}
+
+TEST_F(QueueFixture, HiddenAndOffScreenAnswers)
+{
+    // An 8 x 8 sprite is on screen while x - 4 <= 304 (camera 0).
+    EXPECT_EQ(queue->Add(&sprite, 0, 308, 100, 0, 256, 0) & 0xFF, 1u);
+    EXPECT_EQ(queue->Add(&sprite, 0, 309, 100, 0, 256, 0) & 0xFF, 0u);
+    EXPECT_EQ(queue->Count(0), 1);
+    sprite.hidden = 1;
+    EXPECT_EQ(queue->Add(&sprite, 0, 100, 100, 0, 256, 0) & 0xFF, 1u);
+    EXPECT_EQ(queue->Add(&sprite, 0, 400, 100, 0, 256, 0) & 0xFF, 0u);
+    EXPECT_EQ(queue->AddScreen(&sprite, 0, 100, 100, 0) & 0xFF, 1u);
+    EXPECT_EQ(queue->Count(0), 1);
+    // Not hidden and without pixels: 1, nothing queued, no visibility test.
+    sprite.hidden = 0;
+    sprite.pixels = nullptr;
+    EXPECT_EQ(queue->Add(&sprite, 0, 4000, 100, 0, 256, 0) & 0xFF, 1u);
+    EXPECT_EQ(queue->Count(0), 1);
+}
+
+TEST_F(QueueFixture, EntriesKeepTheirFields)
+{
+    EXPECT_EQ(queue->Add(&sprite, 2, 2, 300, 77, 300, 0x81), 1u);
+    queue->AddScreenScaled(&sprite, 2, -12, 70000, 5, 512, 1);
+    const DrawQueueEntry* e = queue->Entries(2);
+    EXPECT_EQ(e[0].x, 2);
+    EXPECT_EQ(e[0].y, 300);
+    EXPECT_EQ(e[0].angle, 77);
+    EXPECT_EQ(e[0].scale, 300);
+    EXPECT_EQ(e[0].flags, 0x01); // world entry: bit 7 clear
+    EXPECT_EQ(e[1].flags, 0x81);
+    EXPECT_EQ(e[1].scale, 512);
+    EXPECT_EQ(e[1].x, -12);
+    EXPECT_EQ(e[1].y, static_cast<i16>(70000 - 65536)); // positions are kept as 16 bits
+}
+
+TEST_F(QueueFixture, WorldEntriesSubtractTheCamera)
+{
+    CTestFrame frame;
+    SDrawTarget target{frame.Data(), 16, nullptr};
+    queue->Add(&sprite, 4, 100, 100, 0, 256, 0); // centred at 100 - 40 = 60
+    queue->AddScreen(&sprite, 4, 100, 200, 0);   // centred at 100 whatever the camera
+    queue->DrawLayer(4, target, 40, 0);
+    // An 8 x 8 sprite centred at c covers c - 4 .. c + 3.
+    EXPECT_EQ(frame.At(55, 100), 0);
+    EXPECT_EQ(frame.At(56, 100), 0x1234);
+    EXPECT_EQ(frame.At(63, 100), 0x1234);
+    EXPECT_EQ(frame.At(64, 100), 0);
+    EXPECT_EQ(frame.At(96, 200), 0x1234);
+    EXPECT_EQ(frame.At(95, 200), 0);
+}
+
+TEST_F(QueueFixture, SuspendedClearKeepsTheFrozenScene)
+{
+    for (int layer = 0; layer < CDrawQueue::kLayerCount; ++layer)
+        queue->AddScreen(&sprite, layer, 10, 10, 0);
+    queue->ClearLayers(0x001, true);
+    EXPECT_EQ(queue->Count(8), 0);
+    for (int layer = 0; layer < 8; ++layer)
+        EXPECT_EQ(queue->Count(layer), 1) << layer;
+    queue->ClearLayers(0x005, false);
+    EXPECT_EQ(queue->Count(0), 0);
+    EXPECT_EQ(queue->Count(1), 1);
+    EXPECT_EQ(queue->Count(2), 0);
+    queue->ClearLayers(0x1FF); // no engine: not suspended
+    for (int layer = 0; layer < CDrawQueue::kLayerCount; ++layer)
+        EXPECT_EQ(queue->Count(layer), 0);
+}
+
+} // namespace

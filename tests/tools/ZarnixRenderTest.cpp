@@ -1,0 +1,158 @@
+// The zarnix-render program, run as a user would.
+#include "audio/CMixer.h"
+#include "audio/CModPlayer.h"
+#include "engine/ByteStream.h"
+#include "platform/CNullAudioBackend.h"
+#include "tools/writers/DemoAudio.h"
+#include "tools/writers/ModWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<u8>;
+
+// $ZARNIX_BUILD_DIR/tools/zarnix-render, else beside this program's folder.
+std::string ToolPath()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* build = std::getenv("ZARNIX_BUILD_DIR"))
+        return std::string(build) + "/tools/zarnix-render";
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const fs::path tool = self.parent_path().parent_path() / "tools" / "zarnix-render";
+    return fs::exists(tool, ec) ? tool.string() : std::string();
+}
+
+void Save(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<i16> Samples(const Bytes& wav)
+{
+    std::vector<i16> out;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2)
+        out.push_back(static_cast<i16>(LoadU16(&wav[i])));
+    return out;
+}
+
+class ZarnixRender : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_tool = ToolPath();
+        if (m_tool.empty())
+            GTEST_SKIP() << "zarnix-render not found (set ZARNIX_BUILD_DIR)";
+        char pattern[] = "/tmp/zarnix-render-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir, ignored);
+    }
+    int Run(const std::string& args)
+    {
+        const std::string command = "'" + m_tool + "' " + args + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string m_tool, m_dir;
+};
+}  // namespace
+
+// The file holds the device's two silent start-up buffers, then exactly what
+// the player and the mixer make.
+TEST_F(ZarnixRender, ModuleFromAPositionIntoAWavFile)
+{
+    ModSong song(4);
+    ModSample s;
+    s.data.resize(64);
+    for (int i = 0; i < 64; ++i)
+        s.data[i] = static_cast<i8>(i < 32 ? 70 : -70);
+    s.loopLength = 64;
+    song.samples.push_back(s);
+    song.orders = {0, 1};
+    song.Cell(1, 0, 0) = ModCell{1, 428, 0, 0};
+    song.Cell(1, 8, 1) = ModCell{1, 214, 0xA, 0x02};
+    const Bytes mod = song.Write();
+    Save(m_dir + "/song.mod", mod);
+    ASSERT_EQ(Run("--mod '" + m_dir + "/song.mod' --position 1 --seconds 1 --out '" + m_dir + "/out.wav' --rate 22050 --volume 300"), 0);
+    const Bytes wav = Load(m_dir + "/out.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(LoadU32(&wav[24]), 22050u);
+    const u32 n = 22050 / 12;
+    const std::vector<i16> got = Samples(wav);
+    // 1 s is 12.0 buffers: two silent ones, then 13 mixed (the last one begun).
+    ASSERT_EQ(got.size(), (2 + 13) * n);
+    EXPECT_EQ(LoadU32(&wav[40]), got.size() * 2);
+    for (u32 i = 0; i < 2 * n; ++i)
+        ASSERT_EQ(got[i], 0);
+
+    CNullAudioBackend backend;
+    CMixer mixer;
+    ASSERT_TRUE(mixer.OpenAt(&backend, 22050));
+    CModPlayer player;
+    player.Init(22050);
+    ASSERT_TRUE(player.Start(mod.data(), static_cast<u32>(mod.size()), &mixer));
+    player.SetVolume(300);
+    const u32 position[4] = {1, 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    player.SetPosition(position);
+    player.SetPlaying(true);
+    for (u32 b = 0; b < 13; ++b)
+    {
+        mixer.ClearMix();
+        player.Update();
+        for (u32 i = 0; i < n; ++i)
+            ASSERT_EQ(got[(2 + b) * n + i], mixer.MixBuffer()[i]) << "buffer " << b << " sample " << i;
+    }
+}
+
+TEST_F(ZarnixRender, OneEffectFromADataFolder)
+{
+    for (const DemoEntry& e : MakeDemoAudio())
+        Save(m_dir + "/" + e.first, e.second);
+    ASSERT_EQ(Run("--data '" + m_dir + "' --effect 2 --out '" + m_dir + "/fx.wav' --seconds 1"), 0);
+    const std::vector<i16> got = Samples(Load(m_dir + "/fx.wav"));
+    const u32 n = 44100 / 12;
+    ASSERT_GT(got.size(), 3u * n);
+    bool sound = false;
+    for (u32 i = 2 * n; i < 3 * n; ++i)
+        sound = sound || got[i] != 0;
+    EXPECT_TRUE(sound);
+}
+
+TEST_F(ZarnixRender, RefusesBadArgumentsAndBadModules)
+{
+    EXPECT_EQ(Run(""), 2);
+    EXPECT_EQ(Run("--mod x.mod --out y.wav --position 128"), 2);
+    EXPECT_EQ(Run("--data d --out y.wav"), 2);  // which effect?
+    EXPECT_EQ(Run("--mod x.mod --data d --effect 1 --out y.wav"), 2);
+    Save(m_dir + "/short.mod", Bytes(600, 0));
+    EXPECT_EQ(Run("--mod '" + m_dir + "/short.mod' --out '" + m_dir + "/o.wav'"), 1);
+    EXPECT_EQ(Run("--mod '" + m_dir + "/absent.mod' --out '" + m_dir + "/o.wav'"), 1);
+    EXPECT_EQ(Run("--data '" + m_dir + "' --effect 3 --out '" + m_dir + "/o.wav'"), 1);
+}
