@@ -15,7 +15,7 @@ class CDisplay
 public:
     virtual ~CDisplay() = default;
     // Creates the window: width x height client pixels, or full screen with a
-    // logical size of width x height (scaled by whole pixels, nearest pixel).
+    // logical size of width x height (scaled to the screen, nearest pixel, bars at the sides).
     virtual bool Open(const char* title, int width, int height, bool fullScreen) = 0;
     // Creates the surface of width x height pixels that Lock gives.
     virtual bool CreateSurface(int width, int height) = 0;
