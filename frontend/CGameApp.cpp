@@ -128,7 +128,7 @@ void CGameApp::InitSound()
     sound = new CSoundManager;
     const int musicVolume = GetValue(kValueMusicVolume, -1);
     const int effectsVolume = GetValue(kValueEffectsVolume, -1);
-    sound->Init(0, effectsVolume, musicVolume);
+    sound->Init(0, effectsVolume, musicVolume, audioBackend);
     sound->StartMusic(music, package ? package->GetSize("soundtrack.mod") : 0);
     CMixer* mixer = sound->IsInitialised() ? sound->GetMixer() : nullptr;
     beamVoice = mixer ? static_cast<i8>(mixer->PickVoice(5)) : -1;

@@ -5,6 +5,8 @@
 #include "audio/CSoundManager.h"
 #include "engine/DataFolder.h"
 #include "frontend/CGameApp.h"
+#include "host/CZarnixApp.h"
+#include "platform/CNullAudioBackend.h"
 
 namespace
 {
@@ -20,8 +22,10 @@ bool CFrameDriver::Start(const std::string& dataFolder, u32 seedA, u32 seedB)
     m_game.reset();
     m_frame = 0;
     SetDataFolder(dataFolder);
+    m_audio = std::make_unique<CNullAudioBackend>();
     m_game = std::make_unique<CGameApp>();
     CGameApp& game = *m_game;
+    game.audioBackend = m_audio.get();
     game.Init();
     if (game.quitCode == kQuitNoPackage)
         return false;
@@ -81,6 +85,8 @@ bool CFrameDriver::StepFrame()
     m_game->keyMap.EndFrame();
     if (m_game->sound)
         m_game->sound->Update();
+    if (m_audio->open)
+        m_audio->Advance(m_audio->openRate * CZarnixApp::kFrameMs / 1000);
     ++m_frame;
     return m_game->quitCode == kQuitNone;
 }

@@ -12,6 +12,7 @@
 #include "host/CommandLine.h"
 
 class CGameApp;
+class CNullAudioBackend;
 
 class CFrameDriver
 {
@@ -42,11 +43,14 @@ public:
 
     u32 Frame() const { return m_frame; }
     CGameApp* Game() const { return m_game.get(); }
+    const CNullAudioBackend* Audio() const { return m_audio.get(); }
     u8 QuitCode() const;
 
 private:
     void DeliverKeys();
 
+    // Silent sound output whose clock follows the frames.
+    std::unique_ptr<CNullAudioBackend> m_audio;
     std::unique_ptr<CGameApp> m_game;
     std::vector<SScriptedKey> m_keys;  // in frame order, stable
     size_t m_nextKey = 0;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/CGameApp.h"
+#include "platform/CNullAudioBackend.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/writers/DemoAudio.h"
 
 namespace
 {
@@ -109,3 +111,25 @@ TEST_F(FrameDriver, StopsWhenTheGameQuits)
     EXPECT_EQ(driver.Frame(), 3u);
 }
 }  // namespace
+
+TEST_F(FrameDriver, SoundPlaysSilentlyAtTheFramesPace)
+{
+    ASSERT_TRUE(folder.WritePackage({{"soundtrack.mod", MakeDemoAudio().back().second}}));
+    CFrameDriver driver;
+    ASSERT_TRUE(driver.Start(folder.Dir(), 1, 2));
+    ASSERT_NE(driver.Audio(), nullptr);
+    ASSERT_TRUE(driver.Audio()->open);
+    // The volumes reach the sound manager when settings are applied (each
+    // menu page does so on entry).
+    driver.Game()->ApplySettings();
+    driver.Run(60);
+    // 60 frames of 30 ms at the device's rate have been played, give or take
+    // the three buffers the device keeps queued.
+    const size_t expected = driver.Audio()->openRate * 60 * 30 / 1000;
+    EXPECT_GT(driver.Audio()->played.size(), expected / 2);
+    EXPECT_LE(driver.Audio()->played.size(), expected);
+    bool heard = false;
+    for (i16 s : driver.Audio()->played)
+        heard = heard || s != 0;
+    EXPECT_TRUE(heard);  // the menu music
+}
