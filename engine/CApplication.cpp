@@ -325,27 +325,29 @@ int CApplication::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* fo
     return 0;
 }
 
+namespace
+{
+// Asks a level whether another one should be current instead. A level that
+// redirects is asked again and its second answer taken; one that changes its
+// mind in between keeps the first answer. Null: no redirect.
+CLevelBase* AskRedirect(CLevelBase* level, CLevelBase* arg)
+{
+    CLevelBase* first = level->CheckState(arg);
+    if (!first)
+        return nullptr;
+    CLevelBase* again = level->CheckState(arg);
+    return again ? again : first;
+}
+}  // namespace
+
 void CApplication::SetLevel(CLevelBase* newLevel)
 {
     if (!newLevel)
         return;
-    CLevelBase* prev = level;
-    if (prev && prev != newLevel)
-        prev->UpdateLists();
-    level = newLevel;
-    // A level that redirects is asked again and the second answer is taken;
-    // a level that changes its mind in between keeps the first answer.
-    if (CLevelBase* redirect = newLevel->CheckState(prev))
-    {
-        CLevelBase* again = newLevel->CheckState(prev);
-        level = again ? again : redirect;
-    }
-    level->Build();
-    if (transition)
-    {
-        transition->Stop();
-        transition->PlayIn(0);
-    }
+    CLevelBase* prev = MakeCurrent(newLevel);
+    if (CLevelBase* redirect = AskRedirect(newLevel, prev))
+        level = redirect;
+    BuildCurrentLevel();
 }
 
 void CApplication::SwitchLevel(int id)
@@ -354,21 +356,27 @@ void CApplication::SwitchLevel(int id)
     CLevelBase* newLevel = menu ? menu->FindLevel(id) : nullptr;
     if (!newLevel)
         return;
+    CLevelBase* prev = MakeCurrent(newLevel);
+    if (CLevelBase* redirect = AskRedirect(newLevel, prev))
+    {
+        level = redirect;
+        if (CLevelBase* next = AskRedirect(redirect, newLevel))
+            level = next;
+    }
+    BuildCurrentLevel();
+}
+
+CLevelBase* CApplication::MakeCurrent(CLevelBase* newLevel)
+{
     CLevelBase* prev = level;
     if (prev && prev != newLevel)
         prev->UpdateLists();
     level = newLevel;
-    if (CLevelBase* first = newLevel->CheckState(prev))
-    {
-        CLevelBase* again = newLevel->CheckState(prev);
-        CLevelBase* redirect = again ? again : first;
-        level = redirect;
-        if (CLevelBase* next = redirect->CheckState(newLevel))
-        {
-            CLevelBase* nextAgain = redirect->CheckState(newLevel);
-            level = nextAgain ? nextAgain : next;
-        }
-    }
+    return prev;
+}
+
+void CApplication::BuildCurrentLevel()
+{
     level->Build();
     if (transition)
     {

@@ -152,6 +152,8 @@ public:
     CPresenter* presenter = nullptr;
 
 private:
+    CLevelBase* MakeCurrent(CLevelBase* newLevel);
+    void BuildCurrentLevel();
     bool LoadPictureEntry(const char* name, u8** data, u32* size);
     static void ConvertPalette444(u8* data, u32 colours);
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/BuiltPrograms.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,19 +22,7 @@ namespace
 {
 using Bytes = std::vector<u8>;
 
-// $ZARNIX_BUILD_DIR/tools/zarnix-render, else beside this program's folder.
-std::string ToolPath()
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (const char* build = std::getenv("ZARNIX_BUILD_DIR"))
-        return std::string(build) + "/tools/zarnix-render";
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    const fs::path tool = self.parent_path().parent_path() / "tools" / "zarnix-render";
-    return fs::exists(tool, ec) ? tool.string() : std::string();
-}
+std::string ToolPath() { return BuiltProgram("tools/zarnix-render"); }
 
 void Save(const std::string& path, const Bytes& bytes)
 {
@@ -61,7 +51,7 @@ protected:
     {
         m_tool = ToolPath();
         if (m_tool.empty())
-            GTEST_SKIP() << "zarnix-render not found (set ZARNIX_BUILD_DIR)";
+            FAIL() << "zarnix-render is not built";
         char pattern[] = "/tmp/zarnix-render-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/BuiltPrograms.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,20 +19,7 @@ namespace
 {
 using Bytes = std::vector<u8>;
 
-// $ZARNIX_BUILD_DIR/tools/zpak, else beside this program's folder
-// (build/tests/test_tools -> build/tools/zpak).
-std::string ToolPath()
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (const char* build = std::getenv("ZARNIX_BUILD_DIR"))
-        return std::string(build) + "/tools/zpak";
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    const fs::path tool = self.parent_path().parent_path() / "tools" / "zpak";
-    return fs::exists(tool, ec) ? tool.string() : std::string();
-}
+std::string ToolPath() { return BuiltProgram("tools/zpak"); }
 
 class Zpak : public ::testing::Test
 {
@@ -39,7 +28,7 @@ protected:
     {
         m_tool = ToolPath();
         if (m_tool.empty())
-            GTEST_SKIP() << "zpak not found (set ZARNIX_BUILD_DIR)";
+            FAIL() << "zpak is not built";
         char pattern[] = "/tmp/zarnix-zpak-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
