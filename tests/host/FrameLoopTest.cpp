@@ -100,8 +100,9 @@ TEST(FrameLoopTest, InactiveFramesSleep300MsWithoutATickButStillPresent)
     EXPECT_EQ(rig.app.FramesRun(), 2u);
     EXPECT_EQ(rig.clock.sleeps, (std::vector<u32>{300, 300}));
     EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "present"), 2);
-    // Hidden for full screen (twice), shown again while inactive.
-    EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true}));
+    // Hidden for full screen (twice, count -2), shown again while inactive (count 0).
+    EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(rig.desktop.cursorCount, 0);
     EXPECT_FALSE(rig.display.open);  // the display went back to the desktop at exit
 }
 
