@@ -151,6 +151,7 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         u32 mode;
         u8 afterInit, afterStart;
         Log log;
+        bool screen = true;  // a current screen after Start
     };
     const SCase cases[] = {
         // The package was not opened: nothing more runs, and the player's
@@ -162,12 +163,16 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         // No frame buffer after Start: no menu; the loaded settings are kept.
         {1, 0, 2, {"create", "init", "start", "save", "delete"}},
         {2, 0, 7, {"create", "init", "start", "save", "delete"}},
+        // No screen after Start (the heap was full) and no quit code: no menu either.
+        {1, 0, 0, {"create", "init", "start", "save", "delete"}, false},
+        {0, 0, 0, {"create", "init", "start", "save", "delete"}, false},
     };
     for (const SCase& c : cases)
     {
         SHostRig rig;
         rig.game.quitAfterInit = c.afterInit;
         rig.game.quitAfterStart = c.afterStart;
+        rig.game.screenAfterStart = c.screen;
         bool displayOpenAtMessage = true;
         rig.desktop.onMessage = [&] { displayOpenAtMessage = rig.display.open; };
         ASSERT_TRUE(rig.app.InitInstance(c.mode));
