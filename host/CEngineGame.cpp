@@ -36,6 +36,11 @@ u8 CEngineGame::QuitCode() const
     return game_ != nullptr ? game_->quitCode : 0;
 }
 
+bool CEngineGame::HasScreen() const
+{
+    return game_ != nullptr && game_->screen != nullptr;
+}
+
 void CEngineGame::SetSeed(u32 value, u32 carry)
 {
     game_->SetSeed(value, carry);

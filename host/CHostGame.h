@@ -18,6 +18,8 @@ public:
     virtual void Start() = 0;
     virtual void EnterMenu() = 0;
     virtual u8 QuitCode() const = 0;
+    // Whether a current screen exists (Start makes one unless the heap is full).
+    virtual bool HasScreen() const = 0;
     virtual void SetSeed(u32 value, u32 carry) = 0;
     virtual void SeedRandom(u32 value, u32 carry) = 0;
 

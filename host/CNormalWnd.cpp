@@ -77,7 +77,13 @@ void CNormalWnd::ReleaseDisplay()
 void CNormalWnd::OnActivateApp(bool active)
 {
     app_.active = active ? 1 : 0;
-    app_.Desktop().ShowCursor(!active);
+    // The desktop counts shows and hides, and start-up hid the cursor twice:
+    // one call alone would leave it hidden while inactive.
+    int count = app_.Desktop().ShowCursor(!active);
+    for (int i = 0; i < kCursorSteps && (count >= 0) == active; ++i)
+    {
+        count = app_.Desktop().ShowCursor(!active);
+    }
     if (active && presenter_ != nullptr)
     {
         presenter_->Repaint();

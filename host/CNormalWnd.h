@@ -25,6 +25,9 @@ public:
     CHostPresenter* Presenter() override { return presenter_.get(); }
 
 protected:
+    // Bound on the show or hide calls of one activation change.
+    static constexpr int kCursorSteps = 8;
+
     void OnActivateApp(bool active) override;
 
 private:

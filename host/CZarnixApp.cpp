@@ -58,7 +58,7 @@ bool CZarnixApp::InitInstance(u32 mode)
     return true;
 }
 
-void CZarnixApp::CreateGame()
+bool CZarnixApp::CreateGame()
 {
     game_.Create(mainWindow_ != nullptr ? mainWindow_->Presenter() : nullptr);
     game_.Init();
@@ -66,16 +66,17 @@ void CZarnixApp::CreateGame()
     // runs on a half-built engine.
     if (game_.QuitCode() != 0)
     {
-        return;
+        return false;
     }
     game_.Start();
     settingsLoaded_ = true;  // Start read "game.cfg" (or kept the defaults)
-    if (game_.QuitCode() != 0)
+    if (game_.QuitCode() != 0 || !game_.HasScreen())
     {
-        return;
+        return false;
     }
     game_.SetSeed(services_.clock.TimeGetTime(), 0);
     game_.EnterMenu();
+    return true;
 }
 
 void CZarnixApp::DestroyGame()
@@ -116,8 +117,7 @@ int CZarnixApp::CloseOnFailure()
 
 int CZarnixApp::Run()
 {
-    CreateGame();
-    if (game_.QuitCode() != 0)
+    if (!CreateGame())
     {
         return CloseOnFailure();
     }

@@ -62,7 +62,8 @@ public:
     u32 startTime = 0;
 
 private:
-    void CreateGame();
+    // False when the engine cannot run (a quit code, or no screen after Start).
+    bool CreateGame();
     void DestroyGame();
     void ShowFailure();
     int CloseOnFailure();

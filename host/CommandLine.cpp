@@ -9,15 +9,17 @@
 namespace
 {
 // A whole unsigned number (decimal, or hex with 0x) no larger than limit.
+// Leading zeros stay decimal: "010" is ten, not an octal eight.
 bool ParseNumber(const std::string& text, u64 limit, u32* value)
 {
     if (text.empty() || text[0] == '-' || text[0] == '+')
     {
         return false;
     }
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     errno = 0;
     char* end = nullptr;
-    const unsigned long long number = std::strtoull(text.c_str(), &end, 0);
+    const unsigned long long number = std::strtoull(text.c_str(), &end, hex ? 16 : 10);
     if (errno != 0 || end == text.c_str() || *end != '\0' || number > limit)
     {
         return false;

@@ -99,6 +99,41 @@ TEST(CommandLineTest, KeyScript)
     }
 }
 
+TEST(CommandLineTest, NumbersAreDecimalOrHexNeverOctal)
+{
+    struct SCase
+    {
+        const char* text;
+        bool ok;
+        u32 value;
+    };
+    const SCase cases[] = {
+        {"10", true, 10},  {"010", true, 10}, {"0009", true, 9}, {"08", true, 8},     {"0", true, 0},
+        {"0x10", true, 16}, {"0X1f", true, 31}, {"0x", false, 0}, {"0x-5", false, 0}, {"1e3", false, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SReplayOptions options;
+        std::string error;
+        const char* const argv[] = {"zarnix-replay", "--data", "d", "--seed", "1", "--frames", c.text};
+        EXPECT_EQ(Replay(argv, &options, &error), c.ok) << c.text;
+        EXPECT_EQ(options.frames, c.value) << c.text;
+    }
+    // A key script's frame and codes read the same way.
+    std::vector<SScriptedKey> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("010 down 010\n012 up vk:037\n", &keys, &error)) << error;
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].frame, 10u);
+    EXPECT_EQ(keys[0].code, 10u);
+    EXPECT_EQ(keys[1].frame, 12u);
+    EXPECT_EQ(keys[1].code, 37u);
+    SHostOptions host;
+    const char* const mode[] = {"zarnix", "--mode", "03"};
+    ASSERT_TRUE(Host(mode, &host, &error)) << error;
+    EXPECT_EQ(host.mode, 3);
+}
+
 TEST(CommandLineTest, FrameBufferHash)
 {
     // FNV-1a 64 of no bytes is the offset basis; of the bytes 0x61 ("a") it is

@@ -100,8 +100,9 @@ TEST(FrameLoopTest, InactiveFramesSleep300MsWithoutATickButStillPresent)
     EXPECT_EQ(rig.app.FramesRun(), 2u);
     EXPECT_EQ(rig.clock.sleeps, (std::vector<u32>{300, 300}));
     EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "present"), 2);
-    // Hidden for full screen (twice), shown again while inactive.
-    EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true}));
+    // Hidden for full screen (twice, count -2), shown again while inactive (count 0).
+    EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(rig.desktop.cursorCount, 0);
     EXPECT_FALSE(rig.display.open);  // the display went back to the desktop at exit
 }
 
@@ -150,6 +151,7 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         u32 mode;
         u8 afterInit, afterStart;
         Log log;
+        bool screen = true;  // a current screen after Start
     };
     const SCase cases[] = {
         // The package was not opened: nothing more runs, and the player's
@@ -161,12 +163,16 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         // No frame buffer after Start: no menu; the loaded settings are kept.
         {1, 0, 2, {"create", "init", "start", "save", "delete"}},
         {2, 0, 7, {"create", "init", "start", "save", "delete"}},
+        // No screen after Start (the heap was full) and no quit code: no menu either.
+        {1, 0, 0, {"create", "init", "start", "save", "delete"}, false},
+        {0, 0, 0, {"create", "init", "start", "save", "delete"}, false},
     };
     for (const SCase& c : cases)
     {
         SHostRig rig;
         rig.game.quitAfterInit = c.afterInit;
         rig.game.quitAfterStart = c.afterStart;
+        rig.game.screenAfterStart = c.screen;
         bool displayOpenAtMessage = true;
         rig.desktop.onMessage = [&] { displayOpenAtMessage = rig.display.open; };
         ASSERT_TRUE(rig.app.InitInstance(c.mode));

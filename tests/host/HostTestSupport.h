@@ -34,9 +34,11 @@ public:
     {
         log_.push_back("start");
         quitCode = quitAfterStart;
+        hasScreen = screenAfterStart;
     }
     void EnterMenu() override { log_.push_back("menu"); }
     u8 QuitCode() const override { return quitCode; }
+    bool HasScreen() const override { return hasScreen; }
     void SetSeed(u32 value, u32 carry) override { log_.push_back("seed " + std::to_string(value) + " " + std::to_string(carry)); }
     void SeedRandom(u32 value, u32 carry) override
     {
@@ -84,6 +86,8 @@ public:
     u8 quitCode = 0;
     u8 quitAfterInit = 0;
     u8 quitAfterStart = 0;
+    bool hasScreen = false;
+    bool screenAfterStart = true;
     int ticks = 0;
     u32 tickMs = 0;
     bool flag = false;

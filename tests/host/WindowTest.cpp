@@ -185,11 +185,44 @@ TEST(WindowTest, ActivationInFullScreenShowsTheCursorAndRepaints)
     rig.queue.PumpMessage();
     EXPECT_EQ(rig.app.active, 1);
     EXPECT_EQ(rig.display.flips, 1);
-    EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true, false}));
+    // Start-up hid it twice (count -2): two shows make it visible (0), one hide hides it again.
+    EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true, true, false}));
     // A window ignores activation: it is always active.
     SHostRig windowed;
     ASSERT_TRUE(windowed.app.InitInstance(2));
     windowed.queue.PostMessage(WM_ACTIVATEAPP, 0);
     windowed.queue.PumpMessage();
     EXPECT_EQ(windowed.app.active, 1);
+}
+
+TEST(WindowTest, FullScreenCursorIsVisibleExactlyWhileInactive)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<u32> flags;   // WM_ACTIVATEAPP flags in order
+        std::vector<int> counts;  // the desktop's show count after each (visible at 0 and above)
+    };
+    // Start-up leaves the count at -2 (hidden by the mode choice and after creation).
+    const SCase cases[] = {
+        {"leave and come back", {0, 1, 0, 1}, {0, -1, 0, -1}},
+        // The activation that arrives with the window: -3, then three shows to 0.
+        {"activated at start", {1, 0, 1}, {-3, 0, -1}},
+        {"the same flag twice", {0, 0, 1, 1}, {0, 1, -1, -2}},
+    };
+    for (const SCase& c : cases)
+    {
+        SHostRig rig;
+        ASSERT_TRUE(rig.app.InitInstance(0));
+        ASSERT_EQ(rig.desktop.cursorCount, -2);
+        std::vector<int> counts;
+        for (u32 flag : c.flags)
+        {
+            rig.queue.PostMessage(WM_ACTIVATEAPP, flag);
+            rig.queue.PumpMessage();
+            counts.push_back(rig.desktop.cursorCount);
+            EXPECT_EQ(rig.app.active, flag) << c.name;
+        }
+        EXPECT_EQ(counts, c.counts) << c.name;
+    }
 }
