@@ -27,9 +27,12 @@ bool CFrameDriver::Start(const std::string& dataFolder, u32 seedA, u32 seedB)
     CGameApp& game = *m_game;
     game.audioBackend = m_audio.get();
     game.Init();
-    if (game.quitCode == kQuitNoPackage)
+    if (game.quitCode != kQuitNone)
         return false;
     game.Start();
+    // As the host: a game that could not start goes no further.
+    if (game.quitCode != kQuitNone || !game.screen)
+        return false;
     game.SetSeed(seedA, 0);
     game.EnterMenu();
     // As the frame loop does before its first frame, with the given values.
