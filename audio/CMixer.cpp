@@ -16,14 +16,15 @@ CMixer::~CMixer() { Shutdown(); }
 
 u32 CMixer::FinetuneFactor(int finetune) { return kFinetuneFactors[std::clamp(finetune, -8, 7) + 8]; }
 
-// step = ((3546895 / p) << 16) / rate, kept exact in 32 bits by dividing the
-// integer part and the remainder separately.
+// step = ((3546895 / p) << 16) / rate, kept exact by dividing the integer
+// part and the remainder separately; the remainder is shifted in 64 bits, as
+// above 65536 Hz it no longer fits 32 once shifted.
 void CMixer::BuildStepTable(u32 rate, u32* table)
 {
     for (u32 p = 0; p <= kMaxPeriod; ++p)
     {
         const u32 q = kPaulaClock / (p == 0 ? 1 : p);
-        table[p] = ((q / rate) << 16) + ((q % rate) << 16) / rate;
+        table[p] = ((q / rate) << 16) + static_cast<u32>((u64(q % rate) << 16) / rate);
     }
 }
 

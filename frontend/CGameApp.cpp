@@ -132,6 +132,9 @@ void CGameApp::InitSound()
     sound->StartMusic(music, package ? package->GetSize("soundtrack.mod") : 0);
     CMixer* mixer = sound->IsInitialised() ? sound->GetMixer() : nullptr;
     beamVoice = mixer ? static_cast<i8>(mixer->PickVoice(5)) : -1;
+    // The looped beam sounds own this voice: no effect may take it over.
+    if (beamVoice >= 0)
+        mixer->ReserveVoice(beamVoice, true);
     shotVoiceA = shotVoiceB = 255;
     for (int i = 0; i < kSoundCount; ++i)
         effectIds[i] = sound->RegisterWav(effectData[i], package ? package->GetSize(kSoundFiles[i]) : 0);

@@ -45,6 +45,11 @@ TEST_F(MixerFixture, OpensAt44100WithBuffersOf3675)
 // p = 0 (as p = 1): q = 3546895 = 80 x 44100 + 18895; 80 << 16 = 5242880,
 // (18895 << 16) / 44100 = 28079 -> 5270959.
 // At 22050, p = 214: q = 16574; (16574 << 16) / 22050 = 49260.
+// At 96000 (the render tool's rates go past 65536), p = 0: q = 3546895 =
+// 36 x 96000 + 90895; 36 << 16 = 2359296, (90895 << 16) / 96000 =
+// 5956894720 / 96000 = 62050 -> 2421346 (the shifted remainder is past 2^32).
+// At 192000, p = 13: q = 272838 = 1 x 192000 + 80838; 65536 +
+// 5297799168 / 192000 = 65536 + 27592 = 93128.
 TEST(MixerSteps, TableValuesWorkedByHand)
 {
     std::vector<u32> table(CMixer::kMaxPeriod + 1);
@@ -53,6 +58,10 @@ TEST(MixerSteps, TableValuesWorkedByHand)
     EXPECT_EQ(table[0], 5270959u);
     CMixer::BuildStepTable(22050, table.data());
     EXPECT_EQ(table[214], 49260u);
+    CMixer::BuildStepTable(96000, table.data());
+    EXPECT_EQ(table[0], 2421346u);
+    CMixer::BuildStepTable(192000, table.data());
+    EXPECT_EQ(table[13], 93128u);
 }
 
 // out[i] = clamp(frame[(i x step) >> 16] x v), v = (volume x mixVolume) >> 8,

@@ -350,6 +350,32 @@ TEST_F(PlayerFixture, JumpsAndBreaks)
     EXPECT_EQ(player.OrderPosition(), 2u);
 }
 
+// On a pattern's last row the row's own advance has already moved to the next
+// order position; a break or jump there still counts from the row's position:
+// D05 on row 63 of order 0 goes to order 1 row 5 (not order 2), B02 to order 2.
+TEST_F(PlayerFixture, BreakAndJumpOnTheLastRowCountFromTheirOwnPosition)
+{
+    struct Case
+    {
+        u8 effect, param;
+        u32 order, cell;
+    };
+    for (const Case c : {Case{0xD, 0x05, 1, 5 * 4}, Case{0xB, 0x02, 2, 0}})
+    {
+        SCOPED_TRACE(c.effect);
+        song = ModSong(4);
+        song.orders = {0, 1, 2, 3};
+        AddSample(4000, 64);
+        Put(0, 63, 1, 428, c.effect, c.param);
+        Play(1);
+        const u32 pos[4] = {0, 63 * 4, 0xFFFFFFFFu, 0xFFFFFFFFu};
+        player.SetPosition(pos);
+        Tick();
+        EXPECT_EQ(player.OrderPosition(), c.order);
+        EXPECT_EQ(player.CellIndex(), c.cell);
+    }
+}
+
 TEST_F(PlayerFixture, TheSongLoopsAfterItsLength)
 {
     song.orders = {0, 1};

@@ -33,6 +33,10 @@ namespace
     "speed F00 counts every tick as a row -> not used",
     "a tempo change (F20..FFF) already times its own row's tick -> the onset test adds old tick - new tick",
     "samples of 2 frames or less take no room in the sample data -> not used",
+    "volume slides by x - y even when both nibbles are set -> one nibble only",
+    "a one-shot sample that has played out is dropped, so a later note without a sample number is silent"
+    " -> every note names its sample",
+    "9xx without a note moves the playing position at once -> 9xx only with a note",
 };
 
 constexpr u32 kRate = 44100;

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/CSoundManager.h"
 #include "engine/CHeap.h"
 #include "engine/CKeyState.h"
 #include "frontend/CMenuScreen.h"
 #include "game/CGameScreen.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CTransition.h"
+#include "platform/CNullAudioBackend.h"
 #include "scene/CLevelBase.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/writers/ModWriter.h"
 #include "tools/writers/WavWriter.h"
 
 namespace
@@ -313,5 +316,47 @@ TEST(GameSounds, LoadOrderAndNames)
     game.FreeSounds();
     EXPECT_EQ(game.music, nullptr);
     EXPECT_EQ(game.effectData[kSoundLaser], nullptr);
+}
+}  // namespace
+
+namespace
+{
+// After the music has reserved one voice per channel (0..3 for a 4-channel
+// song), the game reserves the next free voice (4) for its looped beam
+// sounds, so effects start at voice 5.
+TEST(GameSounds, InitSoundReservesTheBeamVoice)
+{
+    CTempDataFolder folder;
+    ModSong song(4);
+    ModSample s;
+    s.data.assign(64, 20);
+    song.samples.push_back(s);
+    song.orders = {0};
+    song.Cell(0, 0, 0) = ModCell{1, 428, 0, 0};
+    const std::vector<u8> wav = WriteWav8(std::vector<u8>(400, 200), 11025);
+    std::vector<std::pair<std::string, std::vector<u8>>> files = {{"soundtrack.mod", song.Write()}};
+    for (const char* name : CGameApp::kSoundFiles)
+        files.emplace_back(name, wav);
+    ASSERT_TRUE(folder.WritePackage(files));
+    CNullAudioBackend backend;
+    CGameApp game;
+    game.Init();
+    ASSERT_EQ(game.quitCode, kQuitNone);
+    game.audioBackend = &backend;
+    game.LoadSounds();
+    game.InitSound();
+    ASSERT_NE(game.sound, nullptr);
+    ASSERT_TRUE(game.sound->IsInitialised());
+    CMixer& mixer = game.sound->Mixer();
+    for (int v = 0; v < 4; ++v)
+        EXPECT_EQ(mixer.GetVoice(v)->reserved, 1) << "voice " << v;
+    EXPECT_EQ(game.beamVoice, 4);
+    EXPECT_EQ(mixer.GetVoice(4)->reserved, 1);
+    EXPECT_EQ(game.shotVoiceA, 255);
+    EXPECT_EQ(game.shotVoiceB, 255);
+    // An effect of the highest priority is never put on the beam's voice.
+    game.sound->PlaySfx(game.effectIds[kSoundLaser], 0xFFFFFFFFu, 0, -1);
+    EXPECT_EQ(mixer.GetVoice(4)->sample, nullptr);
+    EXPECT_NE(mixer.GetVoice(5)->sample, nullptr);
 }
 }  // namespace
