@@ -5,6 +5,7 @@
 #include "graphics/Blit.h"
 #include "graphics/CLayerList.h"
 #include "graphics/CTileMap.h"
+#include "graphics/EngineAccess.h"
 
 namespace
 {
@@ -57,7 +58,12 @@ bool CLayer::Load(CByteCursor& c, bool gameLevel, u8 detailSetting)
     m_depth = ReadU16(c);
     m_blend = ReadU8(c);
     m_detail = ReadU8(c);
-    if (c.overrun || m_detail > detailSetting)
+    if (c.overrun)
+        return false;
+    // The level's scrolling follows the width of its main layer.
+    if (m_mainLayer == 1)
+        EngineSetMainLayerWidth(m_engine, static_cast<u16>(m_columns * 8));
+    if (m_detail > detailSetting)
         return false;
     m_width = m_columns * 8;
     m_height = m_rows * 8;
