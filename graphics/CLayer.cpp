@@ -161,11 +161,12 @@ void CLayer::DrawTile(const CLayerList& list, const SDrawTarget& target, i32 t, 
 
 const u8* CLayer::TileAt(i32 x, i32 y)
 {
-    if (!m_tileMap || x < m_x || y < m_y)
+    // The layer's position comes from the level file: the distances are
+    // taken in 64 bits so a far-away layer cannot wrap them into the map.
+    const i64 dx = static_cast<i64>(x) - m_x, dy = static_cast<i64>(y) - m_y;
+    if (!m_tileMap || dx < 0 || dy < 0 || dx >= static_cast<i64>(m_columns) * 8)
         return nullptr;
-    const i32 column = (x - m_x) >> 3, row = (y - m_y) >> 3;
-    if (column >= m_columns)
-        return nullptr;
+    const i32 column = static_cast<i32>(dx >> 3), row = static_cast<i32>(dy >> 3);
     const u8* data = m_tileMap->GetRow(row, m_vRepeat);
     return data ? data + 2 * column : nullptr;
 }
