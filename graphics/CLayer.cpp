@@ -100,8 +100,8 @@ bool CLayer::Clip(i32 cameraX, i32 cameraY)
         return false;
     if ((m_flags & kWrapVertical) && cameraY < m_y)
     {
-        m_y -= m_height;
-        m_originY -= m_height;
+        m_y = WrapSub(m_y, m_height);
+        m_originY = WrapSub(m_originY, m_height);
     }
     const i32 sx = WrapSub(m_originX, MulShift(m_factor, cameraX, 7));
     const i32 sy = WrapSub(m_originY, MulShift(m_factor, cameraY, 7));

@@ -226,6 +226,20 @@ TEST(Layer, VerticalWrapJumpsUpByTheHeight)
     EXPECT_EQ(layer.Y(), 100);
     layer.Clip(0, 99); // one pixel above the top
     EXPECT_EQ(layer.Y(), 20);
+
+    // z = 255: r = 65536 / 1, origin y = (65536 x (y - 168)) >> 8 = 256 x (y - 168);
+    // y = -8388000 puts it at -2147371008, and the jump by 20000 rows
+    // (160000 pixels) takes it below -2^31, where it wraps.
+    desc.y = -8388000;
+    desc.z = 255;
+    desc.rows = 20000;
+    desc.columns = 1;
+    rec = LayerRecordBytes(desc);
+    CLayer deep(nullptr);
+    CByteCursor d(rec.data(), rec.size());
+    ASSERT_TRUE(deep.Load(d, true, 0));
+    deep.Clip(0, -8388001);
+    EXPECT_EQ(deep.Y(), -8388000 - 160000);
 }
 
 TEST(Layer, RecordFieldsAndDetail)
