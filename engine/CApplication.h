@@ -147,6 +147,9 @@ public:
     u32 seed = 0;
     CRecordFile** spriteBanks = nullptr;
     u8 menuStringSel = 0, menuStringSel2 = 0;
+    // Width in pixels of the last main background layer read (CLayer::Load);
+    // the game level clears it before loading its layers and reads it after.
+    u16 mainLayerWidth = 0;
 
     // The host's display, which ShowPicture presents through (not owned).
     CPresenter* presenter = nullptr;

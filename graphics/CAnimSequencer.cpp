@@ -168,12 +168,7 @@ void CAnimSequencer::ExecuteSpecial(u32 c)
     {
     case 0x82:
         if (((c >> 8) & 0xFF) == 0x04)
-        {
-            if ((c & 0xFF) == 1)
-                flags |= kFlagToggle;
-            else if ((c & 0xFF) == 0)
-                flags &= ~kFlagToggle;
-        }
+            flags = static_cast<u16>((c & 1) ? flags | kFlagToggle : flags & ~kFlagToggle);
         break;
     case 0x84:
         flags |= kFlagEvent;

@@ -136,6 +136,7 @@ const u16* CImage::GetPalette()
 {
     if (flashCountdown != 0)
     {
+        // With no phases left the count stays 0 rather than wrapping to 255.
         if (--flashCountdown == 0 && flashToggles != 0 && --flashToggles != 0)
             flashCountdown = flashPeriod;
         if (flashToggles & 1)

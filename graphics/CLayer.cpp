@@ -5,6 +5,7 @@
 #include "graphics/Blit.h"
 #include "graphics/CLayerList.h"
 #include "graphics/CTileMap.h"
+#include "graphics/EngineAccess.h"
 
 namespace
 {
@@ -57,7 +58,12 @@ bool CLayer::Load(CByteCursor& c, bool gameLevel, u8 detailSetting)
     m_depth = ReadU16(c);
     m_blend = ReadU8(c);
     m_detail = ReadU8(c);
-    if (c.overrun || m_detail > detailSetting)
+    if (c.overrun)
+        return false;
+    // The level's scrolling follows the width of its main layer.
+    if (m_mainLayer == 1)
+        EngineSetMainLayerWidth(m_engine, static_cast<u16>(m_columns * 8));
+    if (m_detail > detailSetting)
         return false;
     m_width = m_columns * 8;
     m_height = m_rows * 8;
@@ -94,8 +100,8 @@ bool CLayer::Clip(i32 cameraX, i32 cameraY)
         return false;
     if ((m_flags & kWrapVertical) && cameraY < m_y)
     {
-        m_y -= m_height;
-        m_originY -= m_height;
+        m_y = WrapSub(m_y, m_height);
+        m_originY = WrapSub(m_originY, m_height);
     }
     const i32 sx = WrapSub(m_originX, MulShift(m_factor, cameraX, 7));
     const i32 sy = WrapSub(m_originY, MulShift(m_factor, cameraY, 7));
@@ -155,11 +161,12 @@ void CLayer::DrawTile(const CLayerList& list, const SDrawTarget& target, i32 t, 
 
 const u8* CLayer::TileAt(i32 x, i32 y)
 {
-    if (!m_tileMap || x < m_x || y < m_y)
+    // The layer's position comes from the level file: the distances are
+    // taken in 64 bits so a far-away layer cannot wrap them into the map.
+    const i64 dx = static_cast<i64>(x) - m_x, dy = static_cast<i64>(y) - m_y;
+    if (!m_tileMap || dx < 0 || dy < 0 || dx >= static_cast<i64>(m_columns) * 8)
         return nullptr;
-    const i32 column = (x - m_x) >> 3, row = (y - m_y) >> 3;
-    if (column >= m_columns)
-        return nullptr;
+    const i32 column = static_cast<i32>(dx >> 3), row = static_cast<i32>(dy >> 3);
     const u8* data = m_tileMap->GetRow(row, m_vRepeat);
     return data ? data + 2 * column : nullptr;
 }

@@ -33,6 +33,12 @@ bool EngineInMenu(const CApplication* e)
     return e && e->inMenu != 0;
 }
 
+void EngineSetMainLayerWidth(CApplication* e, u16 width)
+{
+    if (e)
+        e->mainLayerWidth = width;
+}
+
 CByteCursor EngineSpriteRecord(const CApplication* e, int bank, int id)
 {
     if (!e || !e->spriteBanks || bank < 0 || bank > 3 || id < 0 || !e->spriteBanks[bank])

@@ -25,3 +25,5 @@ void EngineViewOrigin(const CApplication* engine, i32* x, i32* y);
 // The current screen's shared scene palette, or null.
 const u16* EngineScenePalette(const CApplication* engine);
 bool EngineInMenu(const CApplication* engine);
+// Where a main background layer leaves its pixel width for the level (16 bits).
+void EngineSetMainLayerWidth(CApplication* engine, u16 width);

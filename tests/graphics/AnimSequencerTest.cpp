@@ -162,6 +162,33 @@ TEST(AnimSequencer, ValueCommandsSetFlags)
     EXPECT_FALSE(seq.flags & CAnimSequencer::kFlagBlendPending);
 }
 
+TEST(AnimSequencer, ToggleCommandReadsBitZero)
+{
+    // 0x82 with bits 8-15 = 0x04 sets flag 0x0040 when bit 0 is 1 and clears
+    // it when bit 0 is 0, whatever the other low bits; any other value of
+    // bits 8-15 leaves the flag alone.
+    struct Case
+    {
+        u32 command;
+        bool setBefore;
+        bool setAfter;
+    };
+    const Case cases[] = {
+        {0x82000401u, false, true},  {0x82000400u, true, false},  {0x82000403u, false, true},
+        {0x820004FFu, false, true},  {0x82000402u, true, false},  {0x820004FEu, true, false},
+        {0x82120401u, false, true},  {0x82000501u, false, false}, {0x82000500u, true, true},
+        {0x82000001u, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        std::vector<u8> t = Table({c.setBefore ? 0x82000401u : 0x82000400u, c.command, Range(1, 0, 0, 0)});
+        CAnimSequencer seq(static_cast<RandomStream*>(nullptr));
+        seq.Start(t.data());
+        EXPECT_EQ((seq.flags & CAnimSequencer::kFlagToggle) != 0, c.setAfter);
+    }
+}
+
 TEST(AnimSequencer, HasEndRestartAndCopy)
 {
     std::vector<u8> t = Table({Range(1, 0, 1, 3), 0x40000000u});

@@ -206,4 +206,39 @@ TEST_F(EngineGraphics, LayersLoadedFromALayerFile)
     delete list; // deletes its layers and their maps
 }
 
+TEST_F(EngineGraphics, MainLayerLeavesItsWidthInTheEngine)
+{
+    // Main-layer word 1: the width in pixels (columns x 8) goes to the
+    // engine; other layers and menu records (no main-layer word) leave it.
+    struct Step
+    {
+        bool gameLevel;
+        u8 mainLayer;
+        u16 columns;
+        u16 widthAfter;
+    };
+    const Step steps[] = {
+        {true, 1, 40, 320}, // 40 x 8
+        {true, 0, 5, 320},  // not a main layer
+        {true, 2, 7, 320},  // only flag 1 marks a main layer
+        {true, 1, 3, 24},   // the last main layer read wins
+        {false, 1, 9, 24},  // menu record: the first word is the flags
+    };
+    app.mainLayerWidth = 0;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.columns);
+        SLayerDesc d;
+        d.gameLevel = step.gameLevel;
+        d.mainLayer = step.mainLayer;
+        d.columns = step.columns;
+        d.rows = 1;
+        std::vector<u8> rec = LayerRecordBytes(d);
+        CLayer layer(&app);
+        CByteCursor c(rec.data(), rec.size());
+        EXPECT_TRUE(layer.Load(c, step.gameLevel, 0));
+        EXPECT_EQ(app.mainLayerWidth, step.widthAfter);
+    }
+}
+
 } // namespace

@@ -159,6 +159,14 @@ TEST(Image, HitFlashSequence)
         EXPECT_EQ(p == kWhitePalette ? 'w' : 'o', expected[i]) << i;
         EXPECT_TRUE(p == kWhitePalette || p == pic.palette);
     }
+    // A countdown without phases left ends the flash: the phase count does
+    // not wrap from 0 to 255 (which would flash for 255 more phases).
+    pic.image.flashCountdown = 2;
+    pic.image.flashToggles = 0;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(pic.image.GetPalette(), pic.palette) << i;
+    EXPECT_EQ(pic.image.flashToggles, 0);
+    EXPECT_EQ(pic.image.flashCountdown, 0);
 }
 
 TEST(Image, ShadowDrawModeDarkens)

@@ -181,6 +181,36 @@ TEST(Layer, PositionAndClip)
     EXPECT_FALSE(layer.Clip(0, 0));
 }
 
+TEST(Layer, TileAtAWorldPoint)
+{
+    // 3 columns x 2 rows, tile word = 10 x row + column + 1.
+    Map m({1, 2, 3, 11, 12, 13}, 3, 2, false);
+    CLayer layer(nullptr, &m.map);
+    struct Case
+    {
+        i32 layerX, layerY, x, y;
+        int tile; // 0: no tile
+    };
+    const Case cases[] = {
+        {16, 8, 16, 8, 1},
+        {16, 8, 16 + 8 * 2 + 7, 8 + 8 + 3, 13}, // column 2, row 1
+        {16, 8, 15, 8, 0},                      // left of the layer
+        {16, 8, 16, 7, 0},                      // above it
+        {16, 8, 16 + 24, 8, 0},                 // one column past the right edge
+        {16, 8, 16, 8 + 16, 0},                 // one row past the bottom
+        // A layer far to the left: the distance does not wrap into the map.
+        {-2000000000, 0, 2000000000, 0, 0},
+        {-2000000000, -2000000000, 2000000000, 2000000000, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        layer.SetPosition(c.layerX, c.layerY, 0);
+        const u8* t = layer.TileAt(c.x, c.y);
+        EXPECT_EQ(t ? LoadU16(t) : 0, c.tile);
+    }
+}
+
 TEST(Layer, VerticalWrapJumpsUpByTheHeight)
 {
     SLayerDesc desc;
@@ -196,6 +226,20 @@ TEST(Layer, VerticalWrapJumpsUpByTheHeight)
     EXPECT_EQ(layer.Y(), 100);
     layer.Clip(0, 99); // one pixel above the top
     EXPECT_EQ(layer.Y(), 20);
+
+    // z = 255: r = 65536 / 1, origin y = (65536 x (y - 168)) >> 8 = 256 x (y - 168);
+    // y = -8388000 puts it at -2147371008, and the jump by 20000 rows
+    // (160000 pixels) takes it below -2^31, where it wraps.
+    desc.y = -8388000;
+    desc.z = 255;
+    desc.rows = 20000;
+    desc.columns = 1;
+    rec = LayerRecordBytes(desc);
+    CLayer deep(nullptr);
+    CByteCursor d(rec.data(), rec.size());
+    ASSERT_TRUE(deep.Load(d, true, 0));
+    deep.Clip(0, -8388001);
+    EXPECT_EQ(deep.Y(), -8388000 - 160000);
 }
 
 TEST(Layer, RecordFieldsAndDetail)
