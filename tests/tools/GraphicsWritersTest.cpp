@@ -76,3 +76,15 @@ TEST(GraphicsWriters, LayerRecordSizes)
     EXPECT_EQ(plain.size(), 36u + 8u);
     EXPECT_EQ(LoadU32(plain.data()), 1u); // flags: has a map
 }
+
+TEST(GraphicsWriters, RefuseWhatTheirFieldsCannotHold)
+{
+    EXPECT_EQ(AnimTableBytes(std::vector<u32>(255, 0)).size(), 4u + 255 * 4);
+    EXPECT_TRUE(AnimTableBytes(std::vector<u32>(256, 0)).empty());
+    // Alternating tiles compress to literals: far more than 65535 words.
+    std::vector<i16> tiles(300 * 300);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        tiles[i] = static_cast<i16>((i * 7919) % 30000 + 1);
+    EXPECT_TRUE(CompressTileRows(tiles, 300, 300).empty());
+    EXPECT_FALSE(CompressTileRows(std::vector<i16>(16, 3), 4, 4).empty());
+}

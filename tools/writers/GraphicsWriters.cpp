@@ -80,6 +80,8 @@ std::vector<u8> SpriteBankFile(const std::vector<SFrameSetDesc>& sets)
 
 std::vector<u8> AnimTableBytes(const std::vector<u32>& commands, u8 tableByte)
 {
+    if (commands.size() > 255)  // the count is one byte
+        return {};
     CByteWriter w;
     w.U8(static_cast<u32>(commands.size())).U8(tableByte).U16(0);
     for (u32 c : commands)
@@ -146,6 +148,8 @@ std::vector<u8> CompressTileRows(const std::vector<i16>& tiles, int columns, int
         words += static_cast<u32>(row.size() / 2);
     }
     out.U16(words);
+    if (words > 0xFFFF)  // row starts are 16-bit word offsets
+        return {};
     for (const std::vector<u8>& row : rowData)
         out.Bytes(row);
     return out.Take();

@@ -23,6 +23,7 @@ std::vector<u8> FrameSetRecordBytes(const SFrameSetDesc& set);
 std::vector<u8> SpriteBankFile(const std::vector<SFrameSetDesc>& sets);
 
 // An animation table: count, table byte, two zero bytes, the commands.
+// Empty when there are more than 255 commands (the count is one byte).
 std::vector<u8> AnimTableBytes(const std::vector<u32>& commands, u8 tableByte = 0);
 // A sprite record; with a table, flag bit 6 is cleared and the table follows,
 // without one it is set.
@@ -62,4 +63,5 @@ std::vector<u8> LayerFile(const std::vector<SLayerDesc>& layers);
 // Compressed rows: u16 rowStart[rows + 1] (word offsets), then the data
 // block. Each row is runs of equal, ascending and zero tiles and literals of
 // the low 15 bits, then a flag run list giving bit 15, padded to a word.
+// Empty when the data passes 65535 words (the row starts are 16-bit).
 std::vector<u8> CompressTileRows(const std::vector<i16>& tiles, int columns, int rows);
