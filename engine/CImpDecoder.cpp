@@ -282,6 +282,7 @@ i32 CImpDecoder::ReadCodeLengths(u32 groups, u32 groupSize)
                 run = total - i;
             std::memset(m_lengths + i, 0, run);
             i += run;
+            last = 0;  // zeros are lengths too: the next one is coded from 0
             k0 = k0 < kRunCap ? k0 * 2 : k0;
             k1 = 1;
         }

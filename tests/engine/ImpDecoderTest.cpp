@@ -555,6 +555,33 @@ TEST(ImpDecoder, CodedLengthsByHand)
     EXPECT_TRUE(r.out == img.expected);
 }
 
+// "last" is the most recent length produced, and a zero run produces
+// lengths of 0: a length symbol after a zero run counts from 0. Mode 1, one
+// group; lengths [0] = 1, [2] = 1, everything else 0.
+// Pre-code lengths: symbol 1: 2, 17: 2, 18: 1, the rest 0, sent as the 5-bit
+// values 0 (a zero run of 1 for symbol 0) | 3 | 0 0 0 0 (15 for 2-16) | 3 2 |
+// 1 (2 for 19-20). Canonical pre-code: 18 = 0, 1 = 10, 17 = 11.
+// Length symbols: 1 (0 + 1 = 1 at [0]), 17 (one zero at [1]), 1 (0 + 1 = 1
+// at [2]; counting from the 1 before the zeros would give 2), then zero runs
+// 17 (1), 18 (4) ... 18 (128) = 253 and 18 (256, cut to 88): 341 zeros.
+// Literal codes: 0 = 0, 2 = 1. Output: 11 header zeros, then 0 2 2 0.
+// Header: type 1, last, L = 15, P = 17; 133 bits in all.
+TEST(ImpDecoder, LengthAfterZeroRunCountsFromZero)
+{
+    ImpBlock b;
+    b.raw = {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x80, 0x01, 0x00, 0x00, 0x43, 0x84, 0x6E, 0x00, 0x00, 0x0C};
+    b.lengthField = 15;
+    ImpArchiveSpec s;
+    s.files.push_back(File({0, 2, 2, 0}));
+    ImpChainOptions o;
+    o.manualBlocks = {b};
+    s.chains = {o};
+    const ImpImage img = BuildImpImage(s);
+    const Result r = DecodeImage(img);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_TRUE(r.out == img.expected);
+}
+
 // The decoder lives on the engine heap for one extraction; its history
 // buffer comes from the counted system heap and is gone after Decode.
 TEST(ImpDecoder, EngineHeapObject)
