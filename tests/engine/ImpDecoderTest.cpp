@@ -28,7 +28,7 @@ u32 BitwiseCrc(const u8* p, size_t n)
 
 struct Result
 {
-    i32 code;
+    i32 code;  // the negative status, or on success the bytes written
     std::vector<u8> out;
 };
 
@@ -38,7 +38,10 @@ Result DecodeImage(const std::vector<u8>& image, size_t dstSize)
     CImpDecoder* d = ::new (decoder.get()) CImpDecoder();
     Result r;
     r.out.assign(dstSize + 16, 0xCD);  // the tail is a guard
-    r.code = d->Decode(image.data(), r.out.data(), static_cast<u32>(image.size()), static_cast<u32>(dstSize));
+    const i32 status = d->Decode(image.data(), r.out.data(), static_cast<u32>(image.size()), static_cast<u32>(dstSize));
+    EXPECT_LE(status, kImpOk) << "success is 0, failures are negative";
+    EXPECT_LE(d->Written(), dstSize);
+    r.code = status < 0 ? status : static_cast<i32>(d->Written());
     d->~CImpDecoder();
     for (size_t i = dstSize; i < r.out.size(); ++i)
         EXPECT_EQ(r.out[i], 0xCD) << "written past the destination at " << i;
@@ -599,7 +602,8 @@ TEST(ImpDecoder, EngineHeapObject)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Decode(img.bytes.data(), out.data(), static_cast<u32>(img.bytes.size()),
                         static_cast<u32>(out.size())),
-              static_cast<i32>(out.size()));
+              kImpOk);
+    EXPECT_EQ(d->Written(), out.size());
     EXPECT_EQ(g_heapCounters.systemBytes, systemBefore);
     delete d;
     EXPECT_TRUE(out == img.expected);
