@@ -282,6 +282,7 @@ i32 CImpDecoder::ReadCodeLengths(u32 groups, u32 groupSize)
                 run = total - i;
             std::memset(m_lengths + i, 0, run);
             i += run;
+            last = 0;  // zeros are lengths too: the next one is coded from 0
             k0 = k0 < kRunCap ? k0 * 2 : k0;
             k1 = 1;
         }
@@ -801,9 +802,8 @@ i32 CImpDecoder::Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize
     if (!src)
         packedSize = 0;
     CMemStream in(static_cast<const void*>(src), packedSize);
-    // The byte count is returned as an i32: larger destinations are cut to it.
-    const u32 room = unpackedSize < 0x7FFFFFFFu ? unpackedSize : 0x7FFFFFFFu;
-    CMemStream out(static_cast<void*>(dst), dst ? room : 0);
+    CMemStream out(static_cast<void*>(dst), dst ? unpackedSize : 0);
+    m_written = 0;
     m_in = &in;
     m_out = &out;
     m_inputEnd = packedSize;
@@ -866,5 +866,6 @@ i32 CImpDecoder::Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize
     FreeHistory();
     m_in = nullptr;
     m_out = nullptr;
-    return result < 0 ? result : static_cast<i32>(out.Position());
+    m_written = out.Position();
+    return result < 0 ? result : kImpOk;
 }

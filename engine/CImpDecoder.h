@@ -10,9 +10,10 @@
 #include "engine/CHeap.h"
 #include "engine/CMemStream.h"
 
-// Results of CImpDecoder::Decode (0 and above: bytes written).
+// Results of CImpDecoder::Decode.
 enum ImpStatus : i32
 {
+    kImpOk = 0,
     kImpUnsupportedMethod = -1,  // entry method above 266
     kImpNoSignature = -2,        // no "IMP\n" in the first 32768 bytes, or under 42 bytes
     kImpBadStream = -3,          // header check, block type, window row, table mode, code lengths
@@ -75,8 +76,10 @@ public:
     CImpDecoder& operator=(const CImpDecoder&) = delete;
 
     // Decodes packedSize bytes at src into dst (unpackedSize bytes). Returns
-    // the number of bytes written on success, a negative ImpStatus on failure.
+    // kImpOk (0) on success, a negative ImpStatus on failure.
     i32 Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize);
+    // Bytes the last Decode wrote into the destination (also on failure).
+    u32 Written() const { return m_written; }
 
     // Name of the entry read last (zero-terminated, cut to the buffer).
     const char* LastName() const { return m_name; }
@@ -172,4 +175,5 @@ private:
     u32 m_fileCrc = 0;
     u8 m_stage[16384];
     u32 m_held = 0;
+    u32 m_written = 0;
 };

@@ -240,8 +240,8 @@ bool CPakFile::ExtractImp(const CPakEntry& e, u8* dst)
     if (!imp.decoder)
         return false;
     // Negative codes and short output are failures alike.
-    const i32 written = imp.decoder->Decode(packed.data, dst, e.packedSize, e.unpackedSize);
-    return written >= 0 && static_cast<u32>(written) == e.unpackedSize;
+    const i32 status = imp.decoder->Decode(packed.data, dst, e.packedSize, e.unpackedSize);
+    return status == kImpOk && imp.decoder->Written() == e.unpackedSize;
 }
 
 u8* CPakFile::Load(const char* name)

@@ -28,7 +28,7 @@ u32 BitwiseCrc(const u8* p, size_t n)
 
 struct Result
 {
-    i32 code;
+    i32 code;  // the negative status, or on success the bytes written
     std::vector<u8> out;
 };
 
@@ -38,7 +38,10 @@ Result DecodeImage(const std::vector<u8>& image, size_t dstSize)
     CImpDecoder* d = ::new (decoder.get()) CImpDecoder();
     Result r;
     r.out.assign(dstSize + 16, 0xCD);  // the tail is a guard
-    r.code = d->Decode(image.data(), r.out.data(), static_cast<u32>(image.size()), static_cast<u32>(dstSize));
+    const i32 status = d->Decode(image.data(), r.out.data(), static_cast<u32>(image.size()), static_cast<u32>(dstSize));
+    EXPECT_LE(status, kImpOk) << "success is 0, failures are negative";
+    EXPECT_LE(d->Written(), dstSize);
+    r.code = status < 0 ? status : static_cast<i32>(d->Written());
     d->~CImpDecoder();
     for (size_t i = dstSize; i < r.out.size(); ++i)
         EXPECT_EQ(r.out[i], 0xCD) << "written past the destination at " << i;
@@ -555,6 +558,33 @@ TEST(ImpDecoder, CodedLengthsByHand)
     EXPECT_TRUE(r.out == img.expected);
 }
 
+// "last" is the most recent length produced, and a zero run produces
+// lengths of 0: a length symbol after a zero run counts from 0. Mode 1, one
+// group; lengths [0] = 1, [2] = 1, everything else 0.
+// Pre-code lengths: symbol 1: 2, 17: 2, 18: 1, the rest 0, sent as the 5-bit
+// values 0 (a zero run of 1 for symbol 0) | 3 | 0 0 0 0 (15 for 2-16) | 3 2 |
+// 1 (2 for 19-20). Canonical pre-code: 18 = 0, 1 = 10, 17 = 11.
+// Length symbols: 1 (0 + 1 = 1 at [0]), 17 (one zero at [1]), 1 (0 + 1 = 1
+// at [2]; counting from the 1 before the zeros would give 2), then zero runs
+// 17 (1), 18 (4) ... 18 (128) = 253 and 18 (256, cut to 88): 341 zeros.
+// Literal codes: 0 = 0, 2 = 1. Output: 11 header zeros, then 0 2 2 0.
+// Header: type 1, last, L = 15, P = 17; 133 bits in all.
+TEST(ImpDecoder, LengthAfterZeroRunCountsFromZero)
+{
+    ImpBlock b;
+    b.raw = {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x80, 0x01, 0x00, 0x00, 0x43, 0x84, 0x6E, 0x00, 0x00, 0x0C};
+    b.lengthField = 15;
+    ImpArchiveSpec s;
+    s.files.push_back(File({0, 2, 2, 0}));
+    ImpChainOptions o;
+    o.manualBlocks = {b};
+    s.chains = {o};
+    const ImpImage img = BuildImpImage(s);
+    const Result r = DecodeImage(img);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_TRUE(r.out == img.expected);
+}
+
 // The decoder lives on the engine heap for one extraction; its history
 // buffer comes from the counted system heap and is gone after Decode.
 TEST(ImpDecoder, EngineHeapObject)
@@ -572,7 +602,8 @@ TEST(ImpDecoder, EngineHeapObject)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Decode(img.bytes.data(), out.data(), static_cast<u32>(img.bytes.size()),
                         static_cast<u32>(out.size())),
-              static_cast<i32>(out.size()));
+              kImpOk);
+    EXPECT_EQ(d->Written(), out.size());
     EXPECT_EQ(g_heapCounters.systemBytes, systemBefore);
     delete d;
     EXPECT_TRUE(out == img.expected);

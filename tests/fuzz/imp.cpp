@@ -23,8 +23,9 @@ void DecodeOnce(const u8* data, size_t size, u32 dstSize)
     static auto storage = std::make_unique<std::aligned_storage_t<sizeof(CImpDecoder), alignof(CImpDecoder)>>();
     CImpDecoder* d = ::new (storage.get()) CImpDecoder();
     const i32 r = d->Decode(data, dst.data(), static_cast<u32>(size), dstSize);
+    const u32 written = d->Written();
     d->~CImpDecoder();
-    if (r > static_cast<i32>(dstSize))
+    if (r > kImpOk || written > dstSize)
         std::abort();
 }
 

@@ -247,6 +247,7 @@ void PutCodeLengths(BitWriter& w, const std::vector<u8>& table, u32 groupSize)
             const u32 s = zeros >= 2 * k0 ? 18 : 17;
             steps.push_back(s);
             i += k0 << (s - 17);
+            last = 0;
             k0 *= 2;
             k1 = 1;
             continue;
