@@ -374,10 +374,12 @@ i32 CImpDecoder::DecodeHuffmanBlock(u8* out, u32 start, u32 length, u64 bitLimit
                 continue;
             if (m_regionCount > 0 && m_regions[m_regionCount - 1].start == pos)
                 m_regions[m_regionCount - 1].distance = d;  // the earlier region is empty
-            else if (m_regionCount == kMaxDeltaRegions)
-                return kImpBadStream;
             else
+            {
+                if (m_regions.size() <= m_regionCount)
+                    m_regions.resize(m_regionCount + 1);
                 m_regions[m_regionCount++] = DeltaRegion{pos, d};
+            }
             continue;
         }
         u32 len;

@@ -10,6 +10,8 @@
 #include "engine/CHeap.h"
 #include "engine/CMemStream.h"
 
+#include <vector>
+
 // Results of CImpDecoder::Decode.
 enum ImpStatus : i32
 {
@@ -85,7 +87,6 @@ public:
     const char* LastName() const { return m_name; }
 
     static constexpr u32 kDirectoryCapacity = 8192;
-    static constexpr u32 kMaxDeltaRegions = 1024;
     static constexpr u32 kMaxGroups = 63;
     static constexpr u32 kMaxGroupSize = 372;
 
@@ -164,7 +165,9 @@ private:
     u64 m_finalFrom = 0;  // decoded bytes before this are held unfiltered
     bool m_firstBlock = true;
     bool m_lastBlock = false;
-    DeltaRegion m_regions[kMaxDeltaRegions];
+    // Every region start is a distinct output position of the block, so the
+    // list is bounded by the block's size.
+    std::vector<DeltaRegion> m_regions;
     u32 m_regionCount = 0;
     u32 m_regionEnd = 0;  // history index where the regions' block ends
 

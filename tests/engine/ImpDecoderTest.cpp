@@ -215,6 +215,14 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
              o.deltaMarkers = {{3, 1}, {500, 2}, {900, 0}, {1200, 4}, {4000, 7}, {6000, 1}, {6000, 3},
                                {8000, 1}, {12001, 5}};
              return one(d, o); }},
+        {"more delta regions in one block than any fixed list would hold", [&] {
+             ImpChainOptions o; o.blockSize = 8000;
+             std::vector<u8> d(8000);
+             for (size_t i = 0; i < d.size(); ++i)
+                 d[i] = static_cast<u8>(i * 7 + i / 3);
+             for (u32 at = 1; at < 7000; at += 3)
+                 o.deltaMarkers.push_back({at, static_cast<u8>(at % 8)});
+             return one(d, o); }},
         {"delta regions across stored blocks", [&] {
              ImpChainOptions o; o.blockSize = 2000; o.types = {1, 0, 3, 2, 1};
              std::vector<u8> d(10000);
