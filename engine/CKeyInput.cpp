@@ -88,6 +88,24 @@ void CKeyInput::OnHostKey(u32 code, bool down)
     }
 }
 
+void CKeyInput::SetMode(u32 newMode)
+{
+    if (newMode != mode && engine)
+    {
+        for (int k = 0; k < kKeyCount; ++k)
+        {
+            if (!isDown[k])
+                continue;
+            isDown[k] = 0;
+            Forward(k, false);
+        }
+        CKeyState* state = engine->keyState;
+        if (state && (state->Mask() & kKeyCharBit))
+            state->KeyUp(state->LastChar());
+    }
+    mode = newMode;
+}
+
 void CKeyInput::Forward(int key, bool down)
 {
     CKeyState* state = engine->keyState;

@@ -36,7 +36,10 @@ public:
     // Takes the host key codes from the engine's settings; keys changed in
     // the settings take effect at the next screen.
     void Bind(CApplication* engine);
-    void SetMode(u32 newMode) { mode = newMode; }
+    // Switches between game keys and text entry. Keys still held are let go
+    // first: their release would arrive mapped by the other mode and leave
+    // them held for good.
+    void SetMode(u32 newMode);
     void EndFrame();
     bool IsDown(int key) const { return key >= 0 && key < kKeyCount && isDown[key]; }
     bool WasDown(int key) const { return key >= 0 && key < kKeyCount && wasDown[key]; }

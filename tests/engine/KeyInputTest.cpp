@@ -232,3 +232,39 @@ TEST(KeyInput, ChoiceDialogTakesKeys)
     EXPECT_EQ(plain.AsEventListener(), nullptr);
 }
 }  // namespace
+
+// A key held while the key mode changes is let go at the change; otherwise its
+// release, mapped by the other mode, would leave it held and swallow the next
+// press.
+TEST(KeyInput, ModeChangeLetsGoOfHeldKeys)
+{
+    CKeyEngine engine;
+    engine.keyMap.Bind(&engine);
+    CKeyMap& map = engine.keyMap;
+    CKeyState& state = *engine.keyState;
+
+    map.OnHostKey('Q', true);  // fire held when name entry starts
+    EXPECT_EQ(state.Mask() & 0x10u, 0x10u);  // the fire bit
+    map.SetMode(1);
+    EXPECT_EQ(state.Mask(), 0u);
+    EXPECT_FALSE(map.IsDown(10));
+    map.OnHostKey('Q', false);  // arrives as the character 'Q'
+    map.SetMode(0);
+    map.OnHostKey('Q', true);
+    EXPECT_EQ(state.Mask() & 0x10u, 0x10u);  // the fire bit
+    map.OnHostKey('Q', false);
+
+    map.SetMode(1);
+    map.OnHostKey('A', true);  // a letter held when name entry ends
+    EXPECT_EQ(state.Mask(), kKeyCharBit);
+    map.SetMode(0);
+    EXPECT_EQ(state.Mask(), 0u);
+    map.OnHostKey('A', false);  // arrives as the special-weapon key
+    map.SetMode(1);
+    map.OnHostKey('B', true);
+    EXPECT_EQ(state.Mask(), kKeyCharBit);
+    EXPECT_EQ(state.LastChar(), 'B');
+
+    map.SetMode(1);  // no change: nothing is let go
+    EXPECT_EQ(state.Mask(), kKeyCharBit);
+}
