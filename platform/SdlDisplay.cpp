@@ -29,6 +29,20 @@ bool CSdlDisplay::Open(const char* title, int width, int height, bool fullScreen
     return true;
 }
 
+void CSdlDisplay::DestroyRenderer()
+{
+    if (texture_ != nullptr)
+    {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_ != nullptr)
+    {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+}
+
 bool CSdlDisplay::MakeRenderer()
 {
     // No vertical sync: the frame loop keeps its own 30 ms pace.
@@ -86,16 +100,7 @@ void CSdlDisplay::Close()
         SDL_DelEventWatch(&CSdlDisplay::WatchResets, this);
         watching_ = false;
     }
-    if (texture_ != nullptr)
-    {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr)
-    {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    DestroyRenderer();
     if (window_ != nullptr)
     {
         SDL_DestroyWindow(window_);
@@ -140,16 +145,7 @@ bool CSdlDisplay::Restore()
         return false;
     }
     // A reset device takes its textures with it: build the renderer again.
-    if (texture_ != nullptr)
-    {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr)
-    {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    DestroyRenderer();
     return MakeRenderer() && CreateSurface(surfaceWidth_, surfaceHeight_);
 }
 

@@ -26,6 +26,7 @@ public:
 
 private:
     bool MakeRenderer();
+    void DestroyRenderer();  // the texture with it
     static int WatchResets(void* self, union SDL_Event* event);
 
     SDL_Window* window_ = nullptr;

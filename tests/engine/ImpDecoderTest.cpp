@@ -539,6 +539,27 @@ TEST(ImpDecoder, DeltaRegionsByHand)
     EXPECT_TRUE(r.out == img.expected);
 }
 
+namespace
+{
+// One hand-made block (its header says 15 output bytes: the 11-byte local
+// header and the file) as the only block of a one-file image.
+void ExpectHandBlockDecodes(const std::vector<u8>& raw, const std::vector<u8>& file)
+{
+    ImpBlock b;
+    b.raw = raw;
+    b.lengthField = 15;
+    ImpArchiveSpec s;
+    s.files.push_back(File(file));
+    ImpChainOptions o;
+    o.manualBlocks = {b};
+    s.chains = {o};
+    const ImpImage img = BuildImpImage(s);
+    const Result r = DecodeImage(img);
+    EXPECT_EQ(r.code, static_cast<i32>(file.size()));
+    EXPECT_TRUE(r.out == img.expected);
+}
+}  // namespace
+
 // A block with coded lengths, written bit by bit. Mode 1, one group of 344
 // lengths: symbols 0 and 1 get length 1, everything else 0.
 // Pre-code lengths: symbol 0: 3, 1: 3, 17: 2, 18: 1, the rest 0, sent as the
@@ -552,18 +573,9 @@ TEST(ImpDecoder, DeltaRegionsByHand)
 // Header: type 1, last, L = 15, P = 17; 133 bits in all.
 TEST(ImpDecoder, CodedLengthsByHand)
 {
-    ImpBlock b;
-    b.raw = {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x10, 0x02, 0x00, 0x00, 0x43, 0x84, 0x2F, 0x00, 0x00, 0x0C};
-    b.lengthField = 15;
-    ImpArchiveSpec s;
-    s.files.push_back(File({0, 1, 1, 0}));
-    ImpChainOptions o;
-    o.manualBlocks = {b};
-    s.chains = {o};
-    const ImpImage img = BuildImpImage(s);
-    const Result r = DecodeImage(img);
-    EXPECT_EQ(r.code, 4);
-    EXPECT_TRUE(r.out == img.expected);
+    ExpectHandBlockDecodes(
+        {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x10, 0x02, 0x00, 0x00, 0x43, 0x84, 0x2F, 0x00, 0x00, 0x0C},
+        {0, 1, 1, 0});
 }
 
 // "last" is the most recent length produced, and a zero run produces
@@ -579,18 +591,9 @@ TEST(ImpDecoder, CodedLengthsByHand)
 // Header: type 1, last, L = 15, P = 17; 133 bits in all.
 TEST(ImpDecoder, LengthAfterZeroRunCountsFromZero)
 {
-    ImpBlock b;
-    b.raw = {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x80, 0x01, 0x00, 0x00, 0x43, 0x84, 0x6E, 0x00, 0x00, 0x0C};
-    b.lengthField = 15;
-    ImpArchiveSpec s;
-    s.files.push_back(File({0, 2, 2, 0}));
-    ImpChainOptions o;
-    o.manualBlocks = {b};
-    s.chains = {o};
-    const ImpImage img = BuildImpImage(s);
-    const Result r = DecodeImage(img);
-    EXPECT_EQ(r.code, 4);
-    EXPECT_TRUE(r.out == img.expected);
+    ExpectHandBlockDecodes(
+        {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x80, 0x01, 0x00, 0x00, 0x43, 0x84, 0x6E, 0x00, 0x00, 0x0C},
+        {0, 2, 2, 0});
 }
 
 // The decoder lives on the engine heap for one extraction; its history
