@@ -111,49 +111,37 @@ void CLzArithDecoder::Renormalise()
     }
 }
 
-u32 CLzArithDecoder::DecodeChar()
+u32 CLzArithDecoder::DecodeIndex(const u32* cum, u32 count)
 {
+    // The cumulative counts fall as the index rises; find the interval that
+    // holds the scaled value, narrow the coder to it.
     const u32 range = m_high - m_low;
-    const u32 total = m_model.symCum[0];
+    const u32 total = cum[0];
     const u32 x = Scale(m_value, m_low, range, total);
-    u32 i = 1, j = kCharCount;
+    u32 i = 1, j = count;
     while (i < j)
     {
         const u32 k = (i + j) / 2;
-        if (m_model.symCum[k] > x)
+        if (cum[k] > x)
             i = k + 1;
         else
             j = k;
     }
-    const u32 sym = i;
-    m_high = m_low + static_cast<u32>(static_cast<u64>(range) * m_model.symCum[sym - 1] / total);
-    m_low += static_cast<u32>(static_cast<u64>(range) * m_model.symCum[sym] / total);
+    m_high = m_low + static_cast<u32>(static_cast<u64>(range) * cum[i - 1] / total);
+    m_low += static_cast<u32>(static_cast<u64>(range) * cum[i] / total);
     Renormalise();
+    return i;
+}
+
+u32 CLzArithDecoder::DecodeChar()
+{
+    const u32 sym = DecodeIndex(m_model.symCum, kCharCount);
     const u32 ch = m_model.symToChar[sym];
     m_model.Update(sym);
     return ch;
 }
 
-u32 CLzArithDecoder::DecodePosition()
-{
-    const u32 range = m_high - m_low;
-    const u32 total = m_model.posCum[0];
-    const u32 x = Scale(m_value, m_low, range, total);
-    u32 i = 1, j = kRingSize;
-    while (i < j)
-    {
-        const u32 k = (i + j) / 2;
-        if (m_model.posCum[k] > x)
-            i = k + 1;
-        else
-            j = k;
-    }
-    const u32 p = i - 1;
-    m_high = m_low + static_cast<u32>(static_cast<u64>(range) * m_model.posCum[p] / total);
-    m_low += static_cast<u32>(static_cast<u64>(range) * m_model.posCum[p + 1] / total);
-    Renormalise();
-    return p;
-}
+u32 CLzArithDecoder::DecodePosition() { return DecodeIndex(m_model.posCum, kRingSize) - 1; }
 
 bool CLzArithDecoder::Decode(const u8* src, u32 srcSize, u8* dst, u32 dstSize)
 {

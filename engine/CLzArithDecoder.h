@@ -43,6 +43,7 @@ public:
 
 private:
     u32 NextBit();
+    u32 DecodeIndex(const u32* cum, u32 count);
     u32 DecodeChar();
     u32 DecodePosition();
     void Renormalise();
