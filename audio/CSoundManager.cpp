@@ -1,7 +1,7 @@
 #include "audio/CSoundManager.h"
 
 #include "engine/ByteStream.h"
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "platform/CSdlAudioBackend.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ bool Tag(const u8* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 u32 ClampVolume(int v) { return static_cast<u32>(std::clamp(v, 0, 255)); }
 }  // namespace
 
-CSoundManager::CSoundManager(CApplication* engine) : m_engine(engine) {}
+CSoundManager::CSoundManager(CEngine* engine) : m_engine(engine) {}
 
 CSoundManager::~CSoundManager() { Shutdown(); }
 
@@ -178,7 +178,7 @@ void CSoundManager::MusicControl(int mode, int position, int cue)
     if (cue != -1)
     {
         m_musicState = 0;
-        if (CApplication* engine = m_engine ? m_engine : g_engine)
+        if (CEngine* engine = m_engine ? m_engine : g_engine)
             engine->OnMusicControl(cue);
     }
     if (mode == 0)

@@ -24,7 +24,7 @@ public:
 
     // The engine object receives the music cues (OnMusicControl); when null,
     // the engine object of the moment (g_engine) does.
-    explicit CSoundManager(CApplication* engine = nullptr);
+    explicit CSoundManager(CEngine* engine = nullptr);
     ~CSoundManager();
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
@@ -89,6 +89,6 @@ private:
     u32 m_effectsVolume = 0;
     u32 m_musicVolume = 0;
     u32 m_master = kMasterScale;
-    CApplication* m_engine = nullptr;
+    CEngine* m_engine = nullptr;
     std::unique_ptr<CAudioBackend> m_ownedBackend;
 };

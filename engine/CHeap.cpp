@@ -1,6 +1,6 @@
 #include "engine/CHeap.h"
 
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 
 #include <cstdint>
 #include <cstring>
@@ -32,19 +32,19 @@ constexpr u8 kFourUsed = 0x55;  // four units of one block, none the last
 
 // The engine's heap field. Exempt from the sanitizer's dynamic-type check,
 // which would tie every user of the heap to the engine object's type data.
-__attribute__((no_sanitize("vptr"))) CHeap** HeapField(CApplication* engine)
+__attribute__((no_sanitize("vptr"))) CHeap** HeapField(CEngine* engine)
 {
     return &engine->heap;
 }
 
-CHeap* HeapOf(CApplication* engine)
+CHeap* HeapOf(CEngine* engine)
 {
     return engine != nullptr ? *HeapField(engine) : nullptr;
 }
 
 }  // namespace
 
-CHeap::CHeap(CApplication* engine) : m_engine(engine)
+CHeap::CHeap(CEngine* engine) : m_engine(engine)
 {
     if (engine != nullptr)
         *HeapField(engine) = this;
@@ -458,7 +458,7 @@ void EngineFreeEx(void* p, bool useSystem)
         EngineFree(p);
 }
 
-void* CHeapObject::operator new(size_t size, CApplication* engine) noexcept
+void* CHeapObject::operator new(size_t size, CEngine* engine) noexcept
 {
     CHeap* heap = HeapOf(engine);
     if (heap == nullptr || size > UINT32_MAX)
@@ -471,7 +471,7 @@ void CHeapObject::operator delete(void* p) noexcept
     EngineFree(p);
 }
 
-void CHeapObject::operator delete(void* p, CApplication* engine) noexcept
+void CHeapObject::operator delete(void* p, CEngine* engine) noexcept
 {
     if (CHeap* heap = HeapOf(engine))
         heap->Free(p);

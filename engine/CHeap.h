@@ -25,7 +25,7 @@ public:
     static constexpr u32 kNone = 0xFFFFFFFF;  // no tree node
     static constexpr u32 kLowWaterStart = 104857600;
 
-    explicit CHeap(CApplication* engine);
+    explicit CHeap(CEngine* engine);
     ~CHeap();
     CHeap(const CHeap&) = delete;
     CHeap& operator=(const CHeap&) = delete;
@@ -63,7 +63,7 @@ private:
     bool IsBlockStart(u32 unit) const;
     void RefreshCounters() const;
 
-    CApplication* m_engine;
+    CEngine* m_engine;
     u32 m_size = 0;
     u8* m_arena = nullptr;  // aligned start
     u8* m_block = nullptr;  // as the system allocator returned it
@@ -98,7 +98,7 @@ void MemFill(void* dst, u32 offset, u8 value, u32 n);
 // skipped. Deletion returns the block to the global engine's heap.
 struct CHeapObject
 {
-    static void* operator new(size_t size, CApplication* engine) noexcept;
+    static void* operator new(size_t size, CEngine* engine) noexcept;
     static void operator delete(void* p) noexcept;
-    static void operator delete(void* p, CApplication* engine) noexcept;
+    static void operator delete(void* p, CEngine* engine) noexcept;
 };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CEventListener.h"
 #include "engine/CKeyState.h"
 
@@ -43,7 +43,7 @@ int CKeyInput::MapKey(u32 code, KeyList* list)
     return kKeyNone;
 }
 
-void CKeyInput::Bind(CApplication* newEngine)
+void CKeyInput::Bind(CEngine* newEngine)
 {
     mode = kModeGameKeys;
     for (int k = 0; k < kKeyCount; ++k)

@@ -35,7 +35,7 @@ public:
 
     // Takes the host key codes from the engine's settings; keys changed in
     // the settings take effect at the next screen.
-    void Bind(CApplication* engine);
+    void Bind(CEngine* engine);
     // Switches between game keys and text entry. Keys still held are let go
     // first: their release would arrive mapped by the other mode and leave
     // them held for good.
@@ -56,7 +56,7 @@ public:
     u16 hostKeys[kKeyCount] = {};    // host code of each game key, 0 for none
     u8 isDown[kKeyCount] = {};
     u8 wasDown[kKeyCount] = {};
-    CApplication* engine = nullptr;
+    CEngine* engine = nullptr;
     u32 mode = kModeGameKeys;
     CEventListener* listener = nullptr;  // not owned
 

@@ -1,11 +1,8 @@
 #include "engine/CKeyState.h"
 
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CEventListener.h"
 #include "engine/FixedOps.h"
-#include "scene/CGameObject.h"
-#include "scene/CLevelBase.h"
-#include "scene/CScreen.h"
 
 namespace
 {
@@ -30,7 +27,7 @@ u32 KeyMask(int key)
     return IsChar(key) ? kKeyCharBit : 0;
 }
 
-CKeyState::CKeyState(CApplication* engine) : m_engine(engine) {}
+CKeyState::CKeyState(CEngine* engine) : m_engine(engine) {}
 
 void CKeyState::KeyDown(int key)
 {
@@ -147,8 +144,8 @@ bool CKeyState::PointerKeysFrozen() const
 
 bool CKeyState::HostPointer(i32* x, i32* y) const
 {
-    const CScreen* screen = m_engine->screen;
-    if (!screen)
+    i32 viewX, viewY;
+    if (!m_engine->GetViewOrigin(&viewX, &viewY))
         return false;
     *x = m_engine->keyMap.pointerX;
     *y = m_engine->keyMap.pointerY;
@@ -156,19 +153,19 @@ bool CKeyState::HostPointer(i32* x, i32* y) const
     // draw in frame-buffer pixels.
     if (!PointerKeysFrozen())
     {
-        *x = WrapAdd(*x, screen->viewX);
-        *y = WrapAdd(*y, screen->viewY);
+        *x = WrapAdd(*x, viewX);
+        *y = WrapAdd(*y, viewY);
     }
     return true;
 }
 
 void CKeyState::DispatchFrame()
 {
-    CApplication* engine = m_engine;
+    CEngine* engine = m_engine;
     if (engine->inMenu)
-        Dispatch(engine->level, 0);
+        Dispatch(engine->GetLevelListener(), 0);
     else if (!engine->IsSuspended())
         engine->DispatchKeys(this);
     else
-        Dispatch(engine->popup->AsEventListener(), 0);
+        Dispatch(engine->GetPopupListener(), 0);
 }

@@ -40,7 +40,7 @@ constexpr u32 kKeyCharBit = 0x1000000;
 class CKeyState
 {
 public:
-    explicit CKeyState(CApplication* engine);
+    explicit CKeyState(CEngine* engine);
     virtual ~CKeyState() = default;
     CKeyState(const CKeyState&) = delete;
     CKeyState& operator=(const CKeyState&) = delete;
@@ -70,7 +70,7 @@ protected:
     virtual void DispatchFrame();                  // to the menu level, the game or the pop-up
 
 private:
-    CApplication* m_engine;
+    CEngine* m_engine;
     u8 m_pointerPressedThisFrame = 0;
     i32 m_pointerX = 0, m_pointerY = 0;
     i32 m_prevPointerX = 0, m_prevPointerY = 0;

@@ -72,7 +72,7 @@ CFileAccess* CPakFile::Files()
     return m_files;
 }
 
-bool CPakFile::Open(CApplication* engine)
+bool CPakFile::Open(CEngine* engine)
 {
     Close();
     m_engine = engine;

@@ -40,7 +40,7 @@ public:
 
     // Reads the directory. False when the package is absent, empty, too short
     // for its directory, unreadable, or there is no memory for it.
-    bool Open(CApplication* engine);
+    bool Open(CEngine* engine);
     void Close();
 
     static u32 HashName(const char* name);
@@ -93,7 +93,7 @@ private:
 
     std::string m_name;
     u32 m_count = 0;
-    CApplication* m_engine = nullptr;
+    CEngine* m_engine = nullptr;
     CFileAccess* m_files = nullptr;
     u8* m_directory = nullptr;  // m_count raw (unscrambled) entries
     u32 m_size = 0;             // package file length at Open

@@ -1,6 +1,6 @@
 #include "engine/CRecordFile.h"
 
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CFileAccess.h"
 #include "engine/CPakFile.h"
 
@@ -8,13 +8,13 @@ namespace
 {
 // The engine's package. Exempt from the sanitizer's dynamic-type check, which
 // would tie every record file to the engine object's type data.
-__attribute__((no_sanitize("vptr"))) CPakFile* PackageOf(CApplication* engine)
+__attribute__((no_sanitize("vptr"))) CPakFile* PackageOf(CEngine* engine)
 {
     return engine ? engine->package : nullptr;
 }
 }  // namespace
 
-CRecordFile::CRecordFile(CApplication* engine, u32 offsetMode) : m_offsetMode(offsetMode), m_engine(engine) {}
+CRecordFile::CRecordFile(CEngine* engine, u32 offsetMode) : m_offsetMode(offsetMode), m_engine(engine) {}
 
 CRecordFile::~CRecordFile() { Release(); }
 
@@ -140,7 +140,7 @@ CPlainRecordFile::~CPlainRecordFile() { Clear(); }
 
 void CPlainRecordFile::DestroyElement(void* element) { delete static_cast<CPlainRecord*>(element); }
 
-void* CPlainRecordFile::CreateElement(CApplication* engine, CByteCursor record)
+void* CPlainRecordFile::CreateElement(CEngine* engine, CByteCursor record)
 {
     (void)record;
     return new (engine) CPlainRecord;

@@ -27,7 +27,7 @@ public:
     static constexpr u32 kNone = 0xBADA;
     static constexpr u32 kNone16 = 0xFFFF;
 
-    CRecordFile(CApplication* engine, u32 offsetMode);
+    CRecordFile(CEngine* engine, u32 offsetMode);
     // Frees the data when owned and the element array's storage; the elements
     // themselves are the derived container's (it calls Clear first).
     virtual ~CRecordFile();
@@ -40,7 +40,7 @@ public:
     virtual void Clear();
     // Builds the element of one record; record runs from the record's first
     // byte to the end of the file data. Null is stored as "not created".
-    virtual void* CreateElement(CApplication* engine, CByteCursor record) = 0;
+    virtual void* CreateElement(CEngine* engine, CByteCursor record) = 0;
     // The element of a record index; null for kNone, kNone16, an index past
     // the elements, or a record whose element was not created.
     virtual void* At(u32 index) const;
@@ -70,7 +70,7 @@ public:
     u32 TotalSize() const { return m_total; }
 
 protected:
-    CApplication* Engine() const { return m_engine; }
+    CEngine* Engine() const { return m_engine; }
 
 private:
     bool Adopt(const u8* data, size_t size);
@@ -83,7 +83,7 @@ private:
     u32 m_offsetMode;
     const u8* m_data = nullptr;
     CElementArray m_elements;
-    CApplication* m_engine;
+    CEngine* m_engine;
     u32 m_count = 0;
     u32 m_total = 0;
 };
@@ -93,9 +93,9 @@ private:
 class CPlainRecordFile : public CRecordFile
 {
 public:
-    CPlainRecordFile(CApplication* engine, u32 offsetMode) : CRecordFile(engine, offsetMode) {}
+    CPlainRecordFile(CEngine* engine, u32 offsetMode) : CRecordFile(engine, offsetMode) {}
     ~CPlainRecordFile() override;
 
     void DestroyElement(void* element) override;
-    void* CreateElement(CApplication* engine, CByteCursor record) override;
+    void* CreateElement(CEngine* engine, CByteCursor record) override;
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ByteStream.h"
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "engine/CKeyInput.h"
 #include "engine/CPakFile.h"
@@ -23,7 +23,7 @@ void CSettings::Reset()
     std::memset(reservedBytes, 0, sizeof reservedBytes);
 }
 
-u32 CSettings::Read(CApplication* engine, const u8* image)
+u32 CSettings::Read(CEngine* engine, const u8* image)
 {
     (void)engine;
     if (!image)
@@ -40,7 +40,7 @@ u32 CSettings::Read(CApplication* engine, const u8* image)
     return kImageSize;
 }
 
-u32 CSettings::Write(CApplication* engine, u8* image)
+u32 CSettings::Write(CEngine* engine, u8* image)
 {
     (void)engine;
     if (!image)
@@ -79,21 +79,21 @@ namespace
 // stream's old state in place (a zero seed keeps the state), so saving and
 // loading would scramble with different streams; both sides start from
 // state 0 instead.
-void SeedFromCheckWord(CApplication* engine, u32 check, u32 size)
+void SeedFromCheckWord(CEngine* engine, u32 check, u32 size)
 {
     if (check == 0)
         engine->randomA.state = 0;
     engine->SetSeed(check, size);
 }
 
-void ScrambleBody(CApplication* engine, u8* body, u32 size)
+void ScrambleBody(CEngine* engine, u8* body, u32 size)
 {
     for (u32 i = 0; i + 4 <= size; i += 4)
         StoreU32(body + i, LoadU32(body + i) ^ engine->Random());
 }
 }  // namespace
 
-bool CSettings::Load(CApplication* engine)
+bool CSettings::Load(CEngine* engine)
 {
     if (!engine || !engine->package)
         return false;
@@ -115,7 +115,7 @@ bool CSettings::Load(CApplication* engine)
     return true;
 }
 
-bool CSettings::Save(CApplication* engine)
+bool CSettings::Save(CEngine* engine)
 {
     if (!engine || !engine->package)
         return false;

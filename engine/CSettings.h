@@ -19,16 +19,16 @@ public:
 
     virtual void Reset();
     // With a null image: the size of this part's image, nothing read.
-    virtual u32 Read(CApplication* engine, const u8* image);
+    virtual u32 Read(CEngine* engine, const u8* image);
     // With a null image: the size of this part's image, nothing written.
-    virtual u32 Write(CApplication* engine, u8* image);
+    virtual u32 Write(CEngine* engine, u8* image);
 
     // Reads "game.cfg"; a missing, foreign or damaged file changes nothing.
     // Returns true when the file was taken.
-    bool Load(CApplication* engine);
+    bool Load(CEngine* engine);
     // Writes "game.cfg" (to a temporary file renamed over the old one).
     // Returns false when the file could not be written.
-    bool Save(CApplication* engine);
+    bool Save(CEngine* engine);
 
     u16 reserved = 0;
     u16 settingsWord = 0;

@@ -13,7 +13,7 @@ using i16 = std::int16_t;
 using i32 = std::int32_t;
 using i64 = std::int64_t;
 
-class CApplication;
+class CEngine;
 
 // The one engine object while it lives (set by its constructor).
-extern CApplication* g_engine;
+extern CEngine* g_engine;

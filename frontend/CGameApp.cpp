@@ -13,7 +13,9 @@
 #include "engine/CRecordFile.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
+#include "frontend/CFrameHook.h"
 #include "frontend/CGameHud.h"
+#include "frontend/CMenuPage.h"
 #include "frontend/CMenuScreen.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
@@ -25,7 +27,6 @@
 #include "graphics/CLayerList.h"
 #include "graphics/CPolyRenderer.h"
 #include "graphics/CTransition.h"
-#include "host/CFrameCapture.h"
 #include "scene/CCamera.h"
 #include "scene/CChoiceDialog.h"
 #include "scene/CObjectList.h"
@@ -156,6 +157,14 @@ void CGameApp::ReleaseResources()
     delete camera;
     camera = nullptr;
 }
+
+CMenuPage* CGameApp::CreateMenuPage(int arg) { return new (this) CMenuPage(this, arg); }
+
+CGameLevel* CGameApp::CreateGameLevel(int arg) { return new (this) CGameLevel(this, arg); }
+
+CScreen* CGameApp::CreateMenuScreen() { return new (this) CMenuScreen(this); }
+
+CScreen* CGameApp::CreateGameScreen() { return new (this) CGameScreen(this); }
 
 i32 CGameApp::GetValue(i32 id, i32 index)
 {
@@ -330,7 +339,8 @@ int CGameApp::Tick()
     PlaceCamera();
     if (!inMenu)
         RunAreaEffects();
-    g_frameCapture.OnTick(frameBuffer);
+    if (frameHook)
+        frameHook->OnTick(frameBuffer);
     if (popup && drawQueue)
         drawQueue->DrawLayer(kOverlayLayer);
     if (popupRequest)

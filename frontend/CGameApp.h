@@ -3,7 +3,7 @@
 // per-frame state machine that moves between the menu and the levels.
 #pragma once
 
-#include "engine/CApplication.h"
+#include "engine/app/CApplication.h"
 #include "frontend/CGameOptions.h"
 #include "frontend/GameFlow.h"
 
@@ -44,6 +44,7 @@ enum GameSound : int
 };
 
 class CAudioBackend;
+class CFrameHook;
 
 class CGameApp : public CApplication
 {
@@ -63,6 +64,10 @@ public:
     void Init() override;
     void CreateScreen() override;
     void ReleaseResources() override;
+    CMenuPage* CreateMenuPage(int arg) override;
+    CGameLevel* CreateGameLevel(int arg) override;
+    CScreen* CreateMenuScreen() override;
+    CScreen* CreateGameScreen() override;
     i32 GetValue(i32 id, i32 index) override;
     void SetValue(i32 id, i32 value, i32 index) override;
     void DispatchKeys(CKeyState* keyState) override;
@@ -87,6 +92,7 @@ public:
     // Fields, in the game's declaration order.
     u8* music = nullptr;                    // "soundtrack.mod", counted system heap
     CAudioBackend* audioBackend = nullptr;  // where the sound goes (not owned); null: the sound card
+    CFrameHook* frameHook = nullptr;        // the host's per-frame hook (not owned), if any
     u8* effectData[kSoundCount] = {};       // counted system heap
     i32 effectIds[kSoundCount] = {};        // sample ids from the sound manager
     CGameOptions options;

@@ -18,7 +18,7 @@ void CGameOptions::Reset()
     option103 = 1;
 }
 
-u32 CGameOptions::Read(CApplication* engine, const u8* image)
+u32 CGameOptions::Read(CEngine* engine, const u8* image)
 {
     (void)engine;
     if (!image)
@@ -29,7 +29,7 @@ u32 CGameOptions::Read(CApplication* engine, const u8* image)
     return kImageSize;
 }
 
-u32 CGameOptions::Write(CApplication* engine, u8* image)
+u32 CGameOptions::Write(CEngine* engine, u8* image)
 {
     (void)engine;
     if (!image)

@@ -12,8 +12,8 @@ public:
     CGameOptions();
     void Reset() override;
     // With a null image both report the size of the game's part only.
-    u32 Read(CApplication* engine, const u8* image) override;
-    u32 Write(CApplication* engine, u8* image) override;
+    u32 Read(CEngine* engine, const u8* image) override;
+    u32 Write(CEngine* engine, u8* image) override;
 
     u8 fireMode = 1;   // option 104
     u8 option103 = 1;

@@ -1,6 +1,8 @@
 // A menu page. (Declared interface; built with the front end.)
 #pragma once
 
+class CApplication;
+
 #include "scene/CLevelBase.h"
 
 class CMenuPage : public CLevelBase

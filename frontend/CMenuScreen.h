@@ -1,6 +1,8 @@
 // The menu screen. (Declared interface; built with the front end.)
 #pragma once
 
+class CApplication;
+
 #include "scene/CScreen.h"
 
 class CLevelBase;
@@ -9,7 +11,7 @@ class CMenuScreen : public CScreen
 {
 public:
     explicit CMenuScreen(CApplication* engine) : m_engine(engine) {}
-    CLevelBase* FindLevel(int id) { (void)id; return nullptr; }
+    CLevelBase* FindLevel(int id) override { (void)id; return nullptr; }
 
 private:
     [[maybe_unused]] CApplication* m_engine;

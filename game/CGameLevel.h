@@ -1,6 +1,8 @@
 // The game level. (Declared interface; built with the game world.)
 #pragma once
 
+class CApplication;
+
 #include "scene/CLevelBase.h"
 
 class CPlayerShip;

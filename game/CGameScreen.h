@@ -1,6 +1,8 @@
 // The game-play screen. (Declared interface; built with the game world.)
 #pragma once
 
+class CApplication;
+
 #include "scene/CScreen.h"
 
 class CStarField;

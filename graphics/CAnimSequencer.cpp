@@ -19,7 +19,7 @@ bool IsStop(u32 c)
 
 } // namespace
 
-CAnimSequencer::CAnimSequencer(CApplication* engine) : m_random(EngineRandomB(engine)) {}
+CAnimSequencer::CAnimSequencer(CEngine* engine) : m_random(EngineRandomB(engine)) {}
 
 u32 CAnimSequencer::Command(int i) const
 {

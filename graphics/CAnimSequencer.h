@@ -27,7 +27,7 @@ public:
     };
 
     // The engine's second random stream drives the random jumps.
-    explicit CAnimSequencer(CApplication* engine);
+    explicit CAnimSequencer(CEngine* engine);
     // For owners and tests without an engine: random jumps draw from `random`
     // (null: every draw is 0).
     explicit CAnimSequencer(RandomStream* random) : m_random(random) {}

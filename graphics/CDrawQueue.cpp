@@ -5,7 +5,7 @@
 
 static_assert(8 * 256 + 100 == CDrawQueue::kTotalEntries, "layer capacities fill the block");
 
-CDrawQueue::CDrawQueue(CApplication* engine) : m_engine(engine)
+CDrawQueue::CDrawQueue(CEngine* engine) : m_engine(engine)
 {
     u16 start = 0;
     for (int i = 0; i < kLayerCount; ++i)

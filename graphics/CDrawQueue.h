@@ -24,7 +24,7 @@ public:
     static constexpr int kTotalEntries = 2148;
     static constexpr u8 kScreenFlag = 0x80;
 
-    explicit CDrawQueue(CApplication* engine);
+    explicit CDrawQueue(CEngine* engine);
     virtual ~CDrawQueue() = default;
     CDrawQueue(const CDrawQueue&) = delete;
     CDrawQueue& operator=(const CDrawQueue&) = delete;
@@ -52,5 +52,5 @@ private:
     DrawQueueEntry m_block[kTotalEntries];
     u16 m_counts[kLayerCount] = {};
     u16 m_layerStart[kLayerCount] = {};
-    CApplication* m_engine;
+    CEngine* m_engine;
 };

@@ -16,7 +16,7 @@ const u16 kWhitePalette[256] = {
 #undef W16
 };
 
-SDrawTarget DrawTargetOf(const CApplication* engine)
+SDrawTarget DrawTargetOf(const CEngine* engine)
 {
     SDrawTarget t;
     t.frame = EngineFrameBuffer(engine);
@@ -25,7 +25,7 @@ SDrawTarget DrawTargetOf(const CApplication* engine)
     return t;
 }
 
-void ViewOriginOf(const CApplication* engine, i32* x, i32* y)
+void ViewOriginOf(const CEngine* engine, i32* x, i32* y)
 {
     EngineViewOrigin(engine, x, y);
 }

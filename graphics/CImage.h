@@ -15,9 +15,9 @@ struct SDrawTarget
     CPolyRenderer* renderer = nullptr;
 };
 // The engine's frame buffer, depth and renderer (an empty target without an engine).
-SDrawTarget DrawTargetOf(const CApplication* engine);
+SDrawTarget DrawTargetOf(const CEngine* engine);
 // The current screen's view origin (the camera position), (0, 0) without one.
-void ViewOriginOf(const CApplication* engine, i32* x, i32* y);
+void ViewOriginOf(const CEngine* engine, i32* x, i32* y);
 
 // 256 white colours for the white phases of a hit flash.
 extern const u16 kWhitePalette[256];
@@ -37,7 +37,7 @@ public:
         kDrawDirect = 2
     };
 
-    explicit CImage(CApplication* engine) : engine(engine) {}
+    explicit CImage(CEngine* engine) : engine(engine) {}
     virtual ~CImage();
     CImage(const CImage&) = delete;
     CImage& operator=(const CImage&) = delete;
@@ -72,7 +72,7 @@ public:
     u8 flashPeriod = 0;
     u8 width = 0;
     u8 height = 0;
-    CApplication* engine;
+    CEngine* engine;
     u8 flags = 0;
     u16 paletteCapacity = 0; // a 256-colour palette must fit
 

@@ -20,7 +20,7 @@ u16 Rgb565(u8 r, u8 g, u8 b)
 
 } // namespace
 
-CLayer::CLayer(CApplication* engine, CTileMap* tileMap) : m_engine(engine), m_tileMap(tileMap)
+CLayer::CLayer(CEngine* engine, CTileMap* tileMap) : m_engine(engine), m_tileMap(tileMap)
 {
     if (tileMap)
     {

@@ -26,7 +26,7 @@ public:
 
     // Without a map: disabled until loaded. With one: its columns and rows,
     // flags kHasMap | kMapNotOwned, enabled, at (0, 0, 0).
-    CLayer(CApplication* engine, CTileMap* tileMap = nullptr);
+    CLayer(CEngine* engine, CTileMap* tileMap = nullptr);
     virtual ~CLayer();
     CLayer(const CLayer&) = delete;
     CLayer& operator=(const CLayer&) = delete;
@@ -72,7 +72,7 @@ public:
 private:
     void DrawTile(const CLayerList& list, const SDrawTarget& target, i32 word, u16* dst) const;
 
-    CApplication* m_engine;
+    CEngine* m_engine;
     u8 m_enabled = 0;
     u8 m_blend = 0;
     u8 m_detail = 0;

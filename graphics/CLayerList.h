@@ -51,7 +51,7 @@ struct SLayerDrawContext
 class CLayerList : public CDynArray
 {
 public:
-    explicit CLayerList(CApplication* engine) : m_engine(engine) {}
+    explicit CLayerList(CEngine* engine) : m_engine(engine) {}
     // Deletes every layer.
     ~CLayerList() override;
 
@@ -67,7 +67,7 @@ public:
     void Draw(i32 cameraX, i32 cameraY, const SLayerDrawContext& context);
 
 private:
-    CApplication* m_engine;
+    CEngine* m_engine;
     STileSet m_setA, m_setB;
     ILayerDrawHooks* m_hooks = nullptr;
 };

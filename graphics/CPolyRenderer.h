@@ -24,7 +24,7 @@ public:
     // Clip lists hold a polygon of up to 11 vertices plus what clipping adds.
     static constexpr int kMaxClipVertices = 16;
 
-    CApplication* engine = nullptr;  // first field: the engine object
+    CEngine* engine = nullptr;  // first field: the engine object
     CPolyRenderer() = default;
     virtual ~CPolyRenderer() = default;
     CPolyRenderer(const CPolyRenderer&) = delete;

@@ -58,13 +58,13 @@ bool ReadFrameSet(CByteCursor record, SFrameSet* out)
     return true;
 }
 
-bool LookupFrameSet(const CApplication* engine, int id, int bank, SFrameSet* out)
+bool LookupFrameSet(const CEngine* engine, int id, int bank, SFrameSet* out)
 {
     const CByteCursor record = EngineSpriteRecord(engine, bank, id);
     return record.pos && ReadFrameSet(record, out);
 }
 
-CSprite::CSprite(CApplication* engine) : CImage(engine)
+CSprite::CSprite(CEngine* engine) : CImage(engine)
 {
     palette = EngineScenePalette(engine);
 }

@@ -41,7 +41,7 @@ class CSprite : public CImage
 {
 public:
     // The current screen's shared palette is taken when a screen exists.
-    explicit CSprite(CApplication* engine);
+    explicit CSprite(CEngine* engine);
     CSprite(const CSprite& other);
     CSprite& operator=(const CSprite&) = delete;
     ~CSprite() override = default;
@@ -105,4 +105,4 @@ private:
 
 // The frame set of record `id` in sprite bank `bank` of the engine: false for
 // a bank above 3, an unloaded bank, a negative id or an id past the count.
-bool LookupFrameSet(const CApplication* engine, int id, int bank, SFrameSet* out);
+bool LookupFrameSet(const CEngine* engine, int id, int bank, SFrameSet* out);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-CTileMap::CTileMap(CApplication*, int columns, int rows, bool compressed)
+CTileMap::CTileMap(CEngine*, int columns, int rows, bool compressed)
     : m_compressed(compressed), m_columns(columns > 0 ? columns : 0), m_rows(rows > 0 ? rows : 0)
 {
 }

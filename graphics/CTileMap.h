@@ -20,7 +20,7 @@ public:
     static constexpr u8 kNoSlot = 255;
     static constexpr u16 kEmptySlot = 0xFFFF;
 
-    CTileMap(CApplication* engine, int columns, int rows, bool compressed);
+    CTileMap(CEngine* engine, int columns, int rows, bool compressed);
     virtual ~CTileMap();
     CTileMap(const CTileMap&) = delete;
     CTileMap& operator=(const CTileMap&) = delete;

@@ -6,7 +6,7 @@
 class CTransition : public CHeapObject
 {
 public:
-    explicit CTransition(CApplication* engine) : m_engine(engine) {}
+    explicit CTransition(CEngine* engine) : m_engine(engine) {}
     virtual ~CTransition() = default;
     void Stop() {}
     void PlayIn(int type) { (void)type; }
@@ -16,5 +16,5 @@ public:
     }
 
 private:
-    [[maybe_unused]] CApplication* m_engine;
+    [[maybe_unused]] CEngine* m_engine;
 };

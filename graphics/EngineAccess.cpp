@@ -1,45 +1,44 @@
 #include "graphics/EngineAccess.h"
 
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CRecordFile.h"
-#include "scene/CScreen.h"
 
-u16* EngineFrameBuffer(const CApplication* e)
+u16* EngineFrameBuffer(const CEngine* e)
 {
     return e ? e->frameBuffer : nullptr;
 }
-u8 EngineDepth(const CApplication* e)
+u8 EngineDepth(const CEngine* e)
 {
     return e ? e->bitsPerPixel : 16;
 }
-CPolyRenderer* EngineRenderer(const CApplication* e)
+CPolyRenderer* EngineRenderer(const CEngine* e)
 {
     return e ? e->renderer : nullptr;
 }
-CDrawQueue* EngineDrawQueue(const CApplication* e)
+CDrawQueue* EngineDrawQueue(const CEngine* e)
 {
     return e ? e->drawQueue : nullptr;
 }
-bool EngineSuspended(const CApplication* e)
+bool EngineSuspended(const CEngine* e)
 {
     return e && e->IsSuspended();
 }
-RandomStream* EngineRandomB(CApplication* e)
+RandomStream* EngineRandomB(CEngine* e)
 {
     return e ? &e->randomB : nullptr;
 }
-bool EngineInMenu(const CApplication* e)
+bool EngineInMenu(const CEngine* e)
 {
     return e && e->inMenu != 0;
 }
 
-void EngineSetMainLayerWidth(CApplication* e, u16 width)
+void EngineSetMainLayerWidth(CEngine* e, u16 width)
 {
     if (e)
         e->mainLayerWidth = width;
 }
 
-CByteCursor EngineSpriteRecord(const CApplication* e, int bank, int id)
+CByteCursor EngineSpriteRecord(const CEngine* e, int bank, int id)
 {
     if (!e || !e->spriteBanks || bank < 0 || bank > 3 || id < 0 || !e->spriteBanks[bank])
         return CByteCursor();
@@ -49,17 +48,14 @@ CByteCursor EngineSpriteRecord(const CApplication* e, int bank, int id)
     return file.RecordCursor(static_cast<u32>(id));
 }
 
-void EngineViewOrigin(const CApplication* e, i32* x, i32* y)
+void EngineViewOrigin(const CEngine* e, i32* x, i32* y)
 {
     *x = *y = 0;
-    if (e && e->screen)
-    {
-        *x = e->screen->viewX;
-        *y = e->screen->viewY;
-    }
+    if (e)
+        e->GetViewOrigin(x, y);
 }
 
-const u16* EngineScenePalette(const CApplication* e)
+const u16* EngineScenePalette(const CEngine* e)
 {
-    return e && e->screen ? e->screen->paletteBlock : nullptr;
+    return e ? e->GetScenePalette() : nullptr;
 }

@@ -10,20 +10,20 @@ class CPolyRenderer;
 class CRecordFile;
 struct RandomStream;
 
-u16* EngineFrameBuffer(const CApplication* engine);
-u8 EngineDepth(const CApplication* engine); // 16 without an engine
-CPolyRenderer* EngineRenderer(const CApplication* engine);
-CDrawQueue* EngineDrawQueue(const CApplication* engine);
-bool EngineSuspended(const CApplication* engine);
-RandomStream* EngineRandomB(CApplication* engine);
+u16* EngineFrameBuffer(const CEngine* engine);
+u8 EngineDepth(const CEngine* engine); // 16 without an engine
+CPolyRenderer* EngineRenderer(const CEngine* engine);
+CDrawQueue* EngineDrawQueue(const CEngine* engine);
+bool EngineSuspended(const CEngine* engine);
+RandomStream* EngineRandomB(CEngine* engine);
 // Record `id` of sprite bank `bank`, from its start to the end of the bank's
 // data; an empty cursor for a bank above 3, an unloaded bank, a negative id
 // or an id past the count.
-CByteCursor EngineSpriteRecord(const CApplication* engine, int bank, int id);
+CByteCursor EngineSpriteRecord(const CEngine* engine, int bank, int id);
 // The current screen's view origin, (0, 0) without a screen.
-void EngineViewOrigin(const CApplication* engine, i32* x, i32* y);
+void EngineViewOrigin(const CEngine* engine, i32* x, i32* y);
 // The current screen's shared scene palette, or null.
-const u16* EngineScenePalette(const CApplication* engine);
-bool EngineInMenu(const CApplication* engine);
+const u16* EngineScenePalette(const CEngine* engine);
+bool EngineInMenu(const CEngine* engine);
 // Where a main background layer leaves its pixel width for the level (16 bits).
-void EngineSetMainLayerWidth(CApplication* engine, u16 width);
+void EngineSetMainLayerWidth(CEngine* engine, u16 width);

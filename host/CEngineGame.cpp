@@ -3,6 +3,7 @@
 #include "audio/CSoundManager.h"
 #include "engine/CSettings.h"
 #include "frontend/CGameApp.h"
+#include "host/CFrameCapture.h"
 
 CEngineGame::~CEngineGame()
 {
@@ -14,6 +15,7 @@ void CEngineGame::Create(CPresenter* presenter)
     Delete();
     game_ = new CGameApp();
     game_->presenter = presenter;
+    game_->frameHook = &g_frameCapture;
 }
 
 void CEngineGame::Init()

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "engine/Types.h"
+#include "frontend/CFrameHook.h"
 
-class CFrameCapture
+class CFrameCapture : public CFrameHook
 {
 public:
     // Command ids of the windowed window that switch capture.
@@ -22,7 +23,7 @@ public:
     // One frame of the game's tick: writes the next file when capture is on and
     // the frame count is a multiple of the interval (the number advances even
     // when the file cannot be written), then counts the frame.
-    void OnTick(const u16* frameBuffer);
+    void OnTick(const u16* frameBuffer) override;
     // The name of file number n: prefix + four digits + ".bmp".
     std::string FileName(u32 number) const;
 

@@ -5,6 +5,7 @@
 #include "audio/CSoundManager.h"
 #include "engine/DataFolder.h"
 #include "frontend/CGameApp.h"
+#include "host/CFrameCapture.h"
 #include "host/CZarnixApp.h"
 #include "platform/CNullAudioBackend.h"
 
@@ -26,6 +27,7 @@ bool CFrameDriver::Start(const std::string& dataFolder, u32 seedA, u32 seedB)
     m_game = std::make_unique<CGameApp>();
     CGameApp& game = *m_game;
     game.audioBackend = m_audio.get();
+    game.frameHook = &g_frameCapture;
     game.Init();
     if (game.quitCode != kQuitNone)
         return false;

@@ -1,6 +1,6 @@
 #include "host/CZarnixApp.h"
 
-#include "engine/CApplication.h"
+#include "engine/app/CApplication.h"
 #include "host/CHostGame.h"
 #include "host/CHostPresenter.h"
 #include "host/CNormalWnd.h"

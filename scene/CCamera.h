@@ -6,7 +6,7 @@
 class CCamera : public CHeapObject
 {
 public:
-    explicit CCamera(CApplication* engine) { (void)engine; }
+    explicit CCamera(CEngine* engine) { (void)engine; }
     virtual ~CCamera() = default;
     void SetPosition(i32 x, i32 y) { (void)x; (void)y; }  // 24.8
     void Update() {}

@@ -3,6 +3,7 @@
 
 #include "engine/CHeap.h"
 
+class CLevelBase;
 class CLocStrings;
 
 class CScreen : public CHeapObject
@@ -14,6 +15,8 @@ public:
     {
         (void)number; (void)npsPrefix; (void)nppPrefix;
     }
+    // The level of a page id (the menu screen has pages; other screens none).
+    virtual CLevelBase* FindLevel(int id) { (void)id; return nullptr; }
     // Accepts the first end request only.
     virtual bool RequestEnd(int code) { (void)code; return false; }
     i32 viewX = 0, viewY = 0;  // view origin in level pixels

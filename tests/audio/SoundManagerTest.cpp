@@ -1,5 +1,5 @@
 #include "audio/CSoundManager.h"
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "platform/CNullAudioBackend.h"
 #include "tools/writers/WavWriter.h"
 
@@ -37,7 +37,7 @@ struct SoundFixture : ::testing::Test
     }
 };
 
-struct CueEngine : CApplication
+struct CueEngine : CEngine
 {
     std::vector<int> cues;
     void OnMusicControl(int cue) override { cues.push_back(cue); }

@@ -191,7 +191,7 @@ TEST(DynArray, StorageIsCountedAndReturned)
 
 TEST(DynArray, NoEngineGivesNoObject)
 {
-    EXPECT_EQ(new (static_cast<CApplication*>(nullptr)) CDynArray(), nullptr);
+    EXPECT_EQ(new (static_cast<CEngine*>(nullptr)) CDynArray(), nullptr);
 }
 
 namespace {

@@ -509,7 +509,7 @@ TEST(Heap, EngineEntryPointsWithoutAnEngine)
     {
         int x = 5;
     };
-    EXPECT_EQ(new (static_cast<CApplication*>(nullptr)) Thing(), nullptr);
+    EXPECT_EQ(new (static_cast<CEngine*>(nullptr)) Thing(), nullptr);
     CHeapObject::operator delete(nullptr);
 
     // With the system flag the counted heap serves the request.

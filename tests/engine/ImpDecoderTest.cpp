@@ -1,4 +1,4 @@
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CImpDecoder.h"
 #include "tools/writers/ImpWriter.h"
 
@@ -600,7 +600,7 @@ TEST(ImpDecoder, LengthAfterZeroRunCountsFromZero)
 // buffer comes from the counted system heap and is gone after Decode.
 TEST(ImpDecoder, EngineHeapObject)
 {
-    CApplication engine;
+    CEngine engine;
     new CHeap(&engine);
     u32 freeBefore = 0, largest = 0, blocks = 0;
     engine.heap->GetStats(&freeBefore, &largest, &blocks);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CApplication.h"
+#include "engine/app/CApplication.h"
 #include "engine/CEventListener.h"
 #include "engine/CKeyState.h"
 #include "scene/CChoiceDialog.h"

@@ -1,5 +1,5 @@
 #include "engine/ByteStream.h"
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CFileAccess.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
@@ -28,7 +28,7 @@ class PakTest : public ::testing::Test
 {
 protected:
     PakTest() { new CHeap(&m_engine); }
-    CApplication m_engine;
+    CEngine m_engine;
 
     void SetUp() override
     {

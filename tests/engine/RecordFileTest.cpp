@@ -1,6 +1,6 @@
 #include "engine/CRecordFile.h"
 
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "tools/writers/PakWriter.h"
@@ -25,7 +25,7 @@ public:
     explicit CTestRecordFile(u32 mode) : CRecordFile(nullptr, mode) {}
     ~CTestRecordFile() override { Clear(); }
 
-    void* CreateElement(CApplication* engine, CByteCursor record) override
+    void* CreateElement(CEngine* engine, CByteCursor record) override
     {
         (void)engine;
         ++created;
@@ -218,7 +218,7 @@ TEST(RecordFile, LoadWithoutPackage)
 // and goes back to it when the file is replaced or destroyed.
 TEST(RecordFile, LoadFromPackage)
 {
-    CApplication engine;
+    CEngine engine;
     new CHeap(&engine);
     u32 freeBefore = 0;
     engine.heap->GetStats(&freeBefore, nullptr, nullptr);

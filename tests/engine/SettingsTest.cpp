@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "engine/ByteStream.h"
-#include "engine/CApplication.h"
+#include "engine/CEngine.h"
 #include "engine/CPakFile.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -19,13 +19,13 @@ namespace
 struct CTailSettings : CSettings
 {
     u8 tail[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    u32 Read(CApplication*, const u8* image) override
+    u32 Read(CEngine*, const u8* image) override
     {
         if (image)
             std::memcpy(tail, image, 8);
         return 8;
     }
-    u32 Write(CApplication*, u8* image) override
+    u32 Write(CEngine*, u8* image) override
     {
         if (image)
             std::memcpy(image, tail, 8);
@@ -36,7 +36,7 @@ struct CTailSettings : CSettings
 struct SettingsFile : ::testing::Test
 {
     CTempDataFolder folder;
-    CApplication app;
+    CEngine app;
     CTailSettings options;
     void SetUp() override
     {

@@ -217,6 +217,7 @@ TEST(GameApp, AnyTransitionCodeClearsTheEndCountdown)
 TEST(GameApp, EveryTickCountsForTheFrameCapture)
 {
     CBareGame game;
+    game.frameHook = &g_frameCapture;
     const u32 before = g_frameCapture.tickCount;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(game.Tick(), 1);

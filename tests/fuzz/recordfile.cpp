@@ -12,7 +12,7 @@ class CFuzzRecordFile : public CRecordFile
 public:
     explicit CFuzzRecordFile(u32 mode) : CRecordFile(nullptr, mode) {}
     ~CFuzzRecordFile() override { Clear(); }
-    void* CreateElement(CApplication* engine, CByteCursor record) override
+    void* CreateElement(CEngine* engine, CByteCursor record) override
     {
         (void)engine;
         u32 sum = 0;

@@ -16,7 +16,7 @@ struct QueueFixture : testing::Test
     CDrawQueue* queue = ::new (storage.get()) CDrawQueue(nullptr);
     std::vector<u8> pixels = std::vector<u8>(64, 1);
     u16 palette[256] = {};
-    CSprite sprite{static_cast<CApplication*>(nullptr)};
+    CSprite sprite{static_cast<CEngine*>(nullptr)};
 
     QueueFixture()
     {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "engine/CApplication.h"
+#include "engine/app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/DataFolder.h"
 #include "host/CWindowedPresenter.h"

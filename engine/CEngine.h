@@ -1,6 +1,8 @@
-// The engine object: owns every engine service, starts them in a fixed order,
-// switches the current screen and level, keeps the random streams and small
-// tables, draws full-screen pictures and carries the quit code.
+// The engine object as the layers below it see it: the fields every service
+// reads, the random streams and small tables, the sprite-bank and picture
+// services, and the few callbacks that lower layers make into the layers above
+// (answered by CApplication, which derives from this class and owns the
+// services' life cycle).
 #pragma once
 
 #include "engine/CKeyInput.h"
@@ -23,12 +25,11 @@ class CLevelBase;
 class CRecordFile;
 class CObjectList;
 class CExplosionPool;
-class CMenuPage;
-class CGameLevel;
-class CMenuScreen;
 class CTextItem;
 class CFont;
 class CPresenter;
+class CEventListener;
+class CClock;
 
 enum QuitCode : u8
 {
@@ -39,47 +40,49 @@ enum QuitCode : u8
     kQuitNoPackage = 5,
 };
 
-class CApplication
+class CEngine
 {
 public:
     static constexpr u32 kFrameBufferBytes = 0x31E00;  // 304 x 336 x 2
+    static constexpr u32 kSpriteBankCount = 4;
+    static constexpr u32 kModTableSide = 64;  // ModuloTable is side x side bytes
 
-    CApplication();
-    virtual ~CApplication();
-    CApplication(const CApplication&) = delete;
-    CApplication& operator=(const CApplication&) = delete;
+    CEngine();
+    virtual ~CEngine();
+    CEngine(const CEngine&) = delete;
+    CEngine& operator=(const CEngine&) = delete;
 
-    // Virtual operations, in slot order after the destructor.
-    virtual int Slot1() { return 4; }
-    virtual int Slot2(int, int, int) { return 0; }
-    virtual void Slot3() {}
-    virtual void Reserved4() {}
-    virtual void Reserved5() {}
-    virtual void LoadSounds() {}
-    virtual void FreeSounds() {}
-    virtual void InitSound() {}
+    // Callbacks from the layers below the engine object. The defaults answer
+    // as an engine with no screen, level or pop-up would.
     virtual void OnMusicControl(int cue) { (void)cue; }
-    virtual int GetLoadingPictureX() { return 0; }
-    virtual int GetLoadingPictureY() { return 0; }
-    virtual void Init();
-    virtual void Start();
-    virtual void CreateScreen();
-    virtual void ReleaseResources();
-    virtual CMenuPage* CreateMenuPage(int arg);
-    virtual CGameLevel* CreateGameLevel(int arg);
-    virtual CMenuScreen* CreateMenuScreen();
-    virtual i32 GetValue(i32 id, i32 index);
-    virtual void SetValue(i32 id, i32 value, i32 index);
-    virtual void ApplySettings();
     virtual void DispatchKeys(CKeyState* keyState) { (void)keyState; }
     virtual void OnKey(int key);
-    virtual void RequestExit(int arg);
     virtual int OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b,
                           int c, int d);
+    // The current screen's view origin; false (and 0, 0) without a screen.
+    virtual bool GetViewOrigin(i32* x, i32* y) const;
+    // The current screen's shared scene palette, or null.
+    virtual const u16* GetScenePalette() const { return nullptr; }
+    // The current level's object list, or null when there is no level.
+    virtual CObjectList* GetObjectList() const { return nullptr; }
+    // Where key changes go: the current level, and the open pop-up.
+    virtual CEventListener* GetLevelListener() const { return nullptr; }
+    virtual CEventListener* GetPopupListener() const { return nullptr; }
+    virtual void RequestExit(int arg);
+    // The values the menus and the key map read and set by id.
+    virtual i32 GetValue(i32 id, i32 index)
+    {
+        (void)id;
+        (void)index;
+        return 0;
+    }
+    virtual void SetValue(i32 id, i32 value, i32 index)
+    {
+        (void)id;
+        (void)value;
+        (void)index;
+    }
 
-    void SetLevel(CLevelBase* newLevel);
-    void SwitchLevel(int id);
-    CObjectList* GetObjectList() const;
     bool IsSuspended() const { return popup != nullptr; }
 
     void ShowPicture(const char* name, int x, int y);
@@ -104,7 +107,11 @@ public:
     const u8* GetFramePixels(int id, int bank) const;
     i16 GetSpriteWord10(int id, int bank) const;
 
-    void SetMenuStringSelectors(u8 a, u8 b) { menuStringSel = a; menuStringSel2 = b; }
+    void SetMenuStringSelectors(u8 a, u8 b)
+    {
+        menuStringSel = a;
+        menuStringSel2 = b;
+    }
     u8 GetMenuStringSel() const { return menuStringSel; }
     u8 GetMenuStringSel2() const { return menuStringSel2; }
     int GetPlayerIndex() const { return playerIndex < 0 ? 0 : playerIndex; }
@@ -134,7 +141,7 @@ public:
     u32 bufferWidth = 0, bufferHeight = 0;
     u8 bitsPerPixel = 16;
     CScreen* screen = nullptr;
-    CLevelBase* level = nullptr;  // not owned
+    CLevelBase* level = nullptr;              // not owned
     CExplosionPool* explosionPool = nullptr;  // particle pool (owned)
     u8 popupRequest = 0;
     u8 popupArg = 0;
@@ -155,8 +162,6 @@ public:
     CPresenter* presenter = nullptr;
 
 private:
-    CLevelBase* MakeCurrent(CLevelBase* newLevel);
-    void BuildCurrentLevel();
     bool LoadPictureEntry(const char* name, u8** data, u32* size);
     static void ConvertPalette444(u8* data, u32 colours);
 };

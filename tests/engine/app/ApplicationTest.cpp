@@ -1,4 +1,4 @@
-#include "engine/CApplication.h"
+#include "engine/app/CApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/CSettings.h"
 #include "graphics/CTextItem.h"
 #include "scene/CLevelBase.h"
+#include "scene/CScreen.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/RecordFileWriter.h"
 
@@ -215,10 +216,16 @@ std::vector<u8> MakePicture(u8 width, u8 height, u8 first)
     return pic;
 }
 
+// An engine whose menu-screen factory gives a plain screen, as a game's does.
+struct CScreenMakingApp : CApplication
+{
+    CScreen* CreateMenuScreen() override { return new (this) CScreen; }
+};
+
 struct StartedEngine : ::testing::Test
 {
     CTempDataFolder folder;
-    CApplication app;
+    CScreenMakingApp app;
     CSettings options;
     void Boot(const std::vector<std::pair<std::string, std::vector<u8>>>& entries)
     {

@@ -1,3 +1,0 @@
-#include "engine/Types.h"
-
-CApplication* g_engine = nullptr;

@@ -1,0 +1,58 @@
+// The engine object: owns every engine service, starts them in a fixed order,
+// switches the current screen and level, and tears the services down in a
+// fixed order. It sits above graphics, audio and scene, whose objects it
+// creates and deletes; those layers see it through its CEngine base.
+#pragma once
+
+#include "engine/CEngine.h"
+
+class CMenuPage;
+class CGameLevel;
+
+class CApplication : public CEngine
+{
+public:
+    CApplication() = default;
+    ~CApplication() override;
+
+    // Virtual operations.
+    virtual int Slot1() { return 4; }
+    virtual int Slot2(int, int, int) { return 0; }
+    virtual void Slot3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void LoadSounds() {}
+    virtual void FreeSounds() {}
+    virtual void InitSound() {}
+    virtual int GetLoadingPictureX() { return 0; }
+    virtual int GetLoadingPictureY() { return 0; }
+    virtual void Init();
+    virtual void Start();
+    virtual void CreateScreen();
+    virtual void ReleaseResources();
+    // Factories of the screens, pages and levels: the game defines them; the
+    // engine alone makes none (null).
+    virtual CMenuPage* CreateMenuPage(int arg);
+    virtual CGameLevel* CreateGameLevel(int arg);
+    virtual CScreen* CreateMenuScreen();
+    virtual CScreen* CreateGameScreen();
+    i32 GetValue(i32 id, i32 index) override;
+    void SetValue(i32 id, i32 value, i32 index) override;
+    virtual void ApplySettings();
+    int OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b, int c,
+                  int d) override;
+
+    // Callbacks of the layers below, answered from the current screen, level and pop-up.
+    bool GetViewOrigin(i32* x, i32* y) const override;
+    const u16* GetScenePalette() const override;
+    CObjectList* GetObjectList() const override;
+    CEventListener* GetLevelListener() const override;
+    CEventListener* GetPopupListener() const override;
+
+    void SetLevel(CLevelBase* newLevel);
+    void SwitchLevel(int id);
+
+private:
+    CLevelBase* MakeCurrent(CLevelBase* newLevel);
+    void BuildCurrentLevel();
+};

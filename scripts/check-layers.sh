@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Fails when a folder includes a header of a layer above it, or when code
+# outside platform/ includes an SDL or operating-system header.
+# The layers, lowest first (README: Layers):
+#   engine < platform < graphics, audio < scene < engine/app < game < frontend < host
+# tools/ and tests/ sit above everything.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+# The folders each folder may include from (besides itself).
+declare -A allowed=(
+  [engine]=""
+  [platform]="engine"
+  [graphics]="engine"
+  [audio]="engine platform"
+  [scene]="engine graphics audio"
+  [engine/app]="engine graphics audio scene"
+  [game]="engine graphics audio scene engine/app"
+  [frontend]="engine graphics audio scene engine/app game"
+  [host]="engine platform graphics audio scene engine/app game frontend"
+)
+
+# The folder (layer) a path belongs to: engine/app is a layer of its own.
+layer_of() {
+  case $1 in
+    engine/app/*) echo engine/app ;;
+    *) echo "${1%%/*}" ;;
+  esac
+}
+
+status=0
+for folder in "${!allowed[@]}"; do
+  for file in $(git ls-files "$folder/*.h" "$folder/*.cpp"); do
+    own=$(layer_of "$file")
+    [ "$own" = "$folder" ] || continue
+    while IFS= read -r line; do
+      target=${line#*\"}
+      target=${target%%\"*}
+      case $target in */*) ;; *) continue ;; esac
+      to=$(layer_of "$target")
+      [ "$to" = "$own" ] && continue
+      case " ${allowed[$own]} " in
+        *" $to "*) ;;
+        *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
+      esac
+    done < <(grep -E '^\s*#\s*include\s+"' "$file")
+  done
+done
+
+# Only platform/ (and its tests) may talk to SDL or the operating system.
+system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|pthread\.h|thread|sys/[^>]*|time\.h|windows\.h)>'
+while IFS= read -r hit; do
+  echo "$hit: an operating-system header outside platform/"
+  status=1
+done < <(git grep -n -E "$system" -- '*.h' '*.cpp' ':!platform/' ':!tests/platform/')
+
+[ $status -eq 0 ] && echo "layers: every include points down"
+exit $status
