@@ -4,6 +4,8 @@
 
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
+#include "engine/CKeyState.h"
+#include "engine/CListenerList.h"
 #include "engine/CPakFile.h"
 #include "engine/CPresenter.h"
 #include "engine/CRecordFile.h"
@@ -31,10 +33,54 @@ CEngine::CEngine()
             spriteBanks[i] = nullptr;
 }
 
+// CApplication tears every service down in its fixed order first; what is
+// left here is what a bare engine (tools, tests) was given.
 CEngine::~CEngine()
 {
+    FreeBanksTablesAndPackage();
+    CountedFree(navBlock);
+    navBlock = nullptr;
+    FreeListenersAndHeap();
     if (g_engine == this)
         g_engine = nullptr;
+}
+
+void CEngine::FreeBanksTablesAndPackage()
+{
+    if (spriteBanks)
+    {
+        for (u32 i = 0; i < kSpriteBankCount; ++i)
+        {
+            delete spriteBanks[i];
+            spriteBanks[i] = nullptr;
+        }
+        CountedFree(spriteBanks);
+        spriteBanks = nullptr;
+    }
+    CountedFree(modTable);
+    modTable = nullptr;
+    delete keyState;
+    keyState = nullptr;
+    if (package)
+    {
+        package->Close();
+        delete package;
+        package = nullptr;
+    }
+    CountedFree(frameBuffer);
+    frameBuffer = nullptr;
+}
+
+void CEngine::FreeListenersAndHeap()
+{
+    delete listeners;
+    listeners = nullptr;
+    if (heap)
+    {
+        heap->FreeArena();
+        delete heap;
+        heap = nullptr;
+    }
 }
 
 void CEngine::OnKey(int key)

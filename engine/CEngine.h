@@ -161,6 +161,13 @@ public:
     // The host's display, which ShowPicture presents through (not owned).
     CPresenter* presenter = nullptr;
 
+protected:
+    // The engine core's own services, freed in the engine's teardown order
+    // (sprite banks, ModuloTable, key state, package, frame buffer; then the
+    // listener list and the heap last).
+    void FreeBanksTablesAndPackage();
+    void FreeListenersAndHeap();
+
 private:
     bool LoadPictureEntry(const char* name, u8** data, u32* size);
     static void ConvertPalette444(u8* data, u32 colours);

@@ -38,23 +38,7 @@ CApplication::~CApplication()
         DeleteAndClear(renderer);
     DeleteAndClear(drawQueue);
     DeleteAndClear(camera);
-    if (spriteBanks)
-    {
-        for (u32 i = 0; i < kSpriteBankCount; ++i)
-            DeleteAndClear(spriteBanks[i]);
-        CountedFree(spriteBanks);
-        spriteBanks = nullptr;
-    }
-    CountedFree(modTable);
-    modTable = nullptr;
-    DeleteAndClear(keyState);
-    if (package)
-    {
-        package->Close();
-        DeleteAndClear(package);
-    }
-    CountedFree(frameBuffer);
-    frameBuffer = nullptr;
+    FreeBanksTablesAndPackage();
     if (sound)
     {
         sound->Shutdown();
@@ -63,12 +47,7 @@ CApplication::~CApplication()
     CountedFree(navBlock);
     navBlock = nullptr;
     DeleteAndClear(transition);
-    DeleteAndClear(listeners);
-    if (heap)
-    {
-        heap->FreeArena();
-        DeleteAndClear(heap);
-    }
+    FreeListenersAndHeap();
 }
 
 void CApplication::Init()

@@ -1,7 +1,7 @@
 // Graphics through the engine object: sprite banks, the engine heap, the
 // engine's draw queue, frame buffer and renderer, and layers loaded from
 // our layer files.
-#include "engine/CEngine.h"
+#include "engine/app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
 #include "graphics/CAnimSequencer.h"
@@ -25,12 +25,12 @@ struct EngineGraphics : testing::Test
 {
     std::vector<u8> bankData; // kept by the test: the bank does not own it
     std::vector<u8> layerData;
-    CEngine app;
+    CApplication app;
 
     EngineGraphics()
     {
         new CHeap(&app);
-        app.frameBuffer = static_cast<u16*>(CountedAlloc(CEngine::kFrameBufferBytes));
+        app.frameBuffer = static_cast<u16*>(CountedAlloc(CApplication::kFrameBufferBytes));
         std::fill(app.frameBuffer, app.frameBuffer + 304 * 336, 0);
         app.renderer = new CPolyRenderer;
         app.renderer->engine = &app;
