@@ -64,7 +64,7 @@ bool CDynArray::SetCount(i32 n, i32 step)
 i32 CDynArray::Append(Entry value)
 {
     const i32 index = m_count;
-    if (!SetCount(index + 1))
+    if (!SetCount(index + 1) || m_entries == nullptr)
         return -1;
     m_entries[index] = value;
     return index;
@@ -78,11 +78,11 @@ bool CDynArray::InsertAt(i32 index, Entry value, i32 n)
     const i32 count = m_count;
     if (index < count)
     {
-        if (!SetCount(count + n))
+        if (!SetCount(count + n) || m_entries == nullptr)
             return false;
         std::memmove(m_entries + index + n, m_entries + index, static_cast<size_t>(count - index) * sizeof(Entry));
     }
-    else if (!SetCount(index + n))
+    else if (!SetCount(index + n) || m_entries == nullptr)
     {
         return false;
     }
@@ -158,7 +158,7 @@ i32 CDynArray::AppendArray(const CDynArray& other)
     const i32 n = other.m_count;
     if (n == 0)
         return old;
-    if (static_cast<i64>(old) + n > kMaxEntries || !SetCount(old + n))
+    if (static_cast<i64>(old) + n > kMaxEntries || !SetCount(old + n) || m_entries == nullptr)
         return -1;
     // other may be this array: its first n entries are still in place.
     std::memcpy(m_entries + old, other.m_entries, static_cast<size_t>(n) * sizeof(Entry));

@@ -27,7 +27,7 @@ constexpr u32 kPicPixelsOffset = 516;
 CEngine::CEngine()
 {
     g_engine = this;
-    spriteBanks = static_cast<CRecordFile**>(CountedAlloc(kSpriteBankCount * sizeof(CRecordFile*)));
+    spriteBanks = static_cast<CRecordFile**>(CountedAlloc(kSpriteBankCount * sizeof(void*)));
     if (spriteBanks)
         for (u32 i = 0; i < kSpriteBankCount; ++i)
             spriteBanks[i] = nullptr;

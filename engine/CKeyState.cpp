@@ -62,13 +62,10 @@ void CKeyState::KeyDown(int key)
 
 void CKeyState::KeyUp(int key)
 {
-    if (key == kKeyPointerDrag)
-    {
-        // Always honoured: a drag held when the menu or a pop-up took over
-        // must still end there, or it would be sent to them every frame.
-        m_mask &= ~KeyMask(key);
-    }
-    else if (IsChar(key))
+    // The drag's release is always honoured: a drag held when the menu or a
+    // pop-up took over must still end there, or it would be sent to them
+    // every frame.
+    if (key != kKeyPointerDrag && IsChar(key))
     {
         m_mask &= ~kKeyCharBit;
         m_lastChar = static_cast<u8>(key);

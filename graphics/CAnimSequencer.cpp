@@ -153,7 +153,7 @@ bool CAnimSequencer::ExecuteLoop(int& i, u32 c)
         const u32 m = (c >> 16) & 0xFF;
         const u32 x = NextRandom() & 63;
         const u32 r = m ? x % m : 0;
-        const i32 s = static_cast<i8>(c & 0xFF);
+        const i32 s = static_cast<i32>(c & 0xFF) - ((c & 0x80) != 0 ? 256 : 0);  // signed low byte
         i = static_cast<u8>(i + static_cast<i32>(r) * s) + 1;
         m_frame = m_delay = m_repeat = 0;
         return false;
