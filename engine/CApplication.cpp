@@ -437,7 +437,7 @@ namespace
 // frame-set header (u16 bytes per frame, u16 frame count, ...).
 constexpr u32 kFrameHeaderOffset = 8;
 constexpr u32 kFrameHeaderSize = 20;
-constexpr u32 kSpriteWord10Offset = 10;
+constexpr u32 kFrameCountOffset = kFrameHeaderOffset + 2;
 
 // The bytes from a bank record's start to the end of its file data; an
 // empty cursor when the record is not there.
@@ -472,10 +472,10 @@ const u8* CApplication::GetFramePixels(int id, int bank) const
     return record.pos + offset;
 }
 
-i16 CApplication::GetSpriteWord10(int id, int bank) const
+i16 CApplication::GetFrameCount(int id, int bank) const
 {
     const CByteCursor record = SpriteRecordBytes(spriteBanks, id, bank);
-    return record.Has(kSpriteWord10Offset + 2) ? static_cast<i16>(LoadU16(record.pos + kSpriteWord10Offset)) : 0;
+    return record.Has(kFrameCountOffset + 2) ? static_cast<i16>(LoadU16(record.pos + kFrameCountOffset)) : 0;
 }
 
 void CApplication::ToView(i32* x, i32* y) const

@@ -92,12 +92,13 @@ public:
     u8 Mod(u32 x, u32 y) const;
 
     // Sprite banks: id is a signed 16-bit record number, bank 0..3. The
-    // header, pixels and word 10 are null (or 0) when the bank's file data
-    // does not hold them.
+    // header, pixels and frame count are null (or 0) when the bank's file
+    // data does not hold them.
     const u8* GetSpriteRecord(int id, int bank) const;
     const u8* GetFrameHeader(int id, int bank) const;
     const u8* GetFramePixels(int id, int bank) const;
-    i16 GetSpriteWord10(int id, int bank) const;
+    // The frame set's frame count (the header's second word), read signed.
+    i16 GetFrameCount(int id, int bank) const;
 
     void SetMenuStringSelectors(u8 a, u8 b) { menuStringSel = a; menuStringSel2 = b; }
     u8 GetMenuStringSel() const { return menuStringSel; }

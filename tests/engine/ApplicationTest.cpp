@@ -313,7 +313,7 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
 {
     // Bank 0: record 0 is whole (2 frames of 3 x 2 = 12 pixel bytes at 28),
     // record 1 has only 11 bytes. Bank 1: pixel offset 29 leaves one byte too
-    // few for 12 frame bytes. Bank 2: frame count 0xFFFE (word 10 reads -2)
+    // few for 12 frame bytes. Bank 2: frame count 0xFFFE (read signed: -2)
     // announces far more than there is. Bank 3 is not loaded.
     const std::vector<u8> files[3] = {
         CRecordFileWriter::Build(2, {FrameSet(28, 6, 2, 12), std::vector<u8>(11, 1)}),
@@ -335,10 +335,10 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
         int id, bank;
         const u8* header;
         const u8* pixels;
-        i16 word10;
+        i16 frameCount;
     } cases[] = {
         {0, 0, rec0 + 8, rec0 + 28, 2},
-        {1, 0, nullptr, nullptr, 0},  // 11 bytes: no header, no word 10
+        {1, 0, nullptr, nullptr, 0},  // 11 bytes: no header, no frame count
         {0, 1, app.GetSpriteRecord(0, 1) + 8, nullptr, 2},
         {0, 2, app.GetSpriteRecord(0, 2) + 8, nullptr, -2},
         {2, 0, nullptr, nullptr, 0},       // past the count
@@ -351,7 +351,7 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
     {
         EXPECT_EQ(app.GetFrameHeader(c.id, c.bank), c.header) << c.id << " " << c.bank;
         EXPECT_EQ(app.GetFramePixels(c.id, c.bank), c.pixels) << c.id << " " << c.bank;
-        EXPECT_EQ(app.GetSpriteWord10(c.id, c.bank), c.word10) << c.id << " " << c.bank;
+        EXPECT_EQ(app.GetFrameCount(c.id, c.bank), c.frameCount) << c.id << " " << c.bank;
     }
     EXPECT_EQ(app.GetFramePixels(0, 0)[11], 0xAB);  // the last frame byte
 }
