@@ -81,9 +81,8 @@ public:
     u16* LoadPicture(const char* name, int width, int height);
     u8* LoadPalette(const char* name);
 
-    // Random streams.
+    // The two random streams; the first serves the engine and the game alike.
     u32 Random() { return randomA.Next(); }
-    u32 Rand() { return randomA.Next(); }
     u32 Random2() { return randomB.Next(); }
     void SeedRandom(u32 value, u32 carry);
     void SetSeed(u32 value, u32 carry);

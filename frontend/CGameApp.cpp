@@ -540,7 +540,7 @@ void CGameApp::RunAreaEffects()
     if (sumA != 0)
     {
         gameScreen->starField->UpdateStreaks(x, y, frameBuffer, sumA);
-        if (static_cast<i32>(Rand() & 0x3FFF) < sumA)
+        if (static_cast<i32>(Random() & 0x3FFF) < sumA)
             gameScreen->SpawnLightning();
     }
     if (sumB != 0)

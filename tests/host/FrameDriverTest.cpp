@@ -61,7 +61,7 @@ TEST_F(FrameDriver, SameSeedsAndKeysGiveTheSameRun)
         driver.AddKeys({Key(2, true, true, 'Q'), Key(5, false, true, 'Q')});
         driver.Run(8);
         CGameApp& game = *driver.Game();
-        return std::vector<u32>{game.Rand(), game.Random2(),
+        return std::vector<u32>{game.Random(), game.Random2(),
                                 static_cast<u32>(HashFrameBuffer(game.frameBuffer, 304 * 336))};
     };
     const auto first = run(77, 88);
