@@ -39,6 +39,18 @@ enum QuitCode : u8
     kQuitNoPackage = 5,
 };
 
+// Value ids of GetValue and SetValue: the engine's settings. The game answers
+// its own options from 101 on (GameOptionId); every other id reads 0.
+enum ValueId : i32
+{
+    kValueEffectsVolume = 50,
+    kValueMusicVolume = 51,
+    kValueOption = 52,        // the settings' option byte, 0..2
+    kValueLanguage = 54,
+    kValueSettingsWord = 55,
+    kValueHostKey = 56,       // host code of the game key given as the index; read only
+};
+
 class CApplication
 {
 public:

@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr i32 kValueHostKey = 56;  // the engine's value id of a game key's host code
-
 // Windows virtual-key codes.
 constexpr u16 kVkBack = 0x08, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20;
 constexpr u16 kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;

@@ -8,6 +8,7 @@
 
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
+#include "engine/CKeyState.h"
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
 #include "graphics/CTextItem.h"
@@ -73,9 +74,9 @@ TEST_F(EngineFixture, SetValueClampsVolumes)
     } cases[] = {{300, 250}, {-5, 0}, {128, 128}, {250, 250}, {0, 0}, {0x10080, 128}};
     for (const Case& c : cases)
     {
-        app.SetValue(50, c.value, 0);
+        app.SetValue(kValueEffectsVolume, c.value, 0);
         EXPECT_EQ(options.effectsVolume, c.stored) << c.value;
-        app.SetValue(51, c.value, 0);
+        app.SetValue(kValueMusicVolume, c.value, 0);
         EXPECT_EQ(options.musicVolume, c.stored) << c.value;
     }
 }
@@ -92,20 +93,33 @@ TEST_F(EngineFixture, ApplySettingsClampsStoredValues)
     EXPECT_EQ(options.language, 127);  // not chosen stays not chosen
 }
 
+// The ids are written in the menus' data: their numbers are fixed.
+TEST(Application, ValueIds)
+{
+    const struct
+    {
+        ValueId id;
+        i32 number;
+    } ids[] = {{kValueEffectsVolume, 50}, {kValueMusicVolume, 51}, {kValueOption, 52},
+               {kValueLanguage, 54},      {kValueSettingsWord, 55}, {kValueHostKey, 56}};
+    for (const auto& v : ids)
+        EXPECT_EQ(static_cast<i32>(v.id), v.number);
+}
+
 TEST_F(EngineFixture, ValueTable)
 {
-    app.SetValue(52, 1, 0);
-    app.SetValue(54, 3, 0);
-    app.SetValue(55, 0x1234, 0);
-    EXPECT_EQ(app.GetValue(52, 0), 1);
-    EXPECT_EQ(app.GetValue(54, 0), 3);
-    EXPECT_EQ(app.GetValue(55, 0), 0x1234);
-    EXPECT_EQ(app.GetValue(56, 10), 0x51);  // Q fires by default
-    EXPECT_EQ(app.GetValue(56, 24), 0);     // past the key table
-    EXPECT_EQ(app.GetValue(50, 0), 0);      // no sound manager
-    EXPECT_EQ(app.GetValue(53, 0), 0);
-    app.SetValue(56, 7, 10);  // not settable
-    EXPECT_EQ(app.GetValue(56, 10), 0x51);
+    app.SetValue(kValueOption, 1, 0);
+    app.SetValue(kValueLanguage, 3, 0);
+    app.SetValue(kValueSettingsWord, 0x1234, 0);
+    EXPECT_EQ(app.GetValue(kValueOption, 0), 1);
+    EXPECT_EQ(app.GetValue(kValueLanguage, 0), 3);
+    EXPECT_EQ(app.GetValue(kValueSettingsWord, 0), 0x1234);
+    EXPECT_EQ(app.GetValue(kValueHostKey, kKeyFire), 0x51);  // Q fires by default
+    EXPECT_EQ(app.GetValue(kValueHostKey, 24), 0);           // past the key table
+    EXPECT_EQ(app.GetValue(kValueEffectsVolume, 0), 0);      // no sound manager
+    EXPECT_EQ(app.GetValue(53, 0), 0);                       // an id nobody answers
+    app.SetValue(kValueHostKey, 7, kKeyFire);  // not settable
+    EXPECT_EQ(app.GetValue(kValueHostKey, kKeyFire), 0x51);
 }
 
 TEST_F(EngineFixture, KeyEighteenRequestsTheExitDialog)

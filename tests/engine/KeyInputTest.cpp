@@ -69,7 +69,7 @@ public:
     }
     i32 GetValue(i32 id, i32 index) override
     {
-        return id == 56 && index >= 0 && index < 24 ? table[index] : CApplication::GetValue(id, index);
+        return id == kValueHostKey && index >= 0 && index < 24 ? table[index] : CApplication::GetValue(id, index);
     }
     void OnKey(int key) override { announced.push_back(key); }
     void DispatchKeys(CKeyState* state) override { state->Dispatch(&game, 0); }
