@@ -299,7 +299,7 @@ void CApplication::ApplySettings()
 
 void CApplication::OnKey(int key)
 {
-    if (key == 18)
+    if (key == kKeyExit)
         RequestExit(0);
 }
 

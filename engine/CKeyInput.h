@@ -28,7 +28,7 @@ public:
     CKeyInput(const CKeyInput&) = delete;
     CKeyInput& operator=(const CKeyInput&) = delete;
 
-    // Gives the first game key of a host code, or 23 (no key); when a list is
+    // Gives the first game key of a host code, or kKeyNone; when a list is
     // given it receives every key the code stands for.
     virtual int MapKey(u32 code, KeyList* list);
     virtual void LoadDefaults(u16* table) { (void)table; }

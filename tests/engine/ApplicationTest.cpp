@@ -122,11 +122,11 @@ TEST_F(EngineFixture, ValueTable)
     EXPECT_EQ(app.GetValue(kValueHostKey, kKeyFire), 0x51);
 }
 
-TEST_F(EngineFixture, KeyEighteenRequestsTheExitDialog)
+TEST_F(EngineFixture, ExitKeyRequestsTheExitDialog)
 {
-    app.OnKey(17);
+    app.OnKey(kKeyDown);
     EXPECT_EQ(app.popupRequest, 0);
-    app.OnKey(18);
+    app.OnKey(kKeyExit);
     EXPECT_EQ(app.popupRequest, 1);
     EXPECT_EQ(app.popupArg, 0);
 }

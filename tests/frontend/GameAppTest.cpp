@@ -130,14 +130,14 @@ TEST(GameApp, ExitKey)
         bool requested;
     };
     const Row rows[] = {
-        {true, 0, 0, 0, 0, false, 18, true},
-        {true, 0, 0, 0, 0, false, 13, false},
-        {false, 0, 0, 0, 0, false, 18, false},
-        {true, 1, 0, 0, 0, false, 18, false},   // the screen's end has begun
-        {true, 0, 1, 0, 0, false, 18, false},   // Escape confirms a typed name
-        {true, 0, 0, 1, 0, false, 18, false},   // the boss's end countdown runs
-        {true, 0, 0, 0, 1, false, 18, false},   // never in the menu
-        {true, 0, 0, 0, 0, true, 18, false},    // one pop-up at a time
+        {true, 0, 0, 0, 0, false, kKeyExit, true},
+        {true, 0, 0, 0, 0, false, kKeyConfirm, false},
+        {false, 0, 0, 0, 0, false, kKeyExit, false},
+        {true, 1, 0, 0, 0, false, kKeyExit, false},   // the screen's end has begun
+        {true, 0, 1, 0, 0, false, kKeyExit, false},   // Escape confirms a typed name
+        {true, 0, 0, 1, 0, false, kKeyExit, false},   // the boss's end countdown runs
+        {true, 0, 0, 0, 1, false, kKeyExit, false},   // never in the menu
+        {true, 0, 0, 0, 0, true, kKeyExit, false},    // one pop-up at a time
     };
     for (const Row& r : rows)
     {
