@@ -30,12 +30,14 @@ class CTextItem;
 class CFont;
 class CPresenter;
 
+// Why the game stopped; the host ends the program on any code but kQuitNone
+// and, for every code but kQuitMenu, tells the player why first.
 enum QuitCode : u8
 {
     kQuitNone = 0,
-    kQuitMenu = 1,
+    kQuitMenu = 1,           // the player chose to quit
     kQuitNoFrameBuffer = 2,
-    kQuitNoMemory = 2,  // the arena heap could not be had at start-up
+    kQuitNoMemory = 3,       // no arena heap at start-up, or no room for a screen
     kQuitNoPackage = 5,
 };
 

@@ -93,6 +93,18 @@ TEST_F(EngineFixture, ApplySettingsClampsStoredValues)
     EXPECT_EQ(options.language, 127);  // not chosen stays not chosen
 }
 
+// The host reads the quit code: each reason has its own number.
+TEST(Application, QuitCodes)
+{
+    const struct
+    {
+        QuitCode code;
+        u8 number;
+    } codes[] = {{kQuitNone, 0}, {kQuitMenu, 1}, {kQuitNoFrameBuffer, 2}, {kQuitNoMemory, 3}, {kQuitNoPackage, 5}};
+    for (const auto& c : codes)
+        EXPECT_EQ(static_cast<u8>(c.code), c.number);
+}
+
 // The ids are written in the menus' data: their numbers are fixed.
 TEST(Application, ValueIds)
 {
