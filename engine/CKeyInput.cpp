@@ -50,7 +50,8 @@ int CKeyInput::MapKey(u32 code, KeyList* list)
 
 void CKeyInput::Bind(CApplication* newEngine)
 {
-    mode = kModeGameKeys;
+    // A key held in text entry is let go as any change of mode lets go of it.
+    SetMode(kModeGameKeys);
     for (int k = 0; k < kKeyCount; ++k)
         hostKeys[k] = static_cast<u16>(newEngine->GetValue(kValueHostKey, k));
     engine = newEngine;

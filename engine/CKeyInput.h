@@ -33,8 +33,9 @@ public:
     virtual int MapKey(u32 code, KeyList* list);
     virtual void LoadDefaults(u16* table) { (void)table; }
 
-    // Takes the host key codes from the engine's settings; keys changed in
-    // the settings take effect at the next screen.
+    // Takes the host key codes from the engine's settings and returns to
+    // game keys (letting go of keys held in text entry, as SetMode does);
+    // keys changed in the settings take effect at the next screen.
     void Bind(CApplication* engine);
     // Switches between game keys and text entry. Keys still held are let go
     // first: their release would arrive mapped by the other mode and leave

@@ -268,3 +268,32 @@ TEST(KeyInput, ModeChangeLetsGoOfHeldKeys)
     map.SetMode(1);  // no change: nothing is let go
     EXPECT_EQ(state.Mask(), kKeyCharBit);
 }
+
+// A new screen binds the keys again and returns to game keys: a letter held
+// in text entry is let go then, or its release, arriving as a game key, would
+// leave the character bit set.
+TEST(KeyInput, BindLetsGoOfKeysHeldInTextEntry)
+{
+    CKeyEngine engine;
+    engine.keyMap.Bind(&engine);
+    CKeyMap& map = engine.keyMap;
+    CKeyState& state = *engine.keyState;
+
+    map.SetMode(CKeyInput::kModeTextEntry);
+    map.OnHostKey('A', true);
+    EXPECT_EQ(state.Mask(), kKeyCharBit);
+    map.Bind(&engine);  // the screen changes while 'A' is held
+    EXPECT_EQ(map.mode, CKeyInput::kModeGameKeys);
+    EXPECT_EQ(state.Mask(), 0u);
+    EXPECT_EQ(state.LastChar(), 'A');
+    map.OnHostKey('A', false);  // arrives as the special-weapon key
+    EXPECT_EQ(state.Mask(), 0u);
+
+    // In game keys nothing is let go: a key held across the screen change
+    // stays held in the key state until its release.
+    map.OnHostKey('Q', true);
+    map.Bind(&engine);
+    EXPECT_EQ(state.Mask(), 0x10u);  // the fire bit
+    map.OnHostKey('Q', false);
+    EXPECT_EQ(state.Mask(), 0u);
+}
