@@ -127,8 +127,12 @@ void CSoundManager::PlaySfx(int slot, u32 priority, u32 pitchMask, int volume)
     const CSample* s = m_mixer.GetSample(slot);
     if (!s)
         return;
-    // Only -1 means "no voice": voice 0 is a voice like any other.
+    // A pick of voice 0 plays nothing, as no voice does: voice 0 is the first
+    // the game reserves (for the music, or the beam without music), so an
+    // effect is never mixed into it.
     const int index = m_mixer.PickVoice(priority);
+    if (index <= 0)
+        return;
     CMixerChannel* v = m_mixer.GetVoice(index);
     if (!v)
         return;

@@ -85,7 +85,7 @@ void CEngine::FreeListenersAndHeap()
 
 void CEngine::OnKey(int key)
 {
-    if (key == 18)
+    if (key == kKeyExit)
         RequestExit(0);
 }
 
@@ -156,7 +156,7 @@ namespace
 // frame-set header (u16 bytes per frame, u16 frame count, ...).
 constexpr u32 kFrameHeaderOffset = 8;
 constexpr u32 kFrameHeaderSize = 20;
-constexpr u32 kSpriteWord10Offset = 10;
+constexpr u32 kFrameCountOffset = kFrameHeaderOffset + 2;
 
 // The bytes from a bank record's start to the end of its file data; an
 // empty cursor when the record is not there.
@@ -191,10 +191,10 @@ const u8* CEngine::GetFramePixels(int id, int bank) const
     return record.pos + offset;
 }
 
-i16 CEngine::GetSpriteWord10(int id, int bank) const
+i16 CEngine::GetFrameCount(int id, int bank) const
 {
     const CByteCursor record = SpriteRecordBytes(spriteBanks, id, bank);
-    return record.Has(kSpriteWord10Offset + 2) ? static_cast<i16>(LoadU16(record.pos + kSpriteWord10Offset)) : 0;
+    return record.Has(kFrameCountOffset + 2) ? static_cast<i16>(LoadU16(record.pos + kFrameCountOffset)) : 0;
 }
 
 void CEngine::ToView(i32* x, i32* y) const

@@ -31,13 +31,27 @@ class CPresenter;
 class CEventListener;
 class CClock;
 
+// Why the game stopped; the host ends the program on any code but kQuitNone
+// and, for every code but kQuitMenu, tells the player why first.
 enum QuitCode : u8
 {
     kQuitNone = 0,
-    kQuitMenu = 1,
+    kQuitMenu = 1,  // the player chose to quit
     kQuitNoFrameBuffer = 2,
-    kQuitNoMemory = 2,  // the arena heap could not be had at start-up
+    kQuitNoMemory = 3,  // no arena heap at start-up, or no room for a screen
     kQuitNoPackage = 5,
+};
+
+// Value ids of GetValue and SetValue: the engine's settings. The game answers
+// its own options from 101 on (GameOptionId); every other id reads 0.
+enum ValueId : i32
+{
+    kValueEffectsVolume = 50,
+    kValueMusicVolume = 51,
+    kValueOption = 52,  // the settings' option byte, 0..2
+    kValueLanguage = 54,
+    kValueSettingsWord = 55,
+    kValueHostKey = 56,  // host code of the game key given as the index; read only
 };
 
 class CEngine
@@ -89,9 +103,8 @@ public:
     u16* LoadPicture(const char* name, int width, int height);
     u8* LoadPalette(const char* name);
 
-    // Random streams.
+    // The two random streams; the first serves the engine and the game alike.
     u32 Random() { return randomA.Next(); }
-    u32 Rand() { return randomA.Next(); }
     u32 Random2() { return randomB.Next(); }
     void SeedRandom(u32 value, u32 carry);
     void SetSeed(u32 value, u32 carry);
@@ -100,12 +113,13 @@ public:
     u8 Mod(u32 x, u32 y) const;
 
     // Sprite banks: id is a signed 16-bit record number, bank 0..3. The
-    // header, pixels and word 10 are null (or 0) when the bank's file data
-    // does not hold them.
+    // header, pixels and frame count are null (or 0) when the bank's file
+    // data does not hold them.
     const u8* GetSpriteRecord(int id, int bank) const;
     const u8* GetFrameHeader(int id, int bank) const;
     const u8* GetFramePixels(int id, int bank) const;
-    i16 GetSpriteWord10(int id, int bank) const;
+    // The frame set's frame count (the header's second word), read signed.
+    i16 GetFrameCount(int id, int bank) const;
 
     void SetMenuStringSelectors(u8 a, u8 b)
     {

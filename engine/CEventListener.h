@@ -3,7 +3,7 @@
 // The key state sends each frame's changes through OnDown and OnUp; levels
 // forward them to their input children; the key input gives the raw host
 // code of every press to its one listener through OnHostKey. Actors that take
-// input implement this as a second base. The slot order is fixed.
+// input implement this as a second base.
 #pragma once
 
 #include "engine/Types.h"
@@ -15,9 +15,4 @@ public:
     virtual void OnDown(int key, int x, int y, int player) { (void)key; (void)x; (void)y; (void)player; }
     virtual void OnUp(int key, int x, int y, int player) { (void)key; (void)x; (void)y; (void)player; }
     virtual void OnHostKey(u32 code) { (void)code; }
-    virtual void Reserved4() {}
-    virtual void Reserved5() {}
-    virtual void Reserved6() {}
-    virtual void Reserved7() {}
-    virtual void Reserved8() {}
 };

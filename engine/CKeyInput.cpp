@@ -1,5 +1,6 @@
 #include "engine/CKeyInput.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/CEngine.h"
@@ -8,28 +9,32 @@
 
 namespace
 {
-constexpr i32 kValueHostKey = 56;  // the engine's value id of a game key's host code
-
 // Windows virtual-key codes.
 constexpr u16 kVkBack = 0x08, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20;
 constexpr u16 kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
 // The host's pointer-press and pointer-drag codes.
 constexpr u16 kHostPointerPress = 0x15, kHostPointerDrag = 0x16;
 
-constexpr u16 kDefaultKeys[CKeyInput::kKeyCount] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // digits: none
-    'Q',                           // 10 fire
-    'A',                           // 11 special weapon
-    kVkSpace,                      // 12
-    kVkReturn,                     // 13 confirm
-    kVkLeft, kVkRight, kVkUp, kVkDown,  // 14..17
-    kVkEscape,                     // 18 exit request
-    'M',                           // 19
-    kVkBack,                       // 20 delete
-    kHostPointerPress,             // 21
-    kHostPointerDrag,              // 22
-    0,                             // 23 none
-};
+// The default host key of each game key; the digits and kKeyNone have none.
+constexpr std::array<u16, CKeyInput::kKeyCount> MakeDefaultKeys()
+{
+    std::array<u16, CKeyInput::kKeyCount> keys{};
+    keys[kKeyFire] = 'Q';
+    keys[kKeySpecial] = 'A';
+    keys[kKeySpace] = kVkSpace;
+    keys[kKeyConfirm] = kVkReturn;
+    keys[kKeyLeft] = kVkLeft;
+    keys[kKeyRight] = kVkRight;
+    keys[kKeyUp] = kVkUp;
+    keys[kKeyDown] = kVkDown;
+    keys[kKeyExit] = kVkEscape;
+    keys[kKeyFurther] = 'M';
+    keys[kKeyDelete] = kVkBack;
+    keys[kKeyPointerPress] = kHostPointerPress;
+    keys[kKeyPointerDrag] = kHostPointerDrag;
+    return keys;
+}
+constexpr std::array<u16, CKeyInput::kKeyCount> kDefaultKeys = MakeDefaultKeys();
 }  // namespace
 
 CKeyInput::CKeyInput() = default;
@@ -45,7 +50,8 @@ int CKeyInput::MapKey(u32 code, KeyList* list)
 
 void CKeyInput::Bind(CEngine* newEngine)
 {
-    mode = kModeGameKeys;
+    // A key held in text entry is let go as any change of mode lets go of it.
+    SetMode(kModeGameKeys);
     for (int k = 0; k < kKeyCount; ++k)
         hostKeys[k] = static_cast<u16>(newEngine->GetValue(kValueHostKey, k));
     engine = newEngine;
@@ -171,5 +177,5 @@ void CKeyMap::LoadDefaults(u16* table)
 void CKeyMap::SetDefaultKeys(u16* table)
 {
     if (table)
-        std::memcpy(table, kDefaultKeys, sizeof kDefaultKeys);
+        std::memcpy(table, kDefaultKeys.data(), sizeof kDefaultKeys);
 }

@@ -28,13 +28,14 @@ public:
     CKeyInput(const CKeyInput&) = delete;
     CKeyInput& operator=(const CKeyInput&) = delete;
 
-    // Gives the first game key of a host code, or 23 (no key); when a list is
+    // Gives the first game key of a host code, or kKeyNone; when a list is
     // given it receives every key the code stands for.
     virtual int MapKey(u32 code, KeyList* list);
     virtual void LoadDefaults(u16* table) { (void)table; }
 
-    // Takes the host key codes from the engine's settings; keys changed in
-    // the settings take effect at the next screen.
+    // Takes the host key codes from the engine's settings and returns to
+    // game keys (letting go of keys held in text entry, as SetMode does);
+    // keys changed in the settings take effect at the next screen.
     void Bind(CEngine* engine);
     // Switches between game keys and text entry. Keys still held are let go
     // first: their release would arrive mapped by the other mode and leave

@@ -31,8 +31,8 @@ CKeyState::CKeyState(CEngine* engine) : m_engine(engine) {}
 
 void CKeyState::KeyDown(int key)
 {
-    // The engine hears the key before its bit is set (key 18 asks for the
-    // exit pop-up whoever receives the key).
+    // The engine hears the key before its bit is set (the exit key asks for
+    // the exit pop-up whoever receives the key).
     AnnounceKey(key);
     if (key == kKeyPointerDrag)
     {
@@ -100,7 +100,7 @@ void CKeyState::Dispatch(CEventListener* listener, int player) const
         listener->OnDown(m_lastChar, 0, 0, player);
     else if (falling & kKeyCharBit)
         listener->OnUp(m_lastChar, 0, 0, player);
-    for (int key = 0; key <= kKeyDelete; ++key)
+    for (int key = kKeyDigit0; key <= kKeyDelete; ++key)
     {
         const u32 bit = kKeyBits[key];
         if (rising & bit)

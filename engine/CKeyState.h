@@ -3,7 +3,7 @@
 //
 // Changes reach the listener one update after they entered the mask: each
 // Update sends the difference between the masks latched by the two updates
-// before it. The pointer-drag key 22 is sent as a down event in every frame
+// before it. The pointer-drag key is sent as a down event in every frame
 // while it is held.
 #pragma once
 
@@ -11,10 +11,12 @@
 
 class CEventListener;
 
-// Game key codes. 32..127 are characters; 24..31 and above 127 have no bit.
+// Game key codes, the one naming of keys everywhere (the settings' host key
+// table is indexed by them and the menus' data holds them). 32..127 are
+// characters; 24..31 and above 127 have no bit.
 enum GameKey : int
 {
-    kKeyDigit0 = 0,   // 1..9: the digits 1 to 9
+    kKeyDigit0 = 0,   // kKeyDigit0 + n: the digit n, 0..9
     kKeyFire = 10,
     kKeySpecial = 11,
     kKeySpace = 12,

@@ -40,8 +40,6 @@ const char* const CGameApp::kSoundFiles[kSoundCount] = {
 
 namespace
 {
-constexpr i32 kValueEffectsVolume = 50;
-constexpr i32 kValueMusicVolume = 51;
 constexpr u8 kEmptyWeaponSlot = 255;
 constexpr int kMissileKind = 3;
 constexpr int kOverlayLayer = 8;
@@ -172,7 +170,7 @@ i32 CGameApp::GetValue(i32 id, i32 index)
     {
     case kOptionGameLength: return gameLength;
     case kOptionShip: return shipSetting;
-    case kOption103: return options.option103;
+    case kOptionHiscoreTable: return options.hiscoreTable;
     case kOptionFireMode: return options.fireMode;
     default: return CApplication::GetValue(id, index);
     }
@@ -189,8 +187,8 @@ void CGameApp::SetValue(i32 id, i32 value, i32 index)
     case kOptionShip:
         shipSetting = ClampOption(value);
         break;
-    case kOption103:
-        options.option103 = ClampOption(value);
+    case kOptionHiscoreTable:
+        options.hiscoreTable = ClampOption(value);
         break;
     case kOptionFireMode:
         options.fireMode = ClampOption(value);
@@ -550,7 +548,7 @@ void CGameApp::RunAreaEffects()
     if (sumA != 0)
     {
         gameScreen->starField->UpdateStreaks(x, y, frameBuffer, sumA);
-        if (static_cast<i32>(Rand() & 0x3FFF) < sumA)
+        if (static_cast<i32>(Random() & 0x3FFF) < sumA)
             gameScreen->SpawnLightning();
     }
     if (sumB != 0)

@@ -11,13 +11,14 @@ class CPlayerShip;
 class CGameScreen;
 class CGameLevel;
 
-// Value ids of the game's options.
+// Value ids of the game's options, beside the engine's (ValueId); each
+// option is 0..2.
 enum GameOptionId : i32
 {
-    kOptionGameLength = 101,  // 0 three levels, 1 eight levels, 2 endless
+    kOptionGameLength = 101,    // 0 three levels, 1 eight levels, 2 endless
     kOptionShip = 102,
-    kOption103 = 103,
-    kOptionFireMode = 104,    // 0 hold fire, 1 automatic, 2 fire key toggles
+    kOptionHiscoreTable = 103,  // the hiscore table the menu marks as chosen
+    kOptionFireMode = 104,      // 0 hold fire, 1 automatic, 2 fire key toggles
 };
 
 // Sound effects, in their load order.

@@ -15,7 +15,7 @@ void CGameOptions::Reset()
 {
     CSettings::Reset();
     fireMode = 1;
-    option103 = 1;
+    hiscoreTable = 1;
 }
 
 u32 CGameOptions::Read(CEngine* engine, const u8* image)
@@ -25,7 +25,7 @@ u32 CGameOptions::Read(CEngine* engine, const u8* image)
         return kImageSize;
     // The file may come from elsewhere: keep both options in their range.
     fireMode = ClampOption(image[4]);
-    option103 = ClampOption(image[5]);
+    hiscoreTable = ClampOption(image[5]);
     return kImageSize;
 }
 
@@ -36,7 +36,7 @@ u32 CGameOptions::Write(CEngine* engine, u8* image)
         return kImageSize;
     StoreU32(image, 0);
     image[4] = fireMode;
-    image[5] = option103;
+    image[5] = hiscoreTable;
     image[6] = 0;  // spare bytes: written as zeros, never read
     image[7] = 0;
     return kImageSize;

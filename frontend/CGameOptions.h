@@ -15,6 +15,6 @@ public:
     u32 Read(CEngine* engine, const u8* image) override;
     u32 Write(CEngine* engine, u8* image) override;
 
-    u8 fireMode = 1;   // option 104
-    u8 option103 = 1;
+    u8 fireMode = 1;      // option 104
+    u8 hiscoreTable = 1;  // option 103
 };

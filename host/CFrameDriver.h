@@ -32,7 +32,7 @@ public:
     // frames already run are dropped.
     void AddKey(const SScriptedKey& key);
     void AddKeys(const std::vector<SScriptedKey>& keys);
-    // The pointer position (frame-buffer pixels) that game keys 21 and 22 use.
+    // The pointer position (frame-buffer pixels) that the pointer keys use.
     void SetPointer(i32 x, i32 y);
 
     // Runs one frame; false once the game asks to quit (or was not started).

@@ -1,5 +1,6 @@
 #include "host/CHostWnd.h"
 
+#include "engine/CKeyState.h"
 #include "host/CHostGame.h"
 #include "host/CHostPresenter.h"
 #include "host/CZarnixApp.h"
@@ -63,6 +64,8 @@ void CHostWnd::OnKeyUp(u32 code)
 
 // The pointer is mapped through the presenter's own placement of the view, so
 // it names the frame-buffer pixel under it at every zoom and in full screen.
+// The button held is the pointer-press key; each move while it is held is a
+// pointer-drag key press.
 // A press outside the view is no click; once a press is taken, the drag and
 // the release follow it to the view's nearest edge.
 void CHostWnd::OnLButtonDown(i32 x, i32 y)
@@ -75,7 +78,7 @@ void CHostWnd::OnLButtonDown(i32 x, i32 y)
     }
     dragging_ = true;
     app_.Game().SetPointer(fx, fy);
-    app_.Game().OnGameKey(kKeyPointer, true);
+    app_.Game().OnGameKey(kKeyPointerPress, true);
 }
 
 void CHostWnd::OnLButtonUp(i32 x, i32 y)
@@ -93,8 +96,8 @@ void CHostWnd::OnLButtonUp(i32 x, i32 y)
     i32 fx = 0, fy = 0;
     presenter->Placement().ToFrameBufferClamped(x, y, &fx, &fy);
     app_.Game().SetPointer(fx, fy);
-    app_.Game().OnGameKey(kKeyDrag, false);
-    app_.Game().OnGameKey(kKeyPointer, false);
+    app_.Game().OnGameKey(kKeyPointerDrag, false);
+    app_.Game().OnGameKey(kKeyPointerPress, false);
 }
 
 void CHostWnd::OnMouseMove(u32 flags, i32 x, i32 y)
@@ -107,7 +110,7 @@ void CHostWnd::OnMouseMove(u32 flags, i32 x, i32 y)
     i32 fx = 0, fy = 0;
     presenter->Placement().ToFrameBufferClamped(x, y, &fx, &fy);
     app_.Game().SetPointer(fx, fy);
-    app_.Game().OnGameKey(kKeyDrag, true);
+    app_.Game().OnGameKey(kKeyPointerDrag, true);
 }
 
 void CHostWnd::OnPaint()

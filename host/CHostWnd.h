@@ -10,10 +10,6 @@ class CHostPresenter;
 class CHostWnd : public CMessageTarget
 {
 public:
-    // Game keys of the pointer: 21 while the button is down, 22 while it drags.
-    static constexpr int kKeyPointer = 21;
-    static constexpr int kKeyDrag = 22;
-
     explicit CHostWnd(CZarnixApp& app) : app_(app) {}
     ~CHostWnd() override = default;
     CHostWnd(const CHostWnd&) = delete;

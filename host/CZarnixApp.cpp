@@ -9,6 +9,20 @@
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 
+namespace
+{
+// What the player is told when the game stops on a failure. A shortage of
+// memory is no fault of the files, so it does not send them to reinstall.
+const char* FailureMessage(u8 quitCode)
+{
+    if (quitCode == kQuitNoMemory)
+    {
+        return "Not enough memory to run the game.\nClose other programs and try again.";
+    }
+    return "Game files are corrupted.\nPlease reinstall the game.";
+}
+}  // namespace
+
 CZarnixApp::CZarnixApp(const SServices& services, CHostGame& game) : services_(services), game_(game)
 {
 }
@@ -105,7 +119,7 @@ void CZarnixApp::ShowFailure()
     {
         mainWindow_->ReleaseDisplay();  // the desktop returns before the message
     }
-    services_.desktop.MessageBox("Game files are corrupted.\nPlease reinstall the game.", MB_ICONEXCLAMATION);
+    services_.desktop.MessageBox(FailureMessage(game_.QuitCode()), MB_ICONEXCLAMATION);
 }
 
 int CZarnixApp::CloseOnFailure()

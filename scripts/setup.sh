@@ -23,7 +23,7 @@ install_packages() {
     apt-get install -y -qq "${missing[@]}" >/dev/null
   else
     echo "Some packages are missing. Install them with:"
-    echo "  sudo apt-get install -y ${missing[*]}"
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}"
     exit 1
   fi
 }

@@ -158,17 +158,17 @@ i32 CApplication::GetValue(i32 id, i32 index)
 {
     switch (id)
     {
-    case 50:
+    case kValueEffectsVolume:
         return sound ? sound->GetEffectsVolume() : 0;
-    case 51:
+    case kValueMusicVolume:
         return sound ? sound->GetMusicVolume() : 0;
-    case 52:
+    case kValueOption:
         return settings ? settings->option : 0;
-    case 54:
+    case kValueLanguage:
         return settings ? settings->language : 0;
-    case 55:
+    case kValueSettingsWord:
         return settings ? settings->settingsWord : 0;
-    case 56:
+    case kValueHostKey:
         if (settings && index >= 0 && index < CSettings::kHostKeyCount)
             return settings->hostKeys[index];
         return 0;
@@ -209,19 +209,19 @@ void CApplication::SetValue(i32 id, i32 value, i32 index)
     {
         switch (id)
         {
-        case 50:
+        case kValueEffectsVolume:
             settings->effectsVolume = ClampMenuVolume(value);
             break;
-        case 51:
+        case kValueMusicVolume:
             settings->musicVolume = ClampMenuVolume(value);
             break;
-        case 52:
+        case kValueOption:
             settings->option = static_cast<u8>(value);
             break;
-        case 54:
+        case kValueLanguage:
             settings->language = static_cast<u8>(value);
             break;
-        case 55:
+        case kValueSettingsWord:
             settings->settingsWord = static_cast<u16>(value);
             break;
         default:

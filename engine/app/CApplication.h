@@ -15,12 +15,7 @@ public:
     CApplication() = default;
     ~CApplication() override;
 
-    // Virtual operations.
-    virtual int Slot1() { return 4; }
-    virtual int Slot2(int, int, int) { return 0; }
-    virtual void Slot3() {}
-    virtual void Reserved4() {}
-    virtual void Reserved5() {}
+    // The start-up steps and the hooks the game overrides.
     virtual void LoadSounds() {}
     virtual void FreeSounds() {}
     virtual void InitSound() {}

@@ -28,10 +28,12 @@ struct SoundFixture : ::testing::Test
 
     int Register(const std::vector<u8>& w) { return sound.RegisterWav(w.data(), static_cast<u32>(w.size())); }
 
-    // Starts the output the way the game does (music from position 0, here
-    // without a song), then plays the two silent buffers.
+    // Starts the output the way the game does (voice 0 reserved, as the
+    // music or the beam takes it first; music from position 0, here without
+    // a song), then plays the two silent buffers.
     void StartOutput()
     {
+        sound.Mixer().ReserveVoice(0, true);
         sound.MusicControl(1, 0, -1);
         backend.Advance(sound.Mixer().BufferLength());
     }
@@ -97,27 +99,28 @@ TEST_F(SoundFixture, PitchSpreadFollowsTheGenerator)
     const int s = Register(SignedWav(4000, 22050));
     StartOutput();
     sound.PlaySfx(s, 1, 0, -1);
-    EXPECT_EQ(sound.Mixer().GetVoice(0)->period, 160u);
+    EXPECT_EQ(sound.Mixer().GetVoice(1)->period, 160u);
     EXPECT_EQ(sound.PitchState(), 0x12345678u);  // mask 0: the generator rests
     sound.PlaySfx(s, 1, 127, -1);
-    EXPECT_EQ(sound.Mixer().GetVoice(1)->period, 79u);
+    EXPECT_EQ(sound.Mixer().GetVoice(2)->period, 79u);
     EXPECT_EQ(sound.PitchState(), 2996932945u);
     const int t = Register(SignedWav(4000, 27928));
     EXPECT_EQ(sound.Mixer().GetSample(t)->basePeriod, 127u);
     sound.PlaySfx(t, 1, 127, -1);
-    EXPECT_EQ(sound.Mixer().GetVoice(2)->period, 181u);
+    EXPECT_EQ(sound.Mixer().GetVoice(3)->period, 181u);
 }
 
 TEST_F(SoundFixture, EffectsTakeVoicesByPriority)
 {
     const int s = Register(SignedWav(60000, 22050));
     StartOutput();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 1; i < 12; ++i)
         sound.PlaySfx(s, 2, 0, i);
     EXPECT_EQ(sound.Mixer().GetVoice(11)->volume, 11);
     sound.PlaySfx(s, 2, 0, 40);  // equal priority: nothing to take
-    for (int i = 0; i < 12; ++i)
+    for (int i = 1; i < 12; ++i)
         EXPECT_EQ(sound.Mixer().GetVoice(i)->volume, i);
+    EXPECT_EQ(sound.Mixer().GetVoice(0)->sample, nullptr);  // reserved
     sound.PlaySfx(s, 3, 0, 40);  // the highest voice playing lower
     EXPECT_EQ(sound.Mixer().GetVoice(11)->volume, 40);
     EXPECT_EQ(sound.Mixer().GetVoice(11)->priority, 3u);
@@ -151,11 +154,11 @@ TEST_F(SoundFixture, PositionalEffectsFadeWithDistance)
     const int s = Register(SignedWav(60000, 22050));
     StartOutput();
     sound.PlaySfxAt(s, 1, 0, 0, 10 << 11, 11 << 11, 0);
-    EXPECT_EQ(sound.Mixer().GetVoice(0)->volume, 1);
+    EXPECT_EQ(sound.Mixer().GetVoice(1)->volume, 1);
     sound.PlaySfxAt(s, 1, 0, 0, 11 << 11, 11 << 11, 0);
-    EXPECT_EQ(sound.Mixer().GetVoice(1)->sample, nullptr);
+    EXPECT_EQ(sound.Mixer().GetVoice(2)->sample, nullptr);
     sound.PlaySfxAt(s, 1, -(1 << 11), 5, 0, 0, 0);
-    EXPECT_EQ(sound.Mixer().GetVoice(1)->volume, 61);
+    EXPECT_EQ(sound.Mixer().GetVoice(2)->volume, 61);
 }
 
 // Effects volume 128: mix volume 1024 x 128 / 256 = 512; v = 64 x 512 >> 8
@@ -310,13 +313,45 @@ TEST(SoundManager, MissingSongIsRefusedAndEffectsStillPlay)
     EXPECT_FALSE(sound.StartMusic(tiny.data(), 500));
     const std::vector<u8> w = SignedWav(5000, 22050);
     const int s = sound.RegisterWav(w.data(), static_cast<u32>(w.size()));
+    sound.Mixer().ReserveVoice(0, true);  // the game's beam takes voice 0 when no music does
     sound.MusicControl(1, 25, -1);
     sound.PlaySfx(s, 1, 0, -1);
-    EXPECT_NE(sound.Mixer().GetVoice(0)->sample, nullptr);  // voice 0 is a voice
+    EXPECT_NE(sound.Mixer().GetVoice(1)->sample, nullptr);
     backend.Advance(sound.Mixer().BufferLength());
     sound.Update();
     backend.Advance(2 * sound.Mixer().BufferLength());
     EXPECT_NE(backend.played.back(), 0);
+}
+
+// The voice picker may answer voice 0: when it is free, or when it is the one
+// voice playing at a lower priority. An effect then plays nowhere, even with
+// other voices idle; voice 0 is left as it was.
+TEST(SoundManager, AnEffectPickingVoiceZeroPlaysNothing)
+{
+    CNullAudioBackend backend;
+    CSoundManager sound;
+    ASSERT_TRUE(sound.Init(0, 128, 100, &backend));
+    const std::vector<u8> w = SignedWav(5000, 22050);
+    const int s = sound.RegisterWav(w.data(), static_cast<u32>(w.size()));
+    ASSERT_GE(s, 0);
+    CMixer& mixer = sound.Mixer();
+
+    ASSERT_EQ(mixer.PickVoice(1), 0);  // every voice idle: the first is picked
+    sound.PlaySfx(s, 1, 127, 30);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(mixer.GetVoice(i)->sample, nullptr) << i;
+    EXPECT_EQ(sound.PitchState(), CSoundManager::kPitchSeed);  // nothing was played
+
+    sound.PlayOnVoice(s, 0);  // voice 0 busy at priority 0, voices 1..11 at 5
+    mixer.GetVoice(0)->volume = 7;
+    for (int i = 1; i < 12; ++i)
+        sound.PlaySfx(s, 5, 0, 20);
+    ASSERT_EQ(mixer.PickVoice(3), 0);
+    sound.PlaySfx(s, 3, 0, 30);
+    EXPECT_EQ(mixer.GetVoice(0)->volume, 7);
+    EXPECT_EQ(mixer.GetVoice(0)->priority, 0u);
+    for (int i = 1; i < 12; ++i)
+        EXPECT_EQ(mixer.GetVoice(i)->volume, 20) << i;
 }
 
 TEST(SoundManager, WithoutOutputEverythingIsIgnored)

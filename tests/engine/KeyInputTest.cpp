@@ -69,7 +69,7 @@ public:
     }
     i32 GetValue(i32 id, i32 index) override
     {
-        return id == 56 && index >= 0 && index < 24 ? table[index] : CApplication::GetValue(id, index);
+        return id == kValueHostKey && index >= 0 && index < 24 ? table[index] : CApplication::GetValue(id, index);
     }
     void OnKey(int key) override { announced.push_back(key); }
     void DispatchKeys(CKeyState* state) override { state->Dispatch(&game, 0); }
@@ -82,43 +82,43 @@ public:
 TEST(KeyInput, BindTakesTheSettingsKeys)
 {
     CKeyEngine engine;
-    engine.table[10] = 0x0D;  // fire moved to Return, shared with confirm
+    engine.table[kKeyFire] = 0x0D;  // fire moved to Return, shared with confirm
     CKeyMap& map = engine.keyMap;
     map.mode = 1;
-    map.isDown[5] = 1;
-    map.wasDown[5] = 1;
+    map.isDown[kKeyDigit0 + 5] = 1;
+    map.wasDown[kKeyDigit0 + 5] = 1;
     map.Bind(&engine);
     EXPECT_EQ(map.mode, 0u);
     EXPECT_EQ(map.engine, &engine);
-    EXPECT_EQ(map.hostKeys[10], 0x0D);
-    EXPECT_EQ(map.hostKeys[18], 0x1B);
-    EXPECT_FALSE(map.IsDown(5));
-    EXPECT_FALSE(map.WasDown(5));
+    EXPECT_EQ(map.hostKeys[kKeyFire], 0x0D);
+    EXPECT_EQ(map.hostKeys[kKeyExit], 0x1B);
+    EXPECT_FALSE(map.IsDown(kKeyDigit0 + 5));
+    EXPECT_FALSE(map.WasDown(kKeyDigit0 + 5));
 }
 
 TEST(KeyInput, OneHostKeyPressesSeveralGameKeys)
 {
     CKeyEngine engine;
-    engine.table[10] = 0x0D;
+    engine.table[kKeyFire] = 0x0D;
     engine.keyMap.Bind(&engine);
     CKeyMap& map = engine.keyMap;
 
     map.OnHostKey(0x0D, true);
     EXPECT_EQ(engine.keyState->Mask(), 0x10u | 0x80u);
-    EXPECT_TRUE(map.IsDown(10));
-    EXPECT_TRUE(map.IsDown(13));
-    EXPECT_EQ(engine.announced, (std::vector<int>{10, 13}));
-    EXPECT_FALSE(map.WasDown(10));
+    EXPECT_TRUE(map.IsDown(kKeyFire));
+    EXPECT_TRUE(map.IsDown(kKeyConfirm));
+    EXPECT_EQ(engine.announced, (std::vector<int>{kKeyFire, kKeyConfirm}));
+    EXPECT_FALSE(map.WasDown(kKeyFire));
     map.EndFrame();
-    EXPECT_TRUE(map.WasDown(10));
+    EXPECT_TRUE(map.WasDown(kKeyFire));
 
     map.OnHostKey(0x0D, false);
     EXPECT_EQ(engine.keyState->Mask(), 0u);
-    EXPECT_FALSE(map.IsDown(10));
-    EXPECT_FALSE(map.IsDown(13));
-    EXPECT_TRUE(map.WasDown(10));  // one EndFrame behind
+    EXPECT_FALSE(map.IsDown(kKeyFire));
+    EXPECT_FALSE(map.IsDown(kKeyConfirm));
+    EXPECT_TRUE(map.WasDown(kKeyFire));  // one EndFrame behind
     map.EndFrame();
-    EXPECT_FALSE(map.WasDown(10));
+    EXPECT_FALSE(map.WasDown(kKeyFire));
 }
 
 TEST(KeyInput, UnboundKeysReachNothing)
@@ -149,24 +149,24 @@ TEST(KeyInput, TextEntry)
     EXPECT_EQ(engine.keyState->LastChar(), 'A');
     map.OnHostKey('A', false);
     EXPECT_EQ(engine.keyState->Mask(), 0u);
-    // 'Q' is a letter here, not fire; Escape is key 18; isDown is left alone.
+    // 'Q' is a letter here, not fire; Escape is the exit key; isDown is left alone.
     map.OnHostKey('Q', true);
     map.OnHostKey(0x1B, true);
     EXPECT_EQ(engine.keyState->Mask(), kKeyCharBit | 0x40u);
-    EXPECT_FALSE(map.IsDown(10));
-    EXPECT_FALSE(map.IsDown(18));
-    EXPECT_EQ(engine.announced, (std::vector<int>{'A', 'Q', 18}));
+    EXPECT_FALSE(map.IsDown(kKeyFire));
+    EXPECT_FALSE(map.IsDown(kKeyExit));
+    EXPECT_EQ(engine.announced, (std::vector<int>{'A', 'Q', kKeyExit}));
 }
 
 TEST(KeyInput, GameKeysAndUnboundInput)
 {
     CKeyEngine engine;
     CKeyMap& map = engine.keyMap;
-    map.OnGameKey(21, true);  // not bound yet: ignored
+    map.OnGameKey(kKeyPointerPress, true);  // not bound yet: ignored
     EXPECT_EQ(engine.keyState->Mask(), 0u);
     map.Bind(&engine);
-    map.OnGameKey(21, true);
-    EXPECT_TRUE(map.IsDown(21));
+    map.OnGameKey(kKeyPointerPress, true);
+    EXPECT_TRUE(map.IsDown(kKeyPointerPress));
     EXPECT_EQ(engine.keyState->Mask(), 0x100u);
     map.OnGameKey('x', true);  // a character code sent as a game key
     EXPECT_EQ(engine.keyState->Mask(), 0x100u | kKeyCharBit);
@@ -190,22 +190,22 @@ TEST(KeyInput, DispatchTarget)
     CKeyState& keys = *engine.keyState;
 
     engine.inMenu = 1;
-    keys.KeyDown(13);
-    keys.KeyDown(22);  // ignored in the menu
+    keys.KeyDown(kKeyConfirm);
+    keys.KeyDown(kKeyPointerDrag);  // ignored in the menu
     keys.Update();
     keys.Update();
     EXPECT_EQ(level.calls, std::vector<std::string>{"level D13"});
 
     engine.inMenu = 0;
-    keys.KeyDown(22);
+    keys.KeyDown(kKeyPointerDrag);
     keys.Update();
     keys.Update();
     EXPECT_EQ(engine.game.calls, (std::vector<std::string>{"game D22@110,1020"}));
     EXPECT_EQ(keys.PointerX(), 110);
 
     engine.popup = &popup;
-    keys.KeyUp(13);
-    keys.KeyDown(21);
+    keys.KeyUp(kKeyConfirm);
+    keys.KeyDown(kKeyPointerPress);
     keys.Update();
     keys.Update();
     EXPECT_EQ(popup.calls, (std::vector<std::string>{"pop D21"}));
@@ -214,7 +214,7 @@ TEST(KeyInput, DispatchTarget)
     // A pop-up without an input side takes the keys away from everyone.
     CGameObject mute;
     engine.popup = &mute;
-    keys.KeyUp(21);
+    keys.KeyUp(kKeyPointerPress);
     keys.Update();
     keys.Update();
     EXPECT_EQ(popup.calls.size(), 1u);
@@ -247,7 +247,7 @@ TEST(KeyInput, ModeChangeLetsGoOfHeldKeys)
     EXPECT_EQ(state.Mask() & 0x10u, 0x10u);  // the fire bit
     map.SetMode(1);
     EXPECT_EQ(state.Mask(), 0u);
-    EXPECT_FALSE(map.IsDown(10));
+    EXPECT_FALSE(map.IsDown(kKeyFire));
     map.OnHostKey('Q', false);  // arrives as the character 'Q'
     map.SetMode(0);
     map.OnHostKey('Q', true);
@@ -267,4 +267,33 @@ TEST(KeyInput, ModeChangeLetsGoOfHeldKeys)
 
     map.SetMode(1);  // no change: nothing is let go
     EXPECT_EQ(state.Mask(), kKeyCharBit);
+}
+
+// A new screen binds the keys again and returns to game keys: a letter held
+// in text entry is let go then, or its release, arriving as a game key, would
+// leave the character bit set.
+TEST(KeyInput, BindLetsGoOfKeysHeldInTextEntry)
+{
+    CKeyEngine engine;
+    engine.keyMap.Bind(&engine);
+    CKeyMap& map = engine.keyMap;
+    CKeyState& state = *engine.keyState;
+
+    map.SetMode(CKeyInput::kModeTextEntry);
+    map.OnHostKey('A', true);
+    EXPECT_EQ(state.Mask(), kKeyCharBit);
+    map.Bind(&engine);  // the screen changes while 'A' is held
+    EXPECT_EQ(map.mode, CKeyInput::kModeGameKeys);
+    EXPECT_EQ(state.Mask(), 0u);
+    EXPECT_EQ(state.LastChar(), 'A');
+    map.OnHostKey('A', false);  // arrives as the special-weapon key
+    EXPECT_EQ(state.Mask(), 0u);
+
+    // In game keys nothing is let go: a key held across the screen change
+    // stays held in the key state until its release.
+    map.OnHostKey('Q', true);
+    map.Bind(&engine);
+    EXPECT_EQ(state.Mask(), 0x10u);  // the fire bit
+    map.OnHostKey('Q', false);
+    EXPECT_EQ(state.Mask(), 0u);
 }

@@ -28,32 +28,32 @@ TEST(KeyMap, DefaultTable)
 
     CKeyMap map;
     map.LoadDefaults(nullptr);  // into its own table
-    EXPECT_EQ(map.hostKeys[18], 0x1B);
-    EXPECT_EQ(map.hostKeys[10], 0x51);
+    EXPECT_EQ(map.hostKeys[kKeyExit], 0x1B);
+    EXPECT_EQ(map.hostKeys[kKeyFire], 0x51);
 }
 
 TEST(KeyMap, GameKeyMode)
 {
     CKeyMap map;
     map.LoadDefaults(nullptr);
-    map.hostKeys[13] = 'Q';  // Return's game key now shares Q with fire
+    map.hostKeys[kKeyConfirm] = 'Q';  // Return's game key now shares Q with fire
     CKeyInput::KeyList list;
 
-    EXPECT_EQ(map.MapKey('Q', &list), 10);
-    EXPECT_EQ(Keys(list), (std::vector<int>{10, 13}));
-    EXPECT_EQ(map.MapKey('Q', nullptr), 10);
+    EXPECT_EQ(map.MapKey('Q', &list), kKeyFire);
+    EXPECT_EQ(Keys(list), (std::vector<int>{kKeyFire, kKeyConfirm}));
+    EXPECT_EQ(map.MapKey('Q', nullptr), kKeyFire);
 
-    EXPECT_EQ(map.MapKey(0x1B, &list), 18);
-    EXPECT_EQ(Keys(list), (std::vector<int>{18}));
+    EXPECT_EQ(map.MapKey(0x1B, &list), kKeyExit);
+    EXPECT_EQ(Keys(list), (std::vector<int>{kKeyExit}));
 
     // Unbound keys: Return lost its game key; 'Z' never had one.
     for (u32 code : {0x0Du, u32('Z'), 0x70u, 0xFFFFu, 0x10015u})
     {
-        EXPECT_EQ(map.MapKey(code, &list), 23) << code;
+        EXPECT_EQ(map.MapKey(code, &list), kKeyNone) << code;
         EXPECT_EQ(list.count, 0) << code;
     }
     // Code 0 marks the unbound digits; no host key stands for them.
-    EXPECT_EQ(map.MapKey(0, &list), 23);
+    EXPECT_EQ(map.MapKey(0, &list), kKeyNone);
     EXPECT_EQ(list.count, 0);
 }
 
@@ -69,8 +69,10 @@ TEST(KeyMap, TextEntryMode)
     };
     const Row rows[] = {
         {'0', '0'}, {'9', '9'}, {'A', 'A'}, {'Z', 'Z'}, {'a', 'a'}, {'z', 'z'},
-        {8, 20}, {13, 13}, {21, 21}, {22, 22}, {27, 18}, {32, 12}, {37, 14}, {38, 16}, {39, 15}, {40, 17},
-        {'/', 23}, {':', 23}, {'@', 23}, {'[', 23}, {'`', 23}, {'{', 23}, {0, 23}, {0x51 + 0x10000, 23},
+        {8, kKeyDelete}, {13, kKeyConfirm}, {21, kKeyPointerPress}, {22, kKeyPointerDrag}, {27, kKeyExit},
+        {32, kKeySpace}, {37, kKeyLeft}, {38, kKeyUp}, {39, kKeyRight}, {40, kKeyDown},
+        {'/', kKeyNone}, {':', kKeyNone}, {'@', kKeyNone}, {'[', kKeyNone}, {'`', kKeyNone}, {'{', kKeyNone},
+        {0, kKeyNone}, {0x51 + 0x10000, kKeyNone},
     };
     CKeyInput::KeyList list;
     for (const Row& r : rows)
@@ -79,7 +81,7 @@ TEST(KeyMap, TextEntryMode)
         EXPECT_EQ(Keys(list), std::vector<int>{r.key}) << r.code;
     }
     map.SetMode(2);
-    EXPECT_EQ(map.MapKey('A', &list), 23);
+    EXPECT_EQ(map.MapKey('A', &list), kKeyNone);
     EXPECT_EQ(list.count, 0);
 }
 
@@ -88,7 +90,7 @@ TEST(KeyMap, BaseInputMapsNothing)
     CKeyInput input;
     CKeyInput::KeyList list;
     list.count = 5;
-    EXPECT_EQ(input.MapKey('Q', &list), 23);
+    EXPECT_EQ(input.MapKey('Q', &list), kKeyNone);
     EXPECT_EQ(list.count, 0);
 }
 
@@ -97,7 +99,7 @@ TEST(KeyMap, UnboundInputIgnoresKeys)
     CKeyMap map;
     map.LoadDefaults(nullptr);
     map.OnHostKey('Q', true);
-    map.OnGameKey(10, true);
-    EXPECT_FALSE(map.IsDown(10));
+    map.OnGameKey(kKeyFire, true);
+    EXPECT_FALSE(map.IsDown(kKeyFire));
 }
 }  // namespace

@@ -88,12 +88,15 @@ struct Step
 Step D(int k) { return {Step::Down, k}; }
 Step U(int k) { return {Step::Up, k}; }
 const Step kUpdate{Step::Update};
+// The pointer's steps: a drag message, the button's press and release.
+const Step kDrag = D(kKeyPointerDrag);
+const Step kPress = D(kKeyPointerPress), kRelease = U(kKeyPointerPress);
 
 struct Case
 {
     const char* name;
     std::vector<Step> steps;
-    const char* expected;  // the log, without the OnKey announcements of non-18 keys
+    const char* expected;  // the log, without the OnKey announcements of other keys than exit
 };
 
 std::string RunScript(const Case& c)
@@ -112,7 +115,7 @@ std::string RunScript(const Case& c)
         case Step::NoScreen: s.hasScreen = false; break;
         }
     }
-    // Keep only the announcements of key 18; every key is announced.
+    // Keep only the announcements of the exit key; every key is announced.
     std::string out;
     size_t pos = 0;
     while (pos < s.log.size())
@@ -121,7 +124,7 @@ std::string RunScript(const Case& c)
         if (next == std::string::npos)
             next = s.log.size();
         const std::string token = s.log.substr(pos, next - pos);
-        if (token.rfind(" K", 0) != 0 || token.rfind(" K18/", 0) == 0)
+        if (token.rfind(" K", 0) != 0 || token.rfind(" K" + std::to_string(kKeyExit) + "/", 0) == 0)
             out += token;
         pos = next;
     }
@@ -130,46 +133,69 @@ std::string RunScript(const Case& c)
 
 const Case kCases[] = {
     // Entered before update 1, latched by it, sent by update 2.
-    {"one update late", {D(10), kUpdate, kUpdate, U(10), kUpdate, kUpdate}, " 2:game D10 4:game U10"},
-    {"press and release between updates", {D(10), U(10), kUpdate, kUpdate, kUpdate}, ""},
-    {"release and press again between updates", {D(13), kUpdate, kUpdate, U(13), D(13), kUpdate, kUpdate},
-     " 2:game D13"},
+    {"one update late", {D(kKeyFire), kUpdate, kUpdate, U(kKeyFire), kUpdate, kUpdate},
+     " 2:game D10 4:game U10"},
+    {"press and release between updates", {D(kKeyFire), U(kKeyFire), kUpdate, kUpdate, kUpdate}, ""},
+    {"release and press again between updates",
+     {D(kKeyConfirm), kUpdate, kUpdate, U(kKeyConfirm), D(kKeyConfirm), kUpdate, kUpdate}, " 2:game D13"},
     // Character bit first, then keys in ascending order, whatever the press order.
-    {"dispatch order", {D(17), D(10), D('x'), D(0), kUpdate, kUpdate}, " 2:game D120 2:game D0 2:game D10 2:game D17"},
+    {"dispatch order", {D(kKeyDown), D(kKeyFire), D('x'), D(kKeyDigit0), kUpdate, kUpdate},
+     " 2:game D120 2:game D0 2:game D10 2:game D17"},
     // Drags before updates 1, 2, 3: one OnDown(22) per frame, in level pixels
     // (host 10,20 + view 100,1000); update 4 had no drag so it releases.
-    {"drag every frame", {D(22), kUpdate, D(22), kUpdate, D(22), kUpdate, kUpdate, kUpdate},
+    {"drag every frame", {kDrag, kUpdate, kDrag, kUpdate, kDrag, kUpdate, kUpdate, kUpdate},
      " 2:game D22@110,1020 3:game D22@110,1020 4:game D22@110,1020 5:game U22@110,1020"},
-    {"drag with the pointer moving", {D(22), kUpdate, {Step::Pointer, 15, 25}, D(22), kUpdate, kUpdate, kUpdate},
+    {"drag with the pointer moving",
+     {kDrag, kUpdate, {Step::Pointer, 15, 25}, kDrag, kUpdate, kUpdate, kUpdate},
      " 2:game D22@110,1020 3:game D22@115,1025 4:game U22@115,1025"},
-    {"drag ignored in the menu", {{Step::Menu, 1}, D(22), kUpdate, D(22), kUpdate, kUpdate}, ""},
-    {"drag ignored under a pop-up", {{Step::Popup, 1}, D(22), kUpdate, D(22), kUpdate, kUpdate}, ""},
-    // Key 21 is not ignored; in the menu its position is in frame-buffer pixels.
-    {"press in the menu", {{Step::Menu, 1}, D(21), kUpdate, kUpdate, U(21), kUpdate, kUpdate},
+    {"drag ignored in the menu", {{Step::Menu, 1}, kDrag, kUpdate, kDrag, kUpdate, kUpdate}, ""},
+    {"drag ignored under a pop-up", {{Step::Popup, 1}, kDrag, kUpdate, kDrag, kUpdate, kUpdate}, ""},
+    // The press is not ignored; in the menu its position is in frame-buffer pixels.
+    {"press in the menu", {{Step::Menu, 1}, kPress, kUpdate, kUpdate, kRelease, kUpdate, kUpdate},
      " 2:menu D21@10,20 4:menu U21@10,20"},
-    {"press under a pop-up", {{Step::Popup, 1}, D(21), kUpdate, kUpdate}, " 2:pop D21@10,20"},
-    {"press during play", {D(21), kUpdate, kUpdate}, " 2:game D21@110,1020"},
+    {"press under a pop-up", {{Step::Popup, 1}, kPress, kUpdate, kUpdate}, " 2:pop D21@10,20"},
+    {"press during play", {kPress, kUpdate, kUpdate}, " 2:game D21@110,1020"},
     // A drag held when a pop-up opens or the menu is entered ends at the next
     // update there (no drag can arrive to keep it), so it is not sent forever.
-    {"drag held into a pop-up", {D(22), kUpdate, {Step::Popup, 1}, kUpdate, kUpdate, kUpdate},
+    {"drag held into a pop-up", {kDrag, kUpdate, {Step::Popup, 1}, kUpdate, kUpdate, kUpdate},
      " 2:pop D22@110,1020 3:pop U22@110,1020"},
-    {"drag held into the menu", {D(22), kUpdate, {Step::Menu, 1}, kUpdate, kUpdate, kUpdate, kUpdate},
+    {"drag held into the menu", {kDrag, kUpdate, {Step::Menu, 1}, kUpdate, kUpdate, kUpdate, kUpdate},
      " 2:menu D22@110,1020 3:menu U22@110,1020"},
-    {"drag released by the host under a pop-up", {D(22), {Step::Popup, 1}, U(22), kUpdate, kUpdate}, ""},
+    {"drag released by the host under a pop-up",
+     {kDrag, {Step::Popup, 1}, U(kKeyPointerDrag), kUpdate, kUpdate}, ""},
     {"two characters", {D('A'), D('B'), kUpdate, kUpdate, U('A'), kUpdate, kUpdate}, " 2:game D66 4:game U65"},
     {"character typed and released", {D('A'), U('A'), kUpdate, kUpdate}, ""},
-    // OnKey hears key 18 before its bit is set, whoever gets the key.
-    {"key 18 announced first", {D(18), kUpdate, kUpdate}, " K18/clear 2:game D18"},
-    {"key 18 in the menu", {{Step::Menu, 1}, D(18), kUpdate, kUpdate}, " K18/clear 2:menu D18"},
-    {"keys without a bit", {D(23), D(24), D(31), D(128), D(-1), kUpdate, kUpdate}, ""},
+    // OnKey hears the exit key (18) before its bit is set, whoever gets the key.
+    {"exit key announced first", {D(kKeyExit), kUpdate, kUpdate}, " K18/clear 2:game D18"},
+    {"exit key in the menu", {{Step::Menu, 1}, D(kKeyExit), kUpdate, kUpdate}, " K18/clear 2:menu D18"},
+    {"keys without a bit", {D(kKeyNone), D(24), D(31), D(128), D(-1), kUpdate, kUpdate}, ""},
     // Without a screen the pointer keeps its last position (0, 0 here).
-    {"no screen keeps the pointer", {{Step::NoScreen}, D(21), kUpdate, kUpdate}, " 2:game D21@0,0"},
+    {"no screen keeps the pointer", {{Step::NoScreen}, kPress, kUpdate, kUpdate}, " 2:game D21@0,0"},
 };
 
 TEST(KeyState, DispatchTable)
 {
     for (const Case& c : kCases)
         EXPECT_EQ(RunScript(c), c.expected) << c.name;
+}
+
+// The codes are held in the settings' key table order and in the menus' data:
+// their numbers are fixed.
+TEST(KeyState, GameKeyCodes)
+{
+    const struct
+    {
+        GameKey key;
+        int code;
+    } codes[] = {
+        {kKeyDigit0, 0},        {kKeyFire, 10},         {kKeySpecial, 11},   {kKeySpace, 12},
+        {kKeyConfirm, 13},      {kKeyLeft, 14},         {kKeyRight, 15},     {kKeyUp, 16},
+        {kKeyDown, 17},         {kKeyExit, 18},         {kKeyFurther, 19},   {kKeyDelete, 20},
+        {kKeyPointerPress, 21}, {kKeyPointerDrag, 22},  {kKeyNone, 23},      {kKeyCharFirst, 32},
+        {kKeyCharLast, 127},
+    };
+    for (const auto& c : codes)
+        EXPECT_EQ(static_cast<int>(c.key), c.code);
 }
 
 TEST(KeyState, KeyBits)
@@ -185,16 +211,16 @@ TEST(KeyState, KeyBits)
         EXPECT_EQ(all & expected[k], 0u) << k;
         all |= expected[k];
     }
-    EXPECT_EQ(KeyMask(32), 0x1000000u);
-    EXPECT_EQ(KeyMask(127), 0x1000000u);
-    for (int k : {23, 24, 31, 128, 255, -1})
+    EXPECT_EQ(KeyMask(kKeyCharFirst), 0x1000000u);
+    EXPECT_EQ(KeyMask(kKeyCharLast), 0x1000000u);
+    for (int k : {static_cast<int>(kKeyNone), 24, 31, 128, 255, -1})
         EXPECT_EQ(KeyMask(k), 0u) << k;
 }
 
 TEST(KeyState, NullListenerReceivesNothing)
 {
     CKeyStateProbe s;
-    s.KeyDown(10);
+    s.KeyDown(kKeyFire);
     s.Step();
     s.Step();
     s.Dispatch(nullptr, 0);  // must not crash

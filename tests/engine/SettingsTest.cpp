@@ -10,6 +10,7 @@
 
 #include "engine/ByteStream.h"
 #include "engine/CEngine.h"
+#include "engine/CKeyState.h"
 #include "engine/CPakFile.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -86,14 +87,14 @@ TEST_F(SettingsFile, LoadTakesTheWorkedImage)
 {
     ASSERT_TRUE(folder.WriteRaw("game.cfg", std::vector<u8>(kDefaultFile, kDefaultFile + 88)));
     options.effectsVolume = 1;
-    options.hostKeys[10] = 0;
+    options.hostKeys[kKeyFire] = 0;
     options.language = 3;
     std::memset(options.tail, 0, 8);
     ASSERT_TRUE(options.Load(&app));
     EXPECT_EQ(options.effectsVolume, 125);
     EXPECT_EQ(options.musicVolume, 100);
     EXPECT_EQ(options.language, 127);
-    EXPECT_EQ(options.hostKeys[10], 0x51);
+    EXPECT_EQ(options.hostKeys[kKeyFire], 0x51);
     EXPECT_EQ(options.tail[7], 8);
 }
 

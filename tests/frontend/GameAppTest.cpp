@@ -44,12 +44,24 @@ public:
     u16 levelEndSeen = 0;
 };
 
+// The ids are written in the menus' data: their numbers are fixed.
+TEST(GameApp, OptionIds)
+{
+    const struct
+    {
+        GameOptionId id;
+        i32 number;
+    } ids[] = {{kOptionGameLength, 101}, {kOptionShip, 102}, {kOptionHiscoreTable, 103}, {kOptionFireMode, 104}};
+    for (const auto& o : ids)
+        EXPECT_EQ(static_cast<i32>(o.id), o.number);
+}
+
 TEST(GameApp, OptionValues)
 {
     CBareGame game;
     EXPECT_EQ(game.GetValue(kOptionGameLength, 0), 1);
     EXPECT_EQ(game.GetValue(kOptionShip, 0), 1);
-    EXPECT_EQ(game.GetValue(kOption103, 0), 1);
+    EXPECT_EQ(game.GetValue(kOptionHiscoreTable, 0), 1);
     EXPECT_EQ(game.GetValue(kOptionFireMode, 0), 1);
 
     struct Row
@@ -59,7 +71,7 @@ TEST(GameApp, OptionValues)
     };
     // Taken as signed 16-bit: 65537 is 1, 65535 is -1.
     const Row rows[] = {{7, 2}, {2, 2}, {0, 0}, {-3, 0}, {65537, 1}, {65535, 0}, {0x10002, 2}};
-    for (i32 id : {kOptionGameLength, kOptionShip, kOption103, kOptionFireMode})
+    for (i32 id : {kOptionGameLength, kOptionShip, kOptionHiscoreTable, kOptionFireMode})
         for (const Row& r : rows)
         {
             game.SetValue(id, r.value, -1);
@@ -69,9 +81,9 @@ TEST(GameApp, OptionValues)
     EXPECT_EQ(game.gameLength, 2);
     EXPECT_EQ(game.tier, 2);
     game.SetValue(kOptionFireMode, 0, -1);
-    game.SetValue(kOption103, 2, -1);
+    game.SetValue(kOptionHiscoreTable, 2, -1);
     EXPECT_EQ(game.options.fireMode, 0);
-    EXPECT_EQ(game.options.option103, 2);
+    EXPECT_EQ(game.options.hiscoreTable, 2);
 }
 
 TEST(GameApp, OptionsRecord)
@@ -81,7 +93,7 @@ TEST(GameApp, OptionsRecord)
     EXPECT_EQ(options.Write(nullptr, nullptr), 8u);
 
     options.fireMode = 2;
-    options.option103 = 0;
+    options.hiscoreTable = 0;
     u8 image[8];
     std::memset(image, 0xEE, sizeof image);
     EXPECT_EQ(options.Write(nullptr, image), 8u);
@@ -92,15 +104,15 @@ TEST(GameApp, OptionsRecord)
     const u8 loaded[8] = {9, 9, 9, 9, 7, 200, 0x55, 0xAA};
     EXPECT_EQ(options.Read(nullptr, loaded), 8u);
     EXPECT_EQ(options.fireMode, 2);
-    EXPECT_EQ(options.option103, 2);
+    EXPECT_EQ(options.hiscoreTable, 2);
     const u8 loaded2[8] = {0, 0, 0, 0, 1, 0, 0, 0};
     options.Read(nullptr, loaded2);
     EXPECT_EQ(options.fireMode, 1);
-    EXPECT_EQ(options.option103, 0);
+    EXPECT_EQ(options.hiscoreTable, 0);
 
     options.Reset();
     EXPECT_EQ(options.fireMode, 1);
-    EXPECT_EQ(options.option103, 1);
+    EXPECT_EQ(options.hiscoreTable, 1);
 }
 
 TEST(GameApp, ExitKey)
@@ -118,14 +130,14 @@ TEST(GameApp, ExitKey)
         bool requested;
     };
     const Row rows[] = {
-        {true, 0, 0, 0, 0, false, 18, true},
-        {true, 0, 0, 0, 0, false, 13, false},
-        {false, 0, 0, 0, 0, false, 18, false},
-        {true, 1, 0, 0, 0, false, 18, false},   // the screen's end has begun
-        {true, 0, 1, 0, 0, false, 18, false},   // Escape confirms a typed name
-        {true, 0, 0, 1, 0, false, 18, false},   // the boss's end countdown runs
-        {true, 0, 0, 0, 1, false, 18, false},   // never in the menu
-        {true, 0, 0, 0, 0, true, 18, false},    // one pop-up at a time
+        {true, 0, 0, 0, 0, false, kKeyExit, true},
+        {true, 0, 0, 0, 0, false, kKeyConfirm, false},
+        {false, 0, 0, 0, 0, false, kKeyExit, false},
+        {true, 1, 0, 0, 0, false, kKeyExit, false},   // the screen's end has begun
+        {true, 0, 1, 0, 0, false, kKeyExit, false},   // Escape confirms a typed name
+        {true, 0, 0, 1, 0, false, kKeyExit, false},   // the boss's end countdown runs
+        {true, 0, 0, 0, 1, false, kKeyExit, false},   // never in the menu
+        {true, 0, 0, 0, 0, true, kKeyExit, false},    // one pop-up at a time
     };
     for (const Row& r : rows)
     {
@@ -307,10 +319,10 @@ TEST(GameApp, Grades)
 TEST(GameApp, OtherValueIdsGoToTheEngine)
 {
     CBareGame game;
-    game.SetValue(52, 1, 0);  // the engine's option byte, through its own table
-    EXPECT_EQ(game.GetValue(52, 0), 1);
+    game.SetValue(kValueOption, 1, 0);  // the engine's option byte, through its own table
+    EXPECT_EQ(game.GetValue(kValueOption, 0), 1);
     EXPECT_EQ(game.options.option, 1);
-    EXPECT_EQ(game.GetValue(56, 18), 0x1B);  // host key of game key 18, from the options record
-    EXPECT_EQ(game.GetValue(50, 0), 0);      // no sound manager
+    EXPECT_EQ(game.GetValue(kValueHostKey, kKeyExit), 0x1B);  // host key of the exit key, from the options record
+    EXPECT_EQ(game.GetValue(kValueEffectsVolume, 0), 0);      // no sound manager
 }
 }  // namespace

@@ -25,7 +25,7 @@ namespace
 {
 class CTickGame;
 
-// A menu level that sets a transition code when it receives key 13 and
+// A menu level that sets a transition code when it receives the confirm key and
 // notes what it saw at that moment.
 class CCodeLevel : public CLevelBase
 {
@@ -61,7 +61,7 @@ public:
     }
     std::vector<int> pages;
     bool failScreens = false;
-    u8 codeOnKey13 = 0;
+    u8 codeOnConfirm = 0;
     CScreen* screenAtCode = nullptr;
     u32 frameAtCode = 0;
     int dragsSeen = 0;
@@ -71,9 +71,9 @@ void CCodeLevel::OnDown(int key, int, int, int)
 {
     if (key == kKeyPointerDrag)
         ++m_game->dragsSeen;
-    if (key != 13)
+    if (key != kKeyConfirm)
         return;
-    m_game->transitionCode = m_game->codeOnKey13;
+    m_game->transitionCode = m_game->codeOnConfirm;
     m_game->screenAtCode = m_game->screen;
     m_game->frameAtCode = m_game->frameCounter;
 }
@@ -183,8 +183,8 @@ TEST_F(GameTick, TransitionTable)
 TEST_F(GameTick, CodeTakesEffectAtTheNextFrame)
 {
     game.Tick();  // the menu level from EnterMenu gets keys from now on
-    game.codeOnKey13 = kTransitionLeave;
-    game.keyMap.OnHostKey(0x0D, true);  // Return: game key 13
+    game.codeOnConfirm = kTransitionLeave;
+    game.keyMap.OnHostKey(0x0D, true);  // Return: the confirm key
     CScreen* menu = game.screen;
     game.Tick();  // latches the key
     EXPECT_EQ(game.screenAtCode, nullptr);
@@ -207,7 +207,7 @@ TEST_F(GameTick, PopupOpensAtTheEndOfItsFrame)
     game.transitionCode = kTransitionNewGame;
     game.Tick();
     ASSERT_EQ(game.inMenu, 0);
-    game.keyMap.OnHostKey(0x1B, true);  // Escape: game key 18
+    game.keyMap.OnHostKey(0x1B, true);  // Escape: the exit key
     EXPECT_EQ(game.popupRequest, 1);
     EXPECT_EQ(game.popup, nullptr);
     game.Tick();

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool open = [] {
         if (!sound.Init(0, 255, 100, &backend))
             return false;
+        sound.Mixer().ReserveVoice(0, true);  // as the game's music does: effects never take voice 0
         sound.MusicControl(1, 0, -1);
         return true;
     }();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
 #include "platform/CNullAudioBackend.h"
 #include "tests/support/TempDataFolder.h"
@@ -61,7 +62,7 @@ TEST_F(FrameDriver, SameSeedsAndKeysGiveTheSameRun)
         driver.AddKeys({Key(2, true, true, 'Q'), Key(5, false, true, 'Q')});
         driver.Run(8);
         CGameApp& game = *driver.Game();
-        return std::vector<u32>{game.Rand(), game.Random2(),
+        return std::vector<u32>{game.Random(), game.Random2(),
                                 static_cast<u32>(HashFrameBuffer(game.frameBuffer, 304 * 336))};
     };
     const auto first = run(77, 88);
@@ -75,29 +76,29 @@ TEST_F(FrameDriver, ScriptedKeysArriveBeforeTheirFrame)
     ASSERT_TRUE(driver.Start(folder.Dir(), 1, 2));
     CGameApp& game = *driver.Game();
     game.transitionCode = kTransitionNewGame;  // play level 0
-    // Added out of order; a host key (Q: fire) and a game key (21).
+    // Added out of order; a host key (Q: fire) and a game key (pointer press).
     driver.AddKey(Key(4, false, true, 'Q'));
     driver.AddKey(Key(1, true, true, 'Q'));
-    driver.AddKey(Key(2, true, false, 21));
+    driver.AddKey(Key(2, true, false, kKeyPointerPress));
     driver.AddKey(Key(3, true, true, 0x1B));  // Escape: the exit pop-up
 
     driver.StepFrame();  // frame 0
-    EXPECT_FALSE(game.keyMap.IsDown(10));
+    EXPECT_FALSE(game.keyMap.IsDown(kKeyFire));
     driver.StepFrame();  // frame 1
-    EXPECT_TRUE(game.keyMap.IsDown(10));
-    EXPECT_TRUE(game.keyMap.WasDown(10));  // the frame has ended
+    EXPECT_TRUE(game.keyMap.IsDown(kKeyFire));
+    EXPECT_TRUE(game.keyMap.WasDown(kKeyFire));  // the frame has ended
     driver.StepFrame();  // frame 2
-    EXPECT_TRUE(game.keyMap.IsDown(21));
+    EXPECT_TRUE(game.keyMap.IsDown(kKeyPointerPress));
     EXPECT_EQ(game.popup, nullptr);
     driver.StepFrame();  // frame 3: the request is made and the pop-up opens
     EXPECT_NE(game.popup, nullptr);
     driver.StepFrame();  // frame 4
-    EXPECT_FALSE(game.keyMap.IsDown(10));
+    EXPECT_FALSE(game.keyMap.IsDown(kKeyFire));
 
     // Events for frames already run are dropped.
     driver.AddKey(Key(1, true, true, 'A'));
     driver.StepFrame();
-    EXPECT_FALSE(game.keyMap.IsDown(11));
+    EXPECT_FALSE(game.keyMap.IsDown(kKeySpecial));
 }
 
 TEST_F(FrameDriver, StopsWhenTheGameQuits)

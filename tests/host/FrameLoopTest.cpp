@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HostTestSupport.h"
+#include "engine/app/CApplication.h"
 
 using Log = std::vector<std::string>;
 
@@ -146,20 +147,26 @@ TEST(FrameLoopTest, FrameLimitClosesLikeTheWindow)
 
 TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
 {
+    const std::string corrupted = "Game files are corrupted.\nPlease reinstall the game.";
+    const std::string noMemory = "Not enough memory to run the game.\nClose other programs and try again.";
     struct SCase
     {
         u32 mode;
         u8 afterInit, afterStart;
         Log log;
         bool screen = true;  // a current screen after Start
+        const std::string* message = nullptr;  // null: the damaged-files message
     };
     const SCase cases[] = {
         // The package was not opened: nothing more runs, and the player's
         // "game.cfg" is left alone (the settings were never loaded).
         {1, 5, 0, {"create", "init", "delete"}},
         {0, 5, 0, {"create", "init", "delete"}},
-        // Any other failure of Init stops there too.
-        {1, 3, 0, {"create", "init", "delete"}},
+        // Any other failure of Init stops there too; only a shortage of
+        // memory says so instead of blaming the files.
+        {1, 4, 0, {"create", "init", "delete"}},
+        {1, kQuitNoMemory, 0, {"create", "init", "delete"}, true, &noMemory},
+        {0, kQuitNoMemory, 0, {"create", "init", "delete"}, true, &noMemory},
         // No frame buffer after Start: no menu; the loaded settings are kept.
         {1, 0, 2, {"create", "init", "start", "save", "delete"}},
         {2, 0, 7, {"create", "init", "start", "save", "delete"}},
@@ -180,7 +187,7 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         EXPECT_EQ(rig.log, c.log) << int(c.afterInit) << " " << int(c.afterStart);
         EXPECT_EQ(rig.game.ticks, 0);
         ASSERT_EQ(rig.desktop.messages.size(), 1u);
-        EXPECT_EQ(rig.desktop.messages[0], "Game files are corrupted.\nPlease reinstall the game.");
+        EXPECT_EQ(rig.desktop.messages[0], c.message ? *c.message : corrupted);
         EXPECT_EQ(rig.desktop.lastFlags, 0x30u);
         const size_t shows = static_cast<size_t>(std::count(rig.desktop.cursorCalls.begin(), rig.desktop.cursorCalls.end(), true));
         EXPECT_EQ(shows, 3u);

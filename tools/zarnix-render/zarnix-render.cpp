@@ -186,6 +186,8 @@ int RenderEffect(const Options& o)
     for (int i = 0; i < CSoundManager::kEffectCount; ++i)
         ids[i] = sound.RegisterWav(effects[i].data(), static_cast<u32>(effects[i].size()));
     sound.ApplyEffectSetup(ids);
+    // Voice 0 never carries an effect: the game's music (or its beam) takes it.
+    sound.Mixer().ReserveVoice(0, true);
     sound.MusicControl(1, 0, -1);  // starts the output; there is no song
     sound.PlaySfx(ids[o.effect], 5, 0, -1);
     const double total = o.seconds * sound.Mixer().Rate();

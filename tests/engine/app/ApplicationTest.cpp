@@ -8,6 +8,7 @@
 
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
+#include "engine/CKeyState.h"
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
 #include "graphics/CTextItem.h"
@@ -74,9 +75,9 @@ TEST_F(EngineFixture, SetValueClampsVolumes)
     } cases[] = {{300, 250}, {-5, 0}, {128, 128}, {250, 250}, {0, 0}, {0x10080, 128}};
     for (const Case& c : cases)
     {
-        app.SetValue(50, c.value, 0);
+        app.SetValue(kValueEffectsVolume, c.value, 0);
         EXPECT_EQ(options.effectsVolume, c.stored) << c.value;
-        app.SetValue(51, c.value, 0);
+        app.SetValue(kValueMusicVolume, c.value, 0);
         EXPECT_EQ(options.musicVolume, c.stored) << c.value;
     }
 }
@@ -93,27 +94,52 @@ TEST_F(EngineFixture, ApplySettingsClampsStoredValues)
     EXPECT_EQ(options.language, 127);  // not chosen stays not chosen
 }
 
-TEST_F(EngineFixture, ValueTable)
+// The host reads the quit code: each reason has its own number.
+TEST(Application, QuitCodes)
 {
-    app.SetValue(52, 1, 0);
-    app.SetValue(54, 3, 0);
-    app.SetValue(55, 0x1234, 0);
-    EXPECT_EQ(app.GetValue(52, 0), 1);
-    EXPECT_EQ(app.GetValue(54, 0), 3);
-    EXPECT_EQ(app.GetValue(55, 0), 0x1234);
-    EXPECT_EQ(app.GetValue(56, 10), 0x51);  // Q fires by default
-    EXPECT_EQ(app.GetValue(56, 24), 0);     // past the key table
-    EXPECT_EQ(app.GetValue(50, 0), 0);      // no sound manager
-    EXPECT_EQ(app.GetValue(53, 0), 0);
-    app.SetValue(56, 7, 10);  // not settable
-    EXPECT_EQ(app.GetValue(56, 10), 0x51);
+    const struct
+    {
+        QuitCode code;
+        u8 number;
+    } codes[] = {{kQuitNone, 0}, {kQuitMenu, 1}, {kQuitNoFrameBuffer, 2}, {kQuitNoMemory, 3}, {kQuitNoPackage, 5}};
+    for (const auto& c : codes)
+        EXPECT_EQ(static_cast<u8>(c.code), c.number);
 }
 
-TEST_F(EngineFixture, KeyEighteenRequestsTheExitDialog)
+// The ids are written in the menus' data: their numbers are fixed.
+TEST(Application, ValueIds)
 {
-    app.OnKey(17);
+    const struct
+    {
+        ValueId id;
+        i32 number;
+    } ids[] = {{kValueEffectsVolume, 50}, {kValueMusicVolume, 51}, {kValueOption, 52},
+               {kValueLanguage, 54},      {kValueSettingsWord, 55}, {kValueHostKey, 56}};
+    for (const auto& v : ids)
+        EXPECT_EQ(static_cast<i32>(v.id), v.number);
+}
+
+TEST_F(EngineFixture, ValueTable)
+{
+    app.SetValue(kValueOption, 1, 0);
+    app.SetValue(kValueLanguage, 3, 0);
+    app.SetValue(kValueSettingsWord, 0x1234, 0);
+    EXPECT_EQ(app.GetValue(kValueOption, 0), 1);
+    EXPECT_EQ(app.GetValue(kValueLanguage, 0), 3);
+    EXPECT_EQ(app.GetValue(kValueSettingsWord, 0), 0x1234);
+    EXPECT_EQ(app.GetValue(kValueHostKey, kKeyFire), 0x51);  // Q fires by default
+    EXPECT_EQ(app.GetValue(kValueHostKey, 24), 0);           // past the key table
+    EXPECT_EQ(app.GetValue(kValueEffectsVolume, 0), 0);      // no sound manager
+    EXPECT_EQ(app.GetValue(53, 0), 0);                       // an id nobody answers
+    app.SetValue(kValueHostKey, 7, kKeyFire);  // not settable
+    EXPECT_EQ(app.GetValue(kValueHostKey, kKeyFire), 0x51);
+}
+
+TEST_F(EngineFixture, ExitKeyRequestsTheExitDialog)
+{
+    app.OnKey(kKeyDown);
     EXPECT_EQ(app.popupRequest, 0);
-    app.OnKey(18);
+    app.OnKey(kKeyExit);
     EXPECT_EQ(app.popupRequest, 1);
     EXPECT_EQ(app.popupArg, 0);
 }
@@ -320,7 +346,7 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
 {
     // Bank 0: record 0 is whole (2 frames of 3 x 2 = 12 pixel bytes at 28),
     // record 1 has only 11 bytes. Bank 1: pixel offset 29 leaves one byte too
-    // few for 12 frame bytes. Bank 2: frame count 0xFFFE (word 10 reads -2)
+    // few for 12 frame bytes. Bank 2: frame count 0xFFFE (read signed: -2)
     // announces far more than there is. Bank 3 is not loaded.
     const std::vector<u8> files[3] = {
         CRecordFileWriter::Build(2, {FrameSet(28, 6, 2, 12), std::vector<u8>(11, 1)}),
@@ -342,10 +368,10 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
         int id, bank;
         const u8* header;
         const u8* pixels;
-        i16 word10;
+        i16 frameCount;
     } cases[] = {
         {0, 0, rec0 + 8, rec0 + 28, 2},
-        {1, 0, nullptr, nullptr, 0},  // 11 bytes: no header, no word 10
+        {1, 0, nullptr, nullptr, 0},  // 11 bytes: no header, no frame count
         {0, 1, app.GetSpriteRecord(0, 1) + 8, nullptr, 2},
         {0, 2, app.GetSpriteRecord(0, 2) + 8, nullptr, -2},
         {2, 0, nullptr, nullptr, 0},       // past the count
@@ -358,7 +384,7 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
     {
         EXPECT_EQ(app.GetFrameHeader(c.id, c.bank), c.header) << c.id << " " << c.bank;
         EXPECT_EQ(app.GetFramePixels(c.id, c.bank), c.pixels) << c.id << " " << c.bank;
-        EXPECT_EQ(app.GetSpriteWord10(c.id, c.bank), c.word10) << c.id << " " << c.bank;
+        EXPECT_EQ(app.GetFrameCount(c.id, c.bank), c.frameCount) << c.id << " " << c.bank;
     }
     EXPECT_EQ(app.GetFramePixels(0, 0)[11], 0xAB);  // the last frame byte
 }
