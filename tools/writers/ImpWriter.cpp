@@ -30,15 +30,16 @@ u32 WindowSize(u32 row, u32 col)
     return col == 1 ? 65536 : (col + 1) * 24576;
 }
 
-// Length code i (symbol 266 + i): four codes to a group; group g carries
-// g + 1 extra bits, starts at 10 x 2^g + 1 and steps by 2^(g + 1), so each
-// group leaves a gap before the next (19-20, 37-40, 73-80, 145-160).
+// A code whose value is its base plus a number of extra bits.
 struct ExtraCode
 {
     u32 base;
     u32 bits;
 };
 
+// Length code i (symbol 266 + i): four codes to a group; group g carries
+// g + 1 extra bits, starts at 10 x 2^g + 1 and steps by 2^(g + 1), so each
+// group leaves a gap before the next (19-20, 37-40, 73-80, 145-160).
 ExtraCode LengthCode(u32 i)
 {
     const u32 g = i / 4;
