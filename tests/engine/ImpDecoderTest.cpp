@@ -541,13 +541,13 @@ TEST(ImpDecoder, DeltaRegionsByHand)
 
 namespace
 {
-// One hand-made block (its header says 15 output bytes: the 11-byte local
-// header and the file) as the only block of a one-file image.
+// One hand-made block (its header says 11 + file size output bytes: the
+// 11-byte local header and the file) as the only block of a one-file image.
 void ExpectHandBlockDecodes(const std::vector<u8>& raw, const std::vector<u8>& file)
 {
     ImpBlock b;
     b.raw = raw;
-    b.lengthField = 15;
+    b.lengthField = static_cast<i64>(11 + file.size());
     ImpArchiveSpec s;
     s.files.push_back(File(file));
     ImpChainOptions o;
@@ -594,6 +594,55 @@ TEST(ImpDecoder, LengthAfterZeroRunCountsFromZero)
     ExpectHandBlockDecodes(
         {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x80, 0x01, 0x00, 0x00, 0x43, 0x84, 0x6E, 0x00, 0x00, 0x0C},
         {0, 2, 2, 0});
+}
+
+// A block with coded lengths whose matches carry extra bits on both the
+// length and the distance, written bit by bit. Mode 1, one group of 344.
+//
+// Tokens (output positions in brackets):
+//   literal 0 [0]; match length 10, distance 1 [1-10]: the local header, 11 zeros
+//   literals 'a' 'b' 'c' [11-13]
+//   match length 27, distance 14 [14-40]: copies [0-26] one byte at a time
+//   literal 'a' [41] (the copy would go on with 'c': a wrong length shows)
+// so L = 42 and the file is "abc", 11 zeros, "abc", 11 zeros, "aba".
+// Length 27 is symbol 271 (the second of 270-273: bases 21, 25, 29, 33 with
+// 2 extra bits), extra 27 - 25 = 2. Distance 14 is symbol 9 (j = 3, k = 1:
+// base 2^3 + 2^2 + 1 = 13, 2 extra bits), extra 14 - 13 = 1.
+//
+// Literal/length lengths: 0: 2, 97-99: 3, 265: 3, 271: 2, the rest 0
+// (2/4 + 4/8 = 1). Canonical: two 2-bit codes from 0, four 3-bit codes from
+// (0 + 2) * 2 = 4: 0 = 00, 271 = 01, 'a' = 100, 'b' = 101, 'c' = 110,
+// 265 = 111. Distance table 0: symbols 2 and 9 of length 1: 2 = 0, 9 = 1.
+//
+// The 344 lengths as pre-code symbols (first row: the base is always "last";
+// along a zero run 17 adds k0 and 18 adds 2 x k0, k0 = 1, 2, 4, ...):
+//   [0] = 2: 2 | [1-96] 96 zeros: 18 17 17 17 17 18 (2+2+4+8+16+64)
+//   [97] = 3: 3 | [98-99] a copy run of 2 x last: 20
+//   [100-264] 165 zeros: 17 18 18 17 17 18 17 (1+4+8+8+16+64+64)
+//   [265] = 3: 3 | [266-270] 5 zeros: 17 18 (1+4) | [271] = 2: 2
+//   [272-289] 18 zeros: 18 18 17 17 (2+4+4+8) | [290] = 1: 1
+//   [291-296] 6 zeros: 18 18 (2+4) | [297] = 1: 1
+//   [298-343] 46 zeros: 18 18 18 18 17 (2+4+8+16+16)
+// 33 symbols: 18 fourteen times, 17 twelve, 1 2 3 twice each, 20 once.
+// Pre-code lengths: 18: 1, 17: 2, 1 2 3 20: 4; canonical 18 = 0, 17 = 10,
+// 1 = 1100, 2 = 1101, 3 = 1110, 20 = 1111. Sent as the 5-bit values
+// 0 (one zero for symbol 0) | 5 5 5 | 0 1 1 (13 zeros for 4-16: 1+4+8) |
+// 3 2 | 0 (one zero for 19) | 5.
+//
+// Stream (codes first bit first, numbers least significant bit first):
+//   type 1, last 1, L = 42, P = 26, 5 skipped bits    50 bits
+//   mode 1, g = 1; eleven 5-bit pre-code values      8 + 55 bits
+//   33 pre-code codes                                66 bits
+//   00 | 111 0 | 100 101 110 | 01, extra 2 as 0 1 | 1, extra 1 as 1 0 | 100
+//                                                    25 bits
+// 204 bits, packed from bit 0 of each byte: 26 bytes.
+TEST(ImpDecoder, CodedLengthsWithExtraBitsByHand)
+{
+    const std::vector<u8> file = {'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'a'};
+    ExpectHandBlockDecodes({0x51, 0x05, 0x00, 0x34, 0x00, 0x00, 0x14, 0x80, 0x52, 0x0A, 0x08, 0x61, 0x08,
+                            0x50, 0x56, 0x95, 0xFB, 0x28, 0x5D, 0x96, 0x1A, 0x06, 0xE2, 0xD2, 0xE9, 0x02},
+                           file);
 }
 
 // The decoder lives on the engine heap for one extraction; its history

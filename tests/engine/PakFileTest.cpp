@@ -4,18 +4,16 @@
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
+#include "tests/support/TempDataFolder.h"
 #include "tools/writers/ImpWriter.h"
 #include "tools/writers/PakWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -29,31 +27,12 @@ class PakTest : public ::testing::Test
 protected:
     PakTest() { new CHeap(&m_engine); }
     CEngine m_engine;
+    CTempDataFolder m_folder;
 
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zarnix-pak-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        SetDataFolder(m_dir);
-    }
-    void TearDown() override
-    {
-        SetDataFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(m_folder.Dir().empty()); }
 
-    void WriteRaw(const std::string& name, const Bytes& bytes)
-    {
-        std::ofstream f(m_dir + "/" + name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes ReadRaw(const std::string& name)
-    {
-        std::ifstream f(m_dir + "/" + name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    void WriteRaw(const std::string& name, const Bytes& bytes) { m_folder.WriteRaw(name, bytes); }
+    Bytes ReadRaw(const std::string& name) { return m_folder.ReadRaw(name); }
     // Loads an entry on the system heap into a vector; nullopt-like flag.
     static bool LoadBytes(CPakFile& pak, const char* name, Bytes* out)
     {
@@ -64,8 +43,6 @@ protected:
         CountedFree(p);
         return true;
     }
-
-    std::string m_dir;
 };
 
 // Every byte from the count's end onwards is XORed with the key 0xE3.
@@ -244,7 +221,7 @@ TEST_F(PakTest, OpenRefusesDamagedPackages)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        std::remove((m_dir + "/data.pak").c_str());
+        std::remove(m_folder.Path("data.pak").c_str());
         if (c.present)
             WriteRaw("data.pak", c.image);
         CPakFile pak;
@@ -354,7 +331,7 @@ TEST_F(PakTest, WriterRoundTrips)
         std::string error;
         for (const Case& c : cases)
             ASSERT_TRUE(writer.Add(c.name, c.data, method, &error)) << error;
-        ASSERT_TRUE(writer.WriteFile(m_dir + "/data.pak", &error)) << error;
+        ASSERT_TRUE(writer.WriteFile(m_folder.Path("data.pak"), &error)) << error;
         CPakFile pak;
         ASSERT_TRUE(pak.Open(nullptr));
         ASSERT_EQ(pak.Count(), std::size(cases));
@@ -435,7 +412,7 @@ TEST_F(PakTest, LoadWav8ClampsTheSampleCount)
     ASSERT_TRUE(writer.Add("part.wav", wav(2, {0, 128, 255, 127}), 0, &error));
     ASSERT_TRUE(writer.Add("none.wav", wav(0, {1, 2}), 0, &error));
     ASSERT_TRUE(writer.Add("short.wav", Bytes(43, 1), 0, &error));
-    ASSERT_TRUE(writer.WriteFile(m_dir + "/data.pak", &error));
+    ASSERT_TRUE(writer.WriteFile(m_folder.Path("data.pak"), &error));
     CPakFile pak;
     ASSERT_TRUE(pak.Open(nullptr));
 

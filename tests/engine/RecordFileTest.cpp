@@ -2,14 +2,12 @@
 
 #include "engine/CEngine.h"
 #include "engine/CPakFile.h"
-#include "engine/DataFolder.h"
+#include "tests/support/TempDataFolder.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,10 +221,8 @@ TEST(RecordFile, LoadFromPackage)
     u32 freeBefore = 0;
     engine.heap->GetStats(&freeBefore, nullptr, nullptr);
 
-    char pattern[] = "/tmp/zarnix-rec-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    SetDataFolder(dir);
+    CTempDataFolder folder;
+    ASSERT_FALSE(folder.Dir().empty());
 
     const Bytes good = CRecordFileWriter::Build(1, {{7, 8}, {9}});
     Bytes longHead = good;
@@ -236,7 +232,7 @@ TEST(RecordFile, LoadFromPackage)
     ASSERT_TRUE(writer.Add("good.dat", good, 0, &error)) << error;
     ASSERT_TRUE(writer.Add("packed.dat", good, 2, &error)) << error;
     ASSERT_TRUE(writer.Add("long.dat", longHead, 0, &error)) << error;
-    ASSERT_TRUE(writer.WriteFile(dir + "/data.pak", &error)) << error;
+    ASSERT_TRUE(writer.WriteFile(folder.Path("data.pak"), &error)) << error;
 
     {
         CPakFile pak;
@@ -262,9 +258,6 @@ TEST(RecordFile, LoadFromPackage)
     u32 freeAfter = 0;
     engine.heap->GetStats(&freeAfter, nullptr, nullptr);
     EXPECT_EQ(freeAfter, freeBefore);
-    SetDataFolder("");
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 // Without an engine heap no element can be made: the elements are all null,

@@ -3,12 +3,9 @@
 #include "engine/CFileAccess.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
-#include "engine/DataFolder.h"
+#include "tests/support/TempDataFolder.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -16,42 +13,21 @@ namespace
 constexpr u32 kMaxEntries = 64;
 constexpr u32 kMaxUnpacked = 1u << 20;
 
-// A scratch folder for the package, removed at exit (plain arrays: they
-// outlive every exit handler).
-char g_folder[] = "/tmp/zarnix-fuzz-pak-XXXXXX";
-char g_file[sizeof g_folder + 16];
-
-void RemoveFolder()
+// The data folder that holds the package, made on the first input and
+// removed at exit.
+CTempDataFolder& Folder()
 {
-    std::remove(g_file);
-    rmdir(g_folder);
-}
-
-const char* Folder()
-{
-    static const bool made = [] {
-        if (!mkdtemp(g_folder))
-            std::abort();
-        std::snprintf(g_file, sizeof g_file, "%s/data.pak", g_folder);
-        std::atexit(RemoveFolder);
-        return true;
-    }();
-    (void)made;
-    return g_folder;
+    static CTempDataFolder folder;
+    if (folder.Dir().empty())
+        std::abort();
+    return folder;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetDataFolder(Folder());
-    {
-        std::FILE* f = std::fopen(g_file, "wb");
-        if (!f)
-            return 0;
-        if (size > 0)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    if (!Folder().WriteRaw("data.pak", std::vector<u8>(data, data + size)))
+        return 0;
     CPakFile pak;
     if (!pak.Open(nullptr))
         return 0;

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
-#include "engine/DataFolder.h"
 #include "host/CEngineGame.h"
 #include "host/CZarnixApp.h"
 #include "platform/Fakes.h"
 #include "platform/Profile.h"
-#include "tools/writers/PakWriter.h"
+#include "tests/support/TempDataFolder.h"
 #include "tools/writers/PicWriter.h"
 
 namespace fs = std::filesystem;
@@ -17,14 +15,8 @@ namespace fs = std::filesystem;
 // picture is in the window, and the end saves "game.cfg".
 TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
 {
-    const fs::path folder = fs::temp_directory_path() / ("zarnix-enginegame-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    CPakWriter pak;
-    std::string error;
-    ASSERT_TRUE(pak.Add("loading.pic", WritePic(MakeLoadingPicture()), 2, &error)) << error;
-    ASSERT_TRUE(pak.WriteFile((folder / "data.pak").string(), &error)) << error;
-    SetDataFolder(folder.string());
+    CTempDataFolder folder;
+    ASSERT_TRUE(folder.WritePackage({{"loading.pic", WritePic(MakeLoadingPicture())}}, 2));
 
     CFakeClock clock(5000);
     CFakeDesktop desktop;
@@ -53,7 +45,5 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
     // Its frame at frame-buffer (192, 288) is window (200, 280); it ends at the view's corner.
     EXPECT_EQ(firstShown, MakeLoadingPicture().palette[3]);
     EXPECT_EQ(firstShownCorner, MakeLoadingPicture().palette[3]);
-    EXPECT_TRUE(fs::exists(folder / "game.cfg"));
-    SetDataFolder("");
-    fs::remove_all(folder);
+    EXPECT_TRUE(fs::exists(folder.Path("game.cfg")));
 }

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <vector>
 
 #include "host/CFrameCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,15 +37,14 @@ class FrameCaptureTest : public testing::Test
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / ("zarnix-capture-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = m_scratch.Dir();
+        ASSERT_FALSE(folder_.empty());
         buffer_.assign(304 * 336, 0x1234);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     u16& At(size_t x, size_t y) { return buffer_[y * kStride + x]; }
 
+    CTempFolder m_scratch;
     fs::path folder_;
     std::vector<u16> buffer_;
 };

@@ -1,16 +1,15 @@
 // A stub engine object and the fake platform, for the host's tests.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "host/CHostGame.h"
 #include "host/CZarnixApp.h"
 #include "platform/Fakes.h"
 #include "platform/Profile.h"
+#include "tests/support/TempDataFolder.h"
 
 // Records every call in one log shared with the display ("present").
 class CStubGame : public CHostGame
@@ -104,23 +103,13 @@ private:
 // The fake platform and a stub game wired to one CZarnixApp.
 struct SHostRig
 {
-    SHostRig() : profile(ProfilePath()), game(log), app({clock, desktop, queue, profile, display}, game)
+    SHostRig()
+        : profile(folder.Path("zarnix.ini")), game(log), app({clock, desktop, queue, profile, display}, game)
     {
         clock.now = 1000;
         game.clock = &clock;
         queue.SetSource(&source);
         display.onFlip = [this] { log.push_back("present"); };
-    }
-
-    ~SHostRig() { std::filesystem::remove_all(std::filesystem::path(profile.Path()).parent_path()); }
-
-    static std::string ProfilePath()
-    {
-        const auto folder = std::filesystem::temp_directory_path() / ("zarnix-host-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        const auto path = folder / "zarnix.ini";
-        std::filesystem::remove(path);
-        return path.string();
     }
 
     std::vector<std::string> log;
@@ -129,6 +118,7 @@ struct SHostRig
     CMessageQueue queue;
     CScriptedSource source;
     CMemoryDisplay display;
+    CTempFolder folder;  // holds the profile; made before it, removed after it
     CProfile profile;
     CStubGame game;
     CZarnixApp app;

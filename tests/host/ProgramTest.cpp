@@ -6,8 +6,9 @@
 #include <regex>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 
@@ -45,12 +46,10 @@ class ProgramTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* build = std::getenv("ZARNIX_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        build_ = build;
-        ASSERT_TRUE(fs::exists(build_ + "/host/zarnix")) << "no programs under " << build_;
-        folder_ = fs::temp_directory_path() / ("zarnix-program-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
+        m_zarnix = BuiltProgram("host/zarnix");
+        ASSERT_FALSE(m_zarnix.empty()) << "zarnix is not built";
+        folder_ = m_scratch.Dir();
+        ASSERT_FALSE(folder_.empty());
         fs::create_directories(folder_ / "data");
         fs::create_directories(folder_ / "empty");
         CPakWriter pak;
@@ -60,18 +59,15 @@ protected:
         // The programs (with SDL's dummy drivers) keep their profile here.
         setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
     }
-    void TearDown() override
+
+    std::string Zarnix(const std::string& args) const { return "'" + m_zarnix + "' " + args; }
+    std::string Replay(const std::string& args) const
     {
-        if (!folder_.empty())
-        {
-            fs::remove_all(folder_);
-        }
+        return "'" + BuiltProgram("tools/zarnix-replay") + "' " + args;
     }
 
-    std::string Zarnix(const std::string& args) const { return build_ + "/host/zarnix " + args; }
-    std::string Replay(const std::string& args) const { return build_ + "/tools/zarnix-replay " + args; }
-
-    std::string build_;
+    std::string m_zarnix;
+    CTempFolder m_scratch;
     fs::path folder_;
 };
 }  // namespace

@@ -1,37 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 #include "engine/app/CApplication.h"
 #include "engine/CHeap.h"
-#include "engine/DataFolder.h"
 #include "host/CWindowedPresenter.h"
 #include "platform/Fakes.h"
-#include "tools/writers/PakWriter.h"
+#include "tests/support/TempDataFolder.h"
 #include "tools/writers/PicWriter.h"
-
-namespace fs = std::filesystem;
 
 // A picture shown by the engine while it loads reaches the window at once,
 // through the presenter the host installed, placed as every frame is.
 TEST(ShowPictureTest, PictureReachesTheWindowThroughTheHostsPresenter)
 {
-    const fs::path folder = fs::temp_directory_path() / ("zarnix-showpicture-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    CTempDataFolder folder;
     SPicture picture;
     picture.width = 2;
     picture.height = 1;
     picture.palette[5] = 0xF800;
     picture.palette[6] = 0x001F;
     picture.pixels = {5, 6};
-    CPakWriter pak;
-    std::string error;
-    ASSERT_TRUE(pak.Add("loading.pic", WritePic(picture), 0, &error)) << error;
-    ASSERT_TRUE(pak.WriteFile((folder / "data.pak").string(), &error)) << error;
-    SetDataFolder(folder.string());
+    ASSERT_TRUE(folder.WritePackage({{"loading.pic", WritePic(picture)}}));
 
     CMemoryDisplay display;
     display.Open("Zarnix", 640, 640, false);
@@ -55,6 +44,4 @@ TEST(ShowPictureTest, PictureReachesTheWindowThroughTheHostsPresenter)
         app.ShowPicture("missing.pic", 0, 0);
         EXPECT_EQ(display.flips, 1);  // nothing drawn, nothing presented
     }
-    SetDataFolder("");
-    fs::remove_all(folder);
 }

@@ -15,6 +15,7 @@
 #include "platform/Profile.h"
 #include "platform/SdlEvents.h"
 #include "platform/VirtualKeys.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,24 +33,6 @@ void WriteFile(const fs::path& path, const std::string& text)
 {
     std::ofstream(path) << text;
 }
-
-fs::path FreshFolder(const char* name)
-{
-    const fs::path folder = fs::temp_directory_path() / ("zarnix-platform-" + std::to_string(getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-// Removes the test's scratch folders when the program ends.
-struct SScratchCleanup : testing::Environment
-{
-    void TearDown() override
-    {
-        fs::remove_all(fs::temp_directory_path() / ("zarnix-platform-" + std::to_string(getpid())));
-    }
-};
-[[maybe_unused]] testing::Environment* const g_cleanup = testing::AddGlobalTestEnvironment(new SScratchCleanup);
 
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = 0, Uint8 repeat = 0)
 {
@@ -231,7 +214,9 @@ TEST(ProfileTest, DefaultPathFollowsXdgConfigHome)
 
 TEST(ProfileTest, ValuesAreWrittenAndReadBack)
 {
-    const fs::path folder = FreshFolder("rw");
+    const CTempFolder scratch;
+    const fs::path folder = scratch.Dir();
+    ASSERT_FALSE(folder.empty());
     const fs::path path = folder / "deep" / "zarnix" / "zarnix.ini";
     CProfile profile(path.string());
     EXPECT_EQ(profile.GetProfileInt("settings", "zoom", 1), 1u);  // no file: the default
@@ -247,7 +232,9 @@ TEST(ProfileTest, ValuesAreWrittenAndReadBack)
 
 TEST(ProfileTest, OtherLinesAndSectionsAreKept)
 {
-    const fs::path folder = FreshFolder("keep");
+    const CTempFolder scratch;
+    const fs::path folder = scratch.Dir();
+    ASSERT_FALSE(folder.empty());
     const fs::path path = folder / "zarnix.ini";
     WriteFile(path, "; note\n[window]\nzoom=9\n\n[Settings]\n hide_rant = 1 \n\n[last]\nx=abc\ny=-4\n");
     CProfile profile(path.string());
@@ -261,7 +248,9 @@ TEST(ProfileTest, OtherLinesAndSectionsAreKept)
 
 TEST(ProfileTest, WriteGoesThroughATemporaryFileAndARename)
 {
-    const fs::path folder = FreshFolder("rename");
+    const CTempFolder scratch;
+    const fs::path folder = scratch.Dir();
+    ASSERT_FALSE(folder.empty());
     const fs::path path = folder / "zarnix.ini";
     WriteFile(path, "[settings]\nzoom=1\n");
     struct stat before{};

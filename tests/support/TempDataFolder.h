@@ -1,5 +1,5 @@
-// A scratch data folder for a test: created empty, made the engine's data
-// folder, removed (with everything in it) when the test ends.
+// Scratch folders for tests: made empty under the system's temporary folder
+// (TMPDIR is honoured), removed with everything in it when the test ends.
 #pragma once
 
 #include <string>
@@ -8,23 +8,34 @@
 
 #include "engine/Types.h"
 
-class CTempDataFolder
+class CTempFolder
 {
 public:
-    CTempDataFolder();
-    ~CTempDataFolder();
-    CTempDataFolder(const CTempDataFolder&) = delete;
-    CTempDataFolder& operator=(const CTempDataFolder&) = delete;
+    CTempFolder();
+    ~CTempFolder();
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
 
+    // Empty when the folder could not be made.
     const std::string& Dir() const { return m_dir; }
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
-    // Writes "data.pak" holding the given (name, bytes) entries, stored.
-    bool WritePackage(const std::vector<std::pair<std::string, std::vector<u8>>>& entries);
     // Writes or reads a file of the folder as it stands on disk.
     bool WriteRaw(const std::string& name, const std::vector<u8>& bytes);
     std::vector<u8> ReadRaw(const std::string& name) const;
 
 private:
     std::string m_dir;
+};
+
+// A scratch folder that is the engine's data folder while it lives.
+class CTempDataFolder : public CTempFolder
+{
+public:
+    CTempDataFolder();
+    ~CTempDataFolder();
+
+    // Writes "data.pak" holding the given (name, bytes) entries, each packed
+    // with the given method (0: stored).
+    bool WritePackage(const std::vector<std::pair<std::string, std::vector<u8>>>& entries, u8 method = 0);
 };

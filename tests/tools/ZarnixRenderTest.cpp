@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
@@ -52,15 +52,8 @@ protected:
         m_tool = ToolPath();
         if (m_tool.empty())
             FAIL() << "zarnix-render is not built";
-        char pattern[] = "/tmp/zarnix-render-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        if (!m_dir.empty())
-            std::filesystem::remove_all(m_dir, ignored);
+        m_dir = m_folder.Dir();
+        ASSERT_FALSE(m_dir.empty());
     }
     int Run(const std::string& args)
     {
@@ -69,6 +62,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    CTempFolder m_folder;
     std::string m_tool, m_dir;
 };
 }  // namespace

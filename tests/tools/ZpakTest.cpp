@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -29,16 +28,8 @@ protected:
         m_tool = ToolPath();
         if (m_tool.empty())
             FAIL() << "zpak is not built";
-        char pattern[] = "/tmp/zarnix-zpak-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        if (m_dir.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        m_dir = m_folder.Dir();
+        ASSERT_FALSE(m_dir.empty());
     }
 
     // Runs zpak with the arguments; its stdout in *out, stderr in *err.
@@ -67,17 +58,10 @@ protected:
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    void Write(const std::string& name, const Bytes& data)
-    {
-        std::ofstream f(m_dir + "/" + name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    }
-    Bytes Read(const std::string& name)
-    {
-        std::ifstream f(m_dir + "/" + name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    void Write(const std::string& name, const Bytes& data) { m_folder.WriteRaw(name, data); }
+    Bytes Read(const std::string& name) { return m_folder.ReadRaw(name); }
 
+    CTempFolder m_folder;
     std::string m_tool;
     std::string m_dir;
 };

@@ -10,14 +10,69 @@ constexpr u32 kGroupSmall = 344;
 constexpr u32 kGroupLarge = 372;
 constexpr u32 kDistOffset[3] = {288, 330, 344};
 constexpr u32 kDistCount[3] = {42, 14, 28};
-constexpr u32 kDistMax[3] = {1048576, 64, 8192};
-constexpr u32 kWindow[3][8] = {
-    {32768, 65536, 73728, 98304, 122880, 147456, 172032, 196608},
-    {32768, 65536, 73728, 98304, 122880, 147456, 172032, 196608},
-    {32768, 131072, 196608, 262144, 327680, 393216, 458752, 524288},
+constexpr u32 kLengthCodes = 19;  // symbols 266-284
+
+// The writer works its code tables out from the format's rules instead of
+// keeping copies of the decoder's tables, so that a slip in one of them
+// shows up as a failed round trip rather than being shared by both.
+
+// History window size of a later block's row and column: column 0 is 32 KB
+// in every row; row 2 grows by 64 KB a column; rows 0 and 1 hold 64 KB at
+// column 1 and (column + 1) x 24 KB from column 2 on. Rows above 2 are
+// refused by the decoder; the writer treats them as row 2.
+u32 WindowSize(u32 row, u32 col)
+{
+    col &= 7;
+    if (col == 0)
+        return 32768;
+    if (row >= 2)
+        return (col + 1) * 65536;
+    return col == 1 ? 65536 : (col + 1) * 24576;
+}
+
+// A code whose value is its base plus a number of extra bits.
+struct ExtraCode
+{
+    u32 base;
+    u32 bits;
 };
-constexpr u16 kLengthBase[19] = {11, 13, 15, 17, 21, 25, 29, 33, 41, 49, 57, 65, 81, 97, 113, 129, 161, 193, 225};
-constexpr u8 kLengthExtra[19] = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5};
+
+// Length code i (symbol 266 + i): four codes to a group; group g carries
+// g + 1 extra bits, starts at 10 x 2^g + 1 and steps by 2^(g + 1), so each
+// group leaves a gap before the next (19-20, 37-40, 73-80, 145-160).
+ExtraCode LengthCode(u32 i)
+{
+    const u32 g = i / 4;
+    return {(10u << g) + 1 + (i % 4) * (2u << g), g + 1};
+}
+
+// Distance code j (symbol 6 + j): extra bits 1, 1, 2, 2, 3, 3, ...; the
+// first starts at 5 and each next one right after the last distance of the
+// one before. Enough codes for the largest table.
+const std::vector<ExtraCode>& DistanceCodes()
+{
+    static const std::vector<ExtraCode> codes = [] {
+        std::vector<ExtraCode> c;
+        u32 base = 5;
+        for (u32 j = 0; j + 6 < kDistCount[0]; ++j)
+        {
+            const u32 bits = j / 2 + 1;
+            c.push_back({base, bits});
+            base += 1u << bits;
+        }
+        return c;
+    }();
+    return codes;
+}
+
+// The farthest distance a table of the given number of symbols can code.
+u32 MaxDistance(u32 symbols)
+{
+    if (symbols <= 6)
+        return symbols - 2;  // symbols 2-5 are distances 1-4
+    const ExtraCode& c = DistanceCodes()[symbols - 7];
+    return c.base + (1u << c.bits) - 1;
+}
 
 struct BitWriter
 {
@@ -144,12 +199,15 @@ bool LengthSymbol(u32 len, bool use285, u32& sym, u32& extra, u32& bits)
     }
     bits = 0; extra = 0;
     if (len >= 2 && len <= 10) { sym = 255 + len; return true; }
-    for (u32 i = 0; i < 19; ++i)
-        if (len >= kLengthBase[i] && len < kLengthBase[i] + (1u << kLengthExtra[i]))
+    for (u32 i = 0; i < kLengthCodes; ++i)
+    {
+        const ExtraCode c = LengthCode(i);
+        if (len >= c.base && len < c.base + (1u << c.bits))
         {
-            sym = 266 + i; extra = len - kLengthBase[i]; bits = kLengthExtra[i];
+            sym = 266 + i; extra = len - c.base; bits = c.bits;
             return true;
         }
+    }
     if (len >= 259 && len <= 33026) { sym = 286; extra = len - 259; bits = 15; return true; }
     return false;
 }
@@ -159,23 +217,20 @@ void DistanceExtra(u32 sym, u32 dist, u32& extra, u32& bits)
     extra = 0; bits = 0;
     if (sym < 6)
         return;
-    const u32 j = sym - 6, k = j / 2;
-    const u32 base = (1u << (k + 2)) + ((j & 1) ? 1u << (k + 1) : 0) + 1;
-    extra = dist >= base ? dist - base : 0;
-    bits = k + 1;
+    const ExtraCode& c = DistanceCodes()[sym - 6];
+    extra = dist >= c.base ? dist - c.base : 0;
+    bits = c.bits;
 }
 
 u32 DistanceSymbol(u32 dist)
 {
     if (dist <= 4)
         return dist + 1;
-    for (u32 j = 0;; ++j)
-    {
-        const u32 k = j / 2;
-        const u32 base = (1u << (k + 2)) + ((j & 1) ? 1u << (k + 1) : 0) + 1;
-        if (dist < base + (1u << (k + 1)))
-            return j + 6;
-    }
+    const std::vector<ExtraCode>& codes = DistanceCodes();
+    u32 j = 0;
+    while (j + 1 < codes.size() && dist >= codes[j].base + (1u << codes[j].bits))
+        ++j;
+    return j + 6;  // the last code for distances beyond every table
 }
 
 // A token as symbols of its group's tables.
@@ -417,14 +472,15 @@ struct Matcher
     }
 };
 
+// The longest match length up to n that some symbol codes (the length
+// codes leave gaps).
 u32 Representable(u32 n)
 {
-    if (n >= 259) return std::min<u32>(n, 33026);
-    if (n >= 257) return 256;
-    if (n >= 145 && n <= 160) return 144;
-    if (n >= 73 && n <= 80) return 72;
-    if (n >= 37 && n <= 40) return 36;
-    if (n == 19 || n == 20) return 18;
+    if (n >= 259)
+        return std::min<u32>(n, 33026);
+    u32 sym = 0, extra = 0, bits = 0;
+    while (n >= 2 && !LengthSymbol(n, false, sym, extra, bits))
+        --n;
     return n;
 }
 
@@ -451,7 +507,8 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
         u32 bestLen = 0, bestDist = 0;
         if (matches && room >= 2)
         {
-            const u32 maxDist = smallDistances ? 8192 : 1048576;
+            // The default lengths for a small output give distance table 0 only 28 codes.
+            const u32 maxDist = MaxDistance(smallDistances ? 28 : kDistCount[0]);
             if (i + 2 < d.size())
             {
                 i64 p = m.head[m.Hash(i)];
@@ -468,7 +525,7 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
             }
             if (bestLen < 3 && mode >= 2)
             {
-                for (u32 dist = 1; dist <= 64 && dist <= i - oldest; ++dist)
+                for (u32 dist = 1; dist <= MaxDistance(kDistCount[1]) && dist <= i - oldest; ++dist)
                     if (d[i - dist] == d[i] && d[i - dist + 1] == d[i + 1])
                     {
                         bestLen = 2; bestDist = dist;
@@ -483,9 +540,9 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
         else
             len = Representable(len);
         bool ok = len >= 2;
-        if (len == 2 && (mode < 2 || bestDist > kDistMax[1]))
+        if (len == 2 && (mode < 2 || bestDist > MaxDistance(kDistCount[1])))
             ok = false;
-        if (len == 3 && mode == 3 && bestDist > kDistMax[2])
+        if (len == 3 && mode == 3 && bestDist > MaxDistance(kDistCount[2]))
             ok = false;
         if (ok)
         {
@@ -548,7 +605,7 @@ std::vector<u8> EncodeChain(const std::vector<ImpBlock>& blocks)
     {
         const ImpBlock& k = blocks[b];
         if ((k.type & 1) && b > 0)
-            held = std::min(held, kWindow[k.row > 2 ? 2 : k.row][k.col & 7]);
+            held = std::min(held, WindowSize(k.row, k.col));
         const std::vector<u8> bytes = ImpEncodeBlock(k, b == 0, held);
         out.insert(out.end(), bytes.begin(), bytes.end());
         held += OutputLength(k);
@@ -576,7 +633,7 @@ std::vector<ImpBlock> BuildBlocks(const std::vector<u8>& stream, const ImpChainO
         k.last = e == size;
         const bool coded = (k.type & 1) != 0;
         if (coded && b > 0)
-            held = std::min(held, kWindow[o.row > 2 ? 2 : o.row][o.col & 7]);
+            held = std::min(held, WindowSize(o.row, o.col));
         if (coded)
         {
             std::vector<std::pair<u32, u8>> marks;
