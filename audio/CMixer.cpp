@@ -9,12 +9,21 @@ namespace
 constexpr u32 kFinetuneFactors[16] = {17358, 17233, 17109, 16986, 16864, 16743, 16622, 16503,
                                       16384, 16266, 16149, 16033, 15918, 15803, 15689, 15576};
 
-i16 Clamp16(i32 v) { return static_cast<i16>(std::clamp(v, -32768, 32767)); }
+i16 Clamp16(i32 v)
+{
+    return static_cast<i16>(std::clamp(v, -32768, 32767));
+}
 }  // namespace
 
-CMixer::~CMixer() { Shutdown(); }
+CMixer::~CMixer()
+{
+    Shutdown();
+}
 
-u32 CMixer::FinetuneFactor(int finetune) { return kFinetuneFactors[std::clamp(finetune, -8, 7) + 8]; }
+u32 CMixer::FinetuneFactor(int finetune)
+{
+    return kFinetuneFactors[std::clamp(finetune, -8, 7) + 8];
+}
 
 // step = ((3546895 / p) << 16) / rate, kept exact by dividing the integer
 // part and the remainder separately; the remainder is shifted in 64 bits, as
@@ -114,9 +123,15 @@ void CMixer::FreeAllSamples()
         FreeSample(i);
 }
 
-CSample* CMixer::GetSample(int slot) const { return slot >= 0 && slot < kSlots ? m_samples[slot] : nullptr; }
+CSample* CMixer::GetSample(int slot) const
+{
+    return slot >= 0 && slot < kSlots ? m_samples[slot] : nullptr;
+}
 
-CMixerChannel* CMixer::GetVoice(int i) const { return i >= 0 && i < kVoices ? m_voices[i] : nullptr; }
+CMixerChannel* CMixer::GetVoice(int i) const
+{
+    return i >= 0 && i < kVoices ? m_voices[i] : nullptr;
+}
 
 // 0: not available (reserved, or playing at this priority or above),
 // 1: playing at a lower priority, 2: idle.
@@ -169,7 +184,10 @@ void CMixer::SetSample(CMixerChannel* v, const CSample* s)
     v->stepDirty = 1;
 }
 
-void CMixer::StartVoice(int i) { Trigger(GetVoice(i), true); }
+void CMixer::StartVoice(int i)
+{
+    Trigger(GetVoice(i), true);
+}
 
 void CMixer::StopAll()
 {

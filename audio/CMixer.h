@@ -23,10 +23,10 @@ struct CSample
     i8 finetune = 0;             // -8..7
     u32 loopStart = 0;
     u32 loopEnd = 0;
-    u32 loop = 0;                // 1 = looped
+    u32 loop = 0;  // 1 = looped
     u32 basePeriod = 0;
-    u32 length = 0;              // frames
-    i8* data = nullptr;          // length + 1 frames, owned
+    u32 length = 0;      // frames
+    i8* data = nullptr;  // length + 1 frames, owned
 
     CSample() = default;
     ~CSample() { delete[] data; }

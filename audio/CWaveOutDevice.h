@@ -20,7 +20,11 @@ public:
 
     void SetBackend(CAudioBackend* backend) { m_backend = backend; }
     // Run by Start once, between clearing and re-queueing the buffers.
-    void SetRefill(void (*refill)(void*), void* context) { m_refill = refill; m_refillContext = context; }
+    void SetRefill(void (*refill)(void*), void* context)
+    {
+        m_refill = refill;
+        m_refillContext = context;
+    }
 
     u32 SettleRate(u32 rate);
     int Probe(u32* rate);

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr i32 kMaxEntries = 0x7FFFFFFF / static_cast<i32>(sizeof(CDynArray::Entry));
 
@@ -80,7 +81,8 @@ bool CDynArray::InsertAt(i32 index, Entry value, i32 n)
     {
         if (!SetCount(count + n) || m_entries == nullptr)
             return false;
-        std::memmove(m_entries + index + n, m_entries + index, static_cast<size_t>(count - index) * sizeof(Entry));
+        std::memmove(m_entries + index + n, m_entries + index,
+                     static_cast<size_t>(count - index) * sizeof(Entry));
     }
     else if (!SetCount(index + n) || m_entries == nullptr)
     {
@@ -107,7 +109,8 @@ bool CDynArray::InsertArray(i32 index, const CDynArray& other)
     // index + n; copy both runs into the gap (neither overlaps it).
     const i32 before = index < n ? index : n;
     std::memcpy(m_entries + index, m_entries, static_cast<size_t>(before) * sizeof(Entry));
-    std::memcpy(m_entries + index + before, m_entries + index + n, static_cast<size_t>(n - before) * sizeof(Entry));
+    std::memcpy(m_entries + index + before, m_entries + index + n,
+                static_cast<size_t>(n - before) * sizeof(Entry));
     return true;
 }
 

@@ -36,11 +36,7 @@ public:
 
     void SetAt(i32 index, Entry value);
     Entry GetAt(i32 index) const;
-    template <class T>
-    T* GetPtrAt(i32 index) const
-    {
-        return reinterpret_cast<T*>(GetAt(index));
-    }
+    template <class T> T* GetPtrAt(i32 index) const { return reinterpret_cast<T*>(GetAt(index)); }
     void SetPtrAt(i32 index, const void* p) { SetAt(index, reinterpret_cast<Entry>(p)); }
     bool SetAtGrow(i32 index, Entry value);
     i32 GetUpperBound() const { return m_count - 1; }

@@ -12,7 +12,19 @@ class CEventListener
 {
 public:
     virtual ~CEventListener() = default;
-    virtual void OnDown(int key, int x, int y, int player) { (void)key; (void)x; (void)y; (void)player; }
-    virtual void OnUp(int key, int x, int y, int player) { (void)key; (void)x; (void)y; (void)player; }
+    virtual void OnDown(int key, int x, int y, int player)
+    {
+        (void)key;
+        (void)x;
+        (void)y;
+        (void)player;
+    }
+    virtual void OnUp(int key, int x, int y, int player)
+    {
+        (void)key;
+        (void)x;
+        (void)y;
+        (void)player;
+    }
     virtual void OnHostKey(u32 code) { (void)code; }
 };

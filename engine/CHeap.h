@@ -19,7 +19,7 @@
 class CHeap
 {
 public:
-    static constexpr u32 kArenaSize = 1672864;  // bytes handed out as 16-byte units
+    static constexpr u32 kArenaSize = 1672864;                // bytes handed out as 16-byte units
     static constexpr u32 kSystemBlockSize = kArenaSize + 16;  // slack for the alignment
     static constexpr u32 kUnit = 16;
     static constexpr u32 kNone = 0xFFFFFFFF;  // no tree node
@@ -44,8 +44,8 @@ public:
     u32 DataUnitCount() const;
     u32 TreeRoot() const;
     u8* FirstDataUnit() const;
-    u32 MapPair(u32 unit) const;  // 0, 1 or 3
-    u32 FreeBlockSize(u32 unit) const;  // size word of a free block's first unit
+    u32 MapPair(u32 unit) const;             // 0, 1 or 3
+    u32 FreeBlockSize(u32 unit) const;       // size word of a free block's first unit
     u32 NodeWord(u32 unit, int word) const;  // 0 left, 1 right, 2 parent, 3 size
 
 private:
@@ -67,8 +67,8 @@ private:
     u32 m_size = 0;
     u8* m_arena = nullptr;  // aligned start
     u8* m_block = nullptr;  // as the system allocator returned it
-    u8* m_map = nullptr;  // allocation map (inside the arena)
-    u8* m_data = nullptr;  // first data unit
+    u8* m_map = nullptr;    // allocation map (inside the arena)
+    u8* m_data = nullptr;   // first data unit
     u32 m_dataUnits = 0;
     u32* m_stack = nullptr;  // pending right children of the statistics walk
     u32 m_stackSize = 0;
@@ -77,7 +77,7 @@ private:
 // Statistics refreshed after each successful arena allocation.
 struct SHeapCounters
 {
-    u64 systemBytes;      // CountedAlloc total
+    u64 systemBytes;  // CountedAlloc total
     u32 freeBytes;
     u32 largestBytes;
     u32 lowWater;

@@ -155,17 +155,28 @@ int CKeyMap::MapTextEntry(u32 code)
         return static_cast<int>(code);
     switch (code)
     {
-    case kVkBack: return kKeyDelete;
-    case kVkReturn: return kKeyConfirm;
-    case kHostPointerPress: return kKeyPointerPress;
-    case kHostPointerDrag: return kKeyPointerDrag;
-    case kVkEscape: return kKeyExit;
-    case kVkSpace: return kKeySpace;
-    case kVkLeft: return kKeyLeft;
-    case kVkUp: return kKeyUp;
-    case kVkRight: return kKeyRight;
-    case kVkDown: return kKeyDown;
-    default: return kKeyNone;
+    case kVkBack:
+        return kKeyDelete;
+    case kVkReturn:
+        return kKeyConfirm;
+    case kHostPointerPress:
+        return kKeyPointerPress;
+    case kHostPointerDrag:
+        return kKeyPointerDrag;
+    case kVkEscape:
+        return kKeyExit;
+    case kVkSpace:
+        return kKeySpace;
+    case kVkLeft:
+        return kKeyLeft;
+    case kVkUp:
+        return kKeyUp;
+    case kVkRight:
+        return kKeyRight;
+    case kVkDown:
+        return kKeyDown;
+    default:
+        return kKeyNone;
     }
 }
 

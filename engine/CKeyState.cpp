@@ -8,16 +8,19 @@ namespace
 {
 // Bits of game keys 0..22 in the mask.
 constexpr u32 kKeyBits[kKeyNone] = {
-    0x4000,                                           // 0
-    0x400, 0x800, 0x1000, 0x2000,                     // 1..4
-    0x10000, 0x20000, 0x40000, 0x80000, 0x100000,     // 5..9
-    0x10, 0x20, 0x200000, 0x80,                       // 10..13
-    0x1, 0x2, 0x4, 0x8,                               // 14..17
-    0x40, 0x400000, 0x800000,                         // 18..20
-    0x100, 0x200,                                     // 21, 22
+    0x4000,                                          // 0
+    0x400,   0x800,    0x1000,   0x2000,             // 1..4
+    0x10000, 0x20000,  0x40000,  0x80000, 0x100000,  // 5..9
+    0x10,    0x20,     0x200000, 0x80,               // 10..13
+    0x1,     0x2,      0x4,      0x8,                // 14..17
+    0x40,    0x400000, 0x800000,                     // 18..20
+    0x100,   0x200,                                  // 21, 22
 };
 
-bool IsChar(int key) { return key >= kKeyCharFirst && key <= kKeyCharLast; }
+bool IsChar(int key)
+{
+    return key >= kKeyCharFirst && key <= kKeyCharLast;
+}
 }  // namespace
 
 u32 KeyMask(int key)

@@ -16,7 +16,7 @@ class CEventListener;
 // characters; 24..31 and above 127 have no bit.
 enum GameKey : int
 {
-    kKeyDigit0 = 0,   // kKeyDigit0 + n: the digit n, 0..9
+    kKeyDigit0 = 0,  // kKeyDigit0 + n: the digit n, 0..9
     kKeyFire = 10,
     kKeySpecial = 11,
     kKeySpace = 12,
@@ -30,7 +30,7 @@ enum GameKey : int
     kKeyDelete = 20,
     kKeyPointerPress = 21,
     kKeyPointerDrag = 22,
-    kKeyNone = 23,    // what the key map gives for an unmapped host key
+    kKeyNone = 23,  // what the key map gives for an unmapped host key
     kKeyCharFirst = 32,
     kKeyCharLast = 127,
 };
@@ -66,10 +66,10 @@ public:
 protected:
     // The owner's side of the key state: the engine object. Tests replace
     // these to watch the key state alone.
-    virtual void AnnounceKey(int key);             // the engine's OnKey, before the bit
-    virtual bool PointerKeysFrozen() const;        // menu shown or pop-up open
+    virtual void AnnounceKey(int key);               // the engine's OnKey, before the bit
+    virtual bool PointerKeysFrozen() const;          // menu shown or pop-up open
     virtual bool HostPointer(i32* x, i32* y) const;  // false without a screen
-    virtual void DispatchFrame();                  // to the menu level, the game or the pop-up
+    virtual void DispatchFrame();                    // to the menu level, the game or the pop-up
 
 private:
     CEngine* m_engine;

@@ -66,9 +66,16 @@ void CMemStream::Seek(i32 offset, int origin)
 {
     switch (origin)
     {
-    case 0: m_position += static_cast<u32>(offset); break;  // wraps as the position word did
-    case 1: m_position = m_size; break;
-    case 2: m_position = static_cast<u32>(offset); break;
-    default: break;
+    case 0:
+        m_position += static_cast<u32>(offset);
+        break;  // wraps as the position word did
+    case 1:
+        m_position = m_size;
+        break;
+    case 2:
+        m_position = static_cast<u32>(offset);
+        break;
+    default:
+        break;
     }
 }

@@ -38,8 +38,7 @@ struct CScratch
 
 // The decoders live in a scratch block for one extraction (they are large:
 // the IMP decoder holds its tables and staging buffers inside itself).
-template <typename T>
-struct CDecoderIn
+template <typename T> struct CDecoderIn
 {
     CScratch memory{static_cast<u32>(sizeof(T))};
     T* decoder = memory.data ? ::new (memory.data) T() : nullptr;

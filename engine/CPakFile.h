@@ -17,9 +17,9 @@ class CFileAccess;
 struct CPakEntry
 {
     u32 hash = 0;
-    u32 offset = 0;        // from the start of the package file
+    u32 offset = 0;  // from the start of the package file
     u32 unpackedSize = 0;
-    u32 packedSize = 0;    // 24 bits
+    u32 packedSize = 0;  // 24 bits
     u8 method = 0;
 };
 

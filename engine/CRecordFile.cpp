@@ -16,19 +16,27 @@ __attribute__((no_sanitize("vptr"))) CPakFile* PackageOf(CEngine* engine)
 
 CRecordFile::CRecordFile(CEngine* engine, u32 offsetMode) : m_offsetMode(offsetMode), m_engine(engine) {}
 
-CRecordFile::~CRecordFile() { Release(); }
+CRecordFile::~CRecordFile()
+{
+    Release();
+}
 
-void CRecordFile::DestroyElement(void* element) { (void)element; }
+void CRecordFile::DestroyElement(void* element)
+{
+    (void)element;
+}
 
 void CRecordFile::Clear()
 {
-    for (i32 i = 0; i < m_elements.GetCount(); ++i) DestroyElement(m_elements.GetPtrAt<void>(i));
+    for (i32 i = 0; i < m_elements.GetCount(); ++i)
+        DestroyElement(m_elements.GetPtrAt<void>(i));
     m_elements.Reset();
 }
 
 void* CRecordFile::At(u32 index) const
 {
-    if (index == kNone || index == kNone16 || index >= ElementCount()) return nullptr;
+    if (index == kNone || index == kNone16 || index >= ElementCount())
+        return nullptr;
     return m_elements.GetPtrAt<void>(static_cast<i32>(index));
 }
 
@@ -37,13 +45,16 @@ u32 CRecordFile::Load(const char* name, bool createElements, bool useSystemHeap,
     Clear();
     Release();
     CPakFile* pak = package ? package : PackageOf(m_engine);
-    if (!pak || !name) return 0;
+    if (!pak || !name)
+        return 0;
     const u32 size = pak->GetSize(name);
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     // Both roads end on the engine heap: the system-heap request is passed on
     // as "engine heap" (flag 0), as the engine's loaders always have.
     u8* data = useSystemHeap ? pak->LoadEx(name, false) : pak->Load(name);
-    if (!data) return 0;
+    if (!data)
+        return 0;
     if (!Adopt(data, size))
     {
         FileBufferFree(data, false);
@@ -51,7 +62,8 @@ u32 CRecordFile::Load(const char* name, bool createElements, bool useSystemHeap,
     }
     m_ownsData = 1;
     m_fromSystemHeap = useSystemHeap ? 1 : 0;
-    if (createElements) CreateElements();
+    if (createElements)
+        CreateElements();
     return m_count;
 }
 
@@ -59,14 +71,17 @@ const u8* CRecordFile::LoadFromMemory(const u8* data, size_t size, bool createEl
 {
     Clear();
     Release();
-    if (!Adopt(data, size)) return nullptr;
-    if (createElements) CreateElements();
+    if (!Adopt(data, size))
+        return nullptr;
+    if (createElements)
+        CreateElements();
     return m_data + m_total;
 }
 
 const u8* CRecordFile::RecordPtr(u32 i) const
 {
-    if (i >= m_count) return nullptr;
+    if (i >= m_count)
+        return nullptr;
     return m_data + RecordOffset(i);
 }
 
@@ -85,16 +100,20 @@ CByteCursor CRecordFile::RecordCursor(u32 i) const
 // bytes really present, then takes the data (not owned).
 bool CRecordFile::Adopt(const u8* data, size_t size)
 {
-    if (!data || m_offsetMode > 2) return false;
+    if (!data || m_offsetMode > 2)
+        return false;
     CByteCursor c(data, size);
     const u64 total = ReadU32(c);
     const u64 count = ReadU32(c);
-    if (c.overrun || total > size) return false;
+    if (c.overrun || total > size)
+        return false;
     const u64 tableEnd = 8 + 4 * count;
-    if (tableEnd > total) return false;
+    if (tableEnd > total)
+        return false;
     const u64 base = m_offsetMode == 0 ? 0 : m_offsetMode == 1 ? 8 : tableEnd;
     for (u64 i = 0; i < count; ++i)
-        if (base + ReadU32(c) > total) return false;  // a record may be empty at the very end
+        if (base + ReadU32(c) > total)
+            return false;  // a record may be empty at the very end
 
     m_data = data;
     m_total = static_cast<u32>(total);
@@ -104,7 +123,8 @@ bool CRecordFile::Adopt(const u8* data, size_t size)
 
 void CRecordFile::Release()
 {
-    if (m_ownsData && m_data) FileBufferFree(const_cast<u8*>(m_data), false);  // owned data is always the engine heap's
+    if (m_ownsData && m_data)
+        FileBufferFree(const_cast<u8*>(m_data), false);  // owned data is always the engine heap's
     m_data = nullptr;
     m_ownsData = 0;
     m_fromSystemHeap = 0;
@@ -117,8 +137,10 @@ void CRecordFile::Release()
 void CRecordFile::CreateElements()
 {
     // Sized once up front; without room for it no element is made at all.
-    if (!m_elements.SetCount(static_cast<i32>(m_count))) return;
-    for (u32 i = 0; i < m_count; ++i) m_elements.SetPtrAt(static_cast<i32>(i), CreateElement(m_engine, RecordCursor(i)));
+    if (!m_elements.SetCount(static_cast<i32>(m_count)))
+        return;
+    for (u32 i = 0; i < m_count; ++i)
+        m_elements.SetPtrAt(static_cast<i32>(i), CreateElement(m_engine, RecordCursor(i)));
 }
 
 // Only called for a validated index of a validated file.
@@ -136,9 +158,15 @@ struct CPlainRecord : CHeapObject
 };
 }  // namespace
 
-CPlainRecordFile::~CPlainRecordFile() { Clear(); }
+CPlainRecordFile::~CPlainRecordFile()
+{
+    Clear();
+}
 
-void CPlainRecordFile::DestroyElement(void* element) { delete static_cast<CPlainRecord*>(element); }
+void CPlainRecordFile::DestroyElement(void* element)
+{
+    delete static_cast<CPlainRecord*>(element);
+}
 
 void* CPlainRecordFile::CreateElement(CEngine* engine, CByteCursor record)
 {

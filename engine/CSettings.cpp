@@ -9,7 +9,10 @@
 #include "engine/CKeyInput.h"
 #include "engine/CPakFile.h"
 
-CSettings::CSettings() { Reset(); }
+CSettings::CSettings()
+{
+    Reset();
+}
 
 void CSettings::Reset()
 {
@@ -61,8 +64,15 @@ u32 CSettings::Write(CEngine* engine, u8* image)
 void SettingsFileName(char* out)
 {
     // Spelled out a character at a time, as the engine always has.
-    out[0] = 'g'; out[1] = 'a'; out[2] = 'm'; out[3] = 'e'; out[4] = '.';
-    out[5] = 'c'; out[6] = 'f'; out[7] = 'g'; out[8] = '\0';
+    out[0] = 'g';
+    out[1] = 'a';
+    out[2] = 'm';
+    out[3] = 'e';
+    out[4] = '.';
+    out[5] = 'c';
+    out[6] = 'f';
+    out[7] = 'g';
+    out[8] = '\0';
 }
 
 u32 SettingsCheckWord(const u8* body, u32 size)

@@ -40,11 +40,20 @@ const u32* SqrtPiece2();  // trunc(65536 sqrt(h + f / 4)), h = 9..255
 const u32* SqrtPiece3();  // trunc(65536 sqrt(256 + 2i))
 
 // Sine and cosine of an angle step (256 a turn), 8.8.
-inline i32 FixSin(i32 step) { return SinTable()[static_cast<u32>(step) & 255u]; }
-inline i32 FixCos(i32 step) { return SinTable()[(static_cast<u32>(step) & 255u) + 64u]; }
+inline i32 FixSin(i32 step)
+{
+    return SinTable()[static_cast<u32>(step) & 255u];
+}
+inline i32 FixCos(i32 step)
+{
+    return SinTable()[(static_cast<u32>(step) & 255u) + 64u];
+}
 
 // 65536 / k for k in -4096..4095; other k wrap into the table.
-inline i32 Recip(i32 k) { return RecipTable()[(static_cast<u32>(k) + 4096u) & 0x1FFFu]; }
+inline i32 Recip(i32 k)
+{
+    return RecipTable()[(static_cast<u32>(k) + 4096u) & 0x1FFFu];
+}
 
 // (a * b) >> 16 with a 64-bit product, truncated to 32 bits.
 i32 FixedMul(i32 a, i32 b);

@@ -8,17 +8,41 @@
 #include "engine/Types.h"
 
 // Left shift of a signed value, bits past bit 31 lost: Shl(-3, 8) == -768.
-inline i32 Shl(i32 v, int s) { return static_cast<i32>(static_cast<u32>(v) << s); }
+inline i32 Shl(i32 v, int s)
+{
+    return static_cast<i32>(static_cast<u32>(v) << s);
+}
 
 // Arithmetic right shift (rounds toward minus infinity): Sar(-1, 4) == -1.
-inline i32 Sar(i32 v, int s) { return v < 0 ? ~static_cast<i32>(~static_cast<u32>(v) >> s) : v >> s; }
-inline i64 Sar64(i64 v, int s) { return v < 0 ? ~static_cast<i64>(~static_cast<u64>(v) >> s) : v >> s; }
+inline i32 Sar(i32 v, int s)
+{
+    return v < 0 ? ~static_cast<i32>(~static_cast<u32>(v) >> s) : v >> s;
+}
+inline i64 Sar64(i64 v, int s)
+{
+    return v < 0 ? ~static_cast<i64>(~static_cast<u64>(v) >> s) : v >> s;
+}
 
 // Wrapping 32-bit arithmetic.
-inline i32 WrapAdd(i32 a, i32 b) { return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b)); }
-inline i32 WrapSub(i32 a, i32 b) { return static_cast<i32>(static_cast<u32>(a) - static_cast<u32>(b)); }
-inline i32 WrapMul(i32 a, i32 b) { return static_cast<i32>(static_cast<u32>(a) * static_cast<u32>(b)); }
-inline i32 WrapNeg(i32 a) { return static_cast<i32>(0u - static_cast<u32>(a)); }
+inline i32 WrapAdd(i32 a, i32 b)
+{
+    return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b));
+}
+inline i32 WrapSub(i32 a, i32 b)
+{
+    return static_cast<i32>(static_cast<u32>(a) - static_cast<u32>(b));
+}
+inline i32 WrapMul(i32 a, i32 b)
+{
+    return static_cast<i32>(static_cast<u32>(a) * static_cast<u32>(b));
+}
+inline i32 WrapNeg(i32 a)
+{
+    return static_cast<i32>(0u - static_cast<u32>(a));
+}
 
 // (a * b) >> s with a 64-bit product, result truncated to 32 bits.
-inline i32 MulShift(i32 a, i32 b, int s) { return static_cast<i32>(static_cast<u32>(Sar64(static_cast<i64>(a) * b, s))); }
+inline i32 MulShift(i32 a, i32 b, int s)
+{
+    return static_cast<i32>(static_cast<u32>(Sar64(static_cast<i64>(a) * b, s)));
+}

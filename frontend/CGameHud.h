@@ -8,9 +8,17 @@ class CGameHud : public CGameObject
 public:
     explicit CGameHud(CApplication* engine) { (void)engine; }
     void DrawScore(i32 score) { (void)score; }
-    void DrawGauge(i32 shield, i32 maxShield) { (void)shield; (void)maxShield; }
+    void DrawGauge(i32 shield, i32 maxShield)
+    {
+        (void)shield;
+        (void)maxShield;
+    }
     void DrawLives(i32 lives) { (void)lives; }
-    void DrawPercent(i32 percent, i32 charge) { (void)percent; (void)charge; }
+    void DrawPercent(i32 percent, i32 charge)
+    {
+        (void)percent;
+        (void)charge;
+    }
     void DrawMissileIcon(int owned) { (void)owned; }
     void DrawSpecialIcon(i32 charge) { (void)charge; }
 };

@@ -6,7 +6,10 @@ namespace
 {
 constexpr u8 kOptionMax = 2;
 
-u8 ClampOption(u8 v) { return v > kOptionMax ? kOptionMax : v; }
+u8 ClampOption(u8 v)
+{
+    return v > kOptionMax ? kOptionMax : v;
+}
 }  // namespace
 
 CGameOptions::CGameOptions() = default;

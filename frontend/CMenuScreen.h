@@ -11,7 +11,11 @@ class CMenuScreen : public CScreen
 {
 public:
     explicit CMenuScreen(CApplication* engine) : m_engine(engine) {}
-    CLevelBase* FindLevel(int id) override { (void)id; return nullptr; }
+    CLevelBase* FindLevel(int id) override
+    {
+        (void)id;
+        return nullptr;
+    }
 
 private:
     [[maybe_unused]] CApplication* m_engine;

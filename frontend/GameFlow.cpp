@@ -82,10 +82,15 @@ int EndPageIndex(int reason)
 {
     switch (reason)
     {
-    case kEndThreeLevels: return 3;
-    case kEndEightLevels: return 4;
-    case kEndGameOver: return 1;
-    case kEndLeft: return 2;
-    default: return 0;
+    case kEndThreeLevels:
+        return 3;
+    case kEndEightLevels:
+        return 4;
+    case kEndGameOver:
+        return 1;
+    case kEndLeft:
+        return 2;
+    default:
+        return 0;
     }
 }

@@ -14,7 +14,7 @@ enum GameTransitionCode : u8
     kTransitionLevelFailed = 2,
     kTransitionGameOver = 3,
     kTransitionNewGame = 4,
-    kTransitionLeave = 5,    // leave for the menu
+    kTransitionLeave = 5,  // leave for the menu
     kTransitionRenewHeap = 7,
 };
 
@@ -25,7 +25,7 @@ enum GameEndReason : int
     kEndThreeLevels = 0,
     kEndEightLevels = 1,
     kEndGameOver = 2,
-    kEndLeft = 3,     // left through the exit pop-up
+    kEndLeft = 3,  // left through the exit pop-up
 };
 
 constexpr int kLevelsPerTier = 8;
@@ -34,14 +34,14 @@ constexpr i8 kMenuLevel = -1;
 // What one transition code does, worked out before anything is torn down.
 struct TransitionPlan
 {
-    u8 code = kTransitionNone;   // the code after the decision (1 may become 4)
-    i8 levelIndex = 0;           // the level to build, kMenuLevel for the menu
+    u8 code = kTransitionNone;  // the code after the decision (1 may become 4)
+    i8 levelIndex = 0;          // the level to build, kMenuLevel for the menu
     u8 tier = 0;
-    int reason = kEndNone;       // set when the menu is built
+    int reason = kEndNone;  // set when the menu is built
     bool stopMusic = false;
-    bool saveFromOldShip = false;  // code 1: the ship's state goes on to the next level
-    bool renewHeap = false;        // code 7: nothing is built this frame
-    bool build = false;            // codes 1 to 5
+    bool saveFromOldShip = false;     // code 1: the ship's state goes on to the next level
+    bool renewHeap = false;           // code 7: nothing is built this frame
+    bool build = false;               // codes 1 to 5
     bool restoreIntoNewShip = false;  // codes 1 and 2
     bool saveFromNewShip = false;     // codes 3 and 4 with a level: the baseline of a retry
     bool resetFrameCounter = false;   // codes 3 and 4

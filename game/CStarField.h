@@ -8,10 +8,16 @@ class CStarField : public CHeapObject
 public:
     void UpdateStreaks(i32 cameraX, i32 cameraY, u16* frameBuffer, i32 weight)
     {
-        (void)cameraX; (void)cameraY; (void)frameBuffer; (void)weight;
+        (void)cameraX;
+        (void)cameraY;
+        (void)frameBuffer;
+        (void)weight;
     }
     void UpdateSprites(i32 cameraX, i32 cameraY, u16* frameBuffer, i32 weight)
     {
-        (void)cameraX; (void)cameraY; (void)frameBuffer; (void)weight;
+        (void)cameraX;
+        (void)cameraY;
+        (void)frameBuffer;
+        (void)weight;
     }
 };

@@ -7,6 +7,6 @@ class CWeapon : public CHeapObject
 {
 public:
     virtual ~CWeapon() = default;
-    int GetLevel() const { return 0; }   // power level 0..4
+    int GetLevel() const { return 0; }  // power level 0..4
     void SetLevel(int level) { (void)level; }
 };

@@ -120,7 +120,7 @@ const TileBlitter kTiles12[2][kBlendCount] = {
 const SpriteBlitter kSprites16[kBlendCount] = {DrawSpriteCopy,    DrawSpriteBlend75, DrawSpriteBlend50,
                                                DrawSpriteBlend25, DrawSpriteAdd,     DrawSpriteSub};
 
-} // namespace
+}  // namespace
 
 u16* DrawTileCopy(u16* d, const u8* t, const u16* p)
 {

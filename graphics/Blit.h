@@ -8,7 +8,7 @@
 
 #include "engine/Types.h"
 
-constexpr int kFrameStride = 304; // frame-buffer row stride in pixels
+constexpr int kFrameStride = 304;  // frame-buffer row stride in pixels
 constexpr int kFrameWidth = 304;
 constexpr int kFrameHeight = 336;
 
@@ -16,11 +16,11 @@ constexpr int kFrameHeight = 336;
 enum BlendMode : u8
 {
     kBlendCopy = 0,
-    kBlend75 = 1,  // three quarters source
-    kBlend50 = 2,  // half
-    kBlend25 = 3,  // one quarter source
-    kBlendAdd = 4, // fields capped at 31
-    kBlendSub = 5, // destination minus source, floored at 0
+    kBlend75 = 1,   // three quarters source
+    kBlend50 = 2,   // half
+    kBlend25 = 3,   // one quarter source
+    kBlendAdd = 4,  // fields capped at 31
+    kBlendSub = 5,  // destination minus source, floored at 0
     kBlendCount = 6,
 };
 

@@ -17,7 +17,7 @@ bool IsStop(u32 c)
     return (c & 0xCF000000u) == 0x83000000u;
 }
 
-} // namespace
+}  // namespace
 
 CAnimSequencer::CAnimSequencer(CEngine* engine) : m_random(EngineRandomB(engine)) {}
 
@@ -98,7 +98,7 @@ bool CAnimSequencer::Execute(int& i, u32 c)
 {
     switch (c >> kKindShift)
     {
-    case 0: // frame range
+    case 0:  // frame range
         m_frame = static_cast<u8>(c >> 8);
         m_delay = static_cast<u8>(c >> 16);
         m_repeat = (c >> 24) & 63;
@@ -116,7 +116,7 @@ bool CAnimSequencer::Execute(int& i, u32 c)
         ExecuteSpecial(c);
         ++i;
         return false;
-    default: // end mark
+    default:  // end mark
         flags |= kFlagEnded;
         ++i;
         return false;
@@ -129,7 +129,7 @@ bool CAnimSequencer::ExecuteLoop(int& i, u32 c)
     if (sub == 0)
     {
         const u32 n = (c >> 24) & 15;
-        if (n > 2) // only three counters exist
+        if (n > 2)  // only three counters exist
         {
             ++i;
             return false;

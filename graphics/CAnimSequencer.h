@@ -15,15 +15,15 @@ class CAnimSequencer
 public:
     enum Flag : u16
     {
-        kFlagEnded = 0x0001,       // an end command was passed
-        kFlagWrapped = 0x0002,     // the index wrapped past the last command
-        kFlagEvent = 0x0004,       // a 0x84 command was seen (eventValue)
-        kFlagOffset = 0x0008,      // a 0x85 command with selector 0 (offset)
-        kFlagOffsetAlt = 0x0010,   // a 0x85 command with another selector
-        kFlagVariant = 0x0020,     // a 0x86 command (variant)
-        kFlagToggle = 0x0040,      // set or cleared by a 0x82 command
-        kFlagBlendNew = 0x0080,    // blendValue is new; the owner applies it and clears this
-        kFlagBlendPending = 0x0100 // becomes kFlagBlendNew at the next CurrentFrame
+        kFlagEnded = 0x0001,        // an end command was passed
+        kFlagWrapped = 0x0002,      // the index wrapped past the last command
+        kFlagEvent = 0x0004,        // a 0x84 command was seen (eventValue)
+        kFlagOffset = 0x0008,       // a 0x85 command with selector 0 (offset)
+        kFlagOffsetAlt = 0x0010,    // a 0x85 command with another selector
+        kFlagVariant = 0x0020,      // a 0x86 command (variant)
+        kFlagToggle = 0x0040,       // set or cleared by a 0x82 command
+        kFlagBlendNew = 0x0080,     // blendValue is new; the owner applies it and clears this
+        kFlagBlendPending = 0x0100  // becomes kFlagBlendNew at the next CurrentFrame
     };
 
     // The engine's second random stream drives the random jumps.

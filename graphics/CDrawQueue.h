@@ -13,7 +13,7 @@ struct DrawQueueEntry
     i16 x = 0, y = 0;
     u16 scale = 256;
     u8 angle = 0;
-    u8 flags = 0; // bit 7: screen coordinates; bits 0-6: the draw mode
+    u8 flags = 0;  // bit 7: screen coordinates; bits 0-6: the draw mode
 };
 
 class CDrawQueue : public CHeapObject

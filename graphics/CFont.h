@@ -8,5 +8,9 @@ class CFont : public CHeapObject
 public:
     virtual ~CFont() = default;
     // Width of a text in pixels, "#" tags included.
-    int MeasureString(const u8* text) { (void)text; return 0; }
+    int MeasureString(const u8* text)
+    {
+        (void)text;
+        return 0;
+    }
 };

@@ -43,7 +43,7 @@ u16* AllocPaletteBlock()
     return block;
 }
 
-} // namespace
+}  // namespace
 
 CImage::~CImage()
 {

@@ -74,7 +74,7 @@ public:
     u8 height = 0;
     CEngine* engine;
     u8 flags = 0;
-    u16 paletteCapacity = 0; // a 256-colour palette must fit
+    u16 paletteCapacity = 0;  // a 256-colour palette must fit
 
 protected:
     void CopyImageFrom(const CImage& other);

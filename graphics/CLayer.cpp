@@ -10,15 +10,15 @@
 namespace
 {
 
-constexpr i32 kHalfWidth = kFrameWidth / 2;   // 152
-constexpr i32 kHalfHeight = kFrameHeight / 2; // 168
+constexpr i32 kHalfWidth = kFrameWidth / 2;    // 152
+constexpr i32 kHalfHeight = kFrameHeight / 2;  // 168
 
 u16 Rgb565(u8 r, u8 g, u8 b)
 {
     return static_cast<u16>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
 }
 
-} // namespace
+}  // namespace
 
 CLayer::CLayer(CEngine* engine, CTileMap* tileMap) : m_engine(engine), m_tileMap(tileMap)
 {
@@ -50,7 +50,7 @@ bool CLayer::Load(CByteCursor& c, bool gameLevel, u8 detailSetting)
     ReadU8(c);
     m_fill = Rgb565(r, g, b);
     const i32 x = ReadS32(c), y = ReadS32(c), z = ReadS32(c);
-    ReadU32(c); // the horizontal repeat is stored but always drawn once
+    ReadU32(c);  // the horizontal repeat is stored but always drawn once
     m_hRepeat = 1;
     m_vRepeat = static_cast<i32>(ReadU32(c));
     m_columns = ReadU16(c);
@@ -154,7 +154,7 @@ void CLayer::DrawTile(const CLayerList& list, const SDrawTarget& target, i32 t, 
     const u32 palette = attribute & 0x7F;
     const bool transparent = (attribute & 0x80) != 0;
     if (palette >= set.paletteCount || (t == 0 && transparent && m_blend == kBlendCopy))
-        return; // a transparent copy of tile 0 is the draw-nothing routine
+        return;  // a transparent copy of tile 0 is the draw-nothing routine
     if (TileBlitter blit = SelectTileBlitter(target.depth, transparent, m_blend))
         blit(dst, set.tiles + 32 * index, set.palettes + 16 * palette);
 }

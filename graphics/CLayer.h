@@ -16,8 +16,8 @@ public:
     {
         kHasMap = 0x01,
         kCompressed = 0x02,
-        kDrawTileZero = 0x04, // tile 0 is drawn (as tile 0 of set A) instead of skipped
-        kWrapVertical = 0x08, // the layer jumps up by its height once the camera is above it
+        kDrawTileZero = 0x04,  // tile 0 is drawn (as tile 0 of set A) instead of skipped
+        kWrapVertical = 0x08,  // the layer jumps up by its height once the camera is above it
         kMapNotOwned = 0x20,
         kFreesRows = 0x40,
     };

@@ -18,7 +18,7 @@ struct STileSet
     const u8* attributes = nullptr;
     u32 tileCount = 0;
     const u16* palettes = nullptr;
-    u32 paletteCount = 0; // 16-colour palettes
+    u32 paletteCount = 0;  // 16-colour palettes
 };
 
 // What the draw pass calls besides the tile layers and the draw queue; the
@@ -29,7 +29,7 @@ class ILayerDrawHooks
 public:
     virtual ~ILayerDrawHooks() = default;
     virtual void DrawHud(int depth) { (void)depth; }
-    virtual int ModelDepth() { return -1; } // -1: no model
+    virtual int ModelDepth() { return -1; }  // -1: no model
     virtual void DrawModel(i32 cameraX, i32 cameraY)
     {
         (void)cameraX;

@@ -122,7 +122,7 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
     return m;
 }
 
-} // namespace
+}  // namespace
 
 void CPolyRenderer::RotateQuad(SPolyVertex* v, i32 angle, i32 hw, i32 hh)
 {

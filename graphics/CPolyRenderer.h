@@ -20,7 +20,13 @@ class CPolyRenderer
 public:
     // The clip box: x 8..296, y 8..328 inclusive.
     static constexpr i32 kClipLeft = 8, kClipRight = 296, kClipTop = 8, kClipBottom = 328;
-    enum Outcode : i32 { kAbove = 1, kBelow = 2, kLeftOf = 4, kRightOf = 8 };
+    enum Outcode : i32
+    {
+        kAbove = 1,
+        kBelow = 2,
+        kLeftOf = 4,
+        kRightOf = 8
+    };
     // Clip lists hold a polygon of up to 11 vertices plus what clipping adds.
     static constexpr int kMaxClipVertices = 16;
 

@@ -10,11 +10,11 @@ struct CFrameSetHeader
 {
     static constexpr u32 kSize = 20;
 
-    u16 bytesPerFrame = 0; // width x height
+    u16 bytesPerFrame = 0;  // width x height
     u16 frameCount = 0;
-    u16 angle = 0; // 8.8: the high byte is the angle, 256 steps a turn
+    u16 angle = 0;  // 8.8: the high byte is the angle, 256 steps a turn
     u16 length = 0;
-    u8 unread[6] = {}; // no graphics code reads these
+    u8 unread[6] = {};  // no graphics code reads these
     u8 width = 0;
     u8 height = 0;
     u8 byte16 = 0;
@@ -87,7 +87,7 @@ public:
 
     const CFrameSetHeader* header = nullptr;
     const u8* animTable = nullptr;
-    u16 animTableSize = 0; // bytes of the animation table inside the record
+    u16 animTableSize = 0;  // bytes of the animation table inside the record
     const u8* frames = nullptr;
     i16 frameSetId = 0;
     u8 hidden = 0;
@@ -100,7 +100,7 @@ private:
     }
     const u8* FramePixels(int frame) const;
 
-    CFrameSetHeader m_header; // the header in use when bound from a bank or a single frame
+    CFrameSetHeader m_header;  // the header in use when bound from a bank or a single frame
 };
 
 // The frame set of record `id` in sprite bank `bank` of the engine: false for

@@ -78,7 +78,7 @@ const u8* CTileMap::GetRow(int row, int repeat)
         return nullptr;
     row %= m_rows;
     const size_t rowBytes = static_cast<size_t>(m_columns) * 2;
-    if (!m_compressed) // rows cut off by the data's end are empty
+    if (!m_compressed)  // rows cut off by the data's end are empty
         return rowBytes * (static_cast<size_t>(row) + 1) <= m_dataSize
                    ? m_data + rowBytes * static_cast<size_t>(row)
                    : nullptr;

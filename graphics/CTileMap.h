@@ -47,13 +47,13 @@ private:
     CLayer* m_layer = nullptr;
     bool m_compressed;
     // The cache and its row map are system-heap buffers.
-    u8* m_cache = nullptr;     // slots x columns tile words
-    u8* m_rowToSlot = nullptr; // one byte per row
+    u8* m_cache = nullptr;      // slots x columns tile words
+    u8* m_rowToSlot = nullptr;  // one byte per row
     u16 m_slotToRow[kMaxSlots] = {};
     int m_slots = 0;
     int m_columns;
     int m_rows;
-    const u8* m_rowStart = nullptr; // rows + 1 word offsets (compressed)
-    const u8* m_data = nullptr;     // plain rows, or the compressed data block
-    size_t m_dataSize = 0;          // bytes at m_data
+    const u8* m_rowStart = nullptr;  // rows + 1 word offsets (compressed)
+    const u8* m_data = nullptr;      // plain rows, or the compressed data block
+    size_t m_dataSize = 0;           // bytes at m_data
 };

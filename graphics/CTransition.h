@@ -12,7 +12,15 @@ public:
     void PlayIn(int type) { (void)type; }
     void Start(int a, int b, int c, int d, int e, int f, int g, int h, int i)
     {
-        (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)g; (void)h; (void)i;
+        (void)a;
+        (void)b;
+        (void)c;
+        (void)d;
+        (void)e;
+        (void)f;
+        (void)g;
+        (void)h;
+        (void)i;
     }
 
 private:

@@ -11,7 +11,7 @@ class CRecordFile;
 struct RandomStream;
 
 u16* EngineFrameBuffer(const CEngine* engine);
-u8 EngineDepth(const CEngine* engine); // 16 without an engine
+u8 EngineDepth(const CEngine* engine);  // 16 without an engine
 CPolyRenderer* EngineRenderer(const CEngine* engine);
 CDrawQueue* EngineDrawQueue(const CEngine* engine);
 bool EngineSuspended(const CEngine* engine);

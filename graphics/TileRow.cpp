@@ -32,7 +32,7 @@ void RunCommand(u16 w, CByteCursor& c, RowWriter& row)
     const int kind = (w >> 12) & 3;
     if (kind != 0 && !c.Has(2))
     {
-        c.Skip(2); // the run's value is cut off by the data's end
+        c.Skip(2);  // the run's value is cut off by the data's end
         return;
     }
     const u16 v = kind == 0 ? 0 : ReadU16(c);
@@ -56,7 +56,7 @@ void RunCommand(u16 w, CByteCursor& c, RowWriter& row)
     }
 }
 
-} // namespace
+}  // namespace
 
 void DecodeTileRow(const u8* data, size_t size, int columns, u8* out)
 {

@@ -7,6 +7,10 @@
 class CChoiceDialog : public CGameObject, public CEventListener
 {
 public:
-    CChoiceDialog(CEngine* engine, int arg) { (void)engine; (void)arg; }
+    CChoiceDialog(CEngine* engine, int arg)
+    {
+        (void)engine;
+        (void)arg;
+    }
     CEventListener* AsEventListener() override { return this; }
 };

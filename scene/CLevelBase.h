@@ -11,9 +11,13 @@ class CLevelBase : public CEventListener, public CHeapObject
 {
 public:
     virtual ~CLevelBase() = default;
-    virtual CLevelBase* CheckState(CLevelBase* prev) { (void)prev; return nullptr; }  // slot 12
-    virtual void UpdateLists() {}  // slot 14
-    virtual void Build() {}        // slot 15
+    virtual CLevelBase* CheckState(CLevelBase* prev)
+    {
+        (void)prev;
+        return nullptr;
+    }                                                        // slot 12
+    virtual void UpdateLists() {}                            // slot 14
+    virtual void Build() {}                                  // slot 15
     virtual void SpawnObjects(int number) { (void)number; }  // slot 16
     CObjectList* GetObjectList() const { return nullptr; }
     CLayerList* GetLayerList() const { return nullptr; }

@@ -90,8 +90,8 @@ TEST_F(MixerFixture, OutputFollowsTheResamplingFormula)
         std::vector<i8> frames(c.length);
         for (u32 i = 0; i < c.length; ++i)
             frames[i] = static_cast<i8>((i * 53 + 11) % 256 - 128);
-        const int slot =
-            mixer.AddSample(c.period, frames.data(), c.length, nullptr, 64, c.finetune, c.loop, c.loopStart, c.loopEnd);
+        const int slot = mixer.AddSample(c.period, frames.data(), c.length, nullptr, 64, c.finetune, c.loop,
+                                         c.loopStart, c.loopEnd);
         ASSERT_GE(slot, 0);
         CMixerChannel* v = PlayOn(1, slot);
         CMixer::SetVolume(v, c.volume);

@@ -25,11 +25,14 @@ namespace
     "half-depth vibrato (127-step table, >> 7) -> the reference module gets half the depth",
     "row ticks keep the last vibrato period and tremolo volume -> row ticks of those rows are not compared",
     "pattern-break row read as binary -> modules break only to rows 0..9, where both readings agree",
-    "effect memory: 1xx/2xx keep the last amount, 4xy/7xy keep both nibbles only together -> modules give parameters",
-    "7xy with parameters restarts the tremolo; after tremolo the volume stays where it left it -> 7xy only with a note, then 700, then a set volume",
+    "effect memory: 1xx/2xx keep the last amount, 4xy/7xy keep both nibbles only together -> modules give "
+    "parameters",
+    "7xy with parameters restarts the tremolo; after tremolo the volume stays where it left it -> 7xy only "
+    "with a note, then 700, then a set volume",
     "5xy keeps its previous target and ignores a note -> not used with a note",
     "slides bounded by 0..1800 rather than 113..856 -> modules stay inside 113..856",
-    "finetune applied to the period then truncated -> pitch tolerance widened by 1 / period for finetuned notes",
+    "finetune applied to the period then truncated -> pitch tolerance widened by 1 / period for finetuned "
+    "notes",
     "speed F00 counts every tick as a row -> not used",
     "a tempo change (F20..FFF) already times its own row's tick -> the onset test adds old tick - new tick",
     "samples of 2 frames or less take no room in the sample data -> not used",
@@ -70,9 +73,8 @@ std::vector<i16> RenderOurs(const std::vector<u8>& mod, u32 samples)
 std::vector<i16> RenderReference(const std::vector<u8>& mod, u32 samples)
 {
     std::vector<i16> out(samples);
-    openmpt_module* m =
-        openmpt_module_create_from_memory2(mod.data(), mod.size(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr);
+    openmpt_module* m = openmpt_module_create_from_memory2(mod.data(), mod.size(), nullptr, nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr, nullptr);
     if (!m)
         return {};
     // Nearest-frame resampling and no volume ramps, as this player mixes.
@@ -191,7 +193,8 @@ TEST(ModReference, RowOnsetsAgreeToTheSample)
     ModSong song(4);
     song.samples.push_back(Square(32, false));
     song.orders = {0, 1};
-    const u8 speeds[][2] = {{0xF, 6}, {0xF, 3}, {0xF, 150}, {0xF, 4}, {0xF, 175}, {0xF, 90}, {0xF, 125}, {0xF, 5}};
+    const u8 speeds[][2] = {{0xF, 6},   {0xF, 3},  {0xF, 150}, {0xF, 4},
+                            {0xF, 175}, {0xF, 90}, {0xF, 125}, {0xF, 5}};
     for (int row = 0; row < 24; ++row)
     {
         ModCell& c = song.Cell(0, row, 0);
@@ -226,7 +229,8 @@ TEST(ModReference, RowOnsetsAgreeToTheSample)
         // The song plays pattern 0 rows 0..23, then pattern 1 rows 5..15: 35 onsets a loop.
         const size_t k = i % 35;
         const int shift = k < 24 ? tempoShift[k] : 0;
-        const int refGap = static_cast<int>(ref[i + 1] - ref[i]), ourGap = static_cast<int>(ours[i + 1] - ours[i]);
+        const int refGap = static_cast<int>(ref[i + 1] - ref[i]),
+                  ourGap = static_cast<int>(ours[i + 1] - ours[i]);
         ASSERT_EQ(refGap - ourGap, shift) << "onset " << i;
     }
 }
@@ -282,8 +286,8 @@ void CheckNotePitch(int channels, int channel)
         // period is truncated to a whole period here (up to one more).
         const double tolerance = 0.001 + 0.5 / notes[i].period +
                                  (notes[i].sample == 1 ? 0.0 : 1.0 / (notes[i].period * 15576 / 16384));
-        EXPECT_NEAR(ours / ref, 1.0, tolerance) << "note " << i << " period " << notes[i].period << " sample "
-                                                << int(notes[i].sample);
+        EXPECT_NEAR(ours / ref, 1.0, tolerance)
+            << "note " << i << " period " << notes[i].period << " sample " << int(notes[i].sample);
     }
 }
 
@@ -308,12 +312,12 @@ TEST(ModReference, PerTickPitchUnderPitchEffects)
         bool vibrato;
     };
     const Row rows[] = {
-        {428, 0xF, 6, false},   {0, 0x0, 0x37, false}, {0, 0x0, 0x4C, false}, {0, 0x0, 0x00, false},
-        {0, 0x1, 0x04, false},  {0, 0x2, 0x06, false}, {0, 0x2, 0x03, false}, {0, 0xE, 0x13, false},
-        {0, 0xE, 0x25, false},  {320, 0x3, 0x08, false}, {0, 0x3, 0x08, false}, {0, 0x3, 0x08, false},
-        {570, 0x3, 0x10, false}, {0, 0x3, 0x10, false}, {0, 0x3, 0x10, false}, {428, 0x0, 0x00, false},
-        {0, 0x4, 0x48, true},   {0, 0x4, 0x48, true},  {0, 0x0, 0x00, false}, {285, 0x4, 0x6C, true},
-        {0, 0x4, 0x6C, true},   {0, 0x4, 0x2E, true},  {0, 0x0, 0x00, false}, {0, 0x0, 0x00, false},
+        {428, 0xF, 6, false},    {0, 0x0, 0x37, false},   {0, 0x0, 0x4C, false}, {0, 0x0, 0x00, false},
+        {0, 0x1, 0x04, false},   {0, 0x2, 0x06, false},   {0, 0x2, 0x03, false}, {0, 0xE, 0x13, false},
+        {0, 0xE, 0x25, false},   {320, 0x3, 0x08, false}, {0, 0x3, 0x08, false}, {0, 0x3, 0x08, false},
+        {570, 0x3, 0x10, false}, {0, 0x3, 0x10, false},   {0, 0x3, 0x10, false}, {428, 0x0, 0x00, false},
+        {0, 0x4, 0x48, true},    {0, 0x4, 0x48, true},    {0, 0x0, 0x00, false}, {285, 0x4, 0x6C, true},
+        {0, 0x4, 0x6C, true},    {0, 0x4, 0x2E, true},    {0, 0x0, 0x00, false}, {0, 0x0, 0x00, false},
     };
     ModSong ours(4), ref(4);
     ours.samples.push_back(Square(64, true));
@@ -357,10 +361,12 @@ TEST(ModReference, PerTickLoudnessAfterAGainFit)
         bool tremolo;
     };
     const Row rows[] = {
-        {1, 428, 0xF, 6, false},  {0, 0, 0xA, 0x03, false}, {0, 0, 0xA, 0x02, false}, {0, 0, 0xA, 0x50, false},
-        {0, 0, 0xA, 0x0F, false}, {0, 0, 0xC, 0x30, false}, {2, 0, 0x0, 0x00, false}, {0, 0, 0xA, 0x40, false},
-        {1, 320, 0xC, 0x20, false}, {2, 320, 0x7, 0x48, true}, {0, 0, 0x7, 0x00, true}, {0, 0, 0xC, 0x20, false},
-        {2, 428, 0x7, 0x8C, true}, {0, 0, 0xC, 0x28, false}, {2, 428, 0x0, 0x00, false}, {0, 0, 0xA, 0x01, false},
+        {1, 428, 0xF, 6, false},   {0, 0, 0xA, 0x03, false}, {0, 0, 0xA, 0x02, false},
+        {0, 0, 0xA, 0x50, false},  {0, 0, 0xA, 0x0F, false}, {0, 0, 0xC, 0x30, false},
+        {2, 0, 0x0, 0x00, false},  {0, 0, 0xA, 0x40, false}, {1, 320, 0xC, 0x20, false},
+        {2, 320, 0x7, 0x48, true}, {0, 0, 0x7, 0x00, true},  {0, 0, 0xC, 0x20, false},
+        {2, 428, 0x7, 0x8C, true}, {0, 0, 0xC, 0x28, false}, {2, 428, 0x0, 0x00, false},
+        {0, 0, 0xA, 0x01, false},
     };
     ModSong song(4);
     song.samples.push_back(Square(64, true));

@@ -104,11 +104,11 @@ void BM_TwoLayerPass(benchmark::State& state)
     int y = 0;
     for (auto _ : state)
     {
-        list.Draw(0, 100 - (y++ & 63), context); // scrolling: the row cache turns over
+        list.Draw(0, 100 - (y++ & 63), context);  // scrolling: the row cache turns over
         benchmark::ClobberMemory();
     }
     list.RemoveAll();
 }
 BENCHMARK(BM_TwoLayerPass);
 
-} // namespace
+}  // namespace

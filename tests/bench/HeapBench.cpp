@@ -8,7 +8,8 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Alloc/Free pairs of one size on an otherwise empty heap (tree of 1-2 nodes).
 void BM_HeapAllocFreeEmpty(benchmark::State& state)

@@ -26,7 +26,8 @@ void BM_PresentWindowed(benchmark::State& state)
     std::vector<u16> back(static_cast<size_t>(side) * static_cast<size_t>(side));
     for (auto _ : state)
     {
-        PresentWindowed(fb.data(), 304, 336, 8, 8, 288, 320, 0, 0, 288, 320, zoom, back.data(), side, side, side);
+        PresentWindowed(fb.data(), 304, 336, 8, 8, 288, 320, 0, 0, 288, 320, zoom, back.data(), side, side,
+                        side);
         benchmark::DoNotOptimize(back.data());
     }
 }

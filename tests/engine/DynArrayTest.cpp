@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<intptr_t> Entries(const CDynArray& a)
 {
@@ -29,7 +30,8 @@ TEST(DynArray, GrowthSequenceOfHundredAppends)
         if (capacities.empty() || capacities.back() != a.GetCapacity())
             capacities.push_back(a.GetCapacity());
     }
-    const std::vector<i32> expected = {1, 5, 9, 13, 17, 21, 25, 29, 33, 37, 41, 46, 51, 57, 64, 72, 81, 91, 102};
+    const std::vector<i32> expected = {1,  5,  9,  13, 17, 21, 25, 29, 33, 37,
+                                       41, 46, 51, 57, 64, 72, 81, 91, 102};
     EXPECT_EQ(capacities, expected);
     EXPECT_EQ(a.GetCount(), 100);
     EXPECT_EQ(a.GetUpperBound(), 99);
@@ -194,7 +196,8 @@ TEST(DynArray, NoEngineGivesNoObject)
     EXPECT_EQ(new (static_cast<CEngine*>(nullptr)) CDynArray(), nullptr);
 }
 
-namespace {
+namespace
+{
 
 struct Recorder : CBroadcastListener
 {
@@ -222,6 +225,7 @@ TEST(ListenerList, BroadcastReachesEntriesInOrderAndRefusesASixth)
     EXPECT_EQ(list.GetCount(), 5);
 
     list.Broadcast(7, -8, 9);
-    const std::vector<std::vector<i32>> expected = {{0, 7, -8, 9}, {2, 7, -8, 9}, {3, 7, -8, 9}, {4, 7, -8, 9}};
+    const std::vector<std::vector<i32>> expected = {
+        {0, 7, -8, 9}, {2, 7, -8, 9}, {3, 7, -8, 9}, {4, 7, -8, 9}};
     EXPECT_EQ(log, expected);
 }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Independent bitwise CRC-32 for the hand-assembled image.
 u32 BitwiseCrc(const u8* p, size_t n)
@@ -38,7 +39,8 @@ Result DecodeImage(const std::vector<u8>& image, size_t dstSize)
     CImpDecoder* d = ::new (decoder.get()) CImpDecoder();
     Result r;
     r.out.assign(dstSize + 16, 0xCD);  // the tail is a guard
-    const i32 status = d->Decode(image.data(), r.out.data(), static_cast<u32>(image.size()), static_cast<u32>(dstSize));
+    const i32 status =
+        d->Decode(image.data(), r.out.data(), static_cast<u32>(image.size()), static_cast<u32>(dstSize));
     EXPECT_LE(status, kImpOk) << "success is 0, failures are negative";
     EXPECT_LE(d->Written(), dstSize);
     r.code = status < 0 ? status : static_cast<i32>(d->Written());
@@ -49,11 +51,15 @@ Result DecodeImage(const std::vector<u8>& image, size_t dstSize)
     return r;
 }
 
-Result DecodeImage(const ImpImage& img) { return DecodeImage(img.bytes, img.expected.size()); }
+Result DecodeImage(const ImpImage& img)
+{
+    return DecodeImage(img.bytes, img.expected.size());
+}
 
 std::vector<u8> Text(size_t n, u32 seed)
 {
-    static const char* kWords[] = {"zarnix ", "ship ", "laser ", "wave ", "boss ", "bonus ", "score ", "\n", "a", "e"};
+    static const char* kWords[] = {"zarnix ", "ship ",  "laser ", "wave ", "boss ",
+                                   "bonus ",  "score ", "\n",     "a",     "e"};
     std::mt19937 rng(seed);
     std::vector<u8> v;
     while (v.size() < n)
@@ -151,8 +157,8 @@ TEST(ImpDecoder, HandAssembledImage)
     ImpBlock b;
     b.last = true;
     b.defaultLengths = true;
-    b.tokens = {ImpToken::Literal(0), ImpToken::Match(10, 1), ImpToken::Literal('x'), ImpToken::Literal('y'),
-                ImpToken::Match(2, 2), ImpToken::Literal('x')};
+    b.tokens = {ImpToken::Literal(0),   ImpToken::Match(10, 1), ImpToken::Literal('x'),
+                ImpToken::Literal('y'), ImpToken::Match(2, 2),  ImpToken::Literal('x')};
     EXPECT_EQ(ImpEncodeBlock(b, true, 0), std::vector<u8>(block, block + 15));
 }
 
@@ -164,95 +170,186 @@ struct RoundTrip
 
 TEST(ImpDecoder, RoundTripsEveryFeature)
 {
-    auto one = [](std::vector<u8> data, ImpChainOptions o) {
+    auto one = [](std::vector<u8> data, ImpChainOptions o)
+    {
         ImpArchiveSpec s;
         s.files.push_back(File(std::move(data)));
         s.chains.push_back(o);
         return s;
     };
     const std::vector<RoundTrip> cases = {
-        {"literal block", [&] { ImpChainOptions o; o.matches = false; return one(Text(700, 1), o); }},
+        {"literal block",
+         [&]
+         {
+             ImpChainOptions o;
+             o.matches = false;
+             return one(Text(700, 1), o);
+         }},
         {"matches, coded lengths", [&] { return one(Text(5000, 2), {}); }},
-        {"default lengths, end under 8192", [&] { ImpChainOptions o; o.defaultLengths = true; return one(Text(6000, 3), o); }},
-        {"default lengths, end over 8192", [&] {
-             ImpChainOptions o; o.defaultLengths = true; o.blockSize = 12000;
-             return one(Text(30000, 4), o); }},
-        {"mode 1", [&] { ImpChainOptions o; o.mode = 1; return one(Text(9000, 5), o); }},
-        {"mode 3", [&] {
-             ImpChainOptions o; o.mode = 3;
+        {"default lengths, end under 8192",
+         [&]
+         {
+             ImpChainOptions o;
+             o.defaultLengths = true;
+             return one(Text(6000, 3), o);
+         }},
+        {"default lengths, end over 8192",
+         [&]
+         {
+             ImpChainOptions o;
+             o.defaultLengths = true;
+             o.blockSize = 12000;
+             return one(Text(30000, 4), o);
+         }},
+        {"mode 1",
+         [&]
+         {
+             ImpChainOptions o;
+             o.mode = 1;
+             return one(Text(9000, 5), o);
+         }},
+        {"mode 3",
+         [&]
+         {
+             ImpChainOptions o;
+             o.mode = 3;
              std::vector<u8> d = Text(30000, 6);
              for (size_t i = 20000; i + 3 < d.size(); i += 97)  // length-3 matches near and far
                  std::memcpy(&d[i], &d[i - 9000 - (i % 5000)], 3);
-             return one(d, o); }},
-        {"several groups", [&] { ImpChainOptions o; o.groups = 7; return one(Text(20000, 7), o); }},
-        {"several blocks, row 0 window", [&] {
-             ImpChainOptions o; o.blockSize = 30000; o.row = 0; o.col = 0;
+             return one(d, o);
+         }},
+        {"several groups",
+         [&]
+         {
+             ImpChainOptions o;
+             o.groups = 7;
+             return one(Text(20000, 7), o);
+         }},
+        {"several blocks, row 0 window",
+         [&]
+         {
+             ImpChainOptions o;
+             o.blockSize = 30000;
+             o.row = 0;
+             o.col = 0;
              std::vector<u8> d = Text(150000, 8);
              std::memcpy(&d[100000], &d[20000], 5000);  // beyond the window: literals
-             return one(d, o); }},
-        {"several blocks, row 1 col 7", [&] {
-             ImpChainOptions o; o.blockSize = 40000; o.row = 1; o.col = 7;
-             return one(Text(200000, 9), o); }},
-        {"several blocks, row 2 col 3", [&] {
-             ImpChainOptions o; o.blockSize = 50000; o.row = 2; o.col = 3;
+             return one(d, o);
+         }},
+        {"several blocks, row 1 col 7",
+         [&]
+         {
+             ImpChainOptions o;
+             o.blockSize = 40000;
+             o.row = 1;
+             o.col = 7;
+             return one(Text(200000, 9), o);
+         }},
+        {"several blocks, row 2 col 3",
+         [&]
+         {
+             ImpChainOptions o;
+             o.blockSize = 50000;
+             o.row = 2;
+             o.col = 3;
              std::vector<u8> d = Text(300000, 10);
              std::memcpy(&d[250000], &d[5000], 20000);  // 245000 back, within 262144
-             return one(d, o); }},
-        {"stored and coded block types", [&] {
-             ImpChainOptions o; o.blockSize = 3000; o.types = {0, 1, 2, 3};
-             return one(Text(20000, 11), o); }},
-        {"long matches and symbol 286", [&] {
+             return one(d, o);
+         }},
+        {"stored and coded block types",
+         [&]
+         {
+             ImpChainOptions o;
+             o.blockSize = 3000;
+             o.types = {0, 1, 2, 3};
+             return one(Text(20000, 11), o);
+         }},
+        {"long matches and symbol 286",
+         [&]
+         {
              std::vector<u8> d(70000, 0);
              const std::vector<u8> t = Text(3000, 12);
              d.insert(d.end(), t.begin(), t.end());
-             return one(d, {}); }},
-        {"symbol 285", [&] { ImpChainOptions o; o.use285 = true; return one(Text(20000, 13), o); }},
-        {"delta regions", [&] {
-             ImpChainOptions o; o.blockSize = 4000;
+             return one(d, {});
+         }},
+        {"symbol 285",
+         [&]
+         {
+             ImpChainOptions o;
+             o.use285 = true;
+             return one(Text(20000, 13), o);
+         }},
+        {"delta regions",
+         [&]
+         {
+             ImpChainOptions o;
+             o.blockSize = 4000;
              std::vector<u8> d(16000);
              for (size_t i = 0; i < d.size(); ++i)
                  d[i] = static_cast<u8>(i * 3 + (i / 7) * (i / 7));
-             o.deltaMarkers = {{3, 1}, {500, 2}, {900, 0}, {1200, 4}, {4000, 7}, {6000, 1}, {6000, 3},
-                               {8000, 1}, {12001, 5}};
-             return one(d, o); }},
-        {"more delta regions in one block than any fixed list would hold", [&] {
-             ImpChainOptions o; o.blockSize = 8000;
+             o.deltaMarkers = {{3, 1},    {500, 2},  {900, 0},  {1200, 4}, {4000, 7},
+                               {6000, 1}, {6000, 3}, {8000, 1}, {12001, 5}};
+             return one(d, o);
+         }},
+        {"more delta regions in one block than any fixed list would hold",
+         [&]
+         {
+             ImpChainOptions o;
+             o.blockSize = 8000;
              std::vector<u8> d(8000);
              for (size_t i = 0; i < d.size(); ++i)
                  d[i] = static_cast<u8>(i * 7 + i / 3);
              for (u32 at = 1; at < 7000; at += 3)
                  o.deltaMarkers.push_back({at, static_cast<u8>(at % 8)});
-             return one(d, o); }},
-        {"delta regions across stored blocks", [&] {
-             ImpChainOptions o; o.blockSize = 2000; o.types = {1, 0, 3, 2, 1};
+             return one(d, o);
+         }},
+        {"delta regions across stored blocks",
+         [&]
+         {
+             ImpChainOptions o;
+             o.blockSize = 2000;
+             o.types = {1, 0, 3, 2, 1};
              std::vector<u8> d(10000);
              for (size_t i = 0; i < d.size(); ++i)
                  d[i] = static_cast<u8>(i * 5);
              o.deltaMarkers = {{0, 1}, {4500, 2}, {8000, 1}};
-             return one(d, o); }},
-        {"solid chain, second chain, reversed directory", [&] {
+             return one(d, o);
+         }},
+        {"solid chain, second chain, reversed directory",
+         [&]
+         {
              ImpArchiveSpec s;
              s.files = {File(Text(3000, 14), "a"), File(Text(70000, 15), "b"), File(Text(10, 16), "c"),
                         File(Text(5000, 17), "d", 1)};
              s.files[1].fieldLength = 300;
-             ImpChainOptions o; o.blockSize = 20000;
+             ImpChainOptions o;
+             o.blockSize = 20000;
              s.chains = {o, {}};
              s.directoryOrder = {3, 2, 1, 0, 1};
-             return s; }},
-        {"empty file among others", [&] {
+             return s;
+         }},
+        {"empty file among others",
+         [&]
+         {
              ImpArchiveSpec s;
              s.files = {File(Text(100, 18), "a"), File({}, "empty"), File(Text(100, 19), "b")};
-             return s; }},
-        {"16-bit call filter", [&] {
+             return s;
+         }},
+        {"16-bit call filter",
+         [&]
+         {
              std::vector<u8> d = Text(40000, 20);
              for (size_t i = 0; i < d.size(); i += 61)
                  d[i] = 0xE8;
-             d[16380] = 0xE8;  // operand split across staging chunks
+             d[16380] = 0xE8;         // operand split across staging chunks
              d[d.size() - 2] = 0xE8;  // operand incomplete at the end
              ImpArchiveSpec s = one(d, {});
              s.files[0].flags = 2;
-             return s; }},
-        {"32-bit call filter", [&] {
+             return s;
+         }},
+        {"32-bit call filter",
+         [&]
+         {
              std::vector<u8> d = Text(40000, 21);
              std::mt19937 rng(22);
              for (size_t i = 10; i + 5 < d.size(); i += 37)
@@ -265,16 +362,28 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
              d.back() = 0xE8;  // the last byte
              ImpArchiveSpec s = one(d, {});
              s.files[0].flags = 4;
-             return s; }},
-        {"junk prefix", [&] { ImpArchiveSpec s = one(Text(2000, 23), {}); s.junk = 1000; return s; }},
-        {"stored directory, one entry per block", [&] {
+             return s;
+         }},
+        {"junk prefix",
+         [&]
+         {
+             ImpArchiveSpec s = one(Text(2000, 23), {});
+             s.junk = 1000;
+             return s;
+         }},
+        {"stored directory, one entry per block",
+         [&]
+         {
              ImpArchiveSpec s;
              for (int i = 0; i < 5; ++i)
                  s.files.push_back(File(Text(200 + i, 24 + i), "f"));
              s.storedDirectory = true;
              s.entriesPerDirectoryBlock = 1;
-             return s; }},
-        {"coded directory, default lengths, long fields", [&] {
+             return s;
+         }},
+        {"coded directory, default lengths, long fields",
+         [&]
+         {
              ImpArchiveSpec s;
              for (int i = 0; i < 40; ++i)
              {
@@ -283,7 +392,8 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
                  s.files.back().extraB = 300;
              }
              s.defaultDirectoryLengths = true;
-             return s; }},
+             return s;
+         }},
     };
     for (const RoundTrip& c : cases)
     {
@@ -389,7 +499,8 @@ TEST(ImpDecoder, SignatureAndHeaderFailures)
 
 TEST(ImpDecoder, RejectsBadDistances)
 {
-    auto image = [](std::vector<ImpToken> tail, u8 mode, std::vector<u8> data = {'h', 'e', 'l', 'l', 'o'}) {
+    auto image = [](std::vector<ImpToken> tail, u8 mode, std::vector<u8> data = {'h', 'e', 'l', 'l', 'o'})
+    {
         ImpArchiveSpec s;
         s.files.push_back(File(std::move(data)));
         ImpChainOptions o;
@@ -417,8 +528,11 @@ TEST(ImpDecoder, RejectsBadDistances)
     EXPECT_EQ(r.code, 3);
     EXPECT_TRUE(r.out == ok.expected);
     // A length-2 match in a block with one distance table has no table to use.
-    EXPECT_EQ(DecodeImage(image({T::Literal('h'), T::Literal('e'), T::Literal('l'), T::Match(2, 1),
-                         T::Literal('o')}, 1)).code, kImpBadStream);
+    EXPECT_EQ(
+        DecodeImage(
+            image({T::Literal('h'), T::Literal('e'), T::Literal('l'), T::Match(2, 1), T::Literal('o')}, 1))
+            .code,
+        kImpBadStream);
 }
 
 TEST(ImpDecoder, ChainEndingEarlyIsReported)
@@ -464,7 +578,8 @@ TEST(ImpDecoder, TruncatedAndFlippedImagesStayInBounds)
     }
 }
 
-namespace {
+namespace
+{
 
 // One file whose chain is the given blocks; the file's data is what the
 // decoder must give back.
@@ -527,8 +642,8 @@ TEST(ImpDecoder, DeltaRegionsByHand)
     using T = ImpToken;
     ImpBlock b1;
     b1.tokens = LocalHeaderTokens();
-    const std::vector<T> tail = {T::Delta(1), T::Literal(1), T::Literal(1), T::Literal(1), T::Delta(0),
-                                 T::Literal(7), T::Delta(2), T::Literal(1), T::Literal(1)};
+    const std::vector<T> tail = {T::Delta(1),   T::Literal(1), T::Literal(1), T::Literal(1), T::Delta(0),
+                                 T::Literal(7), T::Delta(2),   T::Literal(1), T::Literal(1)};
     b1.tokens.insert(b1.tokens.end(), tail.begin(), tail.end());
     ImpBlock b2;
     b2.last = true;
@@ -573,9 +688,9 @@ void ExpectHandBlockDecodes(const std::vector<u8>& raw, const std::vector<u8>& f
 // Header: type 1, last, L = 15, P = 17; 133 bits in all.
 TEST(ImpDecoder, CodedLengthsByHand)
 {
-    ExpectHandBlockDecodes(
-        {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x10, 0x02, 0x00, 0x00, 0x43, 0x84, 0x2F, 0x00, 0x00, 0x0C},
-        {0, 1, 1, 0});
+    ExpectHandBlockDecodes({0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x10, 0x02, 0x00, 0x00, 0x43, 0x84,
+                            0x2F, 0x00, 0x00, 0x0C},
+                           {0, 1, 1, 0});
 }
 
 // "last" is the most recent length produced, and a zero run produces
@@ -591,9 +706,9 @@ TEST(ImpDecoder, CodedLengthsByHand)
 // Header: type 1, last, L = 15, P = 17; 133 bits in all.
 TEST(ImpDecoder, LengthAfterZeroRunCountsFromZero)
 {
-    ExpectHandBlockDecodes(
-        {0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x80, 0x01, 0x00, 0x00, 0x43, 0x84, 0x6E, 0x00, 0x00, 0x0C},
-        {0, 2, 2, 0});
+    ExpectHandBlockDecodes({0xF1, 0x01, 0x00, 0x22, 0x00, 0x00, 0x14, 0x80, 0x01, 0x00, 0x00, 0x43, 0x84,
+                            0x6E, 0x00, 0x00, 0x0C},
+                           {0, 2, 2, 0});
 }
 
 // A block with coded lengths whose matches carry extra bits on both the
@@ -638,8 +753,8 @@ TEST(ImpDecoder, LengthAfterZeroRunCountsFromZero)
 // 204 bits, packed from bit 0 of each byte: 26 bytes.
 TEST(ImpDecoder, CodedLengthsWithExtraBitsByHand)
 {
-    const std::vector<u8> file = {'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'a'};
+    const std::vector<u8> file = {'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   'a', 'b',
+                                  'c', 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'a'};
     ExpectHandBlockDecodes({0x51, 0x05, 0x00, 0x34, 0x00, 0x00, 0x14, 0x80, 0x52, 0x0A, 0x08, 0x61, 0x08,
                             0x50, 0x56, 0x95, 0xFB, 0x28, 0x5D, 0x96, 0x1A, 0x06, 0xE2, 0xD2, 0xE9, 0x02},
                            file);
@@ -708,12 +823,14 @@ TEST(ImpDecoder, DefaultDistanceLengthsSwitchAbove8192)
 TEST(ImpDecoder, BadBlockFieldsAreRefused)
 {
     using T = ImpToken;
-    auto literals = [] {
+    auto literals = []
+    {
         std::vector<T> t = LocalHeaderTokens();
         t.push_back(T::Literal('z'));
         return t;
     };
-    auto run = [&](std::vector<ImpBlock> blocks) {
+    auto run = [&](std::vector<ImpBlock> blocks)
+    {
         ImpArchiveSpec s;
         s.files.push_back(File({'z'}));
         ImpChainOptions o;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/CApplication.h"
 #include "engine/CEventListener.h"
 #include "engine/CKeyState.h"
+#include "engine/app/CApplication.h"
 #include "scene/CChoiceDialog.h"
 #include "scene/CGameObject.h"
 #include "scene/CLevelBase.h"
@@ -69,7 +69,8 @@ public:
     }
     i32 GetValue(i32 id, i32 index) override
     {
-        return id == kValueHostKey && index >= 0 && index < 24 ? table[index] : CApplication::GetValue(id, index);
+        return id == kValueHostKey && index >= 0 && index < 24 ? table[index]
+                                                               : CApplication::GetValue(id, index);
     }
     void OnKey(int key) override { announced.push_back(key); }
     void DispatchKeys(CKeyState* state) override { state->Dispatch(&game, 0); }
@@ -243,7 +244,7 @@ TEST(KeyInput, ModeChangeLetsGoOfHeldKeys)
     CKeyMap& map = engine.keyMap;
     CKeyState& state = *engine.keyState;
 
-    map.OnHostKey('Q', true);  // fire held when name entry starts
+    map.OnHostKey('Q', true);                // fire held when name entry starts
     EXPECT_EQ(state.Mask() & 0x10u, 0x10u);  // the fire bit
     map.SetMode(1);
     EXPECT_EQ(state.Mask(), 0u);

@@ -20,8 +20,8 @@ TEST(KeyMap, DefaultTable)
     for (u16& v : table)
         v = 0xEEEE;
     CKeyMap::SetDefaultKeys(table);
-    const u16 expected[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51, 0x41, 0x20, 0x0D,
-                              0x25, 0x27, 0x26, 0x28, 0x1B, 0x4D, 0x08, 0x15, 0x16, 0};
+    const u16 expected[24] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0x51, 0x41,
+                              0x20, 0x0D, 0x25, 0x27, 0x26, 0x28, 0x1B, 0x4D, 0x08, 0x15, 0x16, 0};
     for (int k = 0; k < 24; ++k)
         EXPECT_EQ(table[k], expected[k]) << k;
     CKeyMap::SetDefaultKeys(nullptr);  // ignored
@@ -68,11 +68,30 @@ TEST(KeyMap, TextEntryMode)
         int key;
     };
     const Row rows[] = {
-        {'0', '0'}, {'9', '9'}, {'A', 'A'}, {'Z', 'Z'}, {'a', 'a'}, {'z', 'z'},
-        {8, kKeyDelete}, {13, kKeyConfirm}, {21, kKeyPointerPress}, {22, kKeyPointerDrag}, {27, kKeyExit},
-        {32, kKeySpace}, {37, kKeyLeft}, {38, kKeyUp}, {39, kKeyRight}, {40, kKeyDown},
-        {'/', kKeyNone}, {':', kKeyNone}, {'@', kKeyNone}, {'[', kKeyNone}, {'`', kKeyNone}, {'{', kKeyNone},
-        {0, kKeyNone}, {0x51 + 0x10000, kKeyNone},
+        {'0', '0'},
+        {'9', '9'},
+        {'A', 'A'},
+        {'Z', 'Z'},
+        {'a', 'a'},
+        {'z', 'z'},
+        {8, kKeyDelete},
+        {13, kKeyConfirm},
+        {21, kKeyPointerPress},
+        {22, kKeyPointerDrag},
+        {27, kKeyExit},
+        {32, kKeySpace},
+        {37, kKeyLeft},
+        {38, kKeyUp},
+        {39, kKeyRight},
+        {40, kKeyDown},
+        {'/', kKeyNone},
+        {':', kKeyNone},
+        {'@', kKeyNone},
+        {'[', kKeyNone},
+        {'`', kKeyNone},
+        {'{', kKeyNone},
+        {0, kKeyNone},
+        {0x51 + 0x10000, kKeyNone},
     };
     CKeyInput::KeyList list;
     for (const Row& r : rows)

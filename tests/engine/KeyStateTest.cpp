@@ -15,7 +15,9 @@ class CRecordingListener : public CEventListener
 {
 public:
     CRecordingListener(const char* name, std::string* log, const int* update)
-        : m_name(name), m_log(log), m_update(update) {}
+        : m_name(name), m_log(log), m_update(update)
+    {
+    }
     void OnDown(int key, int x, int y, int player) override { Note('D', key, x, y, player); }
     void OnUp(int key, int x, int y, int player) override { Note('U', key, x, y, player); }
 
@@ -40,8 +42,11 @@ private:
 class CKeyStateProbe : public CKeyState
 {
 public:
-    CKeyStateProbe() : CKeyState(nullptr), menu("menu", &log, &updates), game("game", &log, &updates),
-                       pop("pop", &log, &updates) {}
+    CKeyStateProbe()
+        : CKeyState(nullptr), menu("menu", &log, &updates), game("game", &log, &updates),
+          pop("pop", &log, &updates)
+    {
+    }
 
     bool inMenu = false, popupOpen = false, hasScreen = true;
     i32 hostX = 10, hostY = 20, viewX = 100, viewY = 1000;
@@ -49,7 +54,11 @@ public:
     std::string log;
     CRecordingListener menu, game, pop;
 
-    void Step() { ++updates; Update(); }
+    void Step()
+    {
+        ++updates;
+        Update();
+    }
 
 protected:
     void AnnounceKey(int key) override
@@ -81,12 +90,27 @@ protected:
 // change of the engine's state.
 struct Step
 {
-    enum Kind { Down, Up, Update, Menu, Popup, Pointer, NoScreen } kind;
+    enum Kind
+    {
+        Down,
+        Up,
+        Update,
+        Menu,
+        Popup,
+        Pointer,
+        NoScreen
+    } kind;
     int value = 0;
     int value2 = 0;
 };
-Step D(int k) { return {Step::Down, k}; }
-Step U(int k) { return {Step::Up, k}; }
+Step D(int k)
+{
+    return {Step::Down, k};
+}
+Step U(int k)
+{
+    return {Step::Up, k};
+}
 const Step kUpdate{Step::Update};
 // The pointer's steps: a drag message, the button's press and release.
 const Step kDrag = D(kKeyPointerDrag);
@@ -106,13 +130,28 @@ std::string RunScript(const Case& c)
     {
         switch (step.kind)
         {
-        case Step::Down: s.KeyDown(step.value); break;
-        case Step::Up: s.KeyUp(step.value); break;
-        case Step::Update: s.Step(); break;
-        case Step::Menu: s.inMenu = step.value != 0; break;
-        case Step::Popup: s.popupOpen = step.value != 0; break;
-        case Step::Pointer: s.hostX = step.value; s.hostY = step.value2; break;
-        case Step::NoScreen: s.hasScreen = false; break;
+        case Step::Down:
+            s.KeyDown(step.value);
+            break;
+        case Step::Up:
+            s.KeyUp(step.value);
+            break;
+        case Step::Update:
+            s.Step();
+            break;
+        case Step::Menu:
+            s.inMenu = step.value != 0;
+            break;
+        case Step::Popup:
+            s.popupOpen = step.value != 0;
+            break;
+        case Step::Pointer:
+            s.hostX = step.value;
+            s.hostY = step.value2;
+            break;
+        case Step::NoScreen:
+            s.hasScreen = false;
+            break;
         }
     }
     // Keep only the announcements of the exit key; every key is announced.
@@ -133,17 +172,21 @@ std::string RunScript(const Case& c)
 
 const Case kCases[] = {
     // Entered before update 1, latched by it, sent by update 2.
-    {"one update late", {D(kKeyFire), kUpdate, kUpdate, U(kKeyFire), kUpdate, kUpdate},
+    {"one update late",
+     {D(kKeyFire), kUpdate, kUpdate, U(kKeyFire), kUpdate, kUpdate},
      " 2:game D10 4:game U10"},
     {"press and release between updates", {D(kKeyFire), U(kKeyFire), kUpdate, kUpdate, kUpdate}, ""},
     {"release and press again between updates",
-     {D(kKeyConfirm), kUpdate, kUpdate, U(kKeyConfirm), D(kKeyConfirm), kUpdate, kUpdate}, " 2:game D13"},
+     {D(kKeyConfirm), kUpdate, kUpdate, U(kKeyConfirm), D(kKeyConfirm), kUpdate, kUpdate},
+     " 2:game D13"},
     // Character bit first, then keys in ascending order, whatever the press order.
-    {"dispatch order", {D(kKeyDown), D(kKeyFire), D('x'), D(kKeyDigit0), kUpdate, kUpdate},
+    {"dispatch order",
+     {D(kKeyDown), D(kKeyFire), D('x'), D(kKeyDigit0), kUpdate, kUpdate},
      " 2:game D120 2:game D0 2:game D10 2:game D17"},
     // Drags before updates 1, 2, 3: one OnDown(22) per frame, in level pixels
     // (host 10,20 + view 100,1000); update 4 had no drag so it releases.
-    {"drag every frame", {kDrag, kUpdate, kDrag, kUpdate, kDrag, kUpdate, kUpdate, kUpdate},
+    {"drag every frame",
+     {kDrag, kUpdate, kDrag, kUpdate, kDrag, kUpdate, kUpdate, kUpdate},
      " 2:game D22@110,1020 3:game D22@110,1020 4:game D22@110,1020 5:game U22@110,1020"},
     {"drag with the pointer moving",
      {kDrag, kUpdate, {Step::Pointer, 15, 25}, kDrag, kUpdate, kUpdate, kUpdate},
@@ -151,19 +194,25 @@ const Case kCases[] = {
     {"drag ignored in the menu", {{Step::Menu, 1}, kDrag, kUpdate, kDrag, kUpdate, kUpdate}, ""},
     {"drag ignored under a pop-up", {{Step::Popup, 1}, kDrag, kUpdate, kDrag, kUpdate, kUpdate}, ""},
     // The press is not ignored; in the menu its position is in frame-buffer pixels.
-    {"press in the menu", {{Step::Menu, 1}, kPress, kUpdate, kUpdate, kRelease, kUpdate, kUpdate},
+    {"press in the menu",
+     {{Step::Menu, 1}, kPress, kUpdate, kUpdate, kRelease, kUpdate, kUpdate},
      " 2:menu D21@10,20 4:menu U21@10,20"},
     {"press under a pop-up", {{Step::Popup, 1}, kPress, kUpdate, kUpdate}, " 2:pop D21@10,20"},
     {"press during play", {kPress, kUpdate, kUpdate}, " 2:game D21@110,1020"},
     // A drag held when a pop-up opens or the menu is entered ends at the next
     // update there (no drag can arrive to keep it), so it is not sent forever.
-    {"drag held into a pop-up", {kDrag, kUpdate, {Step::Popup, 1}, kUpdate, kUpdate, kUpdate},
+    {"drag held into a pop-up",
+     {kDrag, kUpdate, {Step::Popup, 1}, kUpdate, kUpdate, kUpdate},
      " 2:pop D22@110,1020 3:pop U22@110,1020"},
-    {"drag held into the menu", {kDrag, kUpdate, {Step::Menu, 1}, kUpdate, kUpdate, kUpdate, kUpdate},
+    {"drag held into the menu",
+     {kDrag, kUpdate, {Step::Menu, 1}, kUpdate, kUpdate, kUpdate, kUpdate},
      " 2:menu D22@110,1020 3:menu U22@110,1020"},
     {"drag released by the host under a pop-up",
-     {kDrag, {Step::Popup, 1}, U(kKeyPointerDrag), kUpdate, kUpdate}, ""},
-    {"two characters", {D('A'), D('B'), kUpdate, kUpdate, U('A'), kUpdate, kUpdate}, " 2:game D66 4:game U65"},
+     {kDrag, {Step::Popup, 1}, U(kKeyPointerDrag), kUpdate, kUpdate},
+     ""},
+    {"two characters",
+     {D('A'), D('B'), kUpdate, kUpdate, U('A'), kUpdate, kUpdate},
+     " 2:game D66 4:game U65"},
     {"character typed and released", {D('A'), U('A'), kUpdate, kUpdate}, ""},
     // OnKey hears the exit key (18) before its bit is set, whoever gets the key.
     {"exit key announced first", {D(kKeyExit), kUpdate, kUpdate}, " K18/clear 2:game D18"},
@@ -188,10 +237,10 @@ TEST(KeyState, GameKeyCodes)
         GameKey key;
         int code;
     } codes[] = {
-        {kKeyDigit0, 0},        {kKeyFire, 10},         {kKeySpecial, 11},   {kKeySpace, 12},
-        {kKeyConfirm, 13},      {kKeyLeft, 14},         {kKeyRight, 15},     {kKeyUp, 16},
-        {kKeyDown, 17},         {kKeyExit, 18},         {kKeyFurther, 19},   {kKeyDelete, 20},
-        {kKeyPointerPress, 21}, {kKeyPointerDrag, 22},  {kKeyNone, 23},      {kKeyCharFirst, 32},
+        {kKeyDigit0, 0},        {kKeyFire, 10},        {kKeySpecial, 11}, {kKeySpace, 12},
+        {kKeyConfirm, 13},      {kKeyLeft, 14},        {kKeyRight, 15},   {kKeyUp, 16},
+        {kKeyDown, 17},         {kKeyExit, 18},        {kKeyFurther, 19}, {kKeyDelete, 20},
+        {kKeyPointerPress, 21}, {kKeyPointerDrag, 22}, {kKeyNone, 23},    {kKeyCharFirst, 32},
         {kKeyCharLast, 127},
     };
     for (const auto& c : codes)
@@ -201,9 +250,9 @@ TEST(KeyState, GameKeyCodes)
 TEST(KeyState, KeyBits)
 {
     // Bits from the game key table; characters share one bit.
-    const u32 expected[23] = {0x4000, 0x400, 0x800, 0x1000, 0x2000, 0x10000, 0x20000, 0x40000, 0x80000,
-                              0x100000, 0x10, 0x20, 0x200000, 0x80, 0x1, 0x2, 0x4, 0x8, 0x40, 0x400000,
-                              0x800000, 0x100, 0x200};
+    const u32 expected[23] = {0x4000,  0x400,    0x800, 0x1000,   0x2000,   0x10000, 0x20000, 0x40000,
+                              0x80000, 0x100000, 0x10,  0x20,     0x200000, 0x80,    0x1,     0x2,
+                              0x4,     0x8,      0x40,  0x400000, 0x800000, 0x100,   0x200};
     u32 all = 0;
     for (int k = 0; k < 23; ++k)
     {

@@ -22,7 +22,8 @@ std::vector<u8> DecodeAll(const std::vector<u8>& stream, u32 size, bool* ok)
 // Text with repeats far apart and near, from a fixed seed.
 std::vector<u8> Text(size_t size, u32 seed)
 {
-    static const char* const kWords[] = {"ship ", "laser ", "boss ", "wave ", "  ", "bonus ", "\n", "zarnix "};
+    static const char* const kWords[] = {"ship ", "laser ", "boss ", "wave ",
+                                         "  ",    "bonus ", "\n",    "zarnix "};
     RandomStream rs;
     rs.Seed(seed, 7);
     std::vector<u8> out;

@@ -68,14 +68,17 @@ void PutEntry(Bytes* image, u32 hash, u32 offset, u32 unpacked, u32 packed, u8 m
 // hash("abc") = 0x12345678 + 0x61 << 8 + (0x62 * 2) << 16 + (0x63 * 3) << 24
 //             = 0x3BF8B778; hash("a") = 0x12345678 + 0x6100 = 0x1234B778.
 // Directory at 20 (2 x 16 bytes), data at 52 and 55.
-const Bytes kGolden = Scrambled({
-    'Z', 'A', 'R', 'N', 'I', 'X', ' ', 'P', 'A', 'C', 'K', 'A', 'G', 'E', '\r', '\n',  // free header
-    0x02, 0x00, 0x00, 0x00,                                                            // count, plain
-    0x78, 0xB7, 0xF8, 0x3B, 0x34, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
-    0x78, 0xB7, 0x34, 0x12, 0x37, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x02,
-    'H', 'i', '!',                                                                     // at 52
-    0x01, 0x00, 0x00, 0x00, 0xFF, 0x40,                                                // at 55
-});
+const Bytes kGolden =
+    Scrambled(
+        {
+            'Z',  'A',  'R',  'N',  'I',  'X',  ' ',  'P',  'A',  'C',  'K',  'A',
+            'G',  'E',  '\r', '\n',  // free header
+            0x02, 0x00, 0x00, 0x00,  // count, plain
+            0x78, 0xB7, 0xF8, 0x3B, 0x34, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+            0x03, 0x00, 0x00, 0x00, 0x78, 0xB7, 0x34, 0x12, 0x37, 0x00, 0x00, 0x00,
+            0x01, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x02, 'H',  'i',  '!',  // at 52
+            0x01, 0x00, 0x00, 0x00, 0xFF, 0x40,                               // at 55
+        });
 }  // namespace
 
 TEST(PakHash, WorkedValues)
@@ -186,7 +189,8 @@ TEST_F(PakTest, EqualHashesFindTheFirstEntry)
 
 TEST_F(PakTest, OpenRefusesDamagedPackages)
 {
-    auto header = [](u32 count) {
+    auto header = [](u32 count)
+    {
         Bytes image(16, 0);
         image.resize(20);
         StoreU32(image.data() + 16, count);
@@ -244,9 +248,9 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
     PutEntry(&image, CPakFile::HashName("method1"), data, 4, 4, 1);
     PutEntry(&image, CPakFile::HashName("method5"), data, 4, 4, 5);
     PutEntry(&image, CPakFile::HashName("short2"), data + 4, 1, 3, 2);
-    PutEntry(&image, CPakFile::HashName("mismatch2"), data + 4, 2, 6, 2);  // stream says 1
-    PutEntry(&image, CPakFile::HashName("packed2"), data + 4, 1, 7, 2);    // one byte past the end
-    PutEntry(&image, CPakFile::HashName("imp"), data, 4, 4, 3);             // not an IMP image
+    PutEntry(&image, CPakFile::HashName("mismatch2"), data + 4, 2, 6, 2);          // stream says 1
+    PutEntry(&image, CPakFile::HashName("packed2"), data + 4, 1, 7, 2);            // one byte past the end
+    PutEntry(&image, CPakFile::HashName("imp"), data, 4, 4, 3);                    // not an IMP image
     PutEntry(&image, CPakFile::HashName("ratio2"), data + 4, 6 * 1024 + 1, 6, 2);  // more than 1024 per byte
     PutEntry(&image, CPakFile::HashName("ratio2ok"), data + 4, 6 * 1024, 6, 2);
     image.insert(image.end(), {'d', 'a', 't', 'a'});
@@ -262,7 +266,8 @@ TEST_F(PakTest, DamagedEntriesFailAndFreeTheirBuffer)
     EXPECT_TRUE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2ok"))));
     EXPECT_FALSE(pak.EntryFits(static_cast<u32>(pak.Find("ratio2"))));
     const u64 systemBefore = g_heapCounters.systemBytes;
-    for (const char* name : {"offset", "size", "method1", "method5", "short2", "mismatch2", "packed2", "imp", "ratio2"})
+    for (const char* name :
+         {"offset", "size", "method1", "method5", "short2", "mismatch2", "packed2", "imp", "ratio2"})
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(pak.LoadEx(name, true), nullptr);
@@ -296,13 +301,15 @@ TEST_F(PakTest, TruncatedEntryDataFails)
 
 TEST_F(PakTest, WriterRoundTrips)
 {
-    auto text = [](size_t n) {
+    auto text = [](size_t n)
+    {
         Bytes b(n);
         for (size_t i = 0; i < n; ++i)
             b[i] = static_cast<u8>("level boss wave ship "[i % 21] + ((i / 997) & 3));
         return b;
     };
-    auto noise = [](size_t n) {
+    auto noise = [](size_t n)
+    {
         Bytes b(n);
         u32 x = 12345;
         for (u8& v : b)
@@ -399,7 +406,8 @@ TEST_F(PakTest, LooseFilesAreScrambledAndTheCallersBufferKept)
 
 TEST_F(PakTest, LoadWav8ClampsTheSampleCount)
 {
-    auto wav = [](u32 declared, const Bytes& samples) {
+    auto wav = [](u32 declared, const Bytes& samples)
+    {
         Bytes b(44, 0);
         b[0] = 'R';
         StoreU32(b.data() + 40, declared);
@@ -480,11 +488,8 @@ TEST_F(PakTest, ImpEntriesAndTheirFailures)
         u32 unpacked;
     };
     const Entry entries[] = {
-        {"m3", &good.bytes, 3, 3000},
-        {"m4", &good.bytes, 4, 3000},
-        {"crc", &badCrc.bytes, 3, 3000},
-        {"header", &badHeader, 3, 3000},
-        {"longer", &good.bytes, 3, 3001},  // the image writes fewer bytes
+        {"m3", &good.bytes, 3, 3000},    {"m4", &good.bytes, 4, 3000},     {"crc", &badCrc.bytes, 3, 3000},
+        {"header", &badHeader, 3, 3000}, {"longer", &good.bytes, 3, 3001},  // the image writes fewer bytes
     };
     const u32 count = static_cast<u32>(std::size(entries));
     Bytes image(16, 0);
@@ -493,7 +498,8 @@ TEST_F(PakTest, ImpEntriesAndTheirFailures)
     u32 offset = 20 + 16 * count;
     for (const Entry& e : entries)
     {
-        PutEntry(&image, CPakFile::HashName(e.name), offset, e.unpacked, static_cast<u32>(e.data->size()), e.method);
+        PutEntry(&image, CPakFile::HashName(e.name), offset, e.unpacked, static_cast<u32>(e.data->size()),
+                 e.method);
         data.insert(data.end(), e.data->begin(), e.data->end());
         offset += static_cast<u32>(e.data->size());
     }

@@ -27,7 +27,8 @@ public:
     {
         (void)engine;
         ++created;
-        if (record.Has(1) && *record.pos == 0xFF) return nullptr;
+        if (record.Has(1) && *record.pos == 0xFF)
+            return nullptr;
         return const_cast<u8*>(record.pos);
     }
     void DestroyElement(void* element) override { destroyed.push_back(element); }
@@ -39,7 +40,8 @@ public:
 Bytes ReadAll(CByteCursor c)
 {
     Bytes out;
-    while (c.Has(1)) out.push_back(ReadU8(c));
+    while (c.Has(1))
+        out.push_back(ReadU8(c));
     return out;
 }
 
@@ -164,8 +166,19 @@ TEST(RecordFile, DamagedFilesAreRefused)
 {
     // A good mode-0 file: 2 records, 17 bytes: head, offsets 16 and 16, one byte.
     const Bytes good = {17, 0, 0, 0, 2, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 0x55};
-    struct Case { const char* what; Bytes image; size_t size; u32 mode; };
-    auto patched = [&](size_t at, u8 v) { Bytes b = good; b[at] = v; return b; };
+    struct Case
+    {
+        const char* what;
+        Bytes image;
+        size_t size;
+        u32 mode;
+    };
+    auto patched = [&](size_t at, u8 v)
+    {
+        Bytes b = good;
+        b[at] = v;
+        return b;
+    };
     const Case cases[] = {
         {"shorter than a head", Bytes{17, 0, 0, 0, 2, 0, 0}, 7, 0},
         {"total size past the data", good, 16, 0},
@@ -173,8 +186,8 @@ TEST(RecordFile, DamagedFilesAreRefused)
         {"count too large for the total", patched(4, 3), 17, 0},
         {"count near 2^32", patched(7, 0x40), 17, 0},
         {"offset past the end", patched(12, 18), 17, 0},
-        {"offset past the end in mode 1", good, 17, 1},   // 8 + 16 = 24 > 17
-        {"offset past the end in mode 2", good, 17, 2},   // 16 + 16 = 32 > 17
+        {"offset past the end in mode 1", good, 17, 1},  // 8 + 16 = 24 > 17
+        {"offset past the end in mode 2", good, 17, 2},  // 16 + 16 = 32 > 17
         {"offset beyond 32 bits", patched(15, 0xFF), 17, 0},
         {"unknown offset mode", good, 17, 3},
         {"total below the table", patched(0, 12), 17, 0},
@@ -238,22 +251,22 @@ TEST(RecordFile, LoadFromPackage)
         CPakFile pak;
         ASSERT_TRUE(pak.Open(nullptr));
         for (const bool useSystemHeap : {false, true})
-        for (const char* name : {"good.dat", "packed.dat"})
-        {
-            CTestRecordFile file(1);
-            ASSERT_EQ(file.Load(name, true, useSystemHeap, &pak), 2u) << name;
-            EXPECT_TRUE(engine.heap->Contains(file.Data())) << name << " " << useSystemHeap;
-            EXPECT_EQ(file.TotalSize(), good.size());
-            EXPECT_EQ(ReadAll(file.RecordCursor(0)), (Bytes{7, 8, 9}));
-            EXPECT_EQ(file.ElementCount(), 2u);
-            // Loading again replaces the file, and a refused one leaves nothing.
-            EXPECT_EQ(file.Load("long.dat", true, true, &pak), 0u);
-            EXPECT_EQ(file.Count(), 0u);
-            EXPECT_EQ(file.ElementCount(), 0u);
-            EXPECT_EQ(file.Data(), nullptr);
-            EXPECT_EQ(file.Load("absent.dat", true, true, &pak), 0u);
-            ASSERT_EQ(file.Load(name, false, useSystemHeap, &pak), 2u);  // freed by the destructor
-        }
+            for (const char* name : {"good.dat", "packed.dat"})
+            {
+                CTestRecordFile file(1);
+                ASSERT_EQ(file.Load(name, true, useSystemHeap, &pak), 2u) << name;
+                EXPECT_TRUE(engine.heap->Contains(file.Data())) << name << " " << useSystemHeap;
+                EXPECT_EQ(file.TotalSize(), good.size());
+                EXPECT_EQ(ReadAll(file.RecordCursor(0)), (Bytes{7, 8, 9}));
+                EXPECT_EQ(file.ElementCount(), 2u);
+                // Loading again replaces the file, and a refused one leaves nothing.
+                EXPECT_EQ(file.Load("long.dat", true, true, &pak), 0u);
+                EXPECT_EQ(file.Count(), 0u);
+                EXPECT_EQ(file.ElementCount(), 0u);
+                EXPECT_EQ(file.Data(), nullptr);
+                EXPECT_EQ(file.Load("absent.dat", true, true, &pak), 0u);
+                ASSERT_EQ(file.Load(name, false, useSystemHeap, &pak), 2u);  // freed by the destructor
+            }
     }
     u32 freeAfter = 0;
     engine.heap->GetStats(&freeAfter, nullptr, nullptr);

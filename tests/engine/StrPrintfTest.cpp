@@ -32,7 +32,7 @@ TEST(StrPrintf, FlagsWidthAndPrecision)
     EXPECT_EQ(Fmt("%.3d %5.3d", 7, -7), "007  -007");
     EXPECT_EQ(Fmt("%-6.3d|", 7), "007   |");
     EXPECT_EQ(Fmt("%*d|%*d|", 4, 7, -4, 7), "   7|7   |");  // negative width: left
-    EXPECT_EQ(Fmt("%.*d %.*d", 3, 7, -3, 7), "007 7");       // negative precision: 0
+    EXPECT_EQ(Fmt("%.*d %.*d", 3, 7, -3, 7), "007 7");      // negative precision: 0
     EXPECT_EQ(Fmt("%.d", 42), "42");
     EXPECT_EQ(Fmt("%s.lvl%03d.dat", "intro", 7), "intro.lvl007.dat");
 }
@@ -40,9 +40,9 @@ TEST(StrPrintf, FlagsWidthAndPrecision)
 // Where this printer and C's printf part ways.
 TEST(StrPrintf, RulesOfItsOwn)
 {
-    EXPECT_EQ(Fmt("%.0d", 0), "0");        // C prints nothing
-    EXPECT_EQ(Fmt("%#x", 0), "0x0");       // C: "0"
-    EXPECT_EQ(Fmt("%#o", 0), "00");        // C: "0"
+    EXPECT_EQ(Fmt("%.0d", 0), "0");           // C prints nothing
+    EXPECT_EQ(Fmt("%#x", 0), "0x0");          // C: "0"
+    EXPECT_EQ(Fmt("%#o", 0), "00");           // C: "0"
     EXPECT_EQ(Fmt("%08.3d", 5), "00000005");  // zero padding survives a precision (C: spaces)
     EXPECT_EQ(Fmt("%s", static_cast<const char*>(nullptr)), "<NULL>");
     EXPECT_EQ(Fmt("%.3s", static_cast<const char*>(nullptr)), "<NU");

@@ -51,7 +51,8 @@ TEST(GameApp, OptionIds)
     {
         GameOptionId id;
         i32 number;
-    } ids[] = {{kOptionGameLength, 101}, {kOptionShip, 102}, {kOptionHiscoreTable, 103}, {kOptionFireMode, 104}};
+    } ids[] = {
+        {kOptionGameLength, 101}, {kOptionShip, 102}, {kOptionHiscoreTable, 103}, {kOptionFireMode, 104}};
     for (const auto& o : ids)
         EXPECT_EQ(static_cast<i32>(o.id), o.number);
 }
@@ -133,11 +134,11 @@ TEST(GameApp, ExitKey)
         {true, 0, 0, 0, 0, false, kKeyExit, true},
         {true, 0, 0, 0, 0, false, kKeyConfirm, false},
         {false, 0, 0, 0, 0, false, kKeyExit, false},
-        {true, 1, 0, 0, 0, false, kKeyExit, false},   // the screen's end has begun
-        {true, 0, 1, 0, 0, false, kKeyExit, false},   // Escape confirms a typed name
-        {true, 0, 0, 1, 0, false, kKeyExit, false},   // the boss's end countdown runs
-        {true, 0, 0, 0, 1, false, kKeyExit, false},   // never in the menu
-        {true, 0, 0, 0, 0, true, kKeyExit, false},    // one pop-up at a time
+        {true, 1, 0, 0, 0, false, kKeyExit, false},  // the screen's end has begun
+        {true, 0, 1, 0, 0, false, kKeyExit, false},  // Escape confirms a typed name
+        {true, 0, 0, 1, 0, false, kKeyExit, false},  // the boss's end countdown runs
+        {true, 0, 0, 0, 1, false, kKeyExit, false},  // never in the menu
+        {true, 0, 0, 0, 0, true, kKeyExit, false},   // one pop-up at a time
     };
     for (const Row& r : rows)
     {
@@ -269,7 +270,7 @@ TEST(GameApp, AreaWeights)
         {100, 200, 0, 5, 16, false},
         {115, 200, 15, 0, 16, false},
         {115, 200, 16, 0, 16, true},
-        {116, 200, 16, 0, 16, false},  // on the edge: w = 0, so A = 0
+        {116, 200, 16, 0, 16, false},     // on the edge: w = 0, so A = 0
         {117, 200, 32000, 0, 16, false},  // outside the square
         {100, 200, 32767, 0, 4095, true},
         {100, 200, -32768, 0, 4095, true},  // negative sums still count
@@ -322,7 +323,8 @@ TEST(GameApp, OtherValueIdsGoToTheEngine)
     game.SetValue(kValueOption, 1, 0);  // the engine's option byte, through its own table
     EXPECT_EQ(game.GetValue(kValueOption, 0), 1);
     EXPECT_EQ(game.options.option, 1);
-    EXPECT_EQ(game.GetValue(kValueHostKey, kKeyExit), 0x1B);  // host key of the exit key, from the options record
-    EXPECT_EQ(game.GetValue(kValueEffectsVolume, 0), 0);      // no sound manager
+    EXPECT_EQ(game.GetValue(kValueHostKey, kKeyExit),
+              0x1B);                                      // host key of the exit key, from the options record
+    EXPECT_EQ(game.GetValue(kValueEffectsVolume, 0), 0);  // no sound manager
 }
 }  // namespace

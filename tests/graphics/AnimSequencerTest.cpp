@@ -144,21 +144,21 @@ TEST(AnimSequencer, ValueCommandsSetFlags)
     CAnimSequencer seq(static_cast<RandomStream*>(nullptr));
     seq.Start(t.data());
     EXPECT_EQ(seq.eventValue, 0xBEEF);
-    EXPECT_EQ(seq.offset, -524288); // 0x80000 as a signed 20-bit number
+    EXPECT_EQ(seq.offset, -524288);  // 0x80000 as a signed 20-bit number
     EXPECT_EQ(seq.variant, 3);
     EXPECT_EQ(seq.blendValue, 3);
     EXPECT_EQ(seq.tableByte, 9);
     EXPECT_EQ(seq.flags, 0x0004 | 0x0008 | 0x0010 | 0x0020 | 0x0040 | 0x0080 | 0x0100);
-    seq.flags &= ~CAnimSequencer::kFlagBlendNew; // the owner applied the blend
-    seq.CurrentFrame();                          // the pending blend becomes new; the range ends and steps on
-    EXPECT_EQ(seq.flags & 0x01C0, 0x0080);       // 0x82 0x04 00 cleared the toggle; 0x82 0x05 01 skipped
+    seq.flags &= ~CAnimSequencer::kFlagBlendNew;  // the owner applied the blend
+    seq.CurrentFrame();                     // the pending blend becomes new; the range ends and steps on
+    EXPECT_EQ(seq.flags & 0x01C0, 0x0080);  // 0x82 0x04 00 cleared the toggle; 0x82 0x05 01 skipped
 
     // 0x850FFFFF alone: offset -1, selector 0.
     std::vector<u8> t2 = Table({0x850FFFFFu, kEnd, 0x87000003u, Range(1, 0, 0, 0)});
     seq.Start(t2.data());
     EXPECT_EQ(seq.offset, -1);
     EXPECT_EQ(seq.flags & 0x0018, 0x0008);
-    EXPECT_EQ(seq.blendValue, 0); // after an end command a 0x87 has no effect
+    EXPECT_EQ(seq.blendValue, 0);  // after an end command a 0x87 has no effect
     EXPECT_FALSE(seq.flags & CAnimSequencer::kFlagBlendPending);
 }
 
@@ -207,8 +207,8 @@ TEST(AnimSequencer, ScriptWithoutRangeOrStopEnds)
 {
     std::vector<u8> t = Table({0x84000001u, kEnd});
     CAnimSequencer seq(static_cast<RandomStream*>(nullptr));
-    seq.Start(t.data()); // returns instead of stepping for ever
+    seq.Start(t.data());  // returns instead of stepping for ever
     EXPECT_EQ(seq.CurrentFrame() & 0xFF, 0u);
 }
 
-} // namespace
+}  // namespace

@@ -25,20 +25,20 @@ struct BlendCase
     u16 source, dest, expected;
 };
 const BlendCase kBlendCases[] = {
-    {kBlendCopy, 0xFFFF, 0x0000, 0xFFFF}, // copy keeps bit 5
-    {kBlend75, 0xFFFF, 0x0000, 0xBDD7},   // (93 + 0) >> 2 = 23 per field
-    {kBlend50, 0xFFFF, 0x0000, 0x7BCF},   // 31 >> 1 = 15 per field, bit 5 clear
-    {kBlend25, 0xFFFF, 0x0000, 0x39C7},   // (31 + 0) >> 2 = 7 per field
-    {kBlendAdd, 0xFFFF, 0x0000, 0xFFDF},  // 31 per field, bit 5 clear
-    {kBlendSub, 0xFFFF, 0x0000, 0x0000},  // 0 - 31 floors at 0
+    {kBlendCopy, 0xFFFF, 0x0000, 0xFFFF},  // copy keeps bit 5
+    {kBlend75, 0xFFFF, 0x0000, 0xBDD7},    // (93 + 0) >> 2 = 23 per field
+    {kBlend50, 0xFFFF, 0x0000, 0x7BCF},    // 31 >> 1 = 15 per field, bit 5 clear
+    {kBlend25, 0xFFFF, 0x0000, 0x39C7},    // (31 + 0) >> 2 = 7 per field
+    {kBlendAdd, 0xFFFF, 0x0000, 0xFFDF},   // 31 per field, bit 5 clear
+    {kBlendSub, 0xFFFF, 0x0000, 0x0000},   // 0 - 31 floors at 0
     {kBlendCopy, 0xA283, 0xA17F, 0xA283},
-    {kBlend75, 0xA283, 0xA17F, 0xA20A},  // r (60+20)>>2=20, g (30+5)>>2=8, b (9+31)>>2=10
-    {kBlend50, 0xA283, 0xA17F, 0xA1D1},  // r 40>>1=20, g 15>>1=7, b 34>>1=17
-    {kBlend25, 0xA283, 0xA17F, 0xA198},  // r (20+60)>>2=20, g (10+15)>>2=6, b (3+93)>>2=24
-    {kBlendAdd, 0xA283, 0xA17F, 0xFBDF}, // r 40->31, g 15, b 34->31
-    {kBlendSub, 0xA283, 0xA17F, 0x001C}, // r 20-20=0, g 5-10 -> 0, b 31-3=28
-    {kBlendAdd, 0xA000, 0xA001, 0xF801}, // red 20+20 caps at 31, blue 0+1
-    {kBlendSub, 0xA000, 0x51C9, 0x01C9}, // red 10-20 -> 0; green 7 and blue 9 untouched
+    {kBlend75, 0xA283, 0xA17F, 0xA20A},   // r (60+20)>>2=20, g (30+5)>>2=8, b (9+31)>>2=10
+    {kBlend50, 0xA283, 0xA17F, 0xA1D1},   // r 40>>1=20, g 15>>1=7, b 34>>1=17
+    {kBlend25, 0xA283, 0xA17F, 0xA198},   // r (20+60)>>2=20, g (10+15)>>2=6, b (3+93)>>2=24
+    {kBlendAdd, 0xA283, 0xA17F, 0xFBDF},  // r 40->31, g 15, b 34->31
+    {kBlendSub, 0xA283, 0xA17F, 0x001C},  // r 20-20=0, g 5-10 -> 0, b 31-3=28
+    {kBlendAdd, 0xA000, 0xA001, 0xF801},  // red 20+20 caps at 31, blue 0+1
+    {kBlendSub, 0xA000, 0x51C9, 0x01C9},  // red 10-20 -> 0; green 7 and blue 9 untouched
 };
 
 TEST(Blit, BlendTableThroughEveryFamily)
@@ -59,8 +59,8 @@ TEST(Blit, BlendTableThroughEveryFamily)
             EXPECT_EQ(end, &f.At(8, 16));
             EXPECT_EQ(f.At(8, 8), c.expected);
             EXPECT_EQ(f.At(15, 15), c.expected);
-            EXPECT_EQ(f.At(16, 8), c.dest); // the ninth column is not touched
-            EXPECT_EQ(f.At(8, 16), c.dest); // nor the ninth row
+            EXPECT_EQ(f.At(16, 8), c.dest);  // the ninth column is not touched
+            EXPECT_EQ(f.At(8, 16), c.dest);  // nor the ninth row
         }
         Frame f;
         f.Fill(c.dest);
@@ -78,7 +78,7 @@ TEST(Blit, ShadowDarkensWhereIndexIsSetWhateverThePalette)
     Frame f;
     f.Fill(0xA17F);
     const u8 src[8] = {0, 9, 0, 0, 255, 0, 0, 1};
-    SelectSpriteBlitter(16, 1, 200)(&f.At(8, 8), src, nullptr, 1, 1, 0); // blend ignored, palette unread
+    SelectSpriteBlitter(16, 1, 200)(&f.At(8, 8), src, nullptr, 1, 1, 0);  // blend ignored, palette unread
     const u16 expected[8] = {0xA17F, 0x78D7, 0xA17F, 0xA17F, 0x78D7, 0xA17F, 0xA17F, 0x78D7};
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(f.At(8 + x, 8), expected[x]) << x;
@@ -88,16 +88,16 @@ TEST(Blit, TileNibbleOrderAndTransparency)
 {
     const u16 pal[16] = {0xAAAA, 0x1111, 0x2222, 0x3333, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF};
     u8 tile[32] = {};
-    tile[0] = 0x21;  // row 0: pixel 0 = 1, pixel 1 = 2
-    tile[1] = 0x03;  // pixel 2 = 3, pixel 3 = 0
-    tile[31] = 0xF0; // row 7: pixel 6 = 0, pixel 7 = 15
+    tile[0] = 0x21;   // row 0: pixel 0 = 1, pixel 1 = 2
+    tile[1] = 0x03;   // pixel 2 = 3, pixel 3 = 0
+    tile[31] = 0xF0;  // row 7: pixel 6 = 0, pixel 7 = 15
     Frame f;
     f.Fill(0x5555);
     DrawTileCopy(&f.At(0, 0), tile, pal);
     EXPECT_EQ(f.At(0, 0), 0x1111);
     EXPECT_EQ(f.At(1, 0), 0x2222);
     EXPECT_EQ(f.At(2, 0), 0x3333);
-    EXPECT_EQ(f.At(3, 0), 0xAAAA); // an opaque tile draws index 0 with its colour
+    EXPECT_EQ(f.At(3, 0), 0xAAAA);  // an opaque tile draws index 0 with its colour
     EXPECT_EQ(f.At(6, 7), 0xAAAA);
     EXPECT_EQ(f.At(7, 7), 0xFFFF);
 
@@ -105,7 +105,7 @@ TEST(Blit, TileNibbleOrderAndTransparency)
     DrawTileCopyT(&f.At(0, 0), tile, pal);
     EXPECT_EQ(f.At(0, 0), 0x1111);
     EXPECT_EQ(f.At(1, 0), 0x2222);
-    EXPECT_EQ(f.At(3, 0), 0x5555); // index 0 skipped
+    EXPECT_EQ(f.At(3, 0), 0x5555);  // index 0 skipped
     EXPECT_EQ(f.At(6, 7), 0x5555);
     EXPECT_EQ(f.At(7, 7), 0xFFFF);
 
@@ -127,7 +127,7 @@ TEST(Blit, SpriteRowsAdvanceBySkipAndStride)
     DrawSpriteCopy(&f.At(8, 2), src + 8, pal, 2, 1, 16);
     EXPECT_EQ(f.At(8, 2), 0x108);
     EXPECT_EQ(f.At(15, 2), 0x10F);
-    EXPECT_EQ(f.At(8, 3), 0x120); // second row starts at source 8 + 8 + 16 = 32
+    EXPECT_EQ(f.At(8, 3), 0x120);  // second row starts at source 8 + 8 + 16 = 32
     EXPECT_EQ(f.At(15, 3), 0x127);
     EXPECT_EQ(f.At(8, 4), 0);
 
@@ -172,7 +172,7 @@ TEST(Blit, BlendOutsideRangeSelectsNothing)
     EXPECT_EQ(SelectTileBlitter(16, false, 6), nullptr);
     EXPECT_EQ(SelectTileBlitter(12, true, 255), nullptr);
     EXPECT_EQ(SelectSpriteBlitter(16, 0, 6), nullptr);
-    EXPECT_NE(SelectSpriteBlitter(16, 1, 6), nullptr); // the shadow ignores the blend
+    EXPECT_NE(SelectSpriteBlitter(16, 1, 6), nullptr);  // the shadow ignores the blend
 }
 
-} // namespace
+}  // namespace

@@ -32,12 +32,12 @@ TEST_F(QueueFixture, FullLayersDropSilently)
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(queue->Add(&sprite, 3, 100, 100, 0, 256, 0) & 0xFF, 1u);
     EXPECT_EQ(queue->Count(3), 256);
-    EXPECT_EQ(queue->Add(&sprite, 3, 100, 100, 0, 256, 0) & 0xFF, 1u); // the 257th
+    EXPECT_EQ(queue->Add(&sprite, 3, 100, 100, 0, 256, 0) & 0xFF, 1u);  // the 257th
     EXPECT_EQ(queue->AddScreen(&sprite, 3, 100, 100, 0) & 0xFF, 1u);
     EXPECT_EQ(queue->Count(3), 256);
     for (int i = 0; i < 101; ++i)
         ASSERT_EQ(queue->AddScreen(&sprite, 8, 10, 10, 0) & 0xFF, 1u);
-    EXPECT_EQ(queue->Count(8), 100); // the 101st dropped
+    EXPECT_EQ(queue->Count(8), 100);  // the 101st dropped
     EXPECT_EQ(queue->Count(7), 0);
 }
 
@@ -81,19 +81,19 @@ TEST_F(QueueFixture, EntriesKeepTheirFields)
     EXPECT_EQ(e[0].y, 300);
     EXPECT_EQ(e[0].angle, 77);
     EXPECT_EQ(e[0].scale, 300);
-    EXPECT_EQ(e[0].flags, 0x01); // world entry: bit 7 clear
+    EXPECT_EQ(e[0].flags, 0x01);  // world entry: bit 7 clear
     EXPECT_EQ(e[1].flags, 0x81);
     EXPECT_EQ(e[1].scale, 512);
     EXPECT_EQ(e[1].x, -12);
-    EXPECT_EQ(e[1].y, static_cast<i16>(70000 - 65536)); // positions are kept as 16 bits
+    EXPECT_EQ(e[1].y, static_cast<i16>(70000 - 65536));  // positions are kept as 16 bits
 }
 
 TEST_F(QueueFixture, WorldEntriesSubtractTheCamera)
 {
     CTestFrame frame;
     SDrawTarget target{frame.Data(), 16, nullptr};
-    queue->Add(&sprite, 4, 100, 100, 0, 256, 0); // centred at 100 - 40 = 60
-    queue->AddScreen(&sprite, 4, 100, 200, 0);   // centred at 100 whatever the camera
+    queue->Add(&sprite, 4, 100, 100, 0, 256, 0);  // centred at 100 - 40 = 60
+    queue->AddScreen(&sprite, 4, 100, 200, 0);    // centred at 100 whatever the camera
     queue->DrawLayer(4, target, 40, 0);
     // An 8 x 8 sprite centred at c covers c - 4 .. c + 3.
     EXPECT_EQ(frame.At(55, 100), 0);
@@ -116,9 +116,9 @@ TEST_F(QueueFixture, SuspendedClearKeepsTheFrozenScene)
     EXPECT_EQ(queue->Count(0), 0);
     EXPECT_EQ(queue->Count(1), 1);
     EXPECT_EQ(queue->Count(2), 0);
-    queue->ClearLayers(0x1FF); // no engine: not suspended
+    queue->ClearLayers(0x1FF);  // no engine: not suspended
     for (int layer = 0; layer < CDrawQueue::kLayerCount; ++layer)
         EXPECT_EQ(queue->Count(layer), 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // Graphics through the engine object: sprite banks, the engine heap, the
 // engine's draw queue, frame buffer and renderer, and layers loaded from
 // our layer files.
-#include "engine/app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
+#include "engine/app/CApplication.h"
 #include "graphics/CAnimSequencer.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"
@@ -23,7 +23,7 @@ namespace
 
 struct EngineGraphics : testing::Test
 {
-    std::vector<u8> bankData; // kept by the test: the bank does not own it
+    std::vector<u8> bankData;  // kept by the test: the bank does not own it
     std::vector<u8> layerData;
     CApplication app;
 
@@ -54,7 +54,7 @@ struct EngineGraphics : testing::Test
 
 TEST_F(EngineGraphics, SpriteFromBankRecord)
 {
-    const std::vector<u32> anim = {0x01020001}; // passes 1, 2 ticks, frames 0..1
+    const std::vector<u32> anim = {0x01020001};  // passes 1, 2 ticks, frames 0..1
     std::vector<u8> rec = SpriteRecordBytes(0, 0, 1, &anim);
     CSprite s(&app);
     CByteCursor c(rec.data(), rec.size());
@@ -64,7 +64,7 @@ TEST_F(EngineGraphics, SpriteFromBankRecord)
     EXPECT_EQ(s.width, 8);
     i32 dx, dy;
     s.GetDirection(&dx, &dy);
-    EXPECT_EQ(dx, 50); // angle byte 64: theta 0, cos 256
+    EXPECT_EQ(dx, 50);  // angle byte 64: theta 0, cos 256
     EXPECT_EQ(dy, 0);
     CAnimSequencer seq(&app);
     seq.Start(s.animTable, s.animTableSize);
@@ -81,10 +81,10 @@ TEST_F(EngineGraphics, BankAccessorsRejectBadBanksAndIds)
 {
     SFrameSet set;
     EXPECT_TRUE(LookupFrameSet(&app, 0, 1, &set));
-    EXPECT_FALSE(LookupFrameSet(&app, 1, 1, &set));  // past the count
-    EXPECT_FALSE(LookupFrameSet(&app, -1, 1, &set)); // negative id
-    EXPECT_FALSE(LookupFrameSet(&app, 0, 0, &set));  // unloaded bank
-    EXPECT_FALSE(LookupFrameSet(&app, 0, 4, &set));  // no bank 4
+    EXPECT_FALSE(LookupFrameSet(&app, 1, 1, &set));   // past the count
+    EXPECT_FALSE(LookupFrameSet(&app, -1, 1, &set));  // negative id
+    EXPECT_FALSE(LookupFrameSet(&app, 0, 0, &set));   // unloaded bank
+    EXPECT_FALSE(LookupFrameSet(&app, 0, 4, &set));   // no bank 4
     EXPECT_FALSE(LookupFrameSet(&app, 0, -1, &set));
     std::vector<u8> rec = SpriteRecordBytes(0, 0, 7, nullptr);
     CSprite s(&app);
@@ -92,13 +92,13 @@ TEST_F(EngineGraphics, BankAccessorsRejectBadBanksAndIds)
     EXPECT_TRUE(s.SetFromRecord(c));
     EXPECT_EQ(s.header, nullptr);
     EXPECT_EQ(s.pixels, nullptr);
-    EXPECT_EQ(s.Draw(0, 100, 100, 0) & 0xFF, 1u); // nothing to draw: answered 1, not queued
+    EXPECT_EQ(s.Draw(0, 100, 100, 0) & 0xFF, 1u);  // nothing to draw: answered 1, not queued
     EXPECT_EQ(app.drawQueue->Count(0), 0);
 }
 
 TEST_F(EngineGraphics, QueueDrawsIntoTheEngineFrameBuffer)
 {
-    std::vector<u8> rec = SpriteRecordBytes(0, 0x20, 1, nullptr); // no rotation
+    std::vector<u8> rec = SpriteRecordBytes(0, 0x20, 1, nullptr);  // no rotation
     CSprite s(&app);
     CByteCursor c(rec.data(), rec.size());
     ASSERT_TRUE(s.SetFromRecord(c));
@@ -106,10 +106,10 @@ TEST_F(EngineGraphics, QueueDrawsIntoTheEngineFrameBuffer)
     pal[1] = 0x1234;
     pal[2] = 0x4321;
     s.SetPalettePtr(pal);
-    EXPECT_EQ(s.DrawRotated(3, 50, 60, 64, 256, 0) & 0xFF, 1u); // queued unrotated
+    EXPECT_EQ(s.DrawRotated(3, 50, 60, 64, 256, 0) & 0xFF, 1u);  // queued unrotated
     EXPECT_EQ(app.drawQueue->Entries(3)[0].angle, 0);
     EXPECT_EQ(s.DrawScreenRotated(3, 150, 60, 64, 512, 0) & 0xFF, 1u);
-    EXPECT_EQ(app.drawQueue->Entries(3)[1].scale, 256); // a screen entry of a no-rotation sprite is unscaled
+    EXPECT_EQ(app.drawQueue->Entries(3)[1].scale, 256);  // a screen entry of a no-rotation sprite is unscaled
     app.drawQueue->DrawLayer(3);
     EXPECT_EQ(Pixel(46, 56), 0x1234);
     EXPECT_EQ(Pixel(53, 63), 0x1234);
@@ -131,7 +131,7 @@ TEST_F(EngineGraphics, SuspendedClearKeepsLayersZeroToSeven)
     s.SetSingleFrame(1, 8, 8, pixels.data());
     for (int layer = 0; layer < 9; ++layer)
         s.DrawScreen(layer, 20, 20, 0);
-    app.popup = reinterpret_cast<CGameObject*>(&s); // any pop-up
+    app.popup = reinterpret_cast<CGameObject*>(&s);  // any pop-up
     app.drawQueue->ClearLayers(0x001);
     EXPECT_EQ(app.drawQueue->Count(0), 1);
     EXPECT_EQ(app.drawQueue->Count(7), 1);
@@ -154,7 +154,7 @@ TEST_F(EngineGraphics, OwnedPalettesHoldTwoHundredFiftySixColours)
     EXPECT_NE(copy.palette, s.palette);
     EXPECT_EQ(copy.palette[255], 765);
     EXPECT_EQ(copy.paletteCapacity, 256);
-    ASSERT_TRUE(s.SetPalette(16, colours.data() + 1)); // fits: the block is kept
+    ASSERT_TRUE(s.SetPalette(16, colours.data() + 1));  // fits: the block is kept
     EXPECT_EQ(s.palette[0], 3);
     s.DropPalette(colours.data());
     EXPECT_EQ(s.palette, colours.data());
@@ -201,9 +201,9 @@ TEST_F(EngineGraphics, LayersLoadedFromALayerFile)
     EXPECT_EQ(Pixel(8, 8), 0x7777);
     EXPECT_EQ(Pixel(39, 15), 0x7777);
     EXPECT_EQ(Pixel(16, 16), 0x7777);
-    EXPECT_EQ(Pixel(24, 16), 0); // tile 0 of row 1
+    EXPECT_EQ(Pixel(24, 16), 0);  // tile 0 of row 1
     EXPECT_EQ(Pixel(40, 8), 0);
-    delete list; // deletes its layers and their maps
+    delete list;  // deletes its layers and their maps
 }
 
 TEST_F(EngineGraphics, MainLayerLeavesItsWidthInTheEngine)
@@ -218,11 +218,11 @@ TEST_F(EngineGraphics, MainLayerLeavesItsWidthInTheEngine)
         u16 widthAfter;
     };
     const Step steps[] = {
-        {true, 1, 40, 320}, // 40 x 8
-        {true, 0, 5, 320},  // not a main layer
-        {true, 2, 7, 320},  // only flag 1 marks a main layer
-        {true, 1, 3, 24},   // the last main layer read wins
-        {false, 1, 9, 24},  // menu record: the first word is the flags
+        {true, 1, 40, 320},  // 40 x 8
+        {true, 0, 5, 320},   // not a main layer
+        {true, 2, 7, 320},   // only flag 1 marks a main layer
+        {true, 1, 3, 24},    // the last main layer read wins
+        {false, 1, 9, 24},   // menu record: the first word is the flags
     };
     app.mainLayerWidth = 0;
     for (const Step& step : steps)
@@ -241,4 +241,4 @@ TEST_F(EngineGraphics, MainLayerLeavesItsWidthInTheEngine)
     }
 }
 
-} // namespace
+}  // namespace

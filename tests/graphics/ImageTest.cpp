@@ -61,8 +61,8 @@ struct ClipCase
 {
     const char* name;
     int w, h, x, y;
-    int dx0, dy0, dx1, dy1; // drawn box in the frame buffer (inclusive)
-    int sx0, sy0;           // source pixel drawn at the box's top-left
+    int dx0, dy0, dx1, dy1;  // drawn box in the frame buffer (inclusive)
+    int sx0, sy0;            // source pixel drawn at the box's top-left
 };
 
 TEST(Image, StraightDrawClipsAtEachEdge)
@@ -176,8 +176,8 @@ TEST(Image, ShadowDrawModeDarkens)
     Drawn d;
     d.frame.Fill(0xFFFF);
     pic.image.DrawTo(d.Target(), 100, 100, 0, 256, CImage::kDrawShadow);
-    EXPECT_EQ(d.frame.At(96, 96), 0xFFFF); // index 0
-    EXPECT_EQ(d.frame.At(97, 96), 0xBDD7); // 31 * 3 >> 2 = 23 per field
+    EXPECT_EQ(d.frame.At(96, 96), 0xFFFF);  // index 0
+    EXPECT_EQ(d.frame.At(97, 96), 0xBDD7);  // 31 * 3 >> 2 = 23 per field
 }
 
-} // namespace
+}  // namespace

@@ -87,7 +87,7 @@ TEST(TileMap, VerticalRepeatAndPlainRows)
         Map m(tiles, 3, 10, compressed);
         EXPECT_EQ(m.Tile(0, 3, 0), 0);
         EXPECT_EQ(m.Tile(9, 3, 1), 91);
-        EXPECT_EQ(m.Tile(19, 3, 1), 91); // rows 0..9 three times
+        EXPECT_EQ(m.Tile(19, 3, 1), 91);  // rows 0..9 three times
         EXPECT_EQ(m.Tile(25, 3, 2), 52 - 200);
         EXPECT_EQ(m.map.GetRow(30, 3), nullptr);
         EXPECT_EQ(m.map.GetRow(-1, 3), nullptr);
@@ -140,7 +140,7 @@ TEST(TileMap, CompressedRowsAreClampedToTheirBlock)
     }
     CTileMap map(nullptr, 4, 2, true);
     CByteCursor c(bytes.data(), bytes.size());
-    map.SetRows(nullptr, c); // the block is cut short: what is there is used
+    map.SetRows(nullptr, c);  // the block is cut short: what is there is used
     const u8* row0 = map.GetRow(0, 1);
     ASSERT_NE(row0, nullptr);
     for (int i = 0; i < 4; ++i)
@@ -189,15 +189,15 @@ TEST(Layer, TileAtAWorldPoint)
     struct Case
     {
         i32 layerX, layerY, x, y;
-        int tile; // 0: no tile
+        int tile;  // 0: no tile
     };
     const Case cases[] = {
         {16, 8, 16, 8, 1},
-        {16, 8, 16 + 8 * 2 + 7, 8 + 8 + 3, 13}, // column 2, row 1
-        {16, 8, 15, 8, 0},                      // left of the layer
-        {16, 8, 16, 7, 0},                      // above it
-        {16, 8, 16 + 24, 8, 0},                 // one column past the right edge
-        {16, 8, 16, 8 + 16, 0},                 // one row past the bottom
+        {16, 8, 16 + 8 * 2 + 7, 8 + 8 + 3, 13},  // column 2, row 1
+        {16, 8, 15, 8, 0},                       // left of the layer
+        {16, 8, 16, 7, 0},                       // above it
+        {16, 8, 16 + 24, 8, 0},                  // one column past the right edge
+        {16, 8, 16, 8 + 16, 0},                  // one row past the bottom
         // A layer far to the left: the distance does not wrap into the map.
         {-2000000000, 0, 2000000000, 0, 0},
         {-2000000000, -2000000000, 2000000000, 2000000000, 0},
@@ -224,7 +224,7 @@ TEST(Layer, VerticalWrapJumpsUpByTheHeight)
     ASSERT_TRUE(layer.Load(c, true, 0));
     EXPECT_TRUE(layer.Clip(0, 100));
     EXPECT_EQ(layer.Y(), 100);
-    layer.Clip(0, 99); // one pixel above the top
+    layer.Clip(0, 99);  // one pixel above the top
     EXPECT_EQ(layer.Y(), 20);
 
     // z = 255: r = 65536 / 1, origin y = (65536 x (y - 168)) >> 8 = 256 x (y - 168);
@@ -270,7 +270,7 @@ TEST(Layer, RecordFieldsAndDetail)
         EXPECT_EQ(c.Remaining(), 1u);
         EXPECT_TRUE(layer.IsMainLayer());
         EXPECT_EQ(layer.PixelWidth(), 24);
-        EXPECT_EQ(layer.FillColour(), 0xF800 | (0x80 << 3) | 0x01); // (R & F8) << 8 | (G & FC) << 3 | B >> 3
+        EXPECT_EQ(layer.FillColour(), 0xF800 | (0x80 << 3) | 0x01);  // (R & F8) << 8 | (G & FC) << 3 | B >> 3
         EXPECT_EQ(layer.GetDepth(), 6);
         EXPECT_EQ(layer.Blend(), 4);
         EXPECT_EQ(layer.VerticalRepeat(), 2);
@@ -282,7 +282,7 @@ TEST(Layer, RecordFieldsAndDetail)
     CLayer layer(nullptr);
     CByteCursor c(rec.data(), rec.size());
     EXPECT_FALSE(layer.Load(c, false, 1));
-    EXPECT_EQ(c.pos, rec.data() + 36); // 4 + 4 + 12 + 8 + 6 + 2 bytes: no main-layer word
+    EXPECT_EQ(c.pos, rec.data() + 36);  // 4 + 4 + 12 + 8 + 6 + 2 bytes: no main-layer word
     EXPECT_FALSE(layer.Clip(0, 0));
 }
 
@@ -297,18 +297,18 @@ TEST(Layer, TileNumbersAndSetsAreChecked)
     list.SetTileSetA(t.set);
     CTestFrame frame;
     frame.Fill(0x5555);
-    layer.SetPosition(8, 8, 0); // map column 0 at frame-buffer x 8 with the camera at 0
+    layer.SetPosition(8, 8, 0);  // map column 0 at frame-buffer x 8 with the camera at 0
     ASSERT_TRUE(layer.Clip(0, 0));
     EXPECT_EQ(layer.FineX(), 0);
     EXPECT_EQ(layer.FirstColumn(), 1);
     layer.DrawTiles(list, SDrawTarget{frame.Data(), 16, nullptr});
-    EXPECT_EQ(frame.At(8, 8), 0xF800);  // tile 1
-    EXPECT_EQ(frame.At(16, 8), 0x5555); // tile 0 skipped
-    EXPECT_EQ(frame.At(24, 8), 0x001F); // tile 3: the diagonal
+    EXPECT_EQ(frame.At(8, 8), 0xF800);   // tile 1
+    EXPECT_EQ(frame.At(16, 8), 0x5555);  // tile 0 skipped
+    EXPECT_EQ(frame.At(24, 8), 0x001F);  // tile 3: the diagonal
     EXPECT_EQ(frame.At(25, 8), 0x5555);
-    EXPECT_EQ(frame.At(32, 8), 0x5555); // tile 99
-    EXPECT_EQ(frame.At(40, 8), 0x5555); // palette 9
-    EXPECT_EQ(frame.At(48, 8), 0x5555); // set B
+    EXPECT_EQ(frame.At(32, 8), 0x5555);  // tile 99
+    EXPECT_EQ(frame.At(40, 8), 0x5555);  // palette 9
+    EXPECT_EQ(frame.At(48, 8), 0x5555);  // set B
     // Drawing tile 0 draws tile 0 of set A (opaque, colour 0x0001); a
     // transparent copy of it would draw nothing.
     layer.SetFlags(layer.Flags() | CLayer::kDrawTileZero);
@@ -341,7 +341,7 @@ struct Scene
         backLayer->SetPosition(0, 0, -256);
         frontLayer->SetDepth(1);
         list.SetTileSetA(tiles.set);
-        list.AppendPtr(&*frontLayer); // list order does not matter across depths
+        list.AppendPtr(&*frontLayer);  // list order does not matter across depths
         list.AppendPtr(&*backLayer);
     }
     ~Scene() { list.RemoveAll(); }
@@ -417,4 +417,4 @@ TEST(LayerList, DepthOrderCallsTheHooks)
     EXPECT_EQ(hooks.log, "h0t0h1t1h2mt2h3t3h4t4h5t5h6t6h7t7h8t8");
 }
 
-} // namespace
+}  // namespace

@@ -206,7 +206,7 @@ TEST(Rotate, DegenerateAndOffScreenQuadsDrawNothing)
     same[1].x = 20;
     same[1].y = 5;
     i32 du, dv;
-    EXPECT_FALSE(CPolyRenderer::TexGradients(same, &du, &dv)); // first and third vertices equal
+    EXPECT_FALSE(CPolyRenderer::TexGradients(same, &du, &dv));  // first and third vertices equal
 }
 
 TEST(Rotate, ClipSplitsATriangleAtTheLeftEdge)
@@ -239,4 +239,4 @@ TEST(Rotate, ClipSplitsATriangleAtTheLeftEdge)
     }
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,7 @@ std::vector<u8> FrameSetRecord(u8 w, u8 h, u16 frames, u16 angle, u16 length, si
     head.height = h;
     head.Write(&r[8]);
     for (size_t i = 0; i < pixelBytes; ++i)
-        r[28 + i] = static_cast<u8>(1 + i / (w * h)); // frame k is filled with k + 1
+        r[28 + i] = static_cast<u8>(1 + i / (w * h));  // frame k is filled with k + 1
     return r;
 }
 
@@ -62,17 +62,17 @@ TEST(Sprite, SelectFrameStaysInRange)
     s.SelectFrame(2);
     EXPECT_EQ(s.pixels[0], 3);
     s.SelectFrame(9);
-    EXPECT_EQ(s.pixels, set.pixels + 64); // the last frame
+    EXPECT_EQ(s.pixels, set.pixels + 64);  // the last frame
     s.SelectFrame(-4);
     EXPECT_EQ(s.pixels, set.pixels);
     s.SelectFrame(1);
     CSprite copy(s);
     EXPECT_EQ(copy.header->frameCount, 3);
-    EXPECT_NE(copy.header, s.header); // the copy holds its own header
+    EXPECT_NE(copy.header, s.header);  // the copy holds its own header
     EXPECT_EQ(copy.pixels, s.pixels);
     s.hidden = 1;
     s.SelectFrame(2);
-    EXPECT_EQ(s.pixels, set.pixels + 32); // a hidden sprite keeps its frame
+    EXPECT_EQ(s.pixels, set.pixels + 32);  // a hidden sprite keeps its frame
 }
 
 TEST(Sprite, RecordFlagsAndAnimationTable)
@@ -85,7 +85,7 @@ TEST(Sprite, RecordFlagsAndAnimationTable)
     EXPECT_EQ(s.frameSetId, 5);
     EXPECT_EQ(s.hidden, 1);
     EXPECT_EQ(s.noRotation, 1);
-    EXPECT_EQ(s.header, nullptr); // no engine, no bank
+    EXPECT_EQ(s.header, nullptr);  // no engine, no bank
     EXPECT_EQ(s.animTable, rec.data() + 4);
     EXPECT_EQ(s.animTableSize, 12);
     EXPECT_EQ(c.pos, rec.data() + 16);
@@ -132,8 +132,8 @@ TEST(Sprite, DirectionFromHeader)
     h.angle = 0xE000;
     s.SetFrameSet(SFrameSet{h, pix.data()}, 0);
     s.GetDirection(&dx, &dy);
-    EXPECT_EQ(dx, -71); // -181 * 100 >> 8 = -70.7 -> -71 (arithmetic shift)
-    EXPECT_EQ(dy, 70);  // 181 * 100 >> 8 = 70
+    EXPECT_EQ(dx, -71);  // -181 * 100 >> 8 = -70.7 -> -71 (arithmetic shift)
+    EXPECT_EQ(dy, 70);   // 181 * 100 >> 8 = 70
 }
 
 TEST(Sprite, OnScreenUsesHalfSizes)
@@ -169,14 +169,14 @@ TEST(Sprite, WholeFrameBlitRejectsPartialFits)
     EXPECT_EQ(buf[5 * 40 + 11], 0x4321);
     EXPECT_EQ(buf[5 * 40 + 10], 0);
     buf.assign(buf.size(), 0);
-    s.DrawFrameTo16(36, 5, 0, buf.data(), 40, 40, 20); // x >= 40 - 4
+    s.DrawFrameTo16(36, 5, 0, buf.data(), 40, 40, 20);  // x >= 40 - 4
     s.DrawFrameTo16(-1, 5, 0, buf.data(), 40, 40, 20);
     s.DrawFrameTo16(3, 16, 0, buf.data(), 40, 40, 20);
     for (u16 v : buf)
         EXPECT_EQ(v, 0);
     std::vector<u8> small(6 * 3, 0);
-    s.DrawFrameTo8(0, 4, 2, small.data(), 6, 3); // (1, 0) lands at (5, 2); the rest is clipped
+    s.DrawFrameTo8(0, 4, 2, small.data(), 6, 3);  // (1, 0) lands at (5, 2); the rest is clipped
     EXPECT_EQ(small[2 * 6 + 5], 3);
 }
 
-} // namespace
+}  // namespace

@@ -73,4 +73,4 @@ TEST(TileRow, GroupCutByTheDataEnd)
     EXPECT_EQ(Decode(Bytes({0xC502, 0x0004}), 3), (std::vector<u16>{4, 4, 0}));
 }
 
-} // namespace
+}  // namespace

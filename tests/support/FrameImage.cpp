@@ -37,7 +37,7 @@ void Put32(std::vector<u8>& b, u32 v)
     Put16(b, v >> 16);
 }
 
-} // namespace
+}  // namespace
 
 bool WriteRgb565Bmp(const std::string& path, const u16* pixels, int stride, int x, int y, int w, int h)
 {
@@ -57,7 +57,7 @@ bool WriteRgb565Bmp(const std::string& path, const u16* pixels, int stride, int 
     Put16(b, 24);
     for (int i = 0; i < 6; ++i)
         Put32(b, 0);
-    for (int row = y + h - 1; row >= y; --row) // bottom-up
+    for (int row = y + h - 1; row >= y; --row)  // bottom-up
     {
         const size_t start = b.size();
         for (int col = x; col < x + w; ++col)

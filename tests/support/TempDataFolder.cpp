@@ -45,7 +45,8 @@ CTempDataFolder::~CTempDataFolder()
     SetDataFolder("");
 }
 
-bool CTempDataFolder::WritePackage(const std::vector<std::pair<std::string, std::vector<u8>>>& entries, u8 method)
+bool CTempDataFolder::WritePackage(const std::vector<std::pair<std::string, std::vector<u8>>>& entries,
+                                   u8 method)
 {
     CPakWriter writer;
     std::string error;

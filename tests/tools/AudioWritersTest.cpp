@@ -24,8 +24,8 @@ TEST(ModWriter, HeaderOrdersPatternsAndSampleData)
     EXPECT_EQ(m[20 + 23], 2);     // length in words
     EXPECT_EQ(m[20 + 24], 0x0D);  // -3 as a nibble
     EXPECT_EQ(m[20 + 25], 40);
-    EXPECT_EQ(m[20 + 27], 1);     // loop start in words
-    EXPECT_EQ(m[20 + 29], 1);     // loop length 1 word
+    EXPECT_EQ(m[20 + 27], 1);  // loop start in words
+    EXPECT_EQ(m[20 + 29], 1);  // loop length 1 word
     EXPECT_EQ(m[950], 2);
     EXPECT_EQ(m[952], 1);
     EXPECT_EQ(m[953], 0);

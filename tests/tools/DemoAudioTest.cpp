@@ -1,6 +1,6 @@
+#include "tools/writers/DemoAudio.h"
 #include "audio/CSoundManager.h"
 #include "platform/CNullAudioBackend.h"
-#include "tools/writers/DemoAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,7 @@ TEST(DemoAudio, EachTuneLoopsWithinItsOwnPositions)
             last = pos[0];
         }
         EXPECT_TRUE(wrapped) << "tune " << int(start);
-        EXPECT_TRUE(std::any_of(backend.played.end() - 10000, backend.played.end(), [](i16 v) { return v != 0; }));
+        EXPECT_TRUE(
+            std::any_of(backend.played.end() - 10000, backend.played.end(), [](i16 v) { return v != 0; }));
     }
 }

@@ -18,9 +18,9 @@ TEST(GraphicsWriters, FrameSetRecordLayout)
     EXPECT_EQ(FrameSetRecordBytes(set), (Bytes{28, 0, 0, 0, 0, 0, 0, 0, 4, 0, 1, 0, 0x34, 0x12, 9, 0,
                                                0,  0, 0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 1,    2,    3, 4}));
     const Bytes bank = SpriteBankFile({set, set});
-    EXPECT_EQ(LoadU32(bank.data()), bank.size()); // total size
-    EXPECT_EQ(LoadU32(bank.data() + 4), 2u);      // records
-    EXPECT_EQ(LoadU32(bank.data() + 8), 16u);     // offset mode 0: from the file start
+    EXPECT_EQ(LoadU32(bank.data()), bank.size());  // total size
+    EXPECT_EQ(LoadU32(bank.data() + 4), 2u);       // records
+    EXPECT_EQ(LoadU32(bank.data() + 8), 16u);      // offset mode 0: from the file start
     EXPECT_EQ(LoadU32(bank.data() + 12), 16u + 32u);
 }
 
@@ -28,7 +28,7 @@ TEST(GraphicsWriters, SpriteRecordsAndTables)
 {
     const std::vector<u32> anim = {0x01020304};
     EXPECT_EQ(SpriteRecordBytes(-2, 0x70, 3, &anim, 9),
-              (Bytes{0xFE, 0xFF, 0x30, 3, 1, 9, 0, 0, 4, 3, 2, 1})); // bit 6 cleared: a table follows
+              (Bytes{0xFE, 0xFF, 0x30, 3, 1, 9, 0, 0, 4, 3, 2, 1}));  // bit 6 cleared: a table follows
     EXPECT_EQ(SpriteRecordBytes(5, 0x10, 1), (Bytes{5, 0, 0x50, 1}));
 }
 
@@ -41,7 +41,7 @@ TEST(GraphicsWriters, TileSetNibbleOrder)
     const STileSetFiles f = TileSetFiles({t}, {0x85}, {{0x1111, 0x2222}});
     ASSERT_EQ(f.brk.size(), 4u + 32u);
     EXPECT_EQ(LoadU32(f.brk.data()), 1u);
-    EXPECT_EQ(f.brk[4], 0x21); // low nibble the left pixel
+    EXPECT_EQ(f.brk[4], 0x21);  // low nibble the left pixel
     EXPECT_EQ(f.brk[35], 0xF0);
     EXPECT_EQ(f.brkPals, Bytes{0x85});
     ASSERT_EQ(f.pals.size(), 32u);
@@ -68,13 +68,13 @@ TEST(GraphicsWriters, LayerRecordSizes)
     SLayerDesc l;
     l.columns = 2;
     l.rows = 2;
-    EXPECT_EQ(LayerRecordBytes(l).size(), 40u); // main word, flags, colour, x y z, repeats, 3 x u16, 2 bytes
+    EXPECT_EQ(LayerRecordBytes(l).size(), 40u);  // main word, flags, colour, x y z, repeats, 3 x u16, 2 bytes
     l.gameLevel = false;
     EXPECT_EQ(LayerRecordBytes(l).size(), 36u);
     l.tiles = {1, 2, 3, 4};
     const Bytes plain = LayerRecordBytes(l);
     EXPECT_EQ(plain.size(), 36u + 8u);
-    EXPECT_EQ(LoadU32(plain.data()), 1u); // flags: has a map
+    EXPECT_EQ(LoadU32(plain.data()), 1u);  // flags: has a map
 }
 
 TEST(GraphicsWriters, RefuseWhatTheirFieldsCannotHold)

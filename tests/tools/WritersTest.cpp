@@ -9,11 +9,13 @@ TEST(ByteWriter, LittleEndianValuesAndPatches)
 {
     CByteWriter w;
     w.U8(0x101).U16(0x0302).U32(0x07060504).S8(-1).S16(-2).S32(-3);
-    EXPECT_EQ(w.Data(), (Bytes{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(w.Data(),
+              (Bytes{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF}));
     w.PatchU32(1, 0xAABBCCDD);
     w.PatchU16(12, 0x1234);
     w.PatchU8(0, 9);
-    EXPECT_EQ(w.Data(), (Bytes{0x09, 0xDD, 0xCC, 0xBB, 0xAA, 0x06, 0x07, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0x34, 0x12}));
+    EXPECT_EQ(w.Data(),
+              (Bytes{0x09, 0xDD, 0xCC, 0xBB, 0xAA, 0x06, 0x07, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0x34, 0x12}));
     EXPECT_EQ(w.Size(), 14u);
 }
 
@@ -35,12 +37,17 @@ TEST(RecordFileWriter, OffsetsInEachMode)
     const std::vector<Bytes> records = {{0xAA}, {0xBB, 0xCC}, {}};
     const Bytes head = {23, 0, 0, 0, 3, 0, 0, 0};
     const Bytes tail = {0xAA, 0xBB, 0xCC};
-    struct Case { u32 mode; u8 offsets[3]; };
+    struct Case
+    {
+        u32 mode;
+        u8 offsets[3];
+    };
     const Case cases[] = {{0, {20, 21, 23}}, {1, {12, 13, 15}}, {2, {0, 1, 3}}};
     for (const Case& c : cases)
     {
         Bytes expected = head;
-        for (u8 o : c.offsets) expected.insert(expected.end(), {o, 0, 0, 0});
+        for (u8 o : c.offsets)
+            expected.insert(expected.end(), {o, 0, 0, 0});
         expected.insert(expected.end(), tail.begin(), tail.end());
         EXPECT_EQ(CRecordFileWriter::Build(c.mode, records), expected) << "mode " << c.mode;
     }

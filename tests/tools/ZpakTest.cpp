@@ -18,7 +18,10 @@ namespace
 {
 using Bytes = std::vector<u8>;
 
-std::string ToolPath() { return BuiltProgram("tools/zpak"); }
+std::string ToolPath()
+{
+    return BuiltProgram("tools/zpak");
+}
 
 class Zpak : public ::testing::Test
 {
@@ -102,8 +105,9 @@ TEST_F(Zpak, PackListExtractRoundTrip)
         ASSERT_EQ(Lines(listing), 3);
         // index, hash in hex, offset, unpacked size, packed size, method
         u32 index = 9, hash = 0, offset = 0, unpacked = 0, packed = 0, m = 9;
-        ASSERT_EQ(std::sscanf(listing.c_str(), "%u %x %u %u %u %u", &index, &hash, &offset, &unpacked, &packed, &m),
-                  6);
+        ASSERT_EQ(
+            std::sscanf(listing.c_str(), "%u %x %u %u %u %u", &index, &hash, &offset, &unpacked, &packed, &m),
+            6);
         EXPECT_EQ(index, 0u);
         EXPECT_EQ(hash, CPakFile::HashName("a.dat"));
         EXPECT_EQ(offset, 20u + 3 * 16);

@@ -24,7 +24,8 @@ CByteWriter& CByteWriter::U32(u32 v)
 CByteWriter& CByteWriter::Bytes(const void* data, size_t size)
 {
     const u8* p = static_cast<const u8*>(data);
-    if (size) m_data.insert(m_data.end(), p, p + size);
+    if (size)
+        m_data.insert(m_data.end(), p, p + size);
     return *this;
 }
 
@@ -42,14 +43,16 @@ CByteWriter& CByteWriter::CString(const std::string& text)
 
 CByteWriter& CByteWriter::Align(size_t alignment)
 {
-    if (alignment > 1) Zeros((alignment - m_data.size() % alignment) % alignment);
+    if (alignment > 1)
+        Zeros((alignment - m_data.size() % alignment) % alignment);
     return *this;
 }
 
 // A patch outside the data is a bug in the tool that asked for it.
 static void CheckRange(size_t offset, size_t width, size_t size)
 {
-    if (offset > size || width > size - offset) std::abort();
+    if (offset > size || width > size - offset)
+        std::abort();
 }
 
 void CByteWriter::PatchU8(size_t offset, u32 v)
@@ -68,5 +71,6 @@ void CByteWriter::PatchU16(size_t offset, u32 v)
 void CByteWriter::PatchU32(size_t offset, u32 v)
 {
     CheckRange(offset, 4, m_data.size());
-    for (int i = 0; i < 4; ++i) m_data[offset + i] = static_cast<u8>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        m_data[offset + i] = static_cast<u8>(v >> (8 * i));
 }

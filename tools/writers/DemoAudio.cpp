@@ -33,7 +33,8 @@ i32 Wave(int shape, u32 phase)
     case 0:
         return p < 0x8000 ? 100 : -100;
     case 1:
-        return p < 0x8000 ? -100 + static_cast<i32>(p * 200 / 0x8000) : 100 - static_cast<i32>((p - 0x8000) * 200 / 0x8000);
+        return p < 0x8000 ? -100 + static_cast<i32>(p * 200 / 0x8000)
+                          : 100 - static_cast<i32>((p - 0x8000) * 200 / 0x8000);
     default:
         return -100 + static_cast<i32>(p * 200 / 0xFFFF);
     }
@@ -81,7 +82,10 @@ struct Synth
     }
 };
 
-u32 Ms(u32 ms) { return kEffectRate * ms / 1000; }
+u32 Ms(u32 ms)
+{
+    return kEffectRate * ms / 1000;
+}
 
 std::vector<u8> MakeEffect(int index)
 {
@@ -141,7 +145,8 @@ std::vector<u8> MakeEffect(int index)
         for (u32 i = 0; i < 12000; ++i)
         {
             const u32 p = i % 150;
-            const i32 tri = p < 75 ? -90 + static_cast<i32>(p * 180 / 75) : 90 - static_cast<i32>((p - 75) * 180 / 75);
+            const i32 tri =
+                p < 75 ? -90 + static_cast<i32>(p * 180 / 75) : 90 - static_cast<i32>((p - 75) * 180 / 75);
             const u32 q = i % 6000;
             const i32 swell = 40 + static_cast<i32>(q < 3000 ? q * 60 / 3000 : (6000 - q) * 60 / 3000);
             s.out[i] = tri * swell / 100;
@@ -213,9 +218,9 @@ std::vector<u8> MakeEffect(int index)
 }
 
 const char* const kEffectNames[17] = {
-    "laser.wav",     "exp_small.wav", "exp_big.wav",      "missile.wav",   "upgrade.wav",  "star.wav",
-    "laserbeam.wav", "wave.wav",      "lightening.wav",   "move.wav",      "select.wav",   "humandeath.wav",
-    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav", "shield.wav", "enemyshot2.wav"};
+    "laser.wav",        "exp_small.wav", "exp_big.wav",    "missile.wav", "upgrade.wav",   "star.wav",
+    "laserbeam.wav",    "wave.wav",      "lightening.wav", "move.wav",    "select.wav",    "humandeath.wav",
+    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav",   "shield.wav",  "enemyshot2.wav"};
 
 // ---- the soundtrack ----
 
@@ -234,7 +239,8 @@ ModSample LoopedWave(int shape, u32 cycleFrames, u32 cycles, u8 volume)
     ModSample s;
     s.data.resize(cycleFrames * cycles);
     for (u32 i = 0; i < s.data.size(); ++i)
-        s.data[i] = static_cast<i8>(Wave(shape, static_cast<u32>((static_cast<u64>(i % cycleFrames) << 16) / cycleFrames)));
+        s.data[i] = static_cast<i8>(
+            Wave(shape, static_cast<u32>((static_cast<u64>(i % cycleFrames) << 16) / cycleFrames)));
     s.volume = volume;
     s.loopStart = 0;
     s.loopLength = static_cast<u32>(s.data.size());
@@ -266,7 +272,8 @@ std::vector<ModSample> Instruments()
         for (u32 i = 0; i < kick.size(); ++i)
         {
             phase += static_cast<u32>(((160 - i / 12) << 16) / 8287);
-            kick[i] = Wave(1, phase) * static_cast<i32>(kick.size() - i) / static_cast<i32>(kick.size()) * 12 / 10;
+            kick[i] =
+                Wave(1, phase) * static_cast<i32>(kick.size() - i) / static_cast<i32>(kick.size()) * 12 / 10;
         }
         v.push_back(OneShot(kick, 64));
     }
@@ -289,18 +296,21 @@ std::vector<ModSample> Instruments()
 
 struct Tune
 {
-    u8 start;      // order position
-    u8 speed;      // ticks a row
-    u8 tempo;      // BPM
-    int root;      // semitone of the key, 0 = C
+    u8 start;  // order position
+    u8 speed;  // ticks a row
+    u8 tempo;  // BPM
+    int root;  // semitone of the key, 0 = C
     bool minor;
-    int chords[4]; // scale degrees of the four chords
-    u32 seed;      // of the melody
-    int drums;     // 0 calm, 1 driving, 2 march
+    int chords[4];  // scale degrees of the four chords
+    u32 seed;       // of the melody
+    int drums;      // 0 calm, 1 driving, 2 march
 };
 
 // Note (octave 0..3, semitone, may run past 11) to a period of the table.
-u16 Period(int octave, int semitone) { return ModPeriod(octave + semitone / 12, semitone % 12); }
+u16 Period(int octave, int semitone)
+{
+    return ModPeriod(octave + semitone / 12, semitone % 12);
+}
 
 void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool first, bool last)
 {
@@ -328,7 +338,8 @@ void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool fi
                 d = ModCell{kHat, Period(3, 0), 0xC, static_cast<u8>(step % 4 ? 16 : 26)};
             // Bass on channel 1: root and fifth.
             if (step % 4 == 0 || (t.drums == 1 && step % 4 == 2))
-                song.Cell(pattern, row, 1) = ModCell{kBass, Period(0, chordRoot % 12 + (step % 8 == 4 ? fifthUp : 0)), 0, 0};
+                song.Cell(pattern, row, 1) =
+                    ModCell{kBass, Period(0, chordRoot % 12 + (step % 8 == 4 ? fifthUp : 0)), 0, 0};
             // Lead melody on channel 2: chord and scale notes, some held with vibrato.
             if (step % 2 == 0)
             {
@@ -344,8 +355,8 @@ void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool fi
             }
             // Pad on channel 3: the chord as an arpeggio, one note a bar.
             if (step == 0)
-                song.Cell(pattern, row, 3) = ModCell{kPad, Period(1, chordRoot % 12),
-                                                     0x0, static_cast<u8>(thirdUp << 4 | fifthUp)};
+                song.Cell(pattern, row, 3) =
+                    ModCell{kPad, Period(1, chordRoot % 12), 0x0, static_cast<u8>(thirdUp << 4 | fifthUp)};
             else
                 song.Cell(pattern, row, 3) = ModCell{0, 0, 0x0, static_cast<u8>(thirdUp << 4 | fifthUp)};
         }

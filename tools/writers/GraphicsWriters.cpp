@@ -6,7 +6,7 @@
 namespace
 {
 
-constexpr u32 kFrameSetHead = 28; // pixel offset, 4 bytes, 20-byte header
+constexpr u32 kFrameSetHead = 28;  // pixel offset, 4 bytes, 20-byte header
 
 // Words of one row: commands for the low 15 bits of every tile.
 void RowCommands(const std::vector<u16>& low, CByteWriter& out)
@@ -52,7 +52,7 @@ void RowFlagRuns(const std::vector<bool>& high, CByteWriter& out)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<u8> FrameSetRecordBytes(const SFrameSetDesc& set)
 {

@@ -12,8 +12,8 @@
 struct SFrameSetDesc
 {
     u8 width = 0, height = 0;
-    u16 angle = 0;  // hit-box angle, 8.8 (the high byte is the angle)
-    u16 length = 0; // hit-box length
+    u16 angle = 0;   // hit-box angle, 8.8 (the high byte is the angle)
+    u16 length = 0;  // hit-box length
     std::vector<std::vector<u8>> frames;
 };
 
@@ -34,9 +34,9 @@ std::vector<u8> SpriteRecordBytes(i16 frameSetId, u8 flags, u8 bank,
 using TilePixels = std::array<u8, 64>;
 struct STileSetFiles
 {
-    std::vector<u8> brk;     // u32 tile count, then 32 bytes a tile (low nibble the left pixel)
-    std::vector<u8> brkPals; // one attribute byte a tile: bit 7 transparent, bits 0-6 the palette
-    std::vector<u8> pals;    // 16-colour palettes of little-endian RGB565 colours
+    std::vector<u8> brk;      // u32 tile count, then 32 bytes a tile (low nibble the left pixel)
+    std::vector<u8> brkPals;  // one attribute byte a tile: bit 7 transparent, bits 0-6 the palette
+    std::vector<u8> pals;     // 16-colour palettes of little-endian RGB565 colours
 };
 STileSetFiles TileSetFiles(const std::vector<TilePixels>& tiles, const std::vector<u8>& attributes,
                            const std::vector<std::array<u16, 16>>& palettes);
@@ -44,9 +44,9 @@ STileSetFiles TileSetFiles(const std::vector<TilePixels>& tiles, const std::vect
 // One layer record.
 struct SLayerDesc
 {
-    bool gameLevel = true; // the leading main-layer word is written
+    bool gameLevel = true;  // the leading main-layer word is written
     u8 mainLayer = 0;
-    u32 flags = 0; // kHasMap and kCompressed are set from tiles and compress
+    u32 flags = 0;  // kHasMap and kCompressed are set from tiles and compress
     u8 red = 0, green = 0, blue = 0;
     i32 x = 0, y = 0, z = 0;
     u32 horizontalRepeat = 1, verticalRepeat = 1;
@@ -54,7 +54,7 @@ struct SLayerDesc
     u16 depth = 0;
     u8 blend = 0;
     u8 detail = 0;
-    std::vector<i16> tiles; // rows x columns tile words; empty: no map
+    std::vector<i16> tiles;  // rows x columns tile words; empty: no map
     bool compress = false;
 };
 std::vector<u8> LayerRecordBytes(const SLayerDesc& layer);

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <queue>
 
-namespace {
+namespace
+{
 
 constexpr u32 kGroupSmall = 344;
 constexpr u32 kGroupLarge = 372;
@@ -51,7 +52,8 @@ ExtraCode LengthCode(u32 i)
 // one before. Enough codes for the largest table.
 const std::vector<ExtraCode>& DistanceCodes()
 {
-    static const std::vector<ExtraCode> codes = [] {
+    static const std::vector<ExtraCode> codes = []
+    {
         std::vector<ExtraCode> c;
         u32 base = 5;
         for (u32 j = 0; j + 6 < kDistCount[0]; ++j)
@@ -131,8 +133,10 @@ std::vector<u8> CodeLengths(std::vector<u32> freq, u32 limit)
             q.push({freq[s], s});
         while (q.size() > 1)
         {
-            const Item a = q.top(); q.pop();
-            const Item b = q.top(); q.pop();
+            const Item a = q.top();
+            q.pop();
+            const Item b = q.top();
+            q.pop();
             parent[a.second] = next;
             parent[b.second] = next;
             q.push({a.first + b.first, next++});
@@ -194,27 +198,43 @@ bool LengthSymbol(u32 len, bool use285, u32& sym, u32& extra, u32& bits)
 {
     if (use285)
     {
-        sym = 285; extra = len - 1; bits = 5;
+        sym = 285;
+        extra = len - 1;
+        bits = 5;
         return len >= 1 && len <= 32;
     }
-    bits = 0; extra = 0;
-    if (len >= 2 && len <= 10) { sym = 255 + len; return true; }
+    bits = 0;
+    extra = 0;
+    if (len >= 2 && len <= 10)
+    {
+        sym = 255 + len;
+        return true;
+    }
     for (u32 i = 0; i < kLengthCodes; ++i)
     {
         const ExtraCode c = LengthCode(i);
         if (len >= c.base && len < c.base + (1u << c.bits))
         {
-            sym = 266 + i; extra = len - c.base; bits = c.bits;
+            sym = 266 + i;
+            extra = len - c.base;
+            bits = c.bits;
             return true;
         }
     }
-    if (len >= 259 && len <= 33026) { sym = 286; extra = len - 259; bits = 15; return true; }
+    if (len >= 259 && len <= 33026)
+    {
+        sym = 286;
+        extra = len - 259;
+        bits = 15;
+        return true;
+    }
     return false;
 }
 
 void DistanceExtra(u32 sym, u32 dist, u32& extra, u32& bits)
 {
-    extra = 0; bits = 0;
+    extra = 0;
+    bits = 0;
     if (sym < 6)
         return;
     const ExtraCode& c = DistanceCodes()[sym - 6];
@@ -251,9 +271,19 @@ std::vector<Coded> Symbolize(const std::vector<ImpToken>& tokens, u32 mode, u32&
         Coded c{group, 0, 0, 0, 3, 0, 0, 0};
         switch (t.kind)
         {
-        case ImpToken::kLiteral: c.lit = t.value; ++output; break;
-        case ImpToken::kSwitch: c.lit = 256; ++group; break;
-        case ImpToken::kDelta: c.lit = 287; c.litExtra = t.value & 7; c.litBits = 3; break;
+        case ImpToken::kLiteral:
+            c.lit = t.value;
+            ++output;
+            break;
+        case ImpToken::kSwitch:
+            c.lit = 256;
+            ++group;
+            break;
+        case ImpToken::kDelta:
+            c.lit = 287;
+            c.litExtra = t.value & 7;
+            c.litBits = 3;
+            break;
         case ImpToken::kMatch:
         {
             LengthSymbol(t.length, t.use285, c.lit, c.litExtra, c.litBits);
@@ -360,8 +390,16 @@ void PutCodeLengths(BitWriter& w, const std::vector<u8>& table, u32 groupSize)
         // Bijective base 2, least significant digit first: digit v adds (v + 1) * k.
         while (run > 0)
         {
-            if (run & 1) { w.Put(0, 5); run = (run - 1) / 2; }
-            else { w.Put(1, 5); run = (run - 2) / 2; }
+            if (run & 1)
+            {
+                w.Put(0, 5);
+                run = (run - 1) / 2;
+            }
+            else
+            {
+                w.Put(1, 5);
+                run = (run - 2) / 2;
+            }
         }
     }
     const std::vector<u32> codes = CanonicalCodes(pre.data(), 21);
@@ -387,7 +425,8 @@ void PutHuffmanBlock(BitWriter& w, const std::vector<ImpToken>& tokens, u32 mode
         for (u32 g = 0; g < groups; ++g)
         {
             std::vector<u32> lit(288, 0);
-            std::vector<u32> dist[3] = {std::vector<u32>(42, 0), std::vector<u32>(14, 0), std::vector<u32>(28, 0)};
+            std::vector<u32> dist[3] = {std::vector<u32>(42, 0), std::vector<u32>(14, 0),
+                                        std::vector<u32>(28, 0)};
             for (const Coded& c : coded)
             {
                 if (c.group != g)
@@ -497,7 +536,11 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
         u8 mark = 0;
         while (mi < markers.size() && markers[mi].first <= i)
         {
-            if (markers[mi].first == i) { marked = true; mark = markers[mi].second; }
+            if (markers[mi].first == i)
+            {
+                marked = true;
+                mark = markers[mi].second;
+            }
             ++mi;
         }
         if (marked)
@@ -520,7 +563,11 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
                     u32 len = 0;
                     while (len < room && d[p + len] == d[i + len])
                         ++len;
-                    if (len > bestLen) { bestLen = len; bestDist = dist; }
+                    if (len > bestLen)
+                    {
+                        bestLen = len;
+                        bestDist = dist;
+                    }
                 }
             }
             if (bestLen < 3 && mode >= 2)
@@ -528,7 +575,8 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
                 for (u32 dist = 1; dist <= MaxDistance(kDistCount[1]) && dist <= i - oldest; ++dist)
                     if (d[i - dist] == d[i] && d[i - dist + 1] == d[i + 1])
                     {
-                        bestLen = 2; bestDist = dist;
+                        bestLen = 2;
+                        bestDist = dist;
                         break;
                     }
             }
@@ -577,7 +625,11 @@ void SpreadGroups(std::vector<ImpToken>& tokens, u32 groups)
     tokens.swap(out);
 }
 
-void PutU16(std::vector<u8>& v, size_t at, u16 x) { v[at] = static_cast<u8>(x); v[at + 1] = static_cast<u8>(x >> 8); }
+void PutU16(std::vector<u8>& v, size_t at, u16 x)
+{
+    v[at] = static_cast<u8>(x);
+    v[at + 1] = static_cast<u8>(x >> 8);
+}
 void PutU32(std::vector<u8>& v, size_t at, u32 x)
 {
     for (int i = 0; i < 4; ++i)
@@ -715,7 +767,8 @@ std::vector<u8> ImpEncodeCalls(const std::vector<u8>& data, u8 flags)
         }
         else
         {
-            const i64 y = static_cast<i32>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24));
+            const i64 y =
+                static_cast<i32>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24));
             i64 x = y;
             if (y >= -static_cast<i64>(o) && y < z - o)
                 x = y + o;

@@ -15,36 +15,63 @@
 
 struct ImpToken
 {
-    enum Kind : u8 { kLiteral, kMatch, kDelta, kSwitch };
+    enum Kind : u8
+    {
+        kLiteral,
+        kMatch,
+        kDelta,
+        kSwitch
+    };
     Kind kind = kLiteral;
-    u8 value = 0;        // literal byte, or the delta distance (0-7)
-    u32 length = 0;      // match length
-    u32 distance = 0;    // match distance
-    i32 distSymbol = -1; // force a distance symbol (0 and 1: the recent distances)
-    bool use285 = false; // code the length with symbol 285 (lengths 1-32)
+    u8 value = 0;         // literal byte, or the delta distance (0-7)
+    u32 length = 0;       // match length
+    u32 distance = 0;     // match distance
+    i32 distSymbol = -1;  // force a distance symbol (0 and 1: the recent distances)
+    bool use285 = false;  // code the length with symbol 285 (lengths 1-32)
 
-    static ImpToken Literal(u8 b) { ImpToken t; t.value = b; return t; }
+    static ImpToken Literal(u8 b)
+    {
+        ImpToken t;
+        t.value = b;
+        return t;
+    }
     static ImpToken Match(u32 len, u32 dist, i32 sym = -1)
     {
-        ImpToken t; t.kind = kMatch; t.length = len; t.distance = dist; t.distSymbol = sym; return t;
+        ImpToken t;
+        t.kind = kMatch;
+        t.length = len;
+        t.distance = dist;
+        t.distSymbol = sym;
+        return t;
     }
-    static ImpToken Delta(u8 d) { ImpToken t; t.kind = kDelta; t.value = d; return t; }
-    static ImpToken Switch() { ImpToken t; t.kind = kSwitch; return t; }
+    static ImpToken Delta(u8 d)
+    {
+        ImpToken t;
+        t.kind = kDelta;
+        t.value = d;
+        return t;
+    }
+    static ImpToken Switch()
+    {
+        ImpToken t;
+        t.kind = kSwitch;
+        return t;
+    }
 };
 
 // One block of a chain as it is coded.
 struct ImpBlock
 {
-    u8 type = 1;      // 1, 3: Huffman-coded; 0, 2: stored
-    u8 mode = 2;      // number of distance tables (1-3)
+    u8 type = 1;                  // 1, 3: Huffman-coded; 0, 2: stored
+    u8 mode = 2;                  // number of distance tables (1-3)
     bool defaultLengths = false;  // table group count 0
-    u8 row = 0;       // window size (blocks after the first)
+    u8 row = 0;                   // window size (blocks after the first)
     u8 col = 0;
     bool last = false;
     std::vector<ImpToken> tokens;  // kSwitch tokens start the next table group
     std::vector<u8> stored;
-    i64 lengthField = -1;          // unpacked length written (default: the real one)
-    std::vector<u8> raw;           // when not empty: the block's bytes as they stand
+    i64 lengthField = -1;  // unpacked length written (default: the real one)
+    std::vector<u8> raw;   // when not empty: the block's bytes as they stand
 };
 
 struct ImpChainOptions
@@ -54,27 +81,27 @@ struct ImpChainOptions
     std::vector<u8> types;  // per block, overriding type (cycled)
     u8 mode = 2;
     bool defaultLengths = false;
-    u8 groups = 1;          // table groups per coded block (switches spread over its tokens)
+    u8 groups = 1;  // table groups per coded block (switches spread over its tokens)
     u8 row = 0;
     u8 col = 0;
     bool matches = true;
-    bool use285 = false;    // lengths 11-32 through symbol 285
+    bool use285 = false;                           // lengths 11-32 through symbol 285
     std::vector<std::pair<u32, u8>> deltaMarkers;  // (position in the chain's output, distance)
-    std::vector<ImpBlock> manualBlocks;  // when not empty: these blocks, as given
+    std::vector<ImpBlock> manualBlocks;            // when not empty: these blocks, as given
 };
 
 struct ImpFileSpec
 {
     std::string name = "file";
     std::vector<u8> data;
-    u8 flags = 0;          // entry byte 11: 2 = 16-bit call filter, 4 = 32-bit call filter
+    u8 flags = 0;  // entry byte 11: 2 = 16-bit call filter, 4 = 32-bit call filter
     u16 method = 0;
-    u32 chain = 0;         // files of one chain are solid, in this order
-    u16 fieldLength = 0;   // length of the field after the local header
-    u8 extraA = 0;         // sizes of the entry's unread fields
+    u32 chain = 0;        // files of one chain are solid, in this order
+    u16 fieldLength = 0;  // length of the field after the local header
+    u8 extraA = 0;        // sizes of the entry's unread fields
     u16 extraB = 0;
-    u32 crcXor = 0;        // damage the stored CRC
-    u16 checkXor = 0;      // damage the entry check
+    u32 crcXor = 0;    // damage the stored CRC
+    u16 checkXor = 0;  // damage the entry check
     i64 positionOverride = -1;
 };
 
@@ -87,17 +114,17 @@ struct ImpArchiveSpec
     u16 flags = 0;
     u16 headerCheckXor = 0;
     bool storedDirectory = false;
-    u32 entriesPerDirectoryBlock = 0;     // 0: as many as fit in 8192 bytes
+    u32 entriesPerDirectoryBlock = 0;  // 0: as many as fit in 8192 bytes
     bool defaultDirectoryLengths = false;
 };
 
 struct ImpImage
 {
     std::vector<u8> bytes;
-    std::vector<u8> expected;       // the files' data in directory order
+    std::vector<u8> expected;  // the files' data in directory order
     u32 base = 0;
-    u32 directoryOffset = 0;        // archive offset
-    std::vector<u32> chainStarts;   // image offsets
+    u32 directoryOffset = 0;       // archive offset
+    std::vector<u32> chainStarts;  // image offsets
 };
 
 // The CRC-32 of the ZIP standard.

@@ -133,7 +133,8 @@ public:
             return;
         const size_t maxLen = std::min<size_t>(D::kMaxMatch, m_end - t);
         u32 chain = 0;
-        for (size_t cand = m_head[Hash(t)]; cand != kNone && chain < kChainLimit; cand = m_prev[cand], ++chain)
+        for (size_t cand = m_head[Hash(t)]; cand != kNone && chain < kChainLimit;
+             cand = m_prev[cand], ++chain)
         {
             if (cand >= t || t - cand > D::kRingSize)
                 break;
@@ -165,7 +166,8 @@ private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
     u32 Hash(size_t i) const
     {
-        return ((m_text[i] << 8) ^ (m_text[i + 1] << 4) ^ m_text[i + 2] ^ (m_text[i + 2] << 10)) & (kHashSize - 1);
+        return ((m_text[i] << 8) ^ (m_text[i + 1] << 4) ^ m_text[i + 2] ^ (m_text[i + 2] << 10)) &
+               (kHashSize - 1);
     }
 
     std::vector<u8> m_text;

@@ -14,14 +14,14 @@ struct ModSample
     std::vector<i8> data;  // an odd length is padded with one zero frame
     i8 finetune = 0;       // -8..7
     u8 volume = 64;
-    u32 loopStart = 0;     // frames (even)
-    u32 loopLength = 0;    // frames (even); 0 or 2 = no loop
+    u32 loopStart = 0;   // frames (even)
+    u32 loopLength = 0;  // frames (even); 0 or 2 = no loop
 };
 
 struct ModCell
 {
-    u8 sample = 0;    // 1..31, 0 = none
-    u16 period = 0;   // 0 = no note
+    u8 sample = 0;   // 1..31, 0 = none
+    u16 period = 0;  // 0 = no note
     u8 effect = 0;
     u8 param = 0;
 };

@@ -8,7 +8,8 @@
 
 bool CPakWriter::Add(const std::string& name, const std::vector<u8>& data, u8 method, std::string* error)
 {
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](const std::string& why)
+    {
         if (error)
             *error = "\"" + name + "\": " + why;
         return false;
@@ -35,7 +36,8 @@ bool CPakWriter::Add(const std::string& name, const std::vector<u8>& data, u8 me
 
 bool CPakWriter::Build(std::vector<u8>* image, std::string* error) const
 {
-    const u64 directoryEnd = CPakFile::kDirectoryOffset + static_cast<u64>(m_entries.size()) * CPakFile::kEntrySize;
+    const u64 directoryEnd =
+        CPakFile::kDirectoryOffset + static_cast<u64>(m_entries.size()) * CPakFile::kEntrySize;
     u64 total = directoryEnd;
     for (const Entry& e : m_entries)
         total += e.packed.size();

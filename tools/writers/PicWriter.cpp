@@ -35,7 +35,8 @@ constexpr u8 kFrame = 3;
 
 std::vector<u8> WritePic(const SPicture& picture)
 {
-    if (picture.width > 255 || picture.height > 255 || picture.pixels.size() != picture.width * picture.height)
+    if (picture.width > 255 || picture.height > 255 ||
+        picture.pixels.size() != picture.width * picture.height)
     {
         return {};
     }
@@ -65,7 +66,8 @@ SPicture MakeLoadingPicture()
     picture.palette[kText] = 0xFFFF;        // white
     picture.palette[kFrame] = 0x4A7F;       // light blue
     picture.pixels.assign(picture.width * picture.height, kBackground);
-    auto put = [&picture](u32 x, u32 y, u8 index) {
+    auto put = [&picture](u32 x, u32 y, u8 index)
+    {
         if (x < picture.width && y < picture.height)
         {
             picture.pixels[y * picture.width + x] = index;

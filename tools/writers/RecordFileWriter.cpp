@@ -20,7 +20,8 @@ std::vector<u8> CRecordFileWriter::Build() const
         out.U32(at - base);
         at += static_cast<u32>(body.size());
     }
-    for (const std::vector<u8>& body : m_records) out.Bytes(body);
+    for (const std::vector<u8>& body : m_records)
+        out.Bytes(body);
     out.PatchU32(0, static_cast<u32>(out.Size()));
     return out.Take();
 }
@@ -28,6 +29,7 @@ std::vector<u8> CRecordFileWriter::Build() const
 std::vector<u8> CRecordFileWriter::Build(u32 offsetMode, const std::vector<std::vector<u8>>& records)
 {
     CRecordFileWriter writer(offsetMode);
-    for (const std::vector<u8>& body : records) writer.Add(body);
+    for (const std::vector<u8>& body : records)
+        writer.Add(body);
     return writer.Build();
 }

@@ -101,7 +101,8 @@ TEST(Application, QuitCodes)
     {
         QuitCode code;
         u8 number;
-    } codes[] = {{kQuitNone, 0}, {kQuitMenu, 1}, {kQuitNoFrameBuffer, 2}, {kQuitNoMemory, 3}, {kQuitNoPackage, 5}};
+    } codes[] = {
+        {kQuitNone, 0}, {kQuitMenu, 1}, {kQuitNoFrameBuffer, 2}, {kQuitNoMemory, 3}, {kQuitNoPackage, 5}};
     for (const auto& c : codes)
         EXPECT_EQ(static_cast<u8>(c.code), c.number);
 }
@@ -113,7 +114,7 @@ TEST(Application, ValueIds)
     {
         ValueId id;
         i32 number;
-    } ids[] = {{kValueEffectsVolume, 50}, {kValueMusicVolume, 51}, {kValueOption, 52},
+    } ids[] = {{kValueEffectsVolume, 50}, {kValueMusicVolume, 51},  {kValueOption, 52},
                {kValueLanguage, 54},      {kValueSettingsWord, 55}, {kValueHostKey, 56}};
     for (const auto& v : ids)
         EXPECT_EQ(static_cast<i32>(v.id), v.number);
@@ -131,7 +132,7 @@ TEST_F(EngineFixture, ValueTable)
     EXPECT_EQ(app.GetValue(kValueHostKey, 24), 0);           // past the key table
     EXPECT_EQ(app.GetValue(kValueEffectsVolume, 0), 0);      // no sound manager
     EXPECT_EQ(app.GetValue(53, 0), 0);                       // an id nobody answers
-    app.SetValue(kValueHostKey, 7, kKeyFire);  // not settable
+    app.SetValue(kValueHostKey, 7, kKeyFire);                // not settable
     EXPECT_EQ(app.GetValue(kValueHostKey, kKeyFire), 0x51);
 }
 
@@ -374,11 +375,11 @@ TEST(Application, SpriteBankAccessorsStayInTheData)
         {1, 0, nullptr, nullptr, 0},  // 11 bytes: no header, no frame count
         {0, 1, app.GetSpriteRecord(0, 1) + 8, nullptr, 2},
         {0, 2, app.GetSpriteRecord(0, 2) + 8, nullptr, -2},
-        {2, 0, nullptr, nullptr, 0},       // past the count
-        {-1, 0, nullptr, nullptr, 0},      // negative id
+        {2, 0, nullptr, nullptr, 0},           // past the count
+        {-1, 0, nullptr, nullptr, 0},          // negative id
         {0x10000, 0, rec0 + 8, rec0 + 28, 2},  // the id is 16-bit
-        {0, 3, nullptr, nullptr, 0},       // bank not loaded
-        {0, 4, nullptr, nullptr, 0},       // no such bank
+        {0, 3, nullptr, nullptr, 0},           // bank not loaded
+        {0, 4, nullptr, nullptr, 0},           // no such bank
     };
     for (const Case& c : cases)
     {
