@@ -4,9 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include "engine/ByteStream.h"
 #include "engine/CEngine.h"
@@ -162,9 +160,9 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile)
     ASSERT_TRUE(options.Save(&app));
     const std::vector<u8> before = folder.ReadRaw("game.cfg");
     // A folder in the temporary file's place makes the write fail.
-    ASSERT_EQ(0, mkdir(folder.Path("game.cfg.tmp").c_str(), 0700));
+    ASSERT_TRUE(std::filesystem::create_directory(folder.Path("game.cfg.tmp")));
     options.effectsVolume = 3;
     EXPECT_FALSE(options.Save(&app));
     EXPECT_EQ(folder.ReadRaw("game.cfg"), before);
-    rmdir(folder.Path("game.cfg.tmp").c_str());
+    std::filesystem::remove(folder.Path("game.cfg.tmp"));
 }

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
+#include "platform/Process.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/PakWriter.h"
@@ -26,18 +26,7 @@ struct SRun
 SRun RunProgram(const std::string& command)
 {
     SRun run;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return run;
-    }
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr)
-    {
-        run.output += chunk;
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = RunCommand(command + " 2>&1", &run.output);
     return run;
 }
 
@@ -77,7 +66,8 @@ TEST_F(ProgramTest, RunsAFewFramesInEachModeAndSavesTheSettings)
     for (const char* mode : {"1", "3", "0"})
     {
         fs::remove(folder_ / "data" / "game.cfg");
-        const SRun run = RunProgram(Zarnix("--data " + (folder_ / "data").string() + " --mode " + mode + " --frames 3"));
+        const SRun run =
+            RunProgram(Zarnix("--data " + (folder_ / "data").string() + " --mode " + mode + " --frames 3"));
         EXPECT_EQ(run.status, 0) << "mode " << mode << ": " << run.output;
         EXPECT_TRUE(fs::exists(folder_ / "data" / "game.cfg")) << "mode " << mode;
     }
@@ -87,15 +77,16 @@ TEST_F(ProgramTest, MissingPackageEndsWithTheMessageAndWritesNoSettings)
 {
     const SRun run = RunProgram(Zarnix("--data " + (folder_ / "empty").string() + " --mode 1 --frames 3"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("Game files are corrupted.\nPlease reinstall the game."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Game files are corrupted.\nPlease reinstall the game."), std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(folder_ / "empty" / "game.cfg"));
     EXPECT_EQ(RunProgram(Zarnix("--mode 9")).status, 2);
 }
 
 TEST_F(ProgramTest, ReplayIsTheSameOnEveryRun)
 {
-    const std::string args = "--data " + (folder_ / "data").string() + " --seed 1234 --frames 40 --capture-every 16 --out " +
-                             folder_.string();
+    const std::string args = "--data " + (folder_ / "data").string() +
+                             " --seed 1234 --frames 40 --capture-every 16 --out " + folder_.string();
     const SRun first = RunProgram(Replay(args));
     const SRun second = RunProgram(Replay(args));
     ASSERT_EQ(first.status, 0) << first.output;
@@ -117,14 +108,17 @@ TEST_F(ProgramTest, ReplayTakesAKeyScript)
     const fs::path keys = folder_ / "keys.txt";
     std::FILE* file = std::fopen(keys.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    std::fputs("# fire held, then left by its host key\n2 down 20\n5 down vk:37\n9 up vk:37\n12 up 20\n", file);
+    std::fputs("# fire held, then left by its host key\n2 down 20\n5 down vk:37\n9 up vk:37\n12 up 20\n",
+               file);
     std::fclose(file);
-    const std::string args = "--data " + (folder_ / "data").string() + " --seed 99 --frames 15 --keys " + keys.string();
+    const std::string args =
+        "--data " + (folder_ / "data").string() + " --seed 99 --frames 15 --keys " + keys.string();
     const SRun first = RunProgram(Replay(args));
     const SRun second = RunProgram(Replay(args));
     ASSERT_EQ(first.status, 0) << first.output;
     // Frames and hash agree; only the timing may differ.
-    const auto framesAndHash = [](const std::string& out) { return out.substr(0, out.find(" ms_per_frame")); };
+    const auto framesAndHash = [](const std::string& out)
+    { return out.substr(0, out.find(" ms_per_frame")); };
     EXPECT_EQ(framesAndHash(first.output).substr(0, 10), "frames=15 ");
     EXPECT_EQ(framesAndHash(first.output), framesAndHash(second.output));
     const fs::path bad = folder_ / "bad.txt";
@@ -132,8 +126,11 @@ TEST_F(ProgramTest, ReplayTakesAKeyScript)
     ASSERT_NE(file, nullptr);
     std::fputs("3 sideways 4\n", file);
     std::fclose(file);
-    const SRun refused = RunProgram(Replay("--data " + (folder_ / "data").string() + " --seed 1 --frames 1 --keys " + bad.string()));
+    const SRun refused = RunProgram(
+        Replay("--data " + (folder_ / "data").string() + " --seed 1 --frames 1 --keys " + bad.string()));
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.output.find("line 1"), std::string::npos) << refused.output;
-    EXPECT_EQ(RunProgram(Replay("--data x --seed 1 --frames 1 --keys " + (folder_ / "none.txt").string())).status, 1);
+    EXPECT_EQ(
+        RunProgram(Replay("--data x --seed 1 --frames 1 --keys " + (folder_ / "none.txt").string())).status,
+        1);
 }

@@ -1,5 +1,6 @@
 // The zpak program, run as a user would.
 #include "engine/CPakFile.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -43,15 +42,8 @@ protected:
         const std::string command = "cd '" + m_dir + "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:exitcode=86\" " +
                                     "UBSAN_OPTIONS=\"$UBSAN_OPTIONS:exitcode=87\" '" + m_tool + "' " + args +
                                     " 2>'" + errFile + "'";
-        std::FILE* p = popen(command.c_str(), "r");
-        if (!p)
-            return -1;
         std::string text;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            text.append(buf, n);
-        const int status = pclose(p);
+        const int status = RunCommand(command, &text);
         if (out)
             *out = text;
         if (err)
@@ -59,7 +51,7 @@ protected:
             const Bytes e = Read("stderr.txt");
             err->assign(e.begin(), e.end());
         }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
     void Write(const std::string& name, const Bytes& data) { m_folder.WriteRaw(name, data); }
     Bytes Read(const std::string& name) { return m_folder.ReadRaw(name); }
@@ -94,7 +86,7 @@ TEST_F(Zpak, PackListExtractRoundTrip)
     const Bytes a = Sample(12345, 1), b = Sample(7, 2), c = Sample(70000, 3);
     Write("a.dat", a);
     Write("b.dat", b);
-    ASSERT_EQ(::mkdir((m_dir + "/sub").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(m_dir + "/sub"));
     Write("sub/c.dat", c);
     for (const char* method : {"0", "2"})
     {
