@@ -21,4 +21,11 @@ public:
     virtual void SpawnObjects(int number) { (void)number; }  // slot 16
     CObjectList* GetObjectList() const { return nullptr; }
     CLayerList* GetLayerList() const { return nullptr; }
+
+    // Play area (24.8 level coordinates): clamps movement and the camera.
+    // The frame buffer's size until a level file sets its own.
+    i32 playLeft = 0;
+    i32 playTop = 0;
+    i32 playRight = 304 * 256;
+    i32 playBottom = 336 * 256;
 };

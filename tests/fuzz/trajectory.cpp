@@ -1,0 +1,87 @@
+// Trajectory files from arbitrary bytes: the input is loaded as a trajectory
+// file (one factory per record) and, whole, read as a single path record.
+// Every path is asked for its waypoints and walked over a range of frames,
+// twice (a second walker over the same record); nothing may read outside
+// the input, and every waypoint must lie inside it.
+#include "engine/CEngine.h"
+#include "engine/CHeap.h"
+#include "scene/CTrajectory.h"
+#include "scene/CTrajectorySet.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace
+{
+constexpr u32 kRecordsWalked = 16;
+constexpr int kFrames = 300;
+
+CEngine* Engine()
+{
+    static CEngine* engine = []
+    {
+        auto* e = new CEngine;
+        new CHeap(e);
+        return e;
+    }();
+    return engine;
+}
+
+void Probe(CTrajectory& path, const u8* data, size_t size)
+{
+    const int count = path.GetPointCount();
+    if (count != static_cast<int>(path.GetSegmentCount()) + 1)
+        std::abort();
+    for (const int i : {-1, 0, 1, count - 1, count, 0x7FFF})
+    {
+        i32 x = 0, y = 0, flag1 = 0, flag2 = 0;
+        path.GetPoint(i, &x, &y, &flag1, &flag2);
+        if ((flag1 & ~1) != 0 || (flag2 & ~2) != 0)
+            std::abort();
+        (void)path.GetPointFlags(i);
+        const u8* point = path.GetPointData(i);
+        if (path.GetSegmentCount() > 0 && (point < data || point + 8 > data + size))
+            std::abort();
+    }
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        STrajectoryPoint p;
+        i32 end = 0;
+        path.PositionAt(&p, &end);
+        if (p.z != 0 || (end != 0 && end != 1))
+            std::abort();
+        if (end && !(path.GetFlags() & CTrajectory::kLoop))
+            break;
+    }
+}
+
+void WalkTwice(CTrajectory* path, const u8* data, size_t size)
+{
+    if (!path)
+        return;
+    Probe(*path, data, size);
+    CTrajectory second(*path, -3, 5);
+    Probe(second, data, size);
+    delete path;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    CEngine* engine = Engine();
+    {
+        CTrajectorySet set(engine);
+        if (set.LoadFromMemory(data, size, true))
+        {
+            if (set.ElementCount() != set.Count())
+                std::abort();
+            for (u32 id = 0; id < set.Count() && id < kRecordsWalked; ++id)
+                WalkTwice(set.CreateTrajectory(id, 7, -9), data, size);
+            if (set.CreateTrajectory(set.Count(), 0, 0) || set.CreateTrajectory(CRecordFile::kNone, 0, 0))
+                std::abort();
+        }
+    }
+    CTrajectory raw(engine, CByteCursor(data, size), 100, 200);
+    Probe(raw, data, size);
+    return 0;
+}
