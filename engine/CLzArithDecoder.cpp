@@ -26,7 +26,7 @@ constexpr u32 PositionFrequency(u32 i) { return 10000 / (i + 200); }
 // compiler: for the scaled values 2b and 2b + 1, the index that holds 2b + 1;
 // 2b falls in the same or (when the index starts at 2b + 1) the next one.
 // Every position spans at least two values, so no pair spans more.
-struct SPositionModel
+struct CPositionModel
 {
     static constexpr u32 kRing = CLzArithDecoder::kRingSize;
     static constexpr u32 kTotal = [] {
@@ -40,7 +40,7 @@ struct SPositionModel
     u32 cum[kRing + 1];
     u16 pairIndex[(kTotal + 1) / 2];
 
-    constexpr SPositionModel() : cum(), pairIndex()
+    constexpr CPositionModel() : cum(), pairIndex()
     {
         cum[kRing] = 0;
         for (u32 i = kRing; i >= 1; --i)
@@ -51,7 +51,7 @@ struct SPositionModel
                     pairIndex[x / 2] = static_cast<u16>(i);
     }
 };
-constexpr SPositionModel kPositions{};
+constexpr CPositionModel kPositions{};
 }  // namespace
 
 void CLzArithDecoder::Model::Start()
@@ -172,8 +172,8 @@ private:
 
 // Tops the bit buffer up to at least 56 bits: a whole word at once while
 // eight input bytes remain, else byte by byte with zero bytes past the end.
-// Bits below m_bitCount are zero or the stream's own next bits, so OR-ing
-// the next bytes in again is harmless.
+// The buffer's bits after the first m_bitCount are zero or the stream's own
+// next bits, so OR-ing the next bytes in again is harmless.
 inline void CCoder::Refill()
 {
     if (m_srcEnd - m_src >= 8)
@@ -275,7 +275,7 @@ inline u32 DecodeChar(CCoder& coder, D::Model& model)
 // total is a constant, so the narrowing divides by multiplying.
 inline u32 DecodePosition(CCoder& coder)
 {
-    constexpr u32 kTotal = SPositionModel::kTotal;
+    constexpr u32 kTotal = CPositionModel::kTotal;
     const u32* cum = kPositions.cum;
     const u32 range = coder.Range();
     const u32 x = coder.Target(range, kTotal);
@@ -287,8 +287,9 @@ inline u32 DecodePosition(CCoder& coder)
 
 // The destination doubles as the ring: the last 4096 bytes written are what
 // the ring holds. Before the text, the ring holds its starting fill: 4036
-// spaces and then 60 zero bytes. Bytes go one at a time where the copy
-// overlaps itself, so that it repeats.
+// spaces and then 60 zero bytes. Where the copy overlaps itself, bytes
+// already copied are copied again (a run repeats), so it goes in steps no
+// longer than the distance.
 void CopyMatch(u8* dst, u32 out, u32 distance, u32 length)
 {
     u32 k = 0;
