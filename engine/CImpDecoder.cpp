@@ -38,6 +38,29 @@ u32 Reverse(u32 code, u32 length)
     return r;
 }
 
+// Copies n bytes from distance bytes back; room bytes from to on belong to
+// the buffer. Where the copy overlaps itself, bytes already copied are
+// copied again (a run repeats), so it goes in steps no longer than the
+// distance. With room to spare, the steps of eight bytes may write up to
+// seven bytes past the copy: bytes after the output that nothing has read.
+void CopyMatch(u8* to, u32 distance, u32 n, u32 room)
+{
+    const u8* from = to - distance;
+    if (distance >= 8 && n + 8 <= room)
+    {
+        for (u32 k = 0; k < n; k += 8)
+            std::memcpy(to + k, from + k, 8);
+        return;
+    }
+    if (distance >= n)
+    {
+        std::memcpy(to, from, n);
+        return;
+    }
+    for (; n > 0; --n)
+        *to++ = *from++;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CRC-32
@@ -49,21 +72,35 @@ CImpCrc::CImpCrc()
         u32 c = i;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        m_table[i] = c;
+        m_table[0][i] = c;
     }
+    for (u32 i = 0; i < 256; ++i)
+        for (int k = 1; k < 8; ++k)
+            m_table[k][i] = (m_table[k - 1][i] >> 8) ^ m_table[0][m_table[k - 1][i] & 0xFF];
 }
 
 u32 CImpCrc::Update(u32 crc, const u8* data, u32 size) const
 {
+    // Eight bytes a step: each byte's table carries it over the bytes after
+    // it in the step, and the results add up (XOR) to the bytewise CRC.
+    for (; size >= 8; size -= 8, data += 8)
+    {
+        const u32 a = crc ^ LoadU32(data);
+        const u32 b = LoadU32(data + 4);
+        crc = m_table[7][a & 0xFF] ^ m_table[6][(a >> 8) & 0xFF] ^ m_table[5][(a >> 16) & 0xFF] ^
+              m_table[4][a >> 24] ^ m_table[3][b & 0xFF] ^ m_table[2][(b >> 8) & 0xFF] ^
+              m_table[1][(b >> 16) & 0xFF] ^ m_table[0][b >> 24];
+    }
     for (u32 i = 0; i < size; ++i)
-        crc = m_table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+        crc = m_table[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 
 // ---------------------------------------------------------------- Huffman
 
-bool CImpHuffman::Build(const u8* lengths, int count, int tableBits)
+bool CImpHuffman::Build(const u8* lengths, int count, int tableBits, int fastBits)
 {
+    u32 reversed[kMaxSymbols];
     m_bits = tableBits;
     m_mask = (1u << tableBits) - 1;
     m_nodeCount = 0;
@@ -91,6 +128,7 @@ bool CImpHuffman::Build(const u8* lengths, int count, int tableBits)
         if (code >= (1u << len))
             return false;  // over-subscribed
         const u32 rev = Reverse(code, len);
+        reversed[s] = rev;
         const u32 leaf = static_cast<u32>(s) | (len << 16);
         if (len <= static_cast<u32>(tableBits))
         {
@@ -123,8 +161,79 @@ bool CImpHuffman::Build(const u8* lengths, int count, int tableBits)
             return false;
         *slot = leaf;
     }
+    BuildFast(lengths, reversed, count, fastBits);
     return true;
 }
+
+// Every code of fastBits bits or fewer fills the entries whose low bits are
+// its bits; the others stay kInvalid and go through the tree.
+void CImpHuffman::BuildFast(const u8* lengths, const u32* reversed, int count, int fastBits)
+{
+    const u32 size = 1u << fastBits;
+    m_fastMask = size - 1;
+    for (u32 i = 0; i < size; ++i)
+        m_fast[i] = kInvalid;
+    for (int s = 0; s < count; ++s)
+    {
+        const u32 len = lengths[s];
+        if (len == 0 || len > static_cast<u32>(fastBits))
+            continue;
+        const u32 leaf = static_cast<u32>(s) | (len << 16);
+        for (u32 i = reversed[s]; i < size; i += 1u << len)
+            m_fast[i] = leaf;
+    }
+}
+
+// ---------------------------------------------------------------- bits
+
+// The last bytes one at a time, then zero bytes: past the end of the input
+// the reader sees zeros, and the callers compare the bits consumed with the
+// block's packed size.
+void CImpBitReader::RefillAtEnd()
+{
+    while (m_count <= 56)
+    {
+        const u64 byte = m_pos < m_end ? m_src[m_pos] : 0;
+        m_buffer |= byte << m_count;
+        m_count += 8;
+        ++m_pos;
+    }
+}
+
+namespace {
+
+// Codes longer than the fast table's bits, and invalid ones: the first-level
+// table, then the tree one bit at a time.
+u32 DecodeLongSymbol(CImpBitReader& reader, const CImpHuffman& h, u32 bits)
+{
+    u32 e = h.First(bits);
+    u32 bit = static_cast<u32>(h.TableBits());
+    while (e != CImpHuffman::kInvalid && (e & CImpHuffman::kNodeFlag))
+    {
+        if (bit >= 16)
+            return CImpHuffman::kInvalid;
+        e = h.Child(e & ~CImpHuffman::kNodeFlag, (bits >> bit) & 1);
+        ++bit;
+    }
+    if (e == CImpHuffman::kInvalid)
+        return e;
+    reader.Drop(e >> 16);
+    return e & 0xFFFF;
+}
+
+// The next symbol of code h, or kInvalid. Codes are matched on the next 16
+// bits before their length is taken.
+inline u32 DecodeSymbol(CImpBitReader& reader, const CImpHuffman& h)
+{
+    const u32 bits = reader.Peek(16);
+    const u32 e = h.Fast(bits);
+    if (e == CImpHuffman::kInvalid)
+        return DecodeLongSymbol(reader, h, bits);
+    reader.Drop(e >> 16);
+    return e & 0xFFFF;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- decoder
 
@@ -155,52 +264,6 @@ void CImpDecoder::FreeHistory()
     m_history = nullptr;
     m_capacity = 0;
     m_fill = 0;
-}
-
-void CImpDecoder::BitsAt(u32 bytePosition)
-{
-    m_in->Seek(static_cast<i32>(bytePosition), 2);
-    m_chunkLen = 0;
-    m_chunkPos = 0;
-    m_bitBuffer = 0;
-    m_bitCount = 0;
-    m_bytesFed = 0;
-}
-
-// Past the end of the input the reader sees zero bytes; the callers compare
-// the bits consumed with the block's packed size.
-void CImpDecoder::Fill(u32 n)
-{
-    while (m_bitCount < n && m_bitCount < 25)
-    {
-        if (m_chunkPos == m_chunkLen)
-        {
-            m_chunkLen = m_in->Read(m_chunk, 1, sizeof(m_chunk));
-            m_chunkPos = 0;
-        }
-        const u32 byte = m_chunkPos < m_chunkLen ? m_chunk[m_chunkPos++] : 0;
-        m_bitBuffer |= byte << m_bitCount;
-        m_bitCount += 8;
-        ++m_bytesFed;
-    }
-}
-
-u32 CImpDecoder::DecodeSymbol(const CImpHuffman& h)
-{
-    const u32 bits = Peek(16);
-    u32 e = h.First(bits);
-    u32 bit = static_cast<u32>(h.TableBits());
-    while (e != CImpHuffman::kInvalid && (e & CImpHuffman::kNodeFlag))
-    {
-        if (bit >= 16)
-            return CImpHuffman::kInvalid;
-        e = h.Child(e & ~CImpHuffman::kNodeFlag, (bits >> bit) & 1);
-        ++bit;
-    }
-    if (e == CImpHuffman::kInvalid)
-        return e;
-    Drop(e >> 16);
-    return e & 0xFFFF;
 }
 
 void CImpDecoder::SetDefaultLengths(u8* lengths, u32 outputEnd) const
@@ -252,7 +315,7 @@ i32 CImpDecoder::ReadCodeLengths(u32 groups, u32 groupSize)
             return kImpBadStream;
         }
     }
-    if (!m_pre.Build(pre, 21, 6))
+    if (!m_pre.Build(pre, 21, 6, 6))
         return kImpBadStream;
 
     // Rows of lengths, each coded against the row above.
@@ -264,7 +327,7 @@ i32 CImpDecoder::ReadCodeLengths(u32 groups, u32 groupSize)
     constexpr u32 kRunCap = 1u << 16;
     while (i < total)
     {
-        const u32 s = DecodeSymbol(m_pre);
+        const u32 s = DecodeSymbol(m_bits, m_pre);
         if (s == CImpHuffman::kInvalid)
             return kImpBadStream;
         if (s <= 16)
@@ -310,15 +373,15 @@ i32 CImpDecoder::ReadCodeLengths(u32 groups, u32 groupSize)
 
 i32 CImpDecoder::BuildGroupTables(const u8* lengths, u32 mode)
 {
-    if (!m_lit.Build(lengths, kLitSymbols, 9))
+    if (!m_lit.Build(lengths, kLitSymbols, 9, 11))
         return kImpBadStream;
     for (u32 t = 0; t < mode; ++t)
-        if (!m_dist[t].Build(lengths + m_distOffset[t], static_cast<int>(m_distCount[t]), 7))
+        if (!m_dist[t].Build(lengths + m_distOffset[t], static_cast<int>(m_distCount[t]), 7, 10))
             return kImpBadStream;
     return 0;
 }
 
-i32 CImpDecoder::DecodeHuffmanBlock(u8* out, u32 start, u32 length, u64 bitLimit, bool forFile)
+i32 CImpDecoder::DecodeHuffmanBlock(u8* out, u32 start, u32 length, u32 capacity, u64 bitLimit, bool forFile)
 {
     const u32 mode = Bits(2);
     if (mode == 0)
@@ -337,103 +400,121 @@ i32 CImpDecoder::DecodeHuffmanBlock(u8* out, u32 start, u32 length, u64 bitLimit
     {
         return r;
     }
-    u32 group = 0;
     if (const i32 r = BuildGroupTables(lengths, mode); r < 0)
         return r;
     if (forFile)
         m_regionCount = 0;
+    return DecodeCodes(out, start, length, capacity, bitLimit, forFile, lengths, groups, groupSize, mode);
+}
 
+// The symbols of a block until its length is reached. The bit reader is
+// copied into a local for the loop, where the compiler can keep it in
+// registers (the bytes written could be any object's bytes as far as it
+// knows), and copied back at the end.
+i32 CImpDecoder::DecodeCodes(u8* out, u32 start, u32 length, u32 capacity, u64 bitLimit, bool forFile,
+                             const u8* lengths, u32 groups, u32 groupSize, u32 mode)
+{
+    CImpBitReader bits = m_bits;
     const u32 end = start + length;
     u32 pos = start;
-    u32 lastDist = 0;
-    u32 prevDist = 0;
-    while (pos < end)
-    {
-        if (BitsConsumed() > bitLimit)
-            return kImpBadStream;
-        const u32 sym = DecodeSymbol(m_lit);
-        if (sym == CImpHuffman::kInvalid)
-            break;
-        if (sym < 256)
+    auto run = [&]() -> i32 {
+        u32 group = 0;
+        u32 lastDist = 0;
+        u32 prevDist = 0;
+        while (pos < end)
         {
-            out[pos++] = static_cast<u8>(sym);
-            continue;
-        }
-        if (sym == 256)
-        {
-            if (++group >= (groups == 0 ? 1 : groups))
+            if (bits.Consumed() > bitLimit)
+                return kImpBadStream;
+            const u32 sym = DecodeSymbol(bits, m_lit);
+            if (sym == CImpHuffman::kInvalid)
                 break;
-            if (const i32 r = BuildGroupTables(lengths + group * groupSize, mode); r < 0)
-                return r;
-            continue;
-        }
-        if (sym == 287)
-        {
-            const u32 d = Bits(3);
-            if (!forFile)
+            if (sym < 256)
+            {
+                out[pos++] = static_cast<u8>(sym);
                 continue;
-            if (m_regionCount > 0 && m_regions[m_regionCount - 1].start == pos)
-                m_regions[m_regionCount - 1].distance = d;  // the earlier region is empty
+            }
+            if (sym == 256)
+            {
+                if (++group >= (groups == 0 ? 1 : groups))
+                    break;
+                if (const i32 r = BuildGroupTables(lengths + group * groupSize, mode); r < 0)
+                    return r;
+                continue;
+            }
+            if (sym == 287)
+            {
+                const u32 d = bits.Bits(3);
+                if (forFile)
+                    AddDeltaRegion(pos, d);
+                continue;
+            }
+            u32 len;
+            if (sym <= 265)
+                len = sym - 255;
+            else if (sym <= 284)
+                len = kLengthBase[sym - 266] + bits.Bits(kLengthExtra[sym - 266]);
+            else if (sym == 285)
+                len = 1 + bits.Bits(5);  // its stored base byte holds 1
+            else
+                len = 259 + bits.Bits(15);
+
+            const u32 table = len == 2 ? 1 : (len == 3 && mode == 3) ? 2 : 0;
+            if (table >= mode)
+                return kImpBadStream;  // a length-2 match in a block with one distance table
+            const u32 dsym = DecodeSymbol(bits, m_dist[table]);
+            if (dsym == CImpHuffman::kInvalid)
+                break;
+            u32 dist;
+            if (dsym == 0)
+            {
+                dist = lastDist;
+            }
+            else if (dsym == 1)
+            {
+                dist = prevDist;
+                prevDist = lastDist;
+                lastDist = dist;
+            }
+            else if (dsym <= 5)
+            {
+                dist = dsym - 1;
+            }
             else
             {
-                if (m_regions.size() <= m_regionCount)
-                    m_regions.resize(m_regionCount + 1);
-                m_regions[m_regionCount++] = DeltaRegion{pos, d};
+                const u32 j = dsym - 6;
+                const u32 k = j / 2;
+                const u32 base = (1u << (k + 2)) + ((j & 1) ? 1u << (k + 1) : 0) + 1;
+                dist = base + bits.Bits(k + 1);
+                prevDist = lastDist;
+                lastDist = dist;
             }
-            continue;
+            if (dist == 0 || dist > pos)
+                return kImpBadDistance;
+            const u32 n = len < end - pos ? len : end - pos;
+            CopyMatch(out + pos, dist, n, capacity - pos);
+            pos += n;
         }
-        u32 len;
-        if (sym <= 265)
-            len = sym - 255;
-        else if (sym <= 284)
-            len = kLengthBase[sym - 266] + Bits(kLengthExtra[sym - 266]);
-        else if (sym == 285)
-            len = 1 + Bits(5);  // its stored base byte holds 1
-        else
-            len = 259 + Bits(15);
+        if (bits.Consumed() > bitLimit)
+            return kImpBadStream;
+        return static_cast<i32>(pos - start);
+    };
+    const i32 result = run();
+    m_bits = bits;
+    return result;
+}
 
-        const u32 table = len == 2 ? 1 : (len == 3 && mode == 3) ? 2 : 0;
-        if (table >= mode)
-            return kImpBadStream;  // a length-2 match in a block with one distance table
-        const u32 dsym = DecodeSymbol(m_dist[table]);
-        if (dsym == CImpHuffman::kInvalid)
-            break;
-        u32 dist;
-        if (dsym == 0)
-        {
-            dist = lastDist;
-        }
-        else if (dsym == 1)
-        {
-            dist = prevDist;
-            prevDist = lastDist;
-            lastDist = dist;
-        }
-        else if (dsym <= 5)
-        {
-            dist = dsym - 1;
-        }
-        else
-        {
-            const u32 j = dsym - 6;
-            const u32 k = j / 2;
-            const u32 base = (1u << (k + 2)) + ((j & 1) ? 1u << (k + 1) : 0) + 1;
-            dist = base + Bits(k + 1);
-            prevDist = lastDist;
-            lastDist = dist;
-        }
-        if (dist == 0 || dist > pos)
-            return kImpBadDistance;
-        const u32 n = len < end - pos ? len : end - pos;
-        const u8* from = out + pos - dist;
-        u8* to = out + pos;
-        for (u32 c = 0; c < n; ++c)
-            to[c] = from[c];  // overlapping copies repeat
-        pos += n;
+// A 287 marker: a delta region from pos with distance d. A marker at the
+// start of the region before it replaces that (empty) region.
+void CImpDecoder::AddDeltaRegion(u32 pos, u32 d)
+{
+    if (m_regionCount > 0 && m_regions[m_regionCount - 1].start == pos)
+    {
+        m_regions[m_regionCount - 1].distance = d;
+        return;
     }
-    if (BitsConsumed() > bitLimit)
-        return kImpBadStream;
-    return static_cast<i32>(pos - start);
+    if (m_regions.size() <= m_regionCount)
+        m_regions.resize(m_regionCount + 1);
+    m_regions[m_regionCount++] = DeltaRegion{pos, d};
 }
 
 // ---------------------------------------------------------------- directory
@@ -458,7 +539,7 @@ i32 CImpDecoder::ReadDirectoryBlock()
     if (type == 1)
     {
         Bits(5);
-        const i32 n = DecodeHuffmanBlock(m_directory, 0, size, static_cast<u64>(packed) * 8, false);
+        const i32 n = DecodeHuffmanBlock(m_directory, 0, size, kDirectoryCapacity, static_cast<u64>(packed) * 8, false);
         if (n < 0)
             return n;
         if (static_cast<u32>(n) != size)
@@ -626,7 +707,7 @@ i32 CImpDecoder::DecodeNextBlock()
     u32 produced;
     if (coded)
     {
-        const i32 n = DecodeHuffmanBlock(m_history, m_fill, length, static_cast<u64>(packed) * 8, true);
+        const i32 n = DecodeHuffmanBlock(m_history, m_fill, length, m_capacity, static_cast<u64>(packed) * 8, true);
         if (n < 0)
             return n;
         produced = static_cast<u32>(n);
@@ -670,11 +751,10 @@ u32 CImpDecoder::FilterCalls(u8* p, u32 n, bool lastPiece)
     u32 i = 0;
     while (i < n)
     {
-        if (p[i] != 0xE8)
-        {
-            ++i;
-            continue;
-        }
+        const void* call = std::memchr(p + i, 0xE8, n - i);
+        if (!call)
+            break;
+        i = static_cast<u32>(static_cast<const u8*>(call) - p);
         if (i + width >= n)
         {
             if (!lastPiece)
@@ -808,6 +888,7 @@ i32 CImpDecoder::Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize
     m_written = 0;
     m_in = &in;
     m_out = &out;
+    m_src = packedSize ? src : nullptr;
     m_inputEnd = packedSize;
     m_chain = ~0ull;
     m_dirLength = 0;

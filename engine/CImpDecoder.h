@@ -40,7 +40,9 @@ public:
     u32 Of(const u8* data, u32 size) const { return ~Update(0xFFFFFFFFu, data, size); }
 
 private:
-    u32 m_table[256];
+    // m_table[0] is the byte table; m_table[k] advances a byte's CRC over k
+    // more zero bytes, so that eight bytes are taken in one step.
+    u32 m_table[8][256];
 };
 
 // Canonical Huffman code with a first-level table and a tree for longer codes.
@@ -50,8 +52,15 @@ public:
     static constexpr int kMaxSymbols = 288;
     static constexpr u32 kInvalid = 0xFFFFFFFFu;
 
+    static constexpr int kMaxFastBits = 11;
+
     // False when the lengths do not form a prefix code (over-subscribed).
-    bool Build(const u8* lengths, int count, int tableBits);
+    // fastBits (tableBits to kMaxFastBits) sizes the table of Fast.
+    bool Build(const u8* lengths, int count, int tableBits, int fastBits);
+    // The leaf (symbol | length << 16) of the code in the low fastBits bits,
+    // or kInvalid when the code is longer or invalid: then the first-level
+    // table and the tree below tell.
+    u32 Fast(u32 bits) const { return m_fast[bits & m_fastMask]; }
     // Entry for the low tableBits bits: a leaf (symbol | length << 16), a
     // node reference (kNodeFlag | index) or kInvalid.
     u32 First(u32 bits) const { return m_first[bits & m_mask]; }
@@ -62,11 +71,70 @@ public:
 
 private:
     static constexpr int kMaxNodes = 2 * kMaxSymbols + 64;
+    void BuildFast(const u8* lengths, const u32* reversed, int count, int fastBits);
+
     u32 m_first[512];
     u32 m_nodes[kMaxNodes][2];
+    u32 m_fast[1 << kMaxFastBits];
     int m_nodeCount = 0;
     int m_bits = 0;
     u32 m_mask = 0;
+    u32 m_fastMask = 0;
+};
+
+// Bit reader, least significant bit first, over the packed image; zero bytes
+// past its end. At most 32 bits are peeked at once.
+class CImpBitReader
+{
+public:
+    void Start(const u8* image, u32 imageSize, u32 bytePosition)
+    {
+        m_src = image;
+        m_end = imageSize;
+        m_start = m_pos = bytePosition;
+        m_buffer = 0;
+        m_count = 0;
+    }
+    u32 Peek(u32 n)
+    {
+        if (m_count < n)
+            Refill();
+        return static_cast<u32>(m_buffer & ((u64{1} << n) - 1));
+    }
+    void Drop(u32 n) { m_buffer >>= n; m_count -= n; }
+    u32 Bits(u32 n) { const u32 v = Peek(n); Drop(n); return v; }
+    // Bits taken since Start.
+    u64 Consumed() const { return (m_pos - m_start) * 8 - m_count; }
+
+private:
+    // Tops the buffer up to at least 56 bits: a whole word at once while
+    // eight image bytes remain. Bits above m_count are zero or the image's
+    // own next bits, so OR-ing the next bytes in again is harmless.
+    void Refill()
+    {
+        if (m_pos + 8 > m_end)
+        {
+            RefillAtEnd();
+            return;
+        }
+        u64 word = 0;
+        for (int i = 7; i >= 0; --i)
+            word = word << 8 | m_src[m_pos + i];
+        m_buffer |= word << m_count;
+        const u32 bytes = (63 - m_count) >> 3;
+        m_pos += bytes;
+        m_count += bytes * 8;
+    }
+    void RefillAtEnd();
+
+    // The next m_count bits at the bottom of m_buffer; the bytes from
+    // m_start to m_pos have gone into it.
+    const u8* m_src = nullptr;
+    u64 m_end = 0;
+    u64 m_start = 0;
+    u64 m_pos = 0;
+    u64 m_buffer = 0;
+    u32 m_count = 0;
 };
 
 class CImpDecoder : public CHeapObject
@@ -94,18 +162,16 @@ private:
     struct Entry;
     struct DeltaRegion { u32 start; u32 distance; };
 
-    // Bit reader (least significant bit first) on the input stream.
-    void BitsAt(u32 bytePosition);
-    void Fill(u32 n);
-    u32 Peek(u32 n) { Fill(n); return n == 0 ? 0 : m_bitBuffer & (0xFFFFFFFFu >> (32 - n)); }
-    void Drop(u32 n) { m_bitBuffer = n >= 32 ? 0 : m_bitBuffer >> n; m_bitCount -= n; }
-    u32 Bits(u32 n) { const u32 v = Peek(n); Drop(n); return v; }
-    u64 BitsConsumed() const { return m_bytesFed * 8 - m_bitCount; }
-    u32 DecodeSymbol(const CImpHuffman& h);
+    void BitsAt(u32 bytePosition) { m_bits.Start(m_src, m_inputEnd, bytePosition); }
+    u32 Bits(u32 n) { return m_bits.Bits(n); }
 
-    // Huffman block into out[start, start + length); returns the bytes
-    // produced (fewer when the block ends early) or a negative code.
-    i32 DecodeHuffmanBlock(u8* out, u32 start, u32 length, u64 bitLimit, bool forFile);
+    // Huffman block into out[start, start + length), whose buffer holds
+    // capacity bytes; returns the bytes produced (fewer when the block ends
+    // early) or a negative code.
+    i32 DecodeHuffmanBlock(u8* out, u32 start, u32 length, u32 capacity, u64 bitLimit, bool forFile);
+    i32 DecodeCodes(u8* out, u32 start, u32 length, u32 capacity, u64 bitLimit, bool forFile, const u8* lengths,
+                    u32 groups, u32 groupSize, u32 mode);
+    void AddDeltaRegion(u32 pos, u32 d);
     i32 ReadCodeLengths(u32 groups, u32 groupSize);
     i32 BuildGroupTables(const u8* lengths, u32 mode);
     void SetDefaultLengths(u8* lengths, u32 outputEnd) const;
@@ -133,13 +199,8 @@ private:
     u32 m_inputEnd = 0;
     u32 m_base = 0;
 
-    // Bit reader.
-    u8 m_chunk[256];
-    u32 m_chunkLen = 0;
-    u32 m_chunkPos = 0;
-    u32 m_bitBuffer = 0;
-    u32 m_bitCount = 0;
-    u64 m_bytesFed = 0;
+    const u8* m_src = nullptr;
+    CImpBitReader m_bits;
 
     // Tables of the Huffman block being decoded.
     CImpHuffman m_lit;

@@ -39,22 +39,11 @@ public:
 
         void Start();
         void Update(u32 sym);
+
+    private:
+        void Halve();
     };
 
 private:
-    u32 NextBit();
-    u32 DecodeIndex(const u32* cum, u32 count);
-    u32 DecodeChar();
-    u32 DecodePosition();
-    void Renormalise();
-    static u32 Scale(u32 value, u32 low, u32 range, u32 total);
-
     Model m_model;
-    u8 m_ring[kRingSize];
-    const u8* m_src = nullptr;
-    u32 m_srcSize = 0;
-    u32 m_srcPos = 0;
-    u32 m_bitBuffer = 0;
-    u32 m_bitMask = 0;
-    u32 m_low = 0, m_high = 0, m_value = 0;
 };

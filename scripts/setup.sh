@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libjpeg-dev libopenmpt-dev libclang-rt-dev)
+          libbenchmark-dev libsdl2-dev libjpeg-dev libopenmpt-dev libclang-rt-dev
+          zlib1g-dev)
 
 install_packages() {
   local missing=()

@@ -1,10 +1,8 @@
-// Method 2 decoding and our encoder on 256 KB of game-like text.
-#include "engine/CLzArithDecoder.h"
+// Our method 2 encoder on 256 KB of game-like text (decoding: DecodeBench.cpp).
 #include "tools/writers/LzArithEncoder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace
@@ -20,21 +18,6 @@ std::vector<u8> Sample()
     }
     return out;
 }
-
-void BM_LzArithDecode(benchmark::State& state)
-{
-    const std::vector<u8> text = Sample();
-    const std::vector<u8> stream = LzArithEncode(text);
-    std::vector<u8> out(text.size());
-    auto decoder = std::make_unique<CLzArithDecoder>();
-    for (auto _ : state)
-    {
-        decoder->Decode(stream.data(), static_cast<u32>(stream.size()), out.data(), static_cast<u32>(out.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_LzArithDecode);
 
 void BM_LzArithEncode(benchmark::State& state)
 {

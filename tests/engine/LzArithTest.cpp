@@ -200,3 +200,46 @@ TEST(LzArith, DamagedStreamsStayInBounds)
     EXPECT_EQ(DecodeAll(garbage, 50000, &ok).size(), 50000u);
     EXPECT_TRUE(ok);
 }
+
+// Matches that reach back before the text read the ring's starting fill:
+// bytes 0-4035 are spaces, 4036-4095 zeros, and the text is written from
+// 4036 on. A match of distance d at ring index r starts at (r - d) mod 4096.
+TEST(LzArith, MatchesBeforeTheTextReadTheRingsStartingFill)
+{
+    using S = LzArithStep;
+    struct Case
+    {
+        const char* what;
+        std::vector<LzArithStep> steps;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        // r = 4036, start 0: three spaces.
+        {"the first space", {S::Match(3, 4036)}, "   "},
+        // start 4095: one zero, then ring 0 and 1.
+        {"the last zero, then the spaces", {S::Match(3, 4037)}, std::string("\0  ", 3)},
+        // start 4036: the five bytes the match itself writes, still zero when read.
+        {"distance 4096", {S::Match(5, 4096)}, std::string(5, '\0')},
+        // start 4093: 4093-4095 zero, then ring 0-4.
+        {"zeros wrapping into spaces", {S::Match(8, 4039)}, std::string("\0\0\0     ", 8)},
+        // r = 4038, start 4038: not written yet.
+        {"after two bytes, distance 4096", {S::Literal('p'), S::Literal('q'), S::Match(4, 4096)},
+         std::string("pq\0\0\0\0", 6)},
+        // r = 4037, start 4034: two spaces, then 'x' and the bytes just copied.
+        {"spaces into the text", {S::Literal('x'), S::Match(6, 3)}, "x  x  x"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const u32 size = static_cast<u32>(c.expected.size());
+        bool ok = false;
+        const std::vector<u8> out = DecodeAll(LzArithEncodeSteps(c.steps, size), size, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.expected);
+    }
+    // A match longer than the text left stops at the text's end.
+    bool ok = false;
+    EXPECT_EQ(DecodeAll(LzArithEncodeSteps({S::Literal('a'), S::Match(10, 1)}, 4), 4, &ok),
+              std::vector<u8>(4, 'a'));
+    EXPECT_TRUE(ok);
+}

@@ -208,3 +208,22 @@ std::vector<u8> LzArithEncode(const u8* data, size_t size)
     coder->Finish();
     return out;
 }
+
+std::vector<u8> LzArithEncodeSteps(const std::vector<LzArithStep>& steps, u32 textSize)
+{
+    std::vector<u8> out(4);
+    StoreU32(out.data(), textSize);
+    auto coder = std::make_unique<CArithEncoder>(&out);
+    for (const LzArithStep& step : steps)
+    {
+        if (step.length == 0)
+        {
+            coder->EncodeChar(step.literal & 0xFF);
+            continue;
+        }
+        coder->EncodeChar(255 - D::kThreshold + step.length);
+        coder->EncodePosition(step.distance - 1);
+    }
+    coder->Finish();
+    return out;
+}
