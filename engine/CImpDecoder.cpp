@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr u32 kHeaderSize = 42;
 constexpr u32 kSearchLimit = 32768;
@@ -24,7 +25,8 @@ constexpr u32 kWindow[3][8] = {
 };
 
 // Match lengths of symbols 266-284: base and extra bits.
-constexpr u16 kLengthBase[19] = {11, 13, 15, 17, 21, 25, 29, 33, 41, 49, 57, 65, 81, 97, 113, 129, 161, 193, 225};
+constexpr u16 kLengthBase[19] = {11, 13, 15, 17, 21,  25,  29,  33,  41, 49,
+                                 57, 65, 81, 97, 113, 129, 161, 193, 225};
 constexpr u8 kLengthExtra[19] = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5};
 
 u32 Reverse(u32 code, u32 length)
@@ -200,7 +202,8 @@ void CImpBitReader::RefillAtEnd()
     }
 }
 
-namespace {
+namespace
+{
 
 // Codes longer than the fast table's bits, and invalid ones: the first-level
 // table, then the tree one bit at a time.
@@ -246,8 +249,7 @@ struct CImpDecoder::Entry
     u32 crc;
 };
 
-CImpDecoder::CImpDecoder()
-    : m_distCount{42, 14, 28}, m_distOffset{288, 330, 344}
+CImpDecoder::CImpDecoder() : m_distCount{42, 14, 28}, m_distOffset{288, 330, 344}
 {
     m_name[0] = 0;
 }
@@ -417,7 +419,8 @@ i32 CImpDecoder::DecodeCodes(u8* out, u32 start, u32 length, u32 capacity, u64 b
     CImpBitReader bits = m_bits;
     const u32 end = start + length;
     u32 pos = start;
-    auto run = [&]() -> i32 {
+    auto run = [&]() -> i32
+    {
         u32 group = 0;
         u32 lastDist = 0;
         u32 prevDist = 0;
@@ -539,7 +542,8 @@ i32 CImpDecoder::ReadDirectoryBlock()
     if (type == 1)
     {
         Bits(5);
-        const i32 n = DecodeHuffmanBlock(m_directory, 0, size, kDirectoryCapacity, static_cast<u64>(packed) * 8, false);
+        const i32 n =
+            DecodeHuffmanBlock(m_directory, 0, size, kDirectoryCapacity, static_cast<u64>(packed) * 8, false);
         if (n < 0)
             return n;
         if (static_cast<u32>(n) != size)
@@ -707,7 +711,8 @@ i32 CImpDecoder::DecodeNextBlock()
     u32 produced;
     if (coded)
     {
-        const i32 n = DecodeHuffmanBlock(m_history, m_fill, length, m_capacity, static_cast<u64>(packed) * 8, true);
+        const i32 n =
+            DecodeHuffmanBlock(m_history, m_fill, length, m_capacity, static_cast<u64>(packed) * 8, true);
         if (n < 0)
             return n;
         produced = static_cast<u32>(n);

@@ -101,8 +101,17 @@ public:
             Refill();
         return static_cast<u32>(m_buffer & ((u64{1} << n) - 1));
     }
-    void Drop(u32 n) { m_buffer >>= n; m_count -= n; }
-    u32 Bits(u32 n) { const u32 v = Peek(n); Drop(n); return v; }
+    void Drop(u32 n)
+    {
+        m_buffer >>= n;
+        m_count -= n;
+    }
+    u32 Bits(u32 n)
+    {
+        const u32 v = Peek(n);
+        Drop(n);
+        return v;
+    }
     // Bits taken since Start.
     u64 Consumed() const { return (m_pos - m_start) * 8 - m_count; }
 
@@ -160,7 +169,11 @@ public:
 
 private:
     struct Entry;
-    struct DeltaRegion { u32 start; u32 distance; };
+    struct DeltaRegion
+    {
+        u32 start;
+        u32 distance;
+    };
 
     void BitsAt(u32 bytePosition) { m_bits.Start(m_src, m_inputEnd, bytePosition); }
     u32 Bits(u32 n) { return m_bits.Bits(n); }
@@ -169,8 +182,8 @@ private:
     // capacity bytes; returns the bytes produced (fewer when the block ends
     // early) or a negative code.
     i32 DecodeHuffmanBlock(u8* out, u32 start, u32 length, u32 capacity, u64 bitLimit, bool forFile);
-    i32 DecodeCodes(u8* out, u32 start, u32 length, u32 capacity, u64 bitLimit, bool forFile, const u8* lengths,
-                    u32 groups, u32 groupSize, u32 mode);
+    i32 DecodeCodes(u8* out, u32 start, u32 length, u32 capacity, u64 bitLimit, bool forFile,
+                    const u8* lengths, u32 groups, u32 groupSize, u32 mode);
     void AddDeltaRegion(u32 pos, u32 d);
     i32 ReadCodeLengths(u32 groups, u32 groupSize);
     i32 BuildGroupTables(const u8* lengths, u32 mode);

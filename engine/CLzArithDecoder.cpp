@@ -17,10 +17,16 @@ u64 LoadBigU64(const u8* p)
     return v;
 }
 
-u32 LeadingZeros(u32 v) { return static_cast<u32>(__builtin_clz(v)); }  // v != 0
+u32 LeadingZeros(u32 v)
+{
+    return static_cast<u32>(__builtin_clz(v));
+}  // v != 0
 
 // How often the position model expects position i - 1 (i from 1 to 4096).
-constexpr u32 PositionFrequency(u32 i) { return 10000 / (i + 200); }
+constexpr u32 PositionFrequency(u32 i)
+{
+    return 10000 / (i + 200);
+}
 
 // The position model never changes, so its search is a table made by the
 // compiler: for the scaled values 2b and 2b + 1, the index that holds 2b + 1;
@@ -29,7 +35,8 @@ constexpr u32 PositionFrequency(u32 i) { return 10000 / (i + 200); }
 struct CPositionModel
 {
     static constexpr u32 kRing = CLzArithDecoder::kRingSize;
-    static constexpr u32 kTotal = [] {
+    static constexpr u32 kTotal = []
+    {
         u32 sum = 0;
         for (u32 i = 1; i <= kRing; ++i)
             sum += PositionFrequency(i);

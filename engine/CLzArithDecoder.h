@@ -12,13 +12,13 @@
 class CLzArithDecoder
 {
 public:
-    static constexpr u32 kRingSize = 4096;           // N
-    static constexpr u32 kMaxMatch = 60;             // F
-    static constexpr u32 kThreshold = 2;             // shortest match - 1
+    static constexpr u32 kRingSize = 4096;                           // N
+    static constexpr u32 kMaxMatch = 60;                             // F
+    static constexpr u32 kThreshold = 2;                             // shortest match - 1
     static constexpr u32 kCharCount = 256 - kThreshold + kMaxMatch;  // 314
     static constexpr u32 kQ1 = 32768, kQ2 = 65536, kQ3 = 98304, kQ4 = 131072;
-    static constexpr u32 kMaxCum = kQ1 - 1;          // rescale limit
-    static constexpr u32 kPrimeBits = 17;            // code value bits + 2
+    static constexpr u32 kMaxCum = kQ1 - 1;                   // rescale limit
+    static constexpr u32 kPrimeBits = 17;                     // code value bits + 2
     static constexpr u32 kRingStart = kRingSize - kMaxMatch;  // 4036
 
     CLzArithDecoder();

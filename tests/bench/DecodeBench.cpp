@@ -43,7 +43,11 @@ public:
     }
     u32 Below(u32 n) { return static_cast<u32>((static_cast<u64>(Next()) * n) >> 32); }
     // Low numbers far more often than high ones, as words in prose.
-    u32 Skewed(u32 n) { const u64 r = Below(n); return static_cast<u32>(r * Below(n) / n); }
+    u32 Skewed(u32 n)
+    {
+        const u64 r = Below(n);
+        return static_cast<u32>(r * Below(n) / n);
+    }
 
 private:
     u32 m_state;
@@ -53,18 +57,109 @@ private:
 // the clauses that such texts repeat word for word.
 void AddProse(std::vector<u8>& out, size_t size)
 {
-    static const char* const kWords[] = {
-        "the", "of", "to", "and", "or", "any", "this", "software", "licence", "in", "without", "is", "by",
-        "for", "copyright", "holder", "such", "work", "that", "be", "you", "may", "with", "as", "under",
-        "use", "copy", "modify", "distribute", "permission", "notice", "provided", "conditions", "terms",
-        "derivative", "works", "source", "code", "form", "including", "limitation", "warranty", "liability",
-        "damages", "contributor", "rights", "granted", "hereby", "person", "obtaining", "documentation",
-        "files", "restriction", "merge", "publish", "sublicense", "sell", "copies", "following", "shall",
-        "included", "all", "substantial", "portions", "express", "implied", "merchantability", "fitness",
-        "particular", "purpose", "event", "authors", "claim", "whether", "action", "contract", "tort",
-        "otherwise", "arising", "from", "out", "connection", "dealings", "redistribution", "binary",
-        "retain", "above", "list", "disclaimer", "reproduce", "materials", "neither", "name", "nor",
-        "names", "its", "endorse", "promote", "products", "derived", "specific", "prior", "written"};
+    static const char* const kWords[] = {"the",
+                                         "of",
+                                         "to",
+                                         "and",
+                                         "or",
+                                         "any",
+                                         "this",
+                                         "software",
+                                         "licence",
+                                         "in",
+                                         "without",
+                                         "is",
+                                         "by",
+                                         "for",
+                                         "copyright",
+                                         "holder",
+                                         "such",
+                                         "work",
+                                         "that",
+                                         "be",
+                                         "you",
+                                         "may",
+                                         "with",
+                                         "as",
+                                         "under",
+                                         "use",
+                                         "copy",
+                                         "modify",
+                                         "distribute",
+                                         "permission",
+                                         "notice",
+                                         "provided",
+                                         "conditions",
+                                         "terms",
+                                         "derivative",
+                                         "works",
+                                         "source",
+                                         "code",
+                                         "form",
+                                         "including",
+                                         "limitation",
+                                         "warranty",
+                                         "liability",
+                                         "damages",
+                                         "contributor",
+                                         "rights",
+                                         "granted",
+                                         "hereby",
+                                         "person",
+                                         "obtaining",
+                                         "documentation",
+                                         "files",
+                                         "restriction",
+                                         "merge",
+                                         "publish",
+                                         "sublicense",
+                                         "sell",
+                                         "copies",
+                                         "following",
+                                         "shall",
+                                         "included",
+                                         "all",
+                                         "substantial",
+                                         "portions",
+                                         "express",
+                                         "implied",
+                                         "merchantability",
+                                         "fitness",
+                                         "particular",
+                                         "purpose",
+                                         "event",
+                                         "authors",
+                                         "claim",
+                                         "whether",
+                                         "action",
+                                         "contract",
+                                         "tort",
+                                         "otherwise",
+                                         "arising",
+                                         "from",
+                                         "out",
+                                         "connection",
+                                         "dealings",
+                                         "redistribution",
+                                         "binary",
+                                         "retain",
+                                         "above",
+                                         "list",
+                                         "disclaimer",
+                                         "reproduce",
+                                         "materials",
+                                         "neither",
+                                         "name",
+                                         "nor",
+                                         "names",
+                                         "its",
+                                         "endorse",
+                                         "promote",
+                                         "products",
+                                         "derived",
+                                         "specific",
+                                         "prior",
+                                         "written"};
     static const char* const kClauses[] = {
         "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT "
         "NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND "
@@ -135,16 +230,20 @@ void AddProgram(std::vector<u8>& out, size_t size)
     const size_t start = out.size();
     const size_t end = start + size;
     std::vector<u32> functions;
-    auto put = [&](std::initializer_list<u8> bytes) {
+    auto put = [&](std::initializer_list<u8> bytes)
+    {
         for (const u8 b : bytes)
             if (out.size() < end)
                 out.push_back(b);
     };
-    auto put32 = [&](u32 v) { put({static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16), static_cast<u8>(v >> 24)}); };
+    auto put32 = [&](u32 v) {
+        put({static_cast<u8>(v), static_cast<u8>(v >> 8), static_cast<u8>(v >> 16),
+             static_cast<u8>(v >> 24)});
+    };
     while (out.size() < end)
     {
         functions.push_back(static_cast<u32>(out.size() - start));
-        put({0x55, 0x8B, 0xEC});                                      // push ebp; mov ebp, esp
+        put({0x55, 0x8B, 0xEC});  // push ebp; mov ebp, esp
         if (rs.Below(2))
             put({0x83, 0xEC, static_cast<u8>(4 * (1 + rs.Below(16)))});  // sub esp, n
         for (u32 n = 4 + rs.Below(40); n > 0 && out.size() < end; --n)
@@ -152,20 +251,35 @@ void AddProgram(std::vector<u8>& out, size_t size)
             const u8 slot = static_cast<u8>(4 * (1 + rs.Skewed(12)));
             switch (rs.Skewed(8))
             {
-            case 0: put({0x8B, 0x45, slot}); break;                       // mov eax, [ebp+n]
-            case 1: put({0x89, 0x45, static_cast<u8>(0x100 - slot)}); break;  // mov [ebp-n], eax
-            case 2:                                                       // call a known function
+            case 0:
+                put({0x8B, 0x45, slot});
+                break;  // mov eax, [ebp+n]
+            case 1:
+                put({0x89, 0x45, static_cast<u8>(0x100 - slot)});
+                break;  // mov [ebp-n], eax
+            case 2:     // call a known function
             {
                 const u32 target = functions[rs.Skewed(static_cast<u32>(functions.size()))];
                 put({0xE8});
                 put32(target - static_cast<u32>(out.size() - start + 4));
                 break;
             }
-            case 3: put({0x85, 0xC0, 0x74, static_cast<u8>(rs.Below(64))}); break;  // test eax, eax; je
-            case 4: put({static_cast<u8>(0x50 | rs.Below(8))}); break;            // push reg
-            case 5: put({0xB8}); put32(rs.Skewed(4096)); break;                     // mov eax, imm
-            case 6: put({0x03, static_cast<u8>(0xC1 | rs.Below(4) << 3)}); break;  // add reg, reg
-            default: put({0x8B, 0x4D, slot, 0x8B, 0x11}); break;
+            case 3:
+                put({0x85, 0xC0, 0x74, static_cast<u8>(rs.Below(64))});
+                break;  // test eax, eax; je
+            case 4:
+                put({static_cast<u8>(0x50 | rs.Below(8))});
+                break;  // push reg
+            case 5:
+                put({0xB8});
+                put32(rs.Skewed(4096));
+                break;  // mov eax, imm
+            case 6:
+                put({0x03, static_cast<u8>(0xC1 | rs.Below(4) << 3)});
+                break;  // add reg, reg
+            default:
+                put({0x8B, 0x4D, slot, 0x8B, 0x11});
+                break;
             }
         }
         put({0x8B, 0xE5, 0x5D, 0xC3});  // mov esp, ebp; pop ebp; ret
@@ -213,8 +327,16 @@ void AddRecords(std::vector<u8>& out, size_t size)
     CSampleRandom rs(4);
     const size_t end = out.size() + size;
     u32 offset = 0x400;
-    auto put16 = [&](u32 v) { out.push_back(static_cast<u8>(v)); out.push_back(static_cast<u8>(v >> 8)); };
-    auto put32 = [&](u32 v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&](u32 v)
+    {
+        out.push_back(static_cast<u8>(v));
+        out.push_back(static_cast<u8>(v >> 8));
+    };
+    auto put32 = [&](u32 v)
+    {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     for (u32 index = 0; out.size() + 64 <= end; ++index)
     {
         const u32 length = 16 * (1 + rs.Skewed(2048));
@@ -247,7 +369,8 @@ struct Sample
 
 const Sample& GetSample()
 {
-    static const Sample sample = [] {
+    static const Sample sample = []
+    {
         Sample s;
         AddProse(s.text, kPart);
         AddProgram(s.text, kPart);
@@ -257,7 +380,8 @@ const Sample& GetSample()
         s.imp = ImpPackFile(s.text, "sample.bin");
         uLongf size = compressBound(static_cast<uLong>(s.text.size()));
         s.deflated.resize(size);
-        compress2(s.deflated.data(), &size, s.text.data(), static_cast<uLong>(s.text.size()), Z_DEFAULT_COMPRESSION);
+        compress2(s.deflated.data(), &size, s.text.data(), static_cast<uLong>(s.text.size()),
+                  Z_DEFAULT_COMPRESSION);
         s.deflated.resize(size);
         return s;
     }();
@@ -281,9 +405,11 @@ bool DecodeMethod2(const Sample& s, std::vector<u8>& out)
 bool DecodeImp(const Sample& s, std::vector<u8>& out)
 {
     // The decoder lives on the engine heap in the game; here in plain memory.
-    static auto storage = std::make_unique<std::aligned_storage_t<sizeof(CImpDecoder), alignof(CImpDecoder)>>();
+    static auto storage =
+        std::make_unique<std::aligned_storage_t<sizeof(CImpDecoder), alignof(CImpDecoder)>>();
     CImpDecoder* d = ::new (storage.get()) CImpDecoder();
-    const i32 r = d->Decode(s.imp.data(), out.data(), static_cast<u32>(s.imp.size()), static_cast<u32>(out.size()));
+    const i32 r =
+        d->Decode(s.imp.data(), out.data(), static_cast<u32>(s.imp.size()), static_cast<u32>(out.size()));
     d->~CImpDecoder();
     return r == kImpOk;
 }

@@ -223,7 +223,8 @@ TEST(LzArith, MatchesBeforeTheTextReadTheRingsStartingFill)
         // start 4093: 4093-4095 zero, then ring 0-4.
         {"zeros wrapping into spaces", {S::Match(8, 4039)}, std::string("\0\0\0     ", 8)},
         // r = 4038, start 4038: not written yet.
-        {"after two bytes, distance 4096", {S::Literal('p'), S::Literal('q'), S::Match(4, 4096)},
+        {"after two bytes, distance 4096",
+         {S::Literal('p'), S::Literal('q'), S::Match(4, 4096)},
          std::string("pq\0\0\0\0", 6)},
         // r = 4037, start 4034: two spaces, then 'x' and the bytes just copied.
         {"spaces into the text", {S::Literal('x'), S::Match(6, 3)}, "x  x  x"},

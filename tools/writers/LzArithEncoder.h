@@ -21,13 +21,21 @@ inline std::vector<u8> LzArithEncode(const std::vector<u8>& data)
 struct LzArithStep
 {
     u32 literal = 0;
-    u32 length = 0;    // 0: a literal
+    u32 length = 0;  // 0: a literal
     u32 distance = 0;
 
-    static LzArithStep Literal(u8 b) { LzArithStep s; s.literal = b; return s; }
+    static LzArithStep Literal(u8 b)
+    {
+        LzArithStep s;
+        s.literal = b;
+        return s;
+    }
     static LzArithStep Match(u32 length, u32 distance)
     {
-        LzArithStep s; s.length = length; s.distance = distance; return s;
+        LzArithStep s;
+        s.length = length;
+        s.distance = distance;
+        return s;
     }
 };
 
