@@ -41,3 +41,17 @@ void CSystemClock::SleepUntil(u32 deadline)
     {
     }
 }
+
+namespace
+{
+u64 ReadUs(clockid_t id)
+{
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return static_cast<u64>(ts.tv_sec) * 1000000u + static_cast<u64>(ts.tv_nsec) / 1000u;
+}
+}  // namespace
+
+u64 CSystemClock::NowUs() { return ReadUs(CLOCK_MONOTONIC); }
+
+u64 CSystemClock::ProcessCpuUs() { return ReadUs(CLOCK_PROCESS_CPUTIME_ID); }

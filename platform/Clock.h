@@ -27,4 +27,9 @@ public:
     // Wakes at the very start of the deadline's millisecond, not up to a
     // millisecond late as a relative sleep from a whole-millisecond reading would.
     void SleepUntil(u32 deadline) override;
+
+    // Finer readings for measuring the program: the monotonic clock, and the
+    // processor time the whole process has used, both in microseconds.
+    static u64 NowUs();
+    static u64 ProcessCpuUs();
 };

@@ -1,4 +1,4 @@
-// The desktop program: zarnix [--data DIR] [--mode N] [--frames N]
+// The desktop program: zarnix [--data DIR] [--mode N] [--frames N] [--stats]
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "engine/DataFolder.h"
 #include "host/CEngineGame.h"
+#include "host/CFrameStats.h"
 #include "host/CZarnixApp.h"
 #include "host/CommandLine.h"
 #include "platform/Clock.h"
@@ -19,14 +20,16 @@
 namespace
 {
 constexpr const char* kUsage =
-    "usage: zarnix [--data DIR] [--mode N] [--frames N]\n"
+    "usage: zarnix [--data DIR] [--mode N] [--frames N] [--stats]\n"
     "  --data DIR   the folder holding data.pak (default: the working folder)\n"
     "  --mode N     0 full screen, 1 to 3 a window at that zoom (default: the saved zoom)\n"
-    "  --frames N   stop after N frames\n";
+    "  --frames N   stop after N frames\n"
+    "  --stats      at the end, print the start-up time and the frame pacing\n";
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const u64 startUs = CSystemClock::NowUs();
     SHostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, &options, &error))
@@ -48,7 +51,9 @@ int main(int argc, char** argv)
     queue.SetSource(&source);
     CProfile profile(CProfile::DefaultPath());
     CSdlDisplay display;
-    CEngineGame game;
+    CEngineGame engineGame;
+    CFrameStats stats(engineGame, startUs, &CSystemClock::NowUs, &CSystemClock::ProcessCpuUs);
+    CHostGame& game = options.stats ? static_cast<CHostGame&>(stats) : engineGame;
 
     // Until the launcher asks, a window at the zoom the player last chose.
     const u32 mode = options.mode >= 0 ? static_cast<u32>(options.mode)
@@ -64,5 +69,9 @@ int main(int argc, char** argv)
     }
     display.Close();
     SDL_Quit();
+    if (options.stats)
+    {
+        std::printf("%s\n", stats.Report().c_str());
+    }
     return result;
 }
