@@ -12,7 +12,7 @@
 #include "engine/CPresenter.h"
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
-#include "engine/Clock.h"
+#include "engine/CClock.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/CMenuScreen.h"
 #include "game/CGameLevel.h"
@@ -109,7 +109,7 @@ void CApplication::Init()
     popup = nullptr;
 
     seed = kSeedCarry;
-    seed = TimeGetTime();
+    seed = ClockSeed();
     SeedRandom(seed, kSeedCarry);
 
     package = new CPakFile(nullptr);
@@ -401,9 +401,12 @@ void CApplication::SetSeed(u32 value, u32 carry)
 
 void CApplication::SeedFromClock()
 {
-    seed = TimeGetTime();
+    seed = ClockSeed();
     SeedRandom(seed, kSeedCarry);
 }
+
+// Without a clock the seed is 0, which leaves the streams' state as it was.
+u32 CApplication::ClockSeed() const { return clock ? clock->TimeGetTime() : 0; }
 
 void CApplication::GetRandomState(u32* state, u32* carry) const
 {

@@ -29,6 +29,7 @@ class CMenuScreen;
 class CTextItem;
 class CFont;
 class CPresenter;
+class CClock;
 
 enum QuitCode : u8
 {
@@ -153,8 +154,10 @@ public:
 
     // The host's display, which ShowPicture presents through (not owned).
     CPresenter* presenter = nullptr;
+    CClock* clock = nullptr;  // seeds the streams and times the waits (not owned); null: no clock, no waits
 
 private:
+    u32 ClockSeed() const;
     CLevelBase* MakeCurrent(CLevelBase* newLevel);
     void BuildCurrentLevel();
     bool LoadPictureEntry(const char* name, u8** data, u32* size);

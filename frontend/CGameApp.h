@@ -112,6 +112,7 @@ public:
     u8 shotVoiceA = 255, shotVoiceB = 255;
 
 private:
+    void Wait(u32 ms);  // on the engine's clock; no clock, no wait
     void CountDownEnd();
     bool RunTransition();   // false when the frame ends here
     bool BuildScreen(const TransitionPlan& plan);

@@ -14,6 +14,7 @@ void CEngineGame::Create(CPresenter* presenter)
     Delete();
     game_ = new CGameApp();
     game_->presenter = presenter;
+    game_->clock = m_clock;
 }
 
 void CEngineGame::Init()

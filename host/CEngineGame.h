@@ -4,12 +4,14 @@
 
 #include "host/CHostGame.h"
 
+class CClock;
 class CGameApp;
 
 class CEngineGame : public CHostGame
 {
 public:
-    CEngineGame() = default;
+    // The clock the engine object is made with (not owned; null: none).
+    explicit CEngineGame(CClock* clock = nullptr) : m_clock(clock) {}
     ~CEngineGame() override;
     CEngineGame(const CEngineGame&) = delete;
     CEngineGame& operator=(const CEngineGame&) = delete;
@@ -37,5 +39,6 @@ public:
     CGameApp* App() { return game_; }
 
 private:
+    CClock* m_clock = nullptr;
     CGameApp* game_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "host/CHostPresenter.h"
 #include "host/CNormalWnd.h"
 #include "host/CWindowedWnd.h"
-#include "platform/Clock.h"
+#include "engine/CClock.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "engine/CClock.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
 #include "platform/Messages.h"

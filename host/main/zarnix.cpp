@@ -10,7 +10,7 @@
 #include "host/CFrameStats.h"
 #include "host/CZarnixApp.h"
 #include "host/CommandLine.h"
-#include "platform/Clock.h"
+#include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     queue.SetSource(&source);
     CProfile profile(CProfile::DefaultPath());
     CSdlDisplay display;
-    CEngineGame engineGame;
+    CEngineGame engineGame(&clock);
     CFrameStats stats(engineGame, startUs, &CSystemClock::NowUs, &CSystemClock::ProcessCpuUs);
     CHostGame& game = options.stats ? static_cast<CHostGame&>(stats) : engineGame;
 

@@ -31,7 +31,7 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
     CMessageQueue queue;
     CProfile profile("");
     CMemoryDisplay display;
-    CEngineGame game;
+    CEngineGame game(&clock);
     // The first thing shown is the loading picture, presented by the engine
     // while it starts, before any frame runs.
     u16 firstShown = 0, firstShownCorner = 0;

@@ -1,15 +1,22 @@
-#include "platform/Clock.h"
+#include "platform/CSystemClock.h"
 
 #include <cerrno>
 #include <ctime>
 #include <sched.h>
 
-#include "engine/Clock.h"
-
-u32 CSystemClock::TimeGetTime()
+namespace
 {
-    return ::TimeGetTime();
+u64 ReadUs(clockid_t id)
+{
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return static_cast<u64>(ts.tv_sec) * 1000000u + static_cast<u64>(ts.tv_nsec) / 1000u;
 }
+
+u64 MonotonicMs() { return ReadUs(CLOCK_MONOTONIC) / 1000u; }
+}  // namespace
+
+u32 CSystemClock::TimeGetTime() { return static_cast<u32>(MonotonicMs()); }
 
 void CSystemClock::Sleep(u32 ms)
 {
@@ -27,9 +34,7 @@ void CSystemClock::Sleep(u32 ms)
 
 void CSystemClock::SleepUntil(u32 deadline)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const u64 nowMs = static_cast<u64>(now.tv_sec) * 1000u + static_cast<u64>(now.tv_nsec) / 1000000u;
+    const u64 nowMs = MonotonicMs();
     const u32 ahead = deadline - static_cast<u32>(nowMs);
     if (ahead == 0 || ahead >= 0x80000000u)
     {
@@ -41,16 +46,6 @@ void CSystemClock::SleepUntil(u32 deadline)
     {
     }
 }
-
-namespace
-{
-u64 ReadUs(clockid_t id)
-{
-    timespec ts{};
-    clock_gettime(id, &ts);
-    return static_cast<u64>(ts.tv_sec) * 1000000u + static_cast<u64>(ts.tv_nsec) / 1000u;
-}
-}  // namespace
 
 u64 CSystemClock::NowUs() { return ReadUs(CLOCK_MONOTONIC); }
 
