@@ -10,6 +10,7 @@
 #include "host/CFrameStats.h"
 #include "host/CZarnixApp.h"
 #include "host/CommandLine.h"
+#include "platform/CSyncFileCommit.h"
 #include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
         return 2;
     }
     SetDataFolder(options.dataDir);
+    // The player's files reach the disk before they replace the old ones.
+    CSyncFileCommit fileCommit;
+    SetFileCommit(&fileCommit);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         std::fprintf(stderr, "zarnix: no display: %s\n", SDL_GetError());
@@ -69,6 +73,7 @@ int main(int argc, char** argv)
     }
     display.Close();
     SDL_Quit();
+    SetFileCommit(nullptr);
     if (options.stats)
     {
         std::printf("%s\n", stats.Report().c_str());
