@@ -1,6 +1,4 @@
 // The desktop program: zarnix [--data DIR] [--mode N] [--frames N] [--stats]
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -17,6 +15,7 @@
 #include "platform/Profile.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlEvents.h"
+#include "platform/SdlSession.h"
 
 namespace
 {
@@ -39,14 +38,16 @@ int main(int argc, char** argv)
         return 2;
     }
     SetDataFolder(options.dataDir);
+    // Made first, so it ends last: SDL goes after every window and device.
+    CSdlSession sdl;
+    if (!sdl.Started())
+    {
+        std::fprintf(stderr, "zarnix: no display: %s\n", sdl.Error().c_str());
+        return 1;
+    }
     // The player's files reach the disk before they replace the old ones.
     CSyncFileCommit fileCommit;
     SetFileCommit(&fileCommit);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    {
-        std::fprintf(stderr, "zarnix: no display: %s\n", SDL_GetError());
-        return 1;
-    }
 
     CSystemClock clock;
     CSdlDesktop desktop;
@@ -72,7 +73,6 @@ int main(int argc, char** argv)
         }
     }
     display.Close();
-    SDL_Quit();
     SetFileCommit(nullptr);
     if (options.stats)
     {
