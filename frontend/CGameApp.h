@@ -86,7 +86,7 @@ public:
 
     // Fields, in the game's declaration order.
     u8* music = nullptr;                    // "soundtrack.mod", counted system heap
-    CAudioBackend* audioBackend = nullptr;  // where the sound goes (not owned); null: the sound card
+    CAudioBackend* audioBackend = nullptr;  // where the sound goes, as the program chose (not owned); null: silence
     u8* effectData[kSoundCount] = {};       // counted system heap
     i32 effectIds[kSoundCount] = {};        // sample ids from the sound manager
     CGameOptions options;

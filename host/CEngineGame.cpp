@@ -15,6 +15,7 @@ void CEngineGame::Create(CPresenter* presenter)
     game_ = new CGameApp();
     game_->presenter = presenter;
     game_->clock = m_clock;
+    game_->audioBackend = m_audio;
 }
 
 void CEngineGame::Init()

@@ -4,14 +4,17 @@
 
 #include "host/CHostGame.h"
 
+class CAudioBackend;
 class CClock;
 class CGameApp;
 
 class CEngineGame : public CHostGame
 {
 public:
-    // The clock the engine object is made with (not owned; null: none).
-    explicit CEngineGame(CClock* clock = nullptr) : m_clock(clock) {}
+    // The platform the engine object is made with, as the program chose it
+    // (neither owned; both must outlive the engine object): the clock (null:
+    // none) and where the sound goes (null: silence).
+    explicit CEngineGame(CClock* clock = nullptr, CAudioBackend* audio = nullptr) : m_clock(clock), m_audio(audio) {}
     ~CEngineGame() override;
     CEngineGame(const CEngineGame&) = delete;
     CEngineGame& operator=(const CEngineGame&) = delete;
@@ -40,5 +43,6 @@ public:
 
 private:
     CClock* m_clock = nullptr;
+    CAudioBackend* m_audio = nullptr;
     CGameApp* game_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "host/CFrameStats.h"
 #include "host/CZarnixApp.h"
 #include "host/CommandLine.h"
+#include "platform/CSdlAudioBackend.h"
 #include "platform/CSyncFileCommit.h"
 #include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv)
     queue.SetSource(&source);
     CProfile profile(CProfile::DefaultPath());
     CSdlDisplay display;
-    CEngineGame engineGame(&clock);
+    CSdlAudioBackend audio;  // the sound card, through SDL
+    CEngineGame engineGame(&clock, &audio);
     CFrameStats stats(engineGame, startUs, &CSystemClock::NowUs, &CSystemClock::ProcessCpuUs);
     CHostGame& game = options.stats ? static_cast<CHostGame&>(stats) : engineGame;
 
