@@ -16,6 +16,8 @@ public:
 
     int DeviceCount() override { return 1; }
     u32 Capabilities(int) override { return kMono16At44100 | kMono16At22050 | kMono16At11025; }
+    // Without making the file: it is made once, when the output opens.
+    bool Accepts(int device, u32 rate) override { return !m_file && device == 0 && rate != 0; }
     bool Open(int device, u32 rate) override;
     void Close() override;
     bool Write(int id, const i16* samples, u32 count) override;
