@@ -1,6 +1,8 @@
 // An audio back-end that writes instead of playing: every queued buffer is
 // appended to a 16-bit mono WAV file and reported played at once. The file's
-// sizes are filled in when the output closes.
+// sizes are filled in when the output closes. With a limit, the file ends
+// after that many samples: what comes after is dropped (and still reported
+// played).
 #pragma once
 
 #include "platform/CAudioBackend.h"
@@ -27,11 +29,14 @@ public:
     void Reset() override {}
 
     u32 SamplesWritten() const { return m_samples; }
+    void SetLimit(u32 samples) { m_limit = samples; }
+    bool Full() const { return m_samples >= m_limit; }
 
 private:
     std::string m_path;
     std::FILE* m_file = nullptr;
     u32 m_samples = 0;
     u32 m_rate = 0;
+    u32 m_limit = 0xFFFFFFFFu;
     bool m_done[kBuffers] = {};
 };
