@@ -37,7 +37,7 @@ void CFrameStats::Tick()
 {
     m_tickUs.push_back(m_wallUs());
     m_lastCpuUs = m_cpuUs();
-    if (m_tickUs.size() == 1)
+    if (m_tickUs.size() == kFirstPaced + 1)
         m_firstCpuUs = m_lastCpuUs;
     m_game.Tick();
 }
@@ -56,13 +56,13 @@ std::string CFrameStats::Report() const
     std::snprintf(text, sizeof text, " first frame %.1f ms; frames %zu", Ms(m_tickUs.front() - m_startUs),
                   m_tickUs.size());
     line += text;
-    if (m_tickUs.size() < 2)
+    if (m_tickUs.size() < kFirstPaced + 2)
         return line;
     std::vector<u64> gaps;
-    for (size_t i = 1; i < m_tickUs.size(); ++i)
+    for (size_t i = kFirstPaced + 1; i < m_tickUs.size(); ++i)
         gaps.push_back(m_tickUs[i] - m_tickUs[i - 1]);
     std::sort(gaps.begin(), gaps.end());
-    const u64 span = m_tickUs.back() - m_tickUs.front();
+    const u64 span = m_tickUs.back() - m_tickUs[kFirstPaced];
     std::snprintf(text, sizeof text, ", gap ms p1 %.3f p50 %.3f p99 %.3f max %.3f mean %.3f; cpu %.1f%%",
                   Ms(Percentile(gaps, 1)), Ms(Percentile(gaps, 50)), Ms(Percentile(gaps, 99)), Ms(gaps.back()),
                   Ms(span) / static_cast<double>(gaps.size()),

@@ -2,6 +2,9 @@
 // when the loading picture was first shown and when the first frame started
 // (counted from a reading the program takes as it starts), the gaps between
 // frame starts, and the share of a core the process used while the frames ran.
+// The first frame ends no wait (there was no frame before it to pace from),
+// so the second follows it at once: gaps and processor share count from the
+// second frame on.
 #pragma once
 
 #include <string>
@@ -44,6 +47,8 @@ public:
     std::string Report() const;
 
 private:
+    static constexpr size_t kFirstPaced = 1;  // index of the first frame that follows a wait
+
     void PresentNow(const u16* frameBuffer) override;
 
     CHostGame& m_game;

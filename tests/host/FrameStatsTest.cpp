@@ -18,8 +18,9 @@ public:
 };
 }  // namespace
 
-// The figures worked out by hand: gaps 30.0, 30.0, 30.5 and 29.5 ms over
-// 120 ms of frames, during which the process used 6 ms of processor time.
+// The figures worked out by hand: after the second frame (which follows the
+// first at once and is not counted), gaps of 30.0, 30.0, 30.5 and 29.5 ms
+// over 120 ms of frames, during which the process used 6 ms of processor time.
 TEST(FrameStatsTest, ReportsStartUpGapPercentilesAndProcessorShare)
 {
     std::vector<std::string> log;
@@ -34,16 +35,16 @@ TEST(FrameStatsTest, ReportsStartUpGapPercentilesAndProcessorShare)
     game.presenter->PresentNow(nullptr);
     EXPECT_EQ(presenter.shown, 2);
 
-    const u64 ticks[] = {10000, 40000, 70000, 100500, 130000};
-    const u64 cpu[] = {2000, 3000, 4000, 6000, 8000};
-    for (int i = 0; i < 5; ++i)
+    const u64 ticks[] = {10000, 10100, 40100, 70100, 100600, 130100};
+    const u64 cpu[] = {1000, 2000, 3000, 4000, 6000, 8000};
+    for (int i = 0; i < 6; ++i)
     {
         g_wallUs = ticks[i];
         g_cpuUs = cpu[i];
         stats.Tick();
     }
-    EXPECT_EQ(game.ticks, 5);
-    EXPECT_EQ(stats.Report(), "startup: picture 4.0 ms, first frame 9.0 ms; frames 5, gap ms p1 29.500 p50 30.000 "
+    EXPECT_EQ(game.ticks, 6);
+    EXPECT_EQ(stats.Report(), "startup: picture 4.0 ms, first frame 9.0 ms; frames 6, gap ms p1 29.500 p50 30.000 "
                               "p99 30.500 max 30.500 mean 30.000; cpu 5.0%");
 }
 
