@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <sched.h>
 
 namespace
 {
@@ -20,11 +19,11 @@ u32 CSystemClock::TimeGetTime() { return static_cast<u32>(MonotonicMs()); }
 
 void CSystemClock::Sleep(u32 ms)
 {
-    if (ms == 0)
-    {
-        sched_yield();
-        return;
-    }
+    // A zero-length sleep is the yield: the thread gives up the processor
+    // until the timer's slack has passed (tens of microseconds). sched_yield
+    // would instead hand a whole scheduler slice (milliseconds) to any other
+    // program waiting on a busy machine, and return at once, spinning, on an
+    // idle one.
     timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     // A signal must not cut the wait short: sleep on for what is left.
     while (nanosleep(&left, &left) == -1 && errno == EINTR)

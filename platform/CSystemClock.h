@@ -1,5 +1,6 @@
 // The system's clock: the monotonic clock in whole milliseconds from boot,
-// and sleeps that a signal cannot cut short.
+// and sleeps that a signal cannot cut short. Sleep (0) yields by sleeping for
+// no time, which returns after some tens of microseconds.
 #pragma once
 
 #include "engine/CClock.h"
