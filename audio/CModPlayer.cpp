@@ -66,27 +66,43 @@ void CModPlayer::ResetTempo()
 
 CMixerChannel* CModPlayer::ChannelVoice(int ch) const { return ch >= 0 && ch < m_channels ? m_voices[ch] : nullptr; }
 
-bool CModPlayer::Start(const u8* image, u32 size, CMixer* mixer)
+namespace
 {
-    Release();
-    if (!image || !mixer || size < kHeaderBytes)
-        return false;
-    const int channels = std::memcmp(image + kSignature, "6CHN", 4) == 0 ? 6 : 4;
+int ChannelCountOf(const u8* image) { return std::memcmp(image + kSignature, "6CHN", 4) == 0 ? 6 : 4; }
+
+// Where the sample data starts: after the header and every pattern the order table names.
+u64 SampleDataStart(const u8* image)
+{
     u32 patternCount = 0;
     for (u32 i = 0; i < 128; ++i)
         patternCount = std::max<u32>(patternCount, image[kOrderTable + i] + 1u);
-    const u32 patternBytes = static_cast<u32>(channels) * kRows * 4;
-    const u64 dataStart = kHeaderBytes + u64(patternCount) * patternBytes;
+    const u32 patternBytes = static_cast<u32>(ChannelCountOf(image)) * kRows * 4;
+    return CModPlayer::kHeaderBytes + u64(patternCount) * patternBytes;
+}
+}  // namespace
+
+bool CModPlayer::Fits(const u8* image, u32 size)
+{
+    if (!image || size < kHeaderBytes)
+        return false;
     // Every pattern and every kept sample must lie inside the file.
-    u64 dataEnd = dataStart;
+    u64 dataEnd = SampleDataStart(image);
     for (u32 i = 0; i < 31; ++i)
     {
         const u32 frames = BE16(image + 20 + i * 30 + 22) * 2;
         if (frames > kFramesSkipped)
             dataEnd += frames;
     }
-    if (dataEnd > size)
+    return dataEnd <= size;
+}
+
+bool CModPlayer::Start(const u8* image, u32 size, CMixer* mixer)
+{
+    Release();
+    if (!mixer || !Fits(image, size))
         return false;
+    const int channels = ChannelCountOf(image);
+    const u64 dataStart = SampleDataStart(image);
 
     m_mixer = mixer;
     m_image = image;

@@ -24,6 +24,9 @@ public:
     // (and nothing kept) for a missing, short or inconsistent module. The
     // image must outlive the player's use of it.
     bool Start(const u8* image, u32 size, CMixer* mixer);
+    // Whether Start would take the image (given a mixer): long enough for
+    // the header, with every pattern and kept sample inside it.
+    static bool Fits(const u8* image, u32 size);
     // Gives back the song's samples and voices.
     void Release();
     void ResetTempo();

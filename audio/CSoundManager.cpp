@@ -2,7 +2,6 @@
 
 #include "engine/ByteStream.h"
 #include "engine/CEngine.h"
-#include "platform/CSdlAudioBackend.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,11 +39,6 @@ bool CSoundManager::Init(u32 requestedRate, int effectsVolume, int musicVolume, 
     // them back do not lose them.
     m_effectsVolume = ClampVolume(effectsVolume);
     m_musicVolume = ClampVolume(musicVolume);
-    if (!backend)
-    {
-        m_ownedBackend = std::make_unique<CSdlAudioBackend>();
-        backend = m_ownedBackend.get();
-    }
     u32 rate = 0;
     m_initialised = m_mixer.Init(backend, &rate, requestedRate) ? 1 : 0;
     if (!m_initialised)

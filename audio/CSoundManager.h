@@ -9,8 +9,6 @@
 #include "audio/CModPlayer.h"
 #include "engine/Types.h"
 
-#include <memory>
-
 class CAudioBackend;
 
 class CSoundManager
@@ -29,10 +27,11 @@ public:
     CSoundManager(const CSoundManager&) = delete;
     CSoundManager& operator=(const CSoundManager&) = delete;
 
-    // Opens the output through the back-end (SDL audio when null; the
-    // manager then owns it). The requested rate is kept but not used: the
-    // rate always settles from 44100. Returns whether the output opened.
-    bool Init(u32 requestedRate, int effectsVolume, int musicVolume, CAudioBackend* backend = nullptr);
+    // Opens the output through the back-end the program chose (not owned; it
+    // must outlive the manager's output). With none there is no output. The
+    // requested rate is kept but not used: the rate always settles from
+    // 44100. Returns whether the output opened.
+    bool Init(u32 requestedRate, int effectsVolume, int musicVolume, CAudioBackend* backend);
     void Shutdown();
     bool IsInitialised() const { return m_initialised != 0; }
     void EnableEffects(bool on) { m_effectsEnabled = on ? 1 : 0; }
@@ -90,5 +89,4 @@ private:
     u32 m_musicVolume = 0;
     u32 m_master = kMasterScale;
     CEngine* m_engine = nullptr;
-    std::unique_ptr<CAudioBackend> m_ownedBackend;
 };

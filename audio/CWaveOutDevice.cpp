@@ -16,7 +16,8 @@ u32 CWaveOutDevice::SettleRate(u32 rate)
 
 // The first device that takes the format at the rate. When none does, the
 // rate is lowered to the best 16-bit mono format device 0 lists, and the
-// caller probes again at it.
+// caller probes again at it. The back-end answers for each device without
+// opening it: the device is opened once, by Open.
 int CWaveOutDevice::Probe(u32* rate)
 {
     if (!m_backend)
@@ -24,11 +25,8 @@ int CWaveOutDevice::Probe(u32* rate)
     const int count = m_backend->DeviceCount();
     for (int d = 0; d < count; ++d)
     {
-        if (m_backend->Open(d, *rate))
-        {
-            m_backend->Close();
+        if (m_backend->Accepts(d, *rate))
             return d;
-        }
     }
     const u32 caps = m_backend->Capabilities(0);
     if (caps & CAudioBackend::kMono16At44100)

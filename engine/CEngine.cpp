@@ -9,7 +9,7 @@
 #include "engine/CPakFile.h"
 #include "engine/CPresenter.h"
 #include "engine/CRecordFile.h"
-#include "engine/Clock.h"
+#include "engine/CClock.h"
 
 CEngine* g_engine = nullptr;
 
@@ -120,8 +120,14 @@ void CEngine::SetSeed(u32 value, u32 carry)
 
 void CEngine::SeedFromClock()
 {
-    seed = TimeGetTime();
+    seed = ClockSeed();
     SeedRandom(seed, kSeedCarry);
+}
+
+// Without a clock the seed is 0, which leaves the streams' state as it was.
+u32 CEngine::ClockSeed() const
+{
+    return clock ? clock->TimeGetTime() : 0;
 }
 
 void CEngine::GetRandomState(u32* state, u32* carry) const

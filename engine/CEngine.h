@@ -174,6 +174,7 @@ public:
 
     // The host's display, which ShowPicture presents through (not owned).
     CPresenter* presenter = nullptr;
+    CClock* clock = nullptr;  // seeds the streams and times the waits (not owned); null: no clock, no waits
 
 protected:
     // The engine core's own services, freed in the engine's teardown order
@@ -181,6 +182,8 @@ protected:
     // listener list and the heap last).
     void FreeBanksTablesAndPackage();
     void FreeListenersAndHeap();
+    // The clock's reading, or 0 without a clock.
+    u32 ClockSeed() const;
 
 private:
     bool LoadPictureEntry(const char* name, u8** data, u32* size);

@@ -1,11 +1,10 @@
 #include "engine/CFileAccess.h"
 
+#include "engine/CFileCommit.h"
 #include "engine/CHeap.h"
 #include "engine/DataFolder.h"
 
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace
 {
@@ -90,8 +89,8 @@ u8* CFileAccess::LoadWhole(const char* name, u32* size)
 bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
 {
     // The new bytes go to a temporary file beside the old one, which is
-    // replaced only once they are all on disk: a failed save leaves the
-    // player's file as it was.
+    // replaced only once they are all out (on the disk, with the program's
+    // commit): a failed save leaves the player's file as it was.
     const std::string path = BuildPath(name);
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -110,11 +109,11 @@ bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
         ok = std::fwrite(chunk, 1, n, f) == n;
         done += n;
     }
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
+    CFileCommit& commit = FileCommit();
+    ok = commit.Flush(f) && ok;
     ok = (std::fclose(f) == 0) && ok;
     if (ok)
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+        ok = commit.Replace(temp.c_str(), path.c_str());
     if (!ok)
         std::remove(temp.c_str());
     return ok;

@@ -1,12 +1,11 @@
 #include "frontend/CGameApp.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "audio/CMixer.h"
 #include "audio/CSoundManager.h"
+#include "engine/CClock.h"
 #include "engine/CHeap.h"
 #include "engine/CKeyState.h"
 #include "engine/CPakFile.h"
@@ -49,8 +48,8 @@ constexpr int kMenuTunePosition = 25;
 // The menu pins the camera to the centre of the 304 x 336 buffer (24.8).
 constexpr i32 kMenuCameraX = 152 << 8, kMenuCameraY = 168 << 8;
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
+// The short waits while a screen is built, on the engine's clock.
+constexpr u32 kBuildWaitMs = 10;
 // Option values are taken as signed 16-bit and kept in 0..2.
 u8 ClampOption(i32 value)
 {
@@ -245,9 +244,15 @@ void CGameApp::EnterMenu()
     inMenu = 1;
     if (screen)
         screen->Load(0, "menu", "menu");
-    SleepMs(10);
+    Wait(kBuildWaitMs);
     if (sound)
         sound->MusicControl(1, kMenuTunePosition, -1);
+}
+
+void CGameApp::Wait(u32 ms)
+{
+    if (clock)
+        clock->Sleep(ms);
 }
 
 int CGameApp::Grade(int n)
@@ -442,7 +447,7 @@ void CGameApp::BuildMenu(int reason)
     screen->Load(page, "menu", "menu");
     if (sound)
         sound->MusicControl(1, kMenuTunePosition, -1);
-    SleepMs(10);
+    Wait(kBuildWaitMs);
 }
 
 void CGameApp::BuildLevel()
@@ -455,7 +460,7 @@ void CGameApp::BuildLevel()
     ShowPicture("loading.pic", kLoadingX, kLoadingY);
     screen->Load(levelIndex, "tware", "tdemo");
     u8* textures = package ? package->LoadEx(textureName, false) : nullptr;
-    SleepMs(10);
+    Wait(kBuildWaitMs);
     hud = new (this) CGameHud(this);
     if (renderer)
         renderer->LoadTextureSet(textures);

@@ -92,7 +92,7 @@ public:
 
     // Fields, in the game's declaration order.
     u8* music = nullptr;                    // "soundtrack.mod", counted system heap
-    CAudioBackend* audioBackend = nullptr;  // where the sound goes (not owned); null: the sound card
+    CAudioBackend* audioBackend = nullptr;  // where the sound goes, as the program chose (not owned); null: silence
     CFrameHook* frameHook = nullptr;        // the host's per-frame hook (not owned), if any
     u8* effectData[kSoundCount] = {};       // counted system heap
     i32 effectIds[kSoundCount] = {};        // sample ids from the sound manager
@@ -119,6 +119,7 @@ public:
     u8 shotVoiceA = 255, shotVoiceB = 255;
 
 private:
+    void Wait(u32 ms);  // on the engine's clock; no clock, no wait
     void CountDownEnd();
     bool RunTransition();   // false when the frame ends here
     bool BuildScreen(const TransitionPlan& plan);

@@ -16,6 +16,8 @@ void CEngineGame::Create(CPresenter* presenter)
     game_ = new CGameApp();
     game_->presenter = presenter;
     game_->frameHook = &g_frameCapture;
+    game_->clock = m_clock;
+    game_->audioBackend = m_audio;
 }
 
 void CEngineGame::Init()

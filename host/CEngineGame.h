@@ -4,12 +4,17 @@
 
 #include "host/CHostGame.h"
 
+class CAudioBackend;
+class CClock;
 class CGameApp;
 
 class CEngineGame : public CHostGame
 {
 public:
-    CEngineGame() = default;
+    // The platform the engine object is made with, as the program chose it
+    // (neither owned; both must outlive the engine object): the clock (null:
+    // none) and where the sound goes (null: silence).
+    explicit CEngineGame(CClock* clock = nullptr, CAudioBackend* audio = nullptr) : m_clock(clock), m_audio(audio) {}
     ~CEngineGame() override;
     CEngineGame(const CEngineGame&) = delete;
     CEngineGame& operator=(const CEngineGame&) = delete;
@@ -37,5 +42,7 @@ public:
     CGameApp* App() { return game_; }
 
 private:
+    CClock* m_clock = nullptr;
+    CAudioBackend* m_audio = nullptr;
     CGameApp* game_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "host/CHostPresenter.h"
 #include "host/CNormalWnd.h"
 #include "host/CWindowedWnd.h"
-#include "platform/Clock.h"
+#include "engine/CClock.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 
@@ -187,16 +187,31 @@ void CZarnixApp::RunFrame()
     }
 }
 
-// Waits until 30 ms have passed since the previous frame ended with one
-// sleep to that moment, so the wait ends on the mark without spinning. A
-// frame that ran longer goes straight on.
+// Frames are due on a grid of marks 30 ms apart: the next mark is the
+// previous one + 30, not the wake-up + 30, so a wake-up that comes late
+// shortens the next wait instead of pushing every later frame back. The wait
+// sleeps until just before the mark and yields the rest of the way (the
+// sleep may wake a little late; the yields end on the mark). A frame that ran
+// past its mark goes straight on, and it, or a wake-up late by a whole frame,
+// starts the grid again from now: late frames are never made up for.
 void CZarnixApp::Pace()
 {
-    while (services_.clock.TimeGetTime() - frameEnd < kFrameMs)
+    CClock& clock = services_.clock;
+    u32 elapsed = clock.TimeGetTime() - frameEnd;
+    if (elapsed >= kFrameMs)
     {
-        services_.clock.SleepUntil(frameEnd + kFrameMs);
+        frameEnd += elapsed;
+        return;
     }
-    frameEnd = services_.clock.TimeGetTime();
+    if (kFrameMs - elapsed > kYieldMs)
+    {
+        clock.SleepUntil(frameEnd + kFrameMs - kYieldMs);
+    }
+    while ((elapsed = clock.TimeGetTime() - frameEnd) < kFrameMs)
+    {
+        clock.Sleep(0);
+    }
+    frameEnd += elapsed - kFrameMs < kFrameMs ? kFrameMs : elapsed;
 }
 
 int CZarnixApp::ExitInstance()

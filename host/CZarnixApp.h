@@ -18,6 +18,7 @@ class CZarnixApp
 {
 public:
     static constexpr u32 kFrameMs = 30;         // one frame at most every 30 ms
+    static constexpr u32 kYieldMs = 1;          // the end of a wait yields instead of sleeping
     static constexpr u32 kInactiveSleepMs = 300;
     static constexpr u32 kSeedCarry = 54321;
 
@@ -58,7 +59,7 @@ public:
     u32 fullScreen = 0;
     u32 zoom = 1;
     u8 active = 1;
-    u32 frameEnd = 0;
+    u32 frameEnd = 0;  // the mark the previous frame was due on (or, after a late frame, its end)
     u32 startTime = 0;
 
 private:

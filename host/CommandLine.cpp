@@ -84,6 +84,10 @@ bool ParseHostOptions(int argc, const char* const* argv, SHostOptions* options, 
                 return false;
             }
         }
+        else if (arg == "--stats")
+        {
+            options->stats = true;
+        }
         else
         {
             *error = "unknown option " + arg;

@@ -7,12 +7,13 @@
 
 #include "engine/Types.h"
 
-// zarnix [--data DIR] [--mode N] [--frames N]
+// zarnix [--data DIR] [--mode N] [--frames N] [--stats]
 struct SHostOptions
 {
     std::string dataDir;  // empty: the working folder
     i32 mode = -1;        // -1: not given; 0 full screen; 1 to 3 a window at that zoom
     u32 frames = 0;       // stop after this many frames; 0 runs until closed
+    bool stats = false;   // print start-up and frame pacing figures at the end
 };
 
 // zarnix-replay --data DIR --seed N --frames N [--keys FILE] [--capture-every N --out DIR]

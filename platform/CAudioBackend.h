@@ -21,6 +21,11 @@ public:
     virtual int DeviceCount() = 0;
     // Capability flags of a device (0 when it cannot be asked).
     virtual u32 Capabilities(int device) = 0;
+    // Whether Open (device, rate) would succeed now, answered without opening
+    // anything: the output device asks this of every device while it looks
+    // for one, and opening a real device only to close it again costs tens of
+    // milliseconds each time.
+    virtual bool Accepts(int device, u32 rate) = 0;
     // Opens a device for 16-bit mono output at the rate; false when it will not.
     virtual bool Open(int device, u32 rate) = 0;
     virtual void Close() = 0;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+bool CNullAudioBackend::Accepts(int device, u32 rate)
+{
+    if (open || device < 0 || device >= deviceCount)
+        return false;
+    return acceptedRates.empty() || std::find(acceptedRates.begin(), acceptedRates.end(), rate) != acceptedRates.end();
+}
+
 bool CNullAudioBackend::Open(int device, u32 rate)
 {
     ++openCalls;
-    if (open || device < 0 || device >= deviceCount)
-        return false;
-    if (!acceptedRates.empty() && std::find(acceptedRates.begin(), acceptedRates.end(), rate) == acceptedRates.end())
+    if (!CNullAudioBackend::Accepts(device, rate))
         return false;
     open = true;
     paused = false;

@@ -28,6 +28,7 @@ public:
 
     int DeviceCount() override { return deviceCount; }
     u32 Capabilities(int device) override { return device == 0 ? capabilities : 0; }
+    bool Accepts(int device, u32 rate) override;
     bool Open(int device, u32 rate) override;
     void Close() override;
     bool Write(int id, const i16* samples, u32 count) override;

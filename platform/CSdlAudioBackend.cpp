@@ -17,9 +17,16 @@ u32 CSdlAudioBackend::Capabilities(int device)
     return m_ready && device == 0 ? kMono16At44100 | kMono16At22050 | kMono16At11025 : 0;
 }
 
+// SDL opens its default output at any rate (it converts), so a format check
+// answers the question; the one open happens when the output really starts.
+bool CSdlAudioBackend::Accepts(int device, u32 rate)
+{
+    return m_ready && m_device == 0 && device == 0 && rate != 0;
+}
+
 bool CSdlAudioBackend::Open(int device, u32 rate)
 {
-    if (!m_ready || m_device != 0 || device != 0 || rate == 0)
+    if (!Accepts(device, rate))
         return false;
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(rate);

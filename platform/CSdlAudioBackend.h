@@ -19,6 +19,7 @@ public:
 
     int DeviceCount() override { return m_ready ? 1 : 0; }  // the default output
     u32 Capabilities(int device) override;
+    bool Accepts(int device, u32 rate) override;
     bool Open(int device, u32 rate) override;
     void Close() override;
     bool Write(int id, const i16* samples, u32 count) override;

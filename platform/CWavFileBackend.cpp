@@ -64,11 +64,14 @@ bool CWavFileBackend::Write(int id, const i16* samples, u32 count)
 {
     if (!m_file || id < 0 || id >= kBuffers)
         return false;
+    const u32 room = m_samples < m_limit ? m_limit - m_samples : 0;
+    if (count > room)
+        count = room;
     // Little-endian 16-bit samples, whatever the machine's byte order.
     std::vector<u8> bytes(static_cast<size_t>(count) * 2);
     for (u32 i = 0; i < count; ++i)
         StoreU16(&bytes[i * 2], static_cast<u16>(samples[i]));
-    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+    if (count != 0 && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
         return false;
     m_samples += count;
     m_done[id] = true;

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "engine/CClock.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
 #include "platform/Messages.h"
 
-// Time moves only by Advance and by Sleep (which records each request).
+// Time moves only by Advance and by Sleep (which records each request). A
+// zero-length sleep (a yield) lets yieldMs pass, so a loop that yields until
+// a moment comes reaches it.
 class CFakeClock : public CClock
 {
 public:
@@ -22,7 +24,7 @@ public:
     void Sleep(u32 ms) override
     {
         sleeps.push_back(ms);
-        now += ms;
+        now += ms == 0 ? yieldMs : ms;
     }
     void SleepUntil(u32 deadline) override
     {
@@ -35,6 +37,7 @@ public:
     void Advance(u32 ms) { now += ms; }
 
     u32 now;
+    u32 yieldMs = 1;
     std::vector<u32> sleeps;
 };
 

@@ -10,7 +10,6 @@
 #include "engine/CPakFile.h"
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
-#include "engine/Clock.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CPolyRenderer.h"
 #include "graphics/CTextItem.h"
@@ -63,7 +62,7 @@ void CApplication::Init()
     popup = nullptr;
 
     seed = kSeedCarry;
-    seed = TimeGetTime();
+    seed = ClockSeed();
     SeedRandom(seed, kSeedCarry);
 
     package = new CPakFile(nullptr);

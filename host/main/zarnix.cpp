@@ -1,32 +1,36 @@
-// The desktop program: zarnix [--data DIR] [--mode N] [--frames N]
-#include <SDL2/SDL.h>
-
+// The desktop program: zarnix [--data DIR] [--mode N] [--frames N] [--stats]
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "engine/DataFolder.h"
 #include "host/CEngineGame.h"
+#include "host/CFrameStats.h"
 #include "host/CZarnixApp.h"
 #include "host/CommandLine.h"
-#include "platform/Clock.h"
+#include "platform/CSdlAudioBackend.h"
+#include "platform/CSyncFileCommit.h"
+#include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlEvents.h"
+#include "platform/SdlSession.h"
 
 namespace
 {
 constexpr const char* kUsage =
-    "usage: zarnix [--data DIR] [--mode N] [--frames N]\n"
+    "usage: zarnix [--data DIR] [--mode N] [--frames N] [--stats]\n"
     "  --data DIR   the folder holding data.pak (default: the working folder)\n"
     "  --mode N     0 full screen, 1 to 3 a window at that zoom (default: the saved zoom)\n"
-    "  --frames N   stop after N frames\n";
+    "  --frames N   stop after N frames\n"
+    "  --stats      at the end, print the start-up time and the frame pacing\n";
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const u64 startUs = CSystemClock::NowUs();
     SHostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, &options, &error))
@@ -35,11 +39,16 @@ int main(int argc, char** argv)
         return 2;
     }
     SetDataFolder(options.dataDir);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    // Made first, so it ends last: SDL goes after every window and device.
+    CSdlSession sdl;
+    if (!sdl.Started())
     {
-        std::fprintf(stderr, "zarnix: no display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "zarnix: no display: %s\n", sdl.Error().c_str());
         return 1;
     }
+    // The player's files reach the disk before they replace the old ones.
+    CSyncFileCommit fileCommit;
+    SetFileCommit(&fileCommit);
 
     CSystemClock clock;
     CSdlDesktop desktop;
@@ -48,7 +57,10 @@ int main(int argc, char** argv)
     queue.SetSource(&source);
     CProfile profile(CProfile::DefaultPath());
     CSdlDisplay display;
-    CEngineGame game;
+    CSdlAudioBackend audio;  // the sound card, through SDL
+    CEngineGame engineGame(&clock, &audio);
+    CFrameStats stats(engineGame, startUs, &CSystemClock::NowUs, &CSystemClock::ProcessCpuUs);
+    CHostGame& game = options.stats ? static_cast<CHostGame&>(stats) : engineGame;
 
     // Until the launcher asks, a window at the zoom the player last chose.
     const u32 mode = options.mode >= 0 ? static_cast<u32>(options.mode)
@@ -63,6 +75,10 @@ int main(int argc, char** argv)
         }
     }
     display.Close();
-    SDL_Quit();
+    SetFileCommit(nullptr);
+    if (options.stats)
+    {
+        std::printf("%s\n", stats.Report().c_str());
+    }
     return result;
 }

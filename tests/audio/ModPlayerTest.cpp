@@ -496,8 +496,15 @@ TEST_F(PlayerFixture, RefusesMissingShortAndTruncatedModules)
     EXPECT_FALSE(player.Start(image.data(), static_cast<u32>(image.size()) - 1, &mixer));  // sample cut
     EXPECT_FALSE(player.HasSong());
     EXPECT_EQ(mixer.PickVoice(1), 0);  // nothing reserved
+    // Without a mixer, the same answers come from the check alone.
+    EXPECT_TRUE(CModPlayer::Fits(image.data(), static_cast<u32>(image.size())));
+    EXPECT_FALSE(CModPlayer::Fits(nullptr, 5000));
+    EXPECT_FALSE(CModPlayer::Fits(image.data(), 1083));
+    EXPECT_FALSE(CModPlayer::Fits(image.data(), 1084 + 1024 - 1));
+    EXPECT_FALSE(CModPlayer::Fits(image.data(), static_cast<u32>(image.size()) - 1));
     image[952 + 127] = 9;  // an unplayed order entry still counts for the pattern count
     EXPECT_FALSE(player.Start(image.data(), static_cast<u32>(image.size()), &mixer));
+    EXPECT_FALSE(CModPlayer::Fits(image.data(), static_cast<u32>(image.size())));
     // Updating without a song does nothing.
     player.SetPlaying(true);
     Tick();

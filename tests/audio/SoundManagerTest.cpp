@@ -1,6 +1,7 @@
 #include "audio/CSoundManager.h"
 #include "engine/CEngine.h"
 #include "platform/CNullAudioBackend.h"
+#include "platform/CSdlAudioBackend.h"
 #include "tools/writers/WavWriter.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +371,17 @@ TEST(SoundManager, WithoutOutputEverythingIsIgnored)
     EXPECT_EQ(sound.GetMusicVolume(), 100);
 }
 
+// The program chooses where the sound goes; a manager given none is silent
+// and opens no device of its own.
+TEST(SoundManager, NoBackEndMeansNoOutput)
+{
+    CSoundManager sound;
+    EXPECT_FALSE(sound.Init(0, 125, 100, nullptr));
+    EXPECT_FALSE(sound.IsInitialised());
+    EXPECT_EQ(sound.GetEffectsVolume(), 125);
+    EXPECT_FALSE(sound.StartMusic(nullptr, 0));
+}
+
 TEST(SoundManager, CuesReachTheEngine)
 {
     CueEngine engine;
@@ -385,8 +397,9 @@ TEST(SoundManager, CuesReachTheEngine)
 
 TEST(SoundManager, SdlOutputOnTheDummyDriver)
 {
+    CSdlAudioBackend backend;
     CSoundManager sound;
-    if (!sound.Init(0, 100, 100))
+    if (!sound.Init(0, 100, 100, &backend))
         GTEST_SKIP() << "no SDL audio";
     EXPECT_EQ(sound.Mixer().Rate(), 44100u);
     sound.MusicControl(1, 0, -1);

@@ -59,6 +59,7 @@ TEST(WaveOutDevice, ProbeTakesTheFirstDeviceThatOpens)
 {
     struct PickyBackend : CNullAudioBackend
     {
+        bool Accepts(int device, u32 rate) override { return device == 2 && CNullAudioBackend::Accepts(device, rate); }
         bool Open(int device, u32 rate) override { return device == 2 && CNullAudioBackend::Open(device, rate); }
     } backend;
     backend.deviceCount = 3;
@@ -69,6 +70,28 @@ TEST(WaveOutDevice, ProbeTakesTheFirstDeviceThatOpens)
     EXPECT_FALSE(backend.open);  // closed again after the probe
     ASSERT_TRUE(device.Open(rate));
     EXPECT_EQ(backend.openDevice, 2);
+}
+
+// Settling the rate and probing ask the back-end; the only device opened is
+// the one Open keeps.
+TEST(WaveOutDevice, ProbingOpensNoDevice)
+{
+    CNullAudioBackend backend;
+    backend.deviceCount = 2;
+    backend.acceptedRates = {22050};
+    backend.capabilities = CAudioBackend::kMono16At22050;
+    CWaveOutDevice device;
+    device.SetBackend(&backend);
+    const u32 rate = device.SettleRate(0);
+    EXPECT_EQ(rate, 22050u);
+    EXPECT_EQ(backend.openCalls, 0);
+    ASSERT_TRUE(device.Open(rate));
+    EXPECT_EQ(backend.openCalls, 1);
+    EXPECT_EQ(backend.openDevice, 0);
+    // An open back-end takes no second output, so a probe now finds none.
+    u32 again = 44100;
+    EXPECT_EQ(device.Probe(&again), -1);
+    EXPECT_EQ(again, 22050u);
 }
 
 TEST(WaveOutDevice, NoDeviceAtAll)
@@ -170,5 +193,22 @@ TEST(WavFileBackend, WritesEveryBufferIntoOneWavFile)
     EXPECT_EQ(u32(bytes[40] | bytes[41] << 8 | bytes[42] << 16), 2 * samples);
     EXPECT_EQ(bytes[44 + 2 * 2 * 1837], 0xFE);  // -2 after two silent buffers
     EXPECT_EQ(bytes[45 + 2 * 2 * 1837], 0xFF);
+    std::remove(path.c_str());
+}
+
+// The probe's question makes no file; the file appears when the output opens.
+TEST(WavFileBackend, AcceptsWithoutMakingTheFile)
+{
+    const std::string path = ::testing::TempDir() + "zarnix_device_probe.wav";
+    std::remove(path.c_str());
+    CWavFileBackend backend(path);
+    EXPECT_TRUE(backend.Accepts(0, 44100));
+    EXPECT_FALSE(backend.Accepts(1, 44100));
+    EXPECT_FALSE(backend.Accepts(0, 0));
+    EXPECT_FALSE(std::ifstream(path).good());
+    ASSERT_TRUE(backend.Open(0, 44100));
+    EXPECT_FALSE(backend.Accepts(0, 44100));
+    backend.Close();
+    EXPECT_TRUE(std::ifstream(path).good());
     std::remove(path.c_str());
 }

@@ -16,6 +16,7 @@
 #include "graphics/CDrawQueue.h"
 #include "graphics/CTransition.h"
 #include "platform/CNullAudioBackend.h"
+#include "platform/Fakes.h"
 #include "scene/CLevelBase.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/ModWriter.h"
@@ -119,6 +120,25 @@ TEST_F(GameTick, StartShowsMenuPageZero)
     EXPECT_EQ(fresh.pages, std::vector<int>{0});
     EXPECT_EQ(fresh.inMenu, 1);
     EXPECT_EQ(fresh.levelIndex, 0);  // set by Init; the first game sets it again
+}
+
+// The short waits while the menu is built go through the engine's clock: no
+// real time passes in a test, and without a clock there is no wait at all.
+TEST_F(GameTick, MenuWaitsAreOnTheEngineClock)
+{
+    CFakeClock clock(500);
+    CTickGame timed;
+    timed.clock = &clock;
+    timed.Init();
+    timed.Start();
+    timed.EnterMenu();
+    EXPECT_EQ(clock.sleeps, std::vector<u32>{10});
+    EXPECT_EQ(clock.now, 510u);
+    timed.transitionCode = kTransitionLeave;  // the menu is built anew
+    timed.Tick();
+    EXPECT_EQ(clock.sleeps, (std::vector<u32>{10, 10}));
+    game.EnterMenu();  // the fixture's game has no clock
+    EXPECT_EQ(game.pages, std::vector<int>{0});
 }
 
 // (tier, level, code, game length) -> (level, tier, menu shown, page, frame counter)

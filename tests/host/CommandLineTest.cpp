@@ -21,16 +21,18 @@ TEST(CommandLineTest, ProgramOptions)
 {
     SHostOptions options;
     std::string error;
-    const char* const all[] = {"zarnix", "--data", "demo", "--mode", "2", "--frames", "5"};
+    const char* const all[] = {"zarnix", "--data", "demo", "--mode", "2", "--frames", "5", "--stats"};
     ASSERT_TRUE(Host(all, &options, &error)) << error;
     EXPECT_EQ(options.dataDir, "demo");
     EXPECT_EQ(options.mode, 2);
     EXPECT_EQ(options.frames, 5u);
+    EXPECT_TRUE(options.stats);
 
     SHostOptions none;
     const char* const bare[] = {"zarnix"};
     ASSERT_TRUE(Host(bare, &none, &error));
     EXPECT_EQ(none.mode, -1);
+    EXPECT_FALSE(none.stats);
 
     const char* const badMode[] = {"zarnix", "--mode", "4"};
     EXPECT_FALSE(Host(badMode, &options, &error));

@@ -4,6 +4,7 @@
 
 #include "host/CEngineGame.h"
 #include "host/CZarnixApp.h"
+#include "platform/CNullAudioBackend.h"
 #include "platform/Fakes.h"
 #include "platform/Profile.h"
 #include "tests/support/TempDataFolder.h"
@@ -23,7 +24,8 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
     CMessageQueue queue;
     CProfile profile("");
     CMemoryDisplay display;
-    CEngineGame game;
+    CNullAudioBackend audio;
+    CEngineGame game(&clock, &audio);
     // The first thing shown is the loading picture, presented by the engine
     // while it starts, before any frame runs.
     u16 firstShown = 0, firstShownCorner = 0;
@@ -42,6 +44,9 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
         EXPECT_GE(app.FramesRun(), 1u);
     }
     EXPECT_FALSE(game.Exists());
+    // The sound went where the program said, and the device closed with the game.
+    EXPECT_FALSE(audio.writes.empty());
+    EXPECT_FALSE(audio.open);
     // Its frame at frame-buffer (192, 288) is window (200, 280); it ends at the view's corner.
     EXPECT_EQ(firstShown, MakeLoadingPicture().palette[3]);
     EXPECT_EQ(firstShownCorner, MakeLoadingPicture().palette[3]);

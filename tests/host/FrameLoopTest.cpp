@@ -41,7 +41,7 @@ TEST(FrameLoopTest, CallOrderOfAFrameAndAQuitCodeClosesInTheSameFrame)
     EXPECT_EQ(rig.app.MainWindow(), nullptr);
 }
 
-TEST(FrameLoopTest, PacingKeepsOneFrameEvery30MsWithoutSpinning)
+TEST(FrameLoopTest, PacingKeepsOneFrameEvery30Ms)
 {
     struct SCase
     {
@@ -53,12 +53,14 @@ TEST(FrameLoopTest, PacingKeepsOneFrameEvery30MsWithoutSpinning)
     const SCase cases[] = {
         // A 45 ms tick: the next frame starts at once, no sleeping.
         {1000, 45, {45, 45, 45}, {}},
-        // A 5 ms tick: one sleep of the 25 ms left.
-        {1000, 5, {30, 30, 30}, {25, 25, 25, 25}},
-        {1000, 29, {30, 30, 30}, {1, 1, 1, 1}},
+        // A 5 ms tick: a sleep to 1 ms before the mark, then yields (one with
+        // this clock, whose yield lets 1 ms pass) up to it.
+        {1000, 5, {30, 30, 30}, {24, 0, 24, 0, 24, 0, 24, 0}},
+        // 1 ms left: no sleep, only the yields.
+        {1000, 29, {30, 30, 30}, {0, 0, 0, 0}},
         {1000, 30, {30, 30, 30}, {}},
         // The 32-bit clock wraps in the middle of the run.
-        {0xFFFFFFC0u, 5, {30, 30, 30}, {25, 25, 25, 25}},
+        {0xFFFFFFC0u, 5, {30, 30, 30}, {24, 0, 24, 0, 24, 0, 24, 0}},
     };
     for (const SCase& c : cases)
     {
@@ -77,8 +79,82 @@ TEST(FrameLoopTest, PacingKeepsOneFrameEvery30MsWithoutSpinning)
         ASSERT_EQ(rig.game.tickStarts.size(), 5u);
         const std::vector<u32> gaps = Gaps(rig.game.tickStarts);
         EXPECT_EQ(std::vector<u32>(gaps.begin() + 1, gaps.end()), c.gaps) << "tick " << c.tickMs;
-        // Every wait is one sleep of exactly the time left: no zero-length polling.
+        // Every wait sleeps to just before the mark and yields the last millisecond.
         EXPECT_EQ(rig.clock.sleeps, c.sleeps) << "tick " << c.tickMs;
+    }
+}
+
+namespace
+{
+// A clock whose sleeps wake late by the given amounts, one per sleep.
+class CLateClock : public CFakeClock
+{
+public:
+    void SleepUntil(u32 deadline) override
+    {
+        CFakeClock::SleepUntil(deadline);
+        if (!lateness.empty())
+        {
+            Advance(lateness.front());
+            lateness.erase(lateness.begin());
+        }
+    }
+    std::vector<u32> lateness;
+};
+}  // namespace
+
+// The schedule keeps to marks 30 ms apart: a late wake-up makes that frame
+// late and the next wait shorter, so the frame after is on its mark again; a
+// frame that ran long, or a wake-up a whole frame late, starts the marks
+// again from its end.
+TEST(FrameLoopTest, FramesStayOnTheirMarksAfterALateWakeUp)
+{
+    struct SCase
+    {
+        std::vector<u32> tickMs;    // per frame (the last repeats)
+        std::vector<u32> lateness;  // per sleep
+        std::vector<u32> starts;    // tick starts from the third frame on
+    };
+    const SCase cases[] = {
+        // On time: 1035, 1065, 1095, ...
+        {{5}, {0}, {1035, 1065, 1095, 1125, 1155}},
+        // The wait before the fourth frame wakes 3 ms late (1067); the fifth is on its mark.
+        {{5}, {0, 3}, {1035, 1067, 1095, 1125, 1155}},
+        // A late wake-up (1067), then a frame that runs past its mark (1095):
+        // the next starts at once, and the marks start again from there.
+        {{5, 5, 5, 29, 5}, {0, 3}, {1035, 1067, 1096, 1126, 1156}},
+        // A wake-up late by 40 ms: the marks start again from 1104.
+        {{5}, {0, 40}, {1035, 1104, 1134, 1164, 1194}},
+        // A 45 ms frame: the next starts at once, 30 ms marks from its end.
+        {{5, 5, 45, 5}, {}, {1035, 1080, 1110, 1140, 1170}},
+    };
+    for (const SCase& c : cases)
+    {
+        std::vector<std::string> log;
+        CLateClock clock;
+        clock.now = 1000;
+        clock.lateness = c.lateness;
+        CFakeDesktop desktop;
+        CMessageQueue queue;
+        CScriptedSource source;
+        queue.SetSource(&source);
+        CMemoryDisplay display;
+        CProfile profile("");
+        CStubGame game(log);
+        game.clock = &clock;
+        CZarnixApp app({clock, desktop, queue, profile, display}, game);
+        app.frameEnd = 900;
+        game.onTick = [&](int tick) {
+            const size_t i = static_cast<size_t>(tick) - 1;
+            // Each frame's tick takes its own time.
+            clock.Advance(c.tickMs[std::min(i, c.tickMs.size() - 1)]);
+        };
+        app.SetFrameLimit(7);
+        ASSERT_TRUE(app.InitInstance(1));
+        app.Run();
+        ASSERT_EQ(game.tickStarts.size(), 7u);
+        EXPECT_EQ(std::vector<u32>(game.tickStarts.begin() + 2, game.tickStarts.end()), c.starts)
+            << "case " << &c - cases;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "platform/Clock.h"
+#include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
 #include "platform/Fakes.h"
 #include "platform/Messages.h"
@@ -45,18 +45,36 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = 0, Uint8 repeat = 
 }
 }  // namespace
 
-TEST(ClockTest, SystemClockSleepsAtLeastTheTimeAsked)
+TEST(ClockTest, SleepsAtLeastTheTimeAsked)
+{
+    CFakeClock clock(1000);
+    CClock& c = clock;
+    u32 before = c.TimeGetTime();
+    c.Sleep(5);
+    EXPECT_GE(c.TimeGetTime() - before, 5u);
+    before = c.TimeGetTime();
+    c.SleepUntil(before + 4);
+    EXPECT_GE(c.TimeGetTime() - before, 4u);
+    // A deadline already passed (also across the 32-bit wrap) returns at once.
+    before = c.TimeGetTime();
+    c.SleepUntil(before - 1);
+    c.SleepUntil(before - 0x40000000u);
+    EXPECT_EQ(c.TimeGetTime(), before);
+    EXPECT_EQ(clock.sleeps, (std::vector<u32>{5, 4}));
+}
+
+// The system clock without waiting: deadlines already passed return at once.
+TEST(ClockTest, SystemClockReturnsAtOnceForPassedDeadlines)
 {
     CSystemClock clock;
-    u32 before = clock.TimeGetTime();
-    clock.Sleep(5);
-    EXPECT_GE(clock.TimeGetTime() - before, 5u);
-    before = clock.TimeGetTime();
-    clock.SleepUntil(before + 4);
-    EXPECT_GE(clock.TimeGetTime() - before, 4u);
-    // A deadline already passed (also across the 32-bit wrap) returns at once.
+    const u32 before = clock.TimeGetTime();
     clock.SleepUntil(before - 1);
     clock.SleepUntil(before - 0x40000000u);
+    clock.SleepUntil(before);
+    clock.Sleep(0);
+    EXPECT_LT(clock.TimeGetTime() - before, 0x80000000u);  // never backwards
+    const u64 us = CSystemClock::NowUs();
+    EXPECT_GE(CSystemClock::NowUs(), us);
 }
 
 TEST(ClockTest, FakeClockSleepsUntilADeadlineAcrossTheWrap)

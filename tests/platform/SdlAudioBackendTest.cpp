@@ -11,7 +11,13 @@ TEST(SdlAudioBackend, QueuesBuffersAndResetMarksThemDone)
     if (!backend.Ready())
         GTEST_SKIP() << "no SDL audio driver";
     ASSERT_EQ(backend.DeviceCount(), 1);
+    // Answered without a device: the default output takes any rate above 0.
+    EXPECT_TRUE(backend.Accepts(0, 44100));
+    EXPECT_TRUE(backend.Accepts(0, 11025));
+    EXPECT_FALSE(backend.Accepts(0, 0));
+    EXPECT_FALSE(backend.Accepts(1, 44100));
     ASSERT_TRUE(backend.Open(0, 44100));
+    EXPECT_FALSE(backend.Accepts(0, 44100));
     EXPECT_FALSE(backend.Open(0, 44100));  // one output at a time
     const std::vector<i16> silence(3675, 0);
     ASSERT_TRUE(backend.Write(0, silence.data(), 3675));

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlEvents.h"
+#include "platform/SdlSession.h"
 
 namespace
 {
@@ -21,6 +22,20 @@ protected:
     void TearDown() override { SDL_Quit(); }
 };
 }  // namespace
+
+// The program's SDL: video and events while the session lives, nothing after.
+TEST(SdlSessionTest, StartsAndEndsSdl)
+{
+    {
+        CSdlSession sdl;
+        ASSERT_TRUE(sdl.Started()) << sdl.Error();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
+        CSdlDisplay display;
+        EXPECT_TRUE(display.Open("Zarnix", 320, 320, false)) << SDL_GetError();
+        display.Close();
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
 
 TEST_F(SdlPlatformTest, WindowSurfaceLocksAndShows)
 {

@@ -3,6 +3,7 @@
 #include "audio/CModPlayer.h"
 #include "engine/ByteStream.h"
 #include "platform/CNullAudioBackend.h"
+#include "platform/Process.h"
 #include "tools/writers/DemoAudio.h"
 #include "tools/writers/ModWriter.h"
 
@@ -11,10 +12,11 @@
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,7 @@ protected:
     int Run(const std::string& args)
     {
         const std::string command = "'" + m_tool + "' " + args + " 2>/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunCommand(command, nullptr);
     }
 
     CTempFolder m_folder;
@@ -68,7 +69,7 @@ protected:
 }  // namespace
 
 // The file holds the device's two silent start-up buffers, then exactly what
-// the player and the mixer make.
+// the player and the mixer make, cut off at the length asked for.
 TEST_F(ZarnixRender, ModuleFromAPositionIntoAWavFile)
 {
     ModSong song(4);
@@ -90,8 +91,11 @@ TEST_F(ZarnixRender, ModuleFromAPositionIntoAWavFile)
     EXPECT_EQ(LoadU32(&wav[24]), 22050u);
     const u32 n = 22050 / 12;
     const std::vector<i16> got = Samples(wav);
-    // 1 s is 12.0 buffers: two silent ones, then 13 mixed (the last one begun).
-    ASSERT_EQ(got.size(), (2 + 13) * n);
+    // 1 s is 22050 samples, the silence included: two silent buffers of 1837,
+    // then 10 mixed buffers and 6 samples of the eleventh.
+    ASSERT_EQ(got.size(), 22050u);
+    ASSERT_EQ(2 * n + 10 * n + 6, 22050u);
+    EXPECT_EQ(LoadU32(&wav[4]), 36 + 22050u * 2);
     EXPECT_EQ(LoadU32(&wav[40]), got.size() * 2);
     for (u32 i = 0; i < 2 * n; ++i)
         ASSERT_EQ(got[i], 0);
@@ -106,11 +110,11 @@ TEST_F(ZarnixRender, ModuleFromAPositionIntoAWavFile)
     const u32 position[4] = {1, 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
     player.SetPosition(position);
     player.SetPlaying(true);
-    for (u32 b = 0; b < 13; ++b)
+    for (u32 b = 0; b < 11; ++b)
     {
         mixer.ClearMix();
         player.Update();
-        for (u32 i = 0; i < n; ++i)
+        for (u32 i = 0; i < n && (2 + b) * n + i < got.size(); ++i)
             ASSERT_EQ(got[(2 + b) * n + i], mixer.MixBuffer()[i]) << "buffer " << b << " sample " << i;
     }
 }
@@ -123,6 +127,7 @@ TEST_F(ZarnixRender, OneEffectFromADataFolder)
     const std::vector<i16> got = Samples(Load(m_dir + "/fx.wav"));
     const u32 n = 44100 / 12;
     ASSERT_GT(got.size(), 3u * n);
+    EXPECT_EQ(got.size(), 44100u);  // exactly the second asked for
     bool sound = false;
     for (u32 i = 2 * n; i < 3 * n; ++i)
         sound = sound || got[i] != 0;
@@ -139,4 +144,43 @@ TEST_F(ZarnixRender, RefusesBadArgumentsAndBadModules)
     EXPECT_EQ(Run("--mod '" + m_dir + "/short.mod' --out '" + m_dir + "/o.wav'"), 1);
     EXPECT_EQ(Run("--mod '" + m_dir + "/absent.mod' --out '" + m_dir + "/o.wav'"), 1);
     EXPECT_EQ(Run("--data '" + m_dir + "' --effect 3 --out '" + m_dir + "/o.wav'"), 1);
+    // A refusal writes nothing: no header-only WAV is left behind.
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/o.wav"));
+    // A module whose patterns run past its end (the order table names
+    // pattern 1 of a file that holds only pattern 0) is refused the same way.
+    Bytes cut(1084 + 1024, 0);
+    cut[952 + 1] = 1;
+    std::copy_n("M.K.", 4, cut.begin() + 1080);
+    Save(m_dir + "/cut.mod", cut);
+    EXPECT_EQ(Run("--mod '" + m_dir + "/cut.mod' --out '" + m_dir + "/o.wav'"), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/o.wav"));
+}
+
+// Lengths by hand: S seconds at the rate, rounded to the nearest sample.
+TEST_F(ZarnixRender, RendersExactlyTheLengthAskedFor)
+{
+    ModSong song(4);
+    song.orders = {0};
+    Save(m_dir + "/song.mod", song.Write());
+    struct SCase
+    {
+        const char* seconds;
+        const char* rate;
+        u32 samples;
+    };
+    const SCase cases[] = {
+        {"10", "44100", 441000},  // not 122 whole buffers (448350)
+        {"0.5", "22050", 11025},
+        {"0.05", "44100", 2205},  // within the first silent buffer
+        {"1", "11025", 11025},
+    };
+    for (const SCase& c : cases)
+    {
+        ASSERT_EQ(Run("--mod '" + m_dir + "/song.mod' --position 0 --seconds " + c.seconds + " --rate " + c.rate +
+                      " --out '" + m_dir + "/len.wav'"),
+                  0);
+        const Bytes wav = Load(m_dir + "/len.wav");
+        ASSERT_EQ(wav.size(), 44 + 2 * c.samples) << c.seconds;
+        EXPECT_EQ(LoadU32(&wav[40]), 2 * c.samples) << c.seconds;
+    }
 }

@@ -5,7 +5,9 @@
 // The module form plays through the module player and the mixer; the effect
 // form registers the 17 effects of DIR as the game does and plays one through
 // the sound manager. Both write through the output device into a file device,
-// so the file starts with the device's two silent start-up buffers.
+// so the file starts with the device's two silent start-up buffers; it holds
+// exactly S seconds of samples, those buffers included. Input that is refused
+// leaves no file behind.
 // --rate is the output rate of the module form (44100 by default); --volume
 // its music volume on the mixer's scale (256 by default; the game plays at
 // 1024 x music setting / 256, 400 for the default setting of 100). The
@@ -19,6 +21,7 @@
 #include "platform/CWavFileBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,12 +100,21 @@ bool ReadFile(const std::string& path, std::vector<u8>* out)
     return true;
 }
 
+// The samples S seconds make at the rate, the start-up silence included.
+u32 SampleCount(double seconds, u32 rate) { return static_cast<u32>(std::llround(seconds * rate)); }
+
 int RenderModule(const Options& o)
 {
     std::vector<u8> image;
     if (!ReadFile(o.mod, &image))
     {
         std::fprintf(stderr, "zarnix-render: cannot read %s\n", o.mod.c_str());
+        return 1;
+    }
+    // Checked before the output file is made, so a refusal writes nothing.
+    if (!CModPlayer::Fits(image.data(), static_cast<u32>(image.size())))
+    {
+        std::fprintf(stderr, "zarnix-render: %s is not a module this player takes\n", o.mod.c_str());
         return 1;
     }
     CWavFileBackend backend(o.out);
@@ -112,11 +124,14 @@ int RenderModule(const Options& o)
         std::fprintf(stderr, "zarnix-render: cannot write %s\n", o.out.c_str());
         return 1;
     }
+    backend.SetLimit(SampleCount(o.seconds, mixer.Rate()));
     CModPlayer player;
     player.Init(mixer.Rate());
     if (!player.Start(image.data(), static_cast<u32>(image.size()), &mixer))
     {
         std::fprintf(stderr, "zarnix-render: %s is not a module this player takes\n", o.mod.c_str());
+        mixer.Shutdown();
+        std::remove(o.out.c_str());
         return 1;
     }
     player.SetVolume(static_cast<u32>(o.volume));
@@ -126,11 +141,8 @@ int RenderModule(const Options& o)
 
     CWaveOutDevice& device = mixer.Device();
     device.Start();
-    const double total = o.seconds * mixer.Rate();
-    for (double done = 0; done < total; done += mixer.BufferLength())
+    while (!backend.Full() && device.IsNextDone())
     {
-        if (!device.IsNextDone())
-            break;
         mixer.ClearMix();
         player.Update();
         device.Submit();
@@ -182,6 +194,7 @@ int RenderEffect(const Options& o)
         std::fprintf(stderr, "zarnix-render: cannot write %s\n", o.out.c_str());
         return 1;
     }
+    backend.SetLimit(SampleCount(o.seconds, sound.Mixer().Rate()));
     int ids[CSoundManager::kEffectCount];
     for (int i = 0; i < CSoundManager::kEffectCount; ++i)
         ids[i] = sound.RegisterWav(effects[i].data(), static_cast<u32>(effects[i].size()));
@@ -190,8 +203,8 @@ int RenderEffect(const Options& o)
     sound.Mixer().ReserveVoice(0, true);
     sound.MusicControl(1, 0, -1);  // starts the output; there is no song
     sound.PlaySfx(ids[o.effect], 5, 0, -1);
-    const double total = o.seconds * sound.Mixer().Rate();
-    for (double done = 0; done < total; done += sound.Mixer().BufferLength())
+    // The file device plays each buffer at once, so every Update writes one.
+    while (!backend.Full() && sound.Mixer().Device().IsNextDone())
         sound.Update();
     sound.Shutdown();
     return 0;

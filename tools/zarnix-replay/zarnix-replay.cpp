@@ -1,7 +1,6 @@
 // Runs the game without a window, sound or pacing, and prints a hash of the
 // last frame: zarnix-replay --data DIR --seed N --frames N [--keys FILE]
 // [--capture-every N --out DIR]
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "host/CFrameDriver.h"
 #include "host/CWindowedPresenter.h"
 #include "host/CommandLine.h"
+#include "platform/CSystemClock.h"
 #include "platform/Fakes.h"
 
 namespace
@@ -77,8 +77,7 @@ int main(int argc, char** argv)
     CWindowedPresenter presenter(display, 1);
     driver.Game()->presenter = &presenter;
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    const u64 startUs = CSystemClock::NowUs();
     u32 frames = 0;
     u32 captureNumber = 0;
     while (frames < options.frames)
@@ -98,7 +97,7 @@ int main(int argc, char** argv)
             break;
         }
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = static_cast<double>(CSystemClock::NowUs() - startUs) / 1000.0;
     const u16* frameBuffer = driver.Game()->frameBuffer;
     const u64 hash = frameBuffer != nullptr ? HashFrameBuffer(frameBuffer, 304 * 336) : 0;
     std::printf("frames=%u hash=%016" PRIx64 " ms_per_frame=%.3f\n", frames, hash,

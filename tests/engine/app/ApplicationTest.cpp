@@ -12,6 +12,7 @@
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
 #include "graphics/CTextItem.h"
+#include "platform/Fakes.h"
 #include "scene/CLevelBase.h"
 #include "scene/CScreen.h"
 #include "tests/support/TempDataFolder.h"
@@ -53,6 +54,33 @@ TEST(Application, InitWithoutPackageStopsWithQuitCode5)
     EXPECT_EQ(app.heap, nullptr);  // nothing after the package step exists
     app.Start();
     EXPECT_EQ(app.frameBuffer, nullptr);  // Start returns at once
+}
+
+// Init seeds both streams from the engine's clock with the carry 0x1234; with
+// no clock the seed is 0, which keeps the state the streams had.
+TEST(Application, InitSeedsFromTheClockItIsGiven)
+{
+    CFakeClock fake(0xCAFE0042u);
+    CApplication timed;
+    timed.clock = &fake;
+    timed.Init();
+    EXPECT_EQ(timed.seed, 0xCAFE0042u);
+    EXPECT_EQ(timed.randomA.state, 0xCAFE0042u);
+    EXPECT_EQ(timed.randomB.state, 0xCAFE0042u);
+    EXPECT_EQ(timed.randomA.carry, 0x1234u);
+    fake.Advance(5);
+    timed.SeedFromClock();
+    EXPECT_EQ(timed.randomB.state, 0xCAFE0047u);
+    EXPECT_TRUE(fake.sleeps.empty());
+
+    CApplication untimed;
+    untimed.randomA.state = 77;
+    untimed.randomB.state = 78;
+    untimed.Init();
+    EXPECT_EQ(untimed.seed, 0u);
+    EXPECT_EQ(untimed.randomA.state, 77u);
+    EXPECT_EQ(untimed.randomB.state, 78u);
+    EXPECT_EQ(untimed.randomA.carry, 0x1234u);
 }
 
 TEST(Application, ModuloTable)
