@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "engine/ByteStream.h"
+#include "engine/CClock.h"
 #include "engine/CHeap.h"
 #include "engine/CKeyState.h"
 #include "engine/CListenerList.h"
 #include "engine/CPakFile.h"
 #include "engine/CPresenter.h"
 #include "engine/CRecordFile.h"
-#include "engine/CClock.h"
 
 CEngine* g_engine = nullptr;
 
@@ -169,7 +169,8 @@ constexpr u32 kFrameCountOffset = kFrameHeaderOffset + 2;
 CByteCursor SpriteRecordBytes(CRecordFile* const* banks, int id, int bank)
 {
     const i16 record = static_cast<i16>(id);
-    if (record < 0 || bank < 0 || bank >= static_cast<int>(CEngine::kSpriteBankCount) || !banks || !banks[bank])
+    if (record < 0 || bank < 0 || bank >= static_cast<int>(CEngine::kSpriteBankCount) || !banks ||
+        !banks[bank])
         return CByteCursor();
     return banks[bank]->RecordCursor(static_cast<u32>(record));
 }
@@ -246,7 +247,10 @@ bool ParsePicture(u8* data, u32 size, SPicture* pic)
 }
 
 // Reads colour i of a picture's palette (little-endian in the file).
-u16 PaletteColour(const SPicture& pic, u32 i) { return LoadU16(pic.data + 2 * i); }
+u16 PaletteColour(const SPicture& pic, u32 i)
+{
+    return LoadU16(pic.data + 2 * i);
+}
 
 // Draws the picture's pixels with their top-left at (x, y) into a 16-bit
 // target of the given size; index 0 is transparent and the rest is clipped.

@@ -13,103 +13,103 @@ CEngineGame::~CEngineGame()
 void CEngineGame::Create(CPresenter* presenter)
 {
     Delete();
-    game_ = new CGameApp();
-    game_->presenter = presenter;
-    game_->frameHook = &g_frameCapture;
-    game_->clock = m_clock;
-    game_->audioBackend = m_audio;
+    m_game = new CGameApp();
+    m_game->presenter = presenter;
+    m_game->frameHook = &g_frameCapture;
+    m_game->clock = m_clock;
+    m_game->audioBackend = m_audio;
 }
 
 void CEngineGame::Init()
 {
-    game_->Init();
+    m_game->Init();
 }
 
 void CEngineGame::Start()
 {
-    game_->Start();
+    m_game->Start();
 }
 
 void CEngineGame::EnterMenu()
 {
-    game_->EnterMenu();
+    m_game->EnterMenu();
 }
 
 u8 CEngineGame::QuitCode() const
 {
-    return game_ != nullptr ? game_->quitCode : 0;
+    return m_game != nullptr ? m_game->quitCode : 0;
 }
 
 bool CEngineGame::HasScreen() const
 {
-    return game_ != nullptr && game_->screen != nullptr;
+    return m_game != nullptr && m_game->screen != nullptr;
 }
 
 void CEngineGame::SetSeed(u32 value, u32 carry)
 {
-    game_->SetSeed(value, carry);
+    m_game->SetSeed(value, carry);
 }
 
 void CEngineGame::SeedRandom(u32 value, u32 carry)
 {
-    game_->SeedRandom(value, carry);
+    m_game->SeedRandom(value, carry);
 }
 
 void CEngineGame::Tick()
 {
-    game_->Tick();
+    m_game->Tick();
 }
 
 void CEngineGame::EndKeyFrame()
 {
-    game_->keyMap.EndFrame();
+    m_game->keyMap.EndFrame();
 }
 
 void CEngineGame::UpdateSound()
 {
-    if (game_->sound != nullptr)
+    if (m_game->sound != nullptr)
     {
-        game_->sound->Update();
+        m_game->sound->Update();
     }
 }
 
 const u16* CEngineGame::FrameBuffer() const
 {
-    return game_ != nullptr ? game_->frameBuffer : nullptr;
+    return m_game != nullptr ? m_game->frameBuffer : nullptr;
 }
 
 void CEngineGame::OnHostKey(u32 code, bool down)
 {
-    game_->keyMap.OnHostKey(code, down);
+    m_game->keyMap.OnHostKey(code, down);
 }
 
 void CEngineGame::OnGameKey(int key, bool down)
 {
-    game_->keyMap.OnGameKey(key, down);
+    m_game->keyMap.OnGameKey(key, down);
 }
 
 void CEngineGame::SetPointer(i32 x, i32 y)
 {
-    game_->keyMap.pointerX = x;
-    game_->keyMap.pointerY = y;
+    m_game->keyMap.pointerX = x;
+    m_game->keyMap.pointerY = y;
 }
 
 bool CEngineGame::ToggleGameFlag()
 {
-    game_->invulnerable = game_->invulnerable != 0 ? 0 : 1;
-    return game_->invulnerable != 0;
+    m_game->invulnerable = m_game->invulnerable != 0 ? 0 : 1;
+    return m_game->invulnerable != 0;
 }
 
 void CEngineGame::SaveSettings()
 {
-    if (game_ != nullptr && game_->settings != nullptr)
+    if (m_game != nullptr && m_game->settings != nullptr)
     {
-        game_->settings->Save(game_);
+        m_game->settings->Save(m_game);
     }
 }
 
 void CEngineGame::Delete()
 {
-    delete game_;
-    game_ = nullptr;
+    delete m_game;
+    m_game = nullptr;
 }

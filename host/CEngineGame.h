@@ -14,13 +14,16 @@ public:
     // The platform the engine object is made with, as the program chose it
     // (neither owned; both must outlive the engine object): the clock (null:
     // none) and where the sound goes (null: silence).
-    explicit CEngineGame(CClock* clock = nullptr, CAudioBackend* audio = nullptr) : m_clock(clock), m_audio(audio) {}
+    explicit CEngineGame(CClock* clock = nullptr, CAudioBackend* audio = nullptr)
+        : m_clock(clock), m_audio(audio)
+    {
+    }
     ~CEngineGame() override;
     CEngineGame(const CEngineGame&) = delete;
     CEngineGame& operator=(const CEngineGame&) = delete;
 
     void Create(CPresenter* presenter) override;
-    bool Exists() const override { return game_ != nullptr; }
+    bool Exists() const override { return m_game != nullptr; }
     void Init() override;
     void Start() override;
     void EnterMenu() override;
@@ -39,10 +42,10 @@ public:
     void SaveSettings() override;
     void Delete() override;
 
-    CGameApp* App() { return game_; }
+    CGameApp* App() { return m_game; }
 
 private:
     CClock* m_clock = nullptr;
     CAudioBackend* m_audio = nullptr;
-    CGameApp* game_ = nullptr;
+    CGameApp* m_game = nullptr;
 };

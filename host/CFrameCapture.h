@@ -31,7 +31,7 @@ public:
     u32 captureInterval = 90;
     u32 tickCount = 0;
     u32 captureNumber = 0;
-    u32 hideRant = 1;  // 1: only the 288 x 320 view; 0: the whole 304 x 336 buffer
+    u32 hideRant = 1;               // 1: only the 288 x 320 view; 0: the whole 304 x 336 buffer
     std::string prefix = "screen";  // files go to the working folder
 };
 

@@ -12,7 +12,10 @@ u64 Percentile(const std::vector<u64>& sorted, u32 percent)
     return sorted[rank == 0 ? 0 : rank - 1];
 }
 
-double Ms(u64 us) { return static_cast<double>(us) / 1000.0; }
+double Ms(u64 us)
+{
+    return static_cast<double>(us) / 1000.0;
+}
 }  // namespace
 
 CFrameStats::CFrameStats(CHostGame& game, u64 startUs, ReadUs wallUs, ReadUs cpuUs)
@@ -64,8 +67,8 @@ std::string CFrameStats::Report() const
     std::sort(gaps.begin(), gaps.end());
     const u64 span = m_tickUs.back() - m_tickUs[kFirstPaced];
     std::snprintf(text, sizeof text, ", gap ms p1 %.3f p50 %.3f p99 %.3f max %.3f mean %.3f; cpu %.1f%%",
-                  Ms(Percentile(gaps, 1)), Ms(Percentile(gaps, 50)), Ms(Percentile(gaps, 99)), Ms(gaps.back()),
-                  Ms(span) / static_cast<double>(gaps.size()),
+                  Ms(Percentile(gaps, 1)), Ms(Percentile(gaps, 50)), Ms(Percentile(gaps, 99)),
+                  Ms(gaps.back()), Ms(span) / static_cast<double>(gaps.size()),
                   100.0 * static_cast<double>(m_lastCpuUs - m_firstCpuUs) / static_cast<double>(span));
     return line + text;
 }

@@ -1,7 +1,7 @@
 #include "host/CFullScreenPresenter.h"
 
 CFullScreenPresenter::CFullScreenPresenter(CDisplay& display)
-    : display_(display), offscreen_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0)
+    : m_display(display), m_offscreen(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0)
 {
 }
 
@@ -11,14 +11,14 @@ bool CFullScreenPresenter::Present(const u16* frameBuffer)
     {
         return false;
     }
-    ComposeFullScreen(frameBuffer, kViewWidth, kViewHeight, offscreen_.data(), kScreenWidth, kScreenHeight,
+    ComposeFullScreen(frameBuffer, kViewWidth, kViewHeight, m_offscreen.data(), kScreenWidth, kScreenHeight,
                       kScreenWidth);
-    return CopyToDisplay(display_, offscreen_.data(), kScreenWidth, kScreenHeight);
+    return CopyToDisplay(m_display, m_offscreen.data(), kScreenWidth, kScreenHeight);
 }
 
 bool CFullScreenPresenter::Repaint()
 {
-    return CopyToDisplay(display_, offscreen_.data(), kScreenWidth, kScreenHeight);
+    return CopyToDisplay(m_display, m_offscreen.data(), kScreenWidth, kScreenHeight);
 }
 
 bool PresentFullScreen(CFullScreenPresenter& presenter, const u16* frameBuffer)

@@ -17,11 +17,11 @@ public:
     {
         return FullScreenPlacement(kScreenWidth, kScreenHeight, kViewWidth, kViewHeight);
     }
-    const std::vector<u16>& Offscreen() const { return offscreen_; }
+    const std::vector<u16>& Offscreen() const { return m_offscreen; }
 
 private:
-    CDisplay& display_;
-    std::vector<u16> offscreen_;
+    CDisplay& m_display;
+    std::vector<u16> m_offscreen;
 };
 
 // Shows the frame buffer full screen through the presenter in use (width,

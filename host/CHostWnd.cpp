@@ -43,22 +43,22 @@ void CHostWnd::OnMessage(const SMessage& message)
 
 void CHostWnd::OnClose()
 {
-    app_.Queue().PostQuitMessage(0);
+    m_app.Queue().PostQuitMessage(0);
 }
 
 void CHostWnd::OnKeyDown(u32 code)
 {
-    if (app_.Game().Exists())
+    if (m_app.Game().Exists())
     {
-        app_.Game().OnHostKey(code, true);
+        m_app.Game().OnHostKey(code, true);
     }
 }
 
 void CHostWnd::OnKeyUp(u32 code)
 {
-    if (app_.Game().Exists())
+    if (m_app.Game().Exists())
     {
-        app_.Game().OnHostKey(code, false);
+        m_app.Game().OnHostKey(code, false);
     }
 }
 
@@ -72,45 +72,46 @@ void CHostWnd::OnLButtonDown(i32 x, i32 y)
 {
     CHostPresenter* presenter = Presenter();
     i32 fx = 0, fy = 0;
-    if (!app_.Game().Exists() || presenter == nullptr || !presenter->Placement().ToFrameBuffer(x, y, &fx, &fy))
+    if (!m_app.Game().Exists() || presenter == nullptr ||
+        !presenter->Placement().ToFrameBuffer(x, y, &fx, &fy))
     {
         return;
     }
-    dragging_ = true;
-    app_.Game().SetPointer(fx, fy);
-    app_.Game().OnGameKey(kKeyPointerPress, true);
+    m_dragging = true;
+    m_app.Game().SetPointer(fx, fy);
+    m_app.Game().OnGameKey(kKeyPointerPress, true);
 }
 
 void CHostWnd::OnLButtonUp(i32 x, i32 y)
 {
     CHostPresenter* presenter = Presenter();
-    if (!dragging_)
+    if (!m_dragging)
     {
         return;
     }
-    dragging_ = false;
-    if (!app_.Game().Exists() || presenter == nullptr)
+    m_dragging = false;
+    if (!m_app.Game().Exists() || presenter == nullptr)
     {
         return;
     }
     i32 fx = 0, fy = 0;
     presenter->Placement().ToFrameBufferClamped(x, y, &fx, &fy);
-    app_.Game().SetPointer(fx, fy);
-    app_.Game().OnGameKey(kKeyPointerDrag, false);
-    app_.Game().OnGameKey(kKeyPointerPress, false);
+    m_app.Game().SetPointer(fx, fy);
+    m_app.Game().OnGameKey(kKeyPointerDrag, false);
+    m_app.Game().OnGameKey(kKeyPointerPress, false);
 }
 
 void CHostWnd::OnMouseMove(u32 flags, i32 x, i32 y)
 {
     CHostPresenter* presenter = Presenter();
-    if (!dragging_ || (flags & MK_LBUTTON) == 0 || !app_.Game().Exists() || presenter == nullptr)
+    if (!m_dragging || (flags & MK_LBUTTON) == 0 || !m_app.Game().Exists() || presenter == nullptr)
     {
         return;
     }
     i32 fx = 0, fy = 0;
     presenter->Placement().ToFrameBufferClamped(x, y, &fx, &fy);
-    app_.Game().SetPointer(fx, fy);
-    app_.Game().OnGameKey(kKeyPointerDrag, true);
+    m_app.Game().SetPointer(fx, fy);
+    m_app.Game().OnGameKey(kKeyPointerDrag, true);
 }
 
 void CHostWnd::OnPaint()

@@ -10,7 +10,7 @@ class CHostPresenter;
 class CHostWnd : public CMessageTarget
 {
 public:
-    explicit CHostWnd(CZarnixApp& app) : app_(app) {}
+    explicit CHostWnd(CZarnixApp& app) : m_app(app) {}
     ~CHostWnd() override = default;
     CHostWnd(const CHostWnd&) = delete;
     CHostWnd& operator=(const CHostWnd&) = delete;
@@ -29,9 +29,13 @@ protected:
     virtual void OnLButtonUp(i32 x, i32 y);
     virtual void OnMouseMove(u32 flags, i32 x, i32 y);
     virtual void OnActivateApp(bool active) { (void)active; }
-    virtual bool OnCommand(u32 id) { (void)id; return false; }
+    virtual bool OnCommand(u32 id)
+    {
+        (void)id;
+        return false;
+    }
     virtual void OnPaint();
 
-    CZarnixApp& app_;
-    bool dragging_ = false;  // a press inside the view was taken and not yet released
+    CZarnixApp& m_app;
+    bool m_dragging = false;  // a press inside the view was taken and not yet released
 };

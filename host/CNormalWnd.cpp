@@ -6,9 +6,9 @@
 #include "platform/Desktop.h"
 #include "platform/Display.h"
 
-CNormalWnd::CNormalWnd(CZarnixApp& app, CDisplay& display) : CHostWnd(app), display_(display)
+CNormalWnd::CNormalWnd(CZarnixApp& app, CDisplay& display) : CHostWnd(app), m_display(display)
 {
-    app_.active = 1;
+    m_app.active = 1;
 }
 
 CNormalWnd::~CNormalWnd()
@@ -20,12 +20,13 @@ bool CNormalWnd::OnCreate()
 {
     if (!DDInit())
     {
-        app_.Desktop().MessageBox("CNormalWnd::OnCreate():\nBłąd w DDInit().", 0);
+        m_app.Desktop().MessageBox("CNormalWnd::OnCreate():\nBłąd w DDInit().", 0);
         return false;
     }
     if (!InitScreen())
     {
-        app_.Desktop().MessageBox("Aby uruchomić grę, ustaw ilość kolorów pulpitu na\nHigh Color = 65536 kolorów", 0);
+        m_app.Desktop().MessageBox(
+            "Aby uruchomić grę, ustaw ilość kolorów pulpitu na\nHigh Color = 65536 kolorów", 0);
         return false;
     }
     return true;
@@ -33,59 +34,60 @@ bool CNormalWnd::OnCreate()
 
 bool CNormalWnd::DDInit()
 {
-    open_ = display_.Open("Zarnix", kScreenWidth, kScreenHeight, true);
-    return open_;
+    m_open = m_display.Open("Zarnix", kScreenWidth, kScreenHeight, true);
+    return m_open;
 }
 
 bool CNormalWnd::InitScreen()
 {
-    if (!display_.CreateSurface(kScreenWidth, kScreenHeight))
+    if (!m_display.CreateSurface(kScreenWidth, kScreenHeight))
     {
         return false;
     }
     // One lock up front proves the surface usable before the game starts.
     u16* pixels = nullptr;
     int pitch = 0;
-    const LockResult result = display_.Lock(&pixels, &pitch);
+    const LockResult result = m_display.Lock(&pixels, &pitch);
     if (result != LockResult::kOk)
     {
         const unsigned code = result == LockResult::kLost ? 0x887601C2u : 0x80004005u;
         char text[256];
         std::snprintf(text, sizeof text, "InitScreen(): Lock Failed: %X\n%s", code,
-                      result == LockResult::kLost ? "Access to this surface is being refused because the surface "
-                                                    "memory is gone. The DirectDrawSurface object representing this "
-                                                    "surface should have Restore called on it."
-                                                  : "There is an undefined error condition.");
-        app_.Desktop().MessageBox(text, 0);
+                      result == LockResult::kLost
+                          ? "Access to this surface is being refused because the surface "
+                            "memory is gone. The DirectDrawSurface object representing this "
+                            "surface should have Restore called on it."
+                          : "There is an undefined error condition.");
+        m_app.Desktop().MessageBox(text, 0);
         return false;
     }
-    display_.Unlock();
-    presenter_ = std::make_unique<CFullScreenPresenter>(display_);
+    m_display.Unlock();
+    m_presenter = std::make_unique<CFullScreenPresenter>(m_display);
     return true;
 }
 
 void CNormalWnd::ReleaseDisplay()
 {
-    presenter_.reset();
-    if (open_)
+    m_presenter.reset();
+    if (m_open)
     {
-        display_.Close();
-        open_ = false;
+        m_display.Close();
+        m_open = false;
     }
 }
 
 void CNormalWnd::OnActivateApp(bool active)
 {
-    app_.active = active ? 1 : 0;
+    m_app.active = active ? 1 : 0;
     // The desktop counts shows and hides, and start-up hid the cursor twice:
     // one call alone would leave it hidden while inactive.
-    int count = app_.Desktop().ShowCursor(!active);
+    int count = m_app.Desktop().ShowCursor(!active);
     for (int i = 0; i < kCursorSteps && (count >= 0) == active; ++i)
     {
-        count = app_.Desktop().ShowCursor(!active);
+        count = m_app.Desktop().ShowCursor(!active);
     }
-    if (active && presenter_ != nullptr)
+    if (active && m_presenter != nullptr)
     {
-        presenter_->Repaint();
+        m_presenter->Repaint();
     }
 }

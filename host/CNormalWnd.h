@@ -22,7 +22,7 @@ public:
     bool InitScreen();
     void ReleaseDisplay() override;
 
-    CHostPresenter* Presenter() override { return presenter_.get(); }
+    CHostPresenter* Presenter() override { return m_presenter.get(); }
 
 protected:
     // Bound on the show or hide calls of one activation change.
@@ -31,7 +31,7 @@ protected:
     void OnActivateApp(bool active) override;
 
 private:
-    CDisplay& display_;
-    std::unique_ptr<CFullScreenPresenter> presenter_;
-    bool open_ = false;
+    CDisplay& m_display;
+    std::unique_ptr<CFullScreenPresenter> m_presenter;
+    bool m_open = false;
 };

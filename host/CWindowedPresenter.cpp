@@ -1,48 +1,48 @@
 #include "host/CWindowedPresenter.h"
 
-CWindowedPresenter::CWindowedPresenter(CDisplay& display, u32 zoom) : display_(display), zoom_(zoom)
+CWindowedPresenter::CWindowedPresenter(CDisplay& display, u32 zoom) : m_display(display), m_zoom(zoom)
 {
     CreateBackBuffer();
 }
 
 void CWindowedPresenter::SetZoom(u32 zoom)
 {
-    zoom_ = zoom;
+    m_zoom = zoom;
     FreeBackBuffer();
     CreateBackBuffer();
 }
 
 void CWindowedPresenter::CreateBackBuffer()
 {
-    backWidth_ = 320 * static_cast<int>(zoom_);
-    backHeight_ = backWidth_;
-    back_.assign(static_cast<size_t>(backWidth_) * static_cast<size_t>(backHeight_), 0);
+    m_backWidth = 320 * static_cast<int>(m_zoom);
+    m_backHeight = m_backWidth;
+    m_back.assign(static_cast<size_t>(m_backWidth) * static_cast<size_t>(m_backHeight), 0);
 }
 
 void CWindowedPresenter::FreeBackBuffer()
 {
-    back_.clear();
-    backWidth_ = 0;
-    backHeight_ = 0;
+    m_back.clear();
+    m_backWidth = 0;
+    m_backHeight = 0;
 }
 
 bool CWindowedPresenter::Present(const u16* frameBuffer)
 {
-    if (frameBuffer == nullptr || back_.empty())
+    if (frameBuffer == nullptr || m_back.empty())
     {
         return false;
     }
     PresentWindowed(frameBuffer, kFrameBufferWidth, kFrameBufferHeight, kViewOffset, kViewOffset, kViewWidth,
-                    kViewHeight, 0, 0, kViewWidth, kViewHeight, zoom_, back_.data(), backWidth_, backHeight_,
-                    backWidth_);
+                    kViewHeight, 0, 0, kViewWidth, kViewHeight, m_zoom, m_back.data(), m_backWidth,
+                    m_backHeight, m_backWidth);
     return BlitBackBuffer();
 }
 
 bool CWindowedPresenter::BlitBackBuffer()
 {
-    if (back_.empty())
+    if (m_back.empty())
     {
         return false;
     }
-    return CopyToDisplay(display_, back_.data(), backWidth_, backHeight_);
+    return CopyToDisplay(m_display, m_back.data(), m_backWidth, m_backHeight);
 }

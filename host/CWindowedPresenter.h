@@ -14,22 +14,22 @@ public:
 
     bool Present(const u16* frameBuffer) override;
     bool Repaint() override { return BlitBackBuffer(); }
-    SViewPlacement Placement() const override { return WindowedPlacement(zoom_); }
+    SViewPlacement Placement() const override { return WindowedPlacement(m_zoom); }
 
     // A new zoom: the back buffer is made again at the new client size.
     void SetZoom(u32 zoom);
-    u32 Zoom() const { return zoom_; }
-    int BackWidth() const { return backWidth_; }
-    int BackHeight() const { return backHeight_; }
-    const std::vector<u16>& BackBuffer() const { return back_; }
+    u32 Zoom() const { return m_zoom; }
+    int BackWidth() const { return m_backWidth; }
+    int BackHeight() const { return m_backHeight; }
+    const std::vector<u16>& BackBuffer() const { return m_back; }
 
     void CreateBackBuffer();
     void FreeBackBuffer();
     bool BlitBackBuffer();
 
 private:
-    CDisplay& display_;
-    u32 zoom_;
-    std::vector<u16> back_;
-    int backWidth_ = 0, backHeight_ = 0;
+    CDisplay& m_display;
+    u32 m_zoom;
+    std::vector<u16> m_back;
+    int m_backWidth = 0, m_backHeight = 0;
 };

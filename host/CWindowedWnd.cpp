@@ -6,36 +6,36 @@
 #include "platform/Display.h"
 #include "platform/Profile.h"
 
-CWindowedWnd::CWindowedWnd(CZarnixApp& app, CDisplay& display) : CHostWnd(app), display_(display)
+CWindowedWnd::CWindowedWnd(CZarnixApp& app, CDisplay& display) : CHostWnd(app), m_display(display)
 {
-    g_frameCapture.hideRant = app_.Profile().GetProfileInt("settings", "hide_rant", 1);
+    g_frameCapture.hideRant = m_app.Profile().GetProfileInt("settings", "hide_rant", 1);
 }
 
 bool CWindowedWnd::CreateMainWindow()
 {
-    const int side = 320 * static_cast<int>(app_.zoom);
-    if (!display_.Open("Zarnix", side, side, false) || !display_.CreateSurface(side, side))
+    const int side = 320 * static_cast<int>(m_app.zoom);
+    if (!m_display.Open("Zarnix", side, side, false) || !m_display.CreateSurface(side, side))
     {
         return false;
     }
-    presenter_ = std::make_unique<CWindowedPresenter>(display_, app_.zoom);
+    m_presenter = std::make_unique<CWindowedPresenter>(m_display, m_app.zoom);
     return true;
 }
 
 void CWindowedWnd::ResizeToZoom()
 {
-    const int side = 320 * static_cast<int>(app_.zoom);
-    display_.Resize(side, side);
+    const int side = 320 * static_cast<int>(m_app.zoom);
+    m_display.Resize(side, side);
 }
 
 void CWindowedWnd::OnZoom(u32 zoom)
 {
-    app_.zoom = zoom;
-    app_.Profile().WriteProfileInt("settings", "zoom", static_cast<i32>(zoom));
+    m_app.zoom = zoom;
+    m_app.Profile().WriteProfileInt("settings", "zoom", static_cast<i32>(zoom));
     ResizeToZoom();
-    if (presenter_ != nullptr)
+    if (m_presenter != nullptr)
     {
-        presenter_->SetZoom(zoom);  // back buffer freed and made again
+        m_presenter->SetZoom(zoom);  // back buffer freed and made again
     }
 }
 
@@ -54,12 +54,12 @@ bool CWindowedWnd::OnCommand(u32 id)
         return true;
     case kCommandToggleHideRant:
         g_frameCapture.hideRant = g_frameCapture.hideRant != 0 ? 0 : 1;
-        app_.Profile().WriteProfileInt("settings", "hide_rant", static_cast<i32>(g_frameCapture.hideRant));
+        m_app.Profile().WriteProfileInt("settings", "hide_rant", static_cast<i32>(g_frameCapture.hideRant));
         return true;
     case kCommandToggleGameFlag:
-        if (app_.Game().Exists())
+        if (m_app.Game().Exists())
         {
-            gameFlag_ = app_.Game().ToggleGameFlag();
+            m_gameFlag = m_app.Game().ToggleGameFlag();
         }
         return true;
     default:

@@ -22,17 +22,17 @@ public:
     CWindowedWnd(CZarnixApp& app, CDisplay& display);
     bool CreateMainWindow();
 
-    CHostPresenter* Presenter() override { return presenter_.get(); }
-    CWindowedPresenter* WindowedPresenter() { return presenter_.get(); }
+    CHostPresenter* Presenter() override { return m_presenter.get(); }
+    CWindowedPresenter* WindowedPresenter() { return m_presenter.get(); }
 
     bool OnCommand(u32 id) override;
-    bool GameFlagChecked() const { return gameFlag_; }
+    bool GameFlagChecked() const { return m_gameFlag; }
 
 private:
     void OnZoom(u32 zoom);
     void ResizeToZoom();
 
-    CDisplay& display_;
-    std::unique_ptr<CWindowedPresenter> presenter_;
-    bool gameFlag_ = false;  // stands for the check mark of menu item 32780
+    CDisplay& m_display;
+    std::unique_ptr<CWindowedPresenter> m_presenter;
+    bool m_gameFlag = false;  // stands for the check mark of menu item 32780
 };

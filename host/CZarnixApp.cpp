@@ -1,11 +1,11 @@
 #include "host/CZarnixApp.h"
 
+#include "engine/CClock.h"
 #include "engine/app/CApplication.h"
 #include "host/CHostGame.h"
 #include "host/CHostPresenter.h"
 #include "host/CNormalWnd.h"
 #include "host/CWindowedWnd.h"
-#include "engine/CClock.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 
@@ -23,9 +23,7 @@ const char* FailureMessage(u8 quitCode)
 }
 }  // namespace
 
-CZarnixApp::CZarnixApp(const SServices& services, CHostGame& game) : services_(services), game_(game)
-{
-}
+CZarnixApp::CZarnixApp(const SServices& services, CHostGame& game) : m_services(services), m_game(game) {}
 
 CZarnixApp::~CZarnixApp()
 {
@@ -44,88 +42,88 @@ bool CZarnixApp::InitInstance(u32 mode)
         fullScreen = 1;
         if (mode == 0)
         {
-            services_.desktop.ShowCursor(false);
+            m_services.desktop.ShowCursor(false);
         }
     }
     if (fullScreen == 0)
     {
-        auto window = std::make_unique<CWindowedWnd>(*this, services_.display);
+        auto window = std::make_unique<CWindowedWnd>(*this, m_services.display);
         if (!window->CreateMainWindow())
         {
-            services_.desktop.MessageBox("CZarnixApp::InitInstance():\nwnd->CreateEx() failed", 0);
+            m_services.desktop.MessageBox("CZarnixApp::InitInstance():\nwnd->CreateEx() failed", 0);
             return false;
         }
         active = 1;  // a window is always active
-        mainWindow_ = std::move(window);
-        services_.queue.SetTarget(mainWindow_.get());
+        m_mainWindow = std::move(window);
+        m_services.queue.SetTarget(m_mainWindow.get());
         return true;
     }
-    auto window = std::make_unique<CNormalWnd>(*this, services_.display);
+    auto window = std::make_unique<CNormalWnd>(*this, m_services.display);
     if (!window->OnCreate())
     {
-        services_.desktop.MessageBox("CZarnixApp::InitInstance():\nwnd->CreateEx() failed", 0);
+        m_services.desktop.MessageBox("CZarnixApp::InitInstance():\nwnd->CreateEx() failed", 0);
         return false;
     }
-    mainWindow_ = std::move(window);
-    services_.queue.SetTarget(mainWindow_.get());
-    services_.desktop.ShowCursor(false);
+    m_mainWindow = std::move(window);
+    m_services.queue.SetTarget(m_mainWindow.get());
+    m_services.desktop.ShowCursor(false);
     return true;
 }
 
 bool CZarnixApp::CreateGame()
 {
-    game_.Create(mainWindow_ != nullptr ? mainWindow_->Presenter() : nullptr);
-    game_.Init();
+    m_game.Create(m_mainWindow != nullptr ? m_mainWindow->Presenter() : nullptr);
+    m_game.Init();
     // Any failure of Init or Start ends the program with the message; nothing
     // runs on a half-built engine.
-    if (game_.QuitCode() != 0)
+    if (m_game.QuitCode() != 0)
     {
         return false;
     }
-    game_.Start();
-    settingsLoaded_ = true;  // Start read "game.cfg" (or kept the defaults)
-    if (game_.QuitCode() != 0 || !game_.HasScreen())
+    m_game.Start();
+    m_settingsLoaded = true;  // Start read "game.cfg" (or kept the defaults)
+    if (m_game.QuitCode() != 0 || !m_game.HasScreen())
     {
         return false;
     }
-    game_.SetSeed(services_.clock.TimeGetTime(), 0);
-    game_.EnterMenu();
+    m_game.SetSeed(m_services.clock.TimeGetTime(), 0);
+    m_game.EnterMenu();
     return true;
 }
 
 void CZarnixApp::DestroyGame()
 {
-    if (!game_.Exists())
+    if (!m_game.Exists())
     {
         return;
     }
     // Settings that were never loaded are defaults: writing them would
     // overwrite the player's file.
-    if (settingsLoaded_)
+    if (m_settingsLoaded)
     {
-        game_.SaveSettings();
+        m_game.SaveSettings();
     }
-    game_.Delete();
+    m_game.Delete();
 }
 
 void CZarnixApp::ShowFailure()
 {
-    failed_ = true;
+    m_failed = true;
     for (int i = 0; i < 3; ++i)
     {
-        services_.desktop.ShowCursor(true);
+        m_services.desktop.ShowCursor(true);
     }
-    if (fullScreen != 0 && mainWindow_ != nullptr)
+    if (fullScreen != 0 && m_mainWindow != nullptr)
     {
-        mainWindow_->ReleaseDisplay();  // the desktop returns before the message
+        m_mainWindow->ReleaseDisplay();  // the desktop returns before the message
     }
-    services_.desktop.MessageBox(FailureMessage(game_.QuitCode()), MB_ICONEXCLAMATION);
+    m_services.desktop.MessageBox(FailureMessage(m_game.QuitCode()), MB_ICONEXCLAMATION);
 }
 
 int CZarnixApp::CloseOnFailure()
 {
     ShowFailure();
-    services_.queue.PostMessage(WM_CLOSE);
+    m_services.queue.PostMessage(WM_CLOSE);
     return ExitInstance();
 }
 
@@ -135,11 +133,11 @@ int CZarnixApp::Run()
     {
         return CloseOnFailure();
     }
-    startTime = services_.clock.TimeGetTime();
-    game_.SetSeed(startTime, 0);
-    game_.SeedRandom(startTime, kSeedCarry);
+    startTime = m_services.clock.TimeGetTime();
+    m_game.SetSeed(startTime, 0);
+    m_game.SeedRandom(startTime, kSeedCarry);
 
-    CMessageQueue& queue = services_.queue;
+    CMessageQueue& queue = m_services.queue;
     for (;;)
     {
         while (!queue.PeekMessage())
@@ -160,30 +158,30 @@ void CZarnixApp::RunFrame()
 {
     if (active != 0)
     {
-        game_.Tick();
-        game_.EndKeyFrame();
-        game_.UpdateSound();
+        m_game.Tick();
+        m_game.EndKeyFrame();
+        m_game.UpdateSound();
     }
     else
     {
-        services_.clock.Sleep(kInactiveSleepMs);
+        m_services.clock.Sleep(kInactiveSleepMs);
     }
-    if (mainWindow_ != nullptr && mainWindow_->Presenter() != nullptr)
+    if (m_mainWindow != nullptr && m_mainWindow->Presenter() != nullptr)
     {
-        mainWindow_->Presenter()->Present(game_.FrameBuffer());
+        m_mainWindow->Presenter()->Present(m_game.FrameBuffer());
     }
     Pace();
-    ++frames_;
-    const u8 quitCode = game_.QuitCode();
-    if (quitCode != kQuitNone && quitCode != kQuitMenu && !failed_)
+    ++m_frames;
+    const u8 quitCode = m_game.QuitCode();
+    if (quitCode != kQuitNone && quitCode != kQuitMenu && !m_failed)
     {
         // The game could not go on (a screen could not be built): say so
         // once instead of vanishing.
         ShowFailure();
     }
-    if (quitCode != kQuitNone || (frameLimit_ != 0 && frames_ == frameLimit_))
+    if (quitCode != kQuitNone || (m_frameLimit != 0 && m_frames == m_frameLimit))
     {
-        services_.queue.PostMessage(WM_CLOSE);
+        m_services.queue.PostMessage(WM_CLOSE);
     }
 }
 
@@ -196,7 +194,7 @@ void CZarnixApp::RunFrame()
 // starts the grid again from now: late frames are never made up for.
 void CZarnixApp::Pace()
 {
-    CClock& clock = services_.clock;
+    CClock& clock = m_services.clock;
     u32 elapsed = clock.TimeGetTime() - frameEnd;
     if (elapsed >= kFrameMs)
     {
@@ -216,13 +214,13 @@ void CZarnixApp::Pace()
 
 int CZarnixApp::ExitInstance()
 {
-    if (mainWindow_ != nullptr)
+    if (m_mainWindow != nullptr)
     {
-        services_.queue.SetTarget(nullptr);
-        mainWindow_.reset();
+        m_services.queue.SetTarget(nullptr);
+        m_mainWindow.reset();
     }
     // Ending the main window ends the engine object.
     DestroyGame();
     // A run that ended on a failure says so to whoever started the program.
-    return failed_ ? 1 : services_.queue.ExitCode();
+    return m_failed ? 1 : m_services.queue.ExitCode();
 }

@@ -17,8 +17,8 @@ class CProfile;
 class CZarnixApp
 {
 public:
-    static constexpr u32 kFrameMs = 30;         // one frame at most every 30 ms
-    static constexpr u32 kYieldMs = 1;          // the end of a wait yields instead of sleeping
+    static constexpr u32 kFrameMs = 30;  // one frame at most every 30 ms
+    static constexpr u32 kYieldMs = 1;   // the end of a wait yields instead of sleeping
     static constexpr u32 kInactiveSleepMs = 300;
     static constexpr u32 kSeedCarry = 54321;
 
@@ -46,14 +46,14 @@ public:
     int ExitInstance();
 
     // Stops after this many frames (0: no limit), as if the window were closed.
-    void SetFrameLimit(u32 frames) { frameLimit_ = frames; }
-    u32 FramesRun() const { return frames_; }
+    void SetFrameLimit(u32 frames) { m_frameLimit = frames; }
+    u32 FramesRun() const { return m_frames; }
 
-    CHostGame& Game() { return game_; }
-    CMessageQueue& Queue() { return services_.queue; }
-    CDesktop& Desktop() { return services_.desktop; }
-    CProfile& Profile() { return services_.profile; }
-    CHostWnd* MainWindow() { return mainWindow_.get(); }
+    CHostGame& Game() { return m_game; }
+    CMessageQueue& Queue() { return m_services.queue; }
+    CDesktop& Desktop() { return m_services.desktop; }
+    CProfile& Profile() { return m_services.profile; }
+    CHostWnd* MainWindow() { return m_mainWindow.get(); }
 
     // Host state read by the loop and the windows.
     u32 fullScreen = 0;
@@ -71,11 +71,11 @@ private:
     void RunFrame();
     void Pace();
 
-    SServices services_;
-    CHostGame& game_;
-    std::unique_ptr<CHostWnd> mainWindow_;
-    bool settingsLoaded_ = false;
-    bool failed_ = false;
-    u32 frameLimit_ = 0;
-    u32 frames_ = 0;
+    SServices m_services;
+    CHostGame& m_game;
+    std::unique_ptr<CHostWnd> m_mainWindow;
+    bool m_settingsLoaded = false;
+    bool m_failed = false;
+    u32 m_frameLimit = 0;
+    u32 m_frames = 0;
 };

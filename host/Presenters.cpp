@@ -65,7 +65,8 @@ void PresentWindowed(const u16* pixels, int dibWidth, int dibHeight, int srcX, i
     std::vector<int> columns(static_cast<size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
     {
-        columns[static_cast<size_t>(x - x0)] = srcX + static_cast<int>(static_cast<i64>(x - left) * srcWidth / width);
+        columns[static_cast<size_t>(x - x0)] =
+            srcX + static_cast<int>(static_cast<i64>(x - left) * srcWidth / width);
     }
     const u16* previous = nullptr;
     int previousSource = -1;

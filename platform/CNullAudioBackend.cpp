@@ -6,7 +6,8 @@ bool CNullAudioBackend::Accepts(int device, u32 rate)
 {
     if (open || device < 0 || device >= deviceCount)
         return false;
-    return acceptedRates.empty() || std::find(acceptedRates.begin(), acceptedRates.end(), rate) != acceptedRates.end();
+    return acceptedRates.empty() ||
+           std::find(acceptedRates.begin(), acceptedRates.end(), rate) != acceptedRates.end();
 }
 
 bool CNullAudioBackend::Open(int device, u32 rate)
@@ -39,7 +40,10 @@ bool CNullAudioBackend::Write(int id, const i16* samples, u32 count)
     return true;
 }
 
-bool CNullAudioBackend::IsDone(int id) { return id >= 0 && id < kBuffers && m_done[id]; }
+bool CNullAudioBackend::IsDone(int id)
+{
+    return id >= 0 && id < kBuffers && m_done[id];
+}
 
 void CNullAudioBackend::Reset()
 {

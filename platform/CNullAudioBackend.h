@@ -23,8 +23,8 @@ public:
     u32 openRate = 0;
     int openCalls = 0;
     int resets = 0;
-    std::vector<int> writes;    // buffer ids in the order they were queued
-    std::vector<i16> played;    // every sample played so far
+    std::vector<int> writes;  // buffer ids in the order they were queued
+    std::vector<i16> played;  // every sample played so far
 
     int DeviceCount() override { return deviceCount; }
     u32 Capabilities(int device) override { return device == 0 ? capabilities : 0; }

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
-CSdlAudioBackend::CSdlAudioBackend() { m_ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+CSdlAudioBackend::CSdlAudioBackend()
+{
+    m_ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
 
 CSdlAudioBackend::~CSdlAudioBackend()
 {

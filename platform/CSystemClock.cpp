@@ -12,10 +12,16 @@ u64 ReadUs(clockid_t id)
     return static_cast<u64>(ts.tv_sec) * 1000000u + static_cast<u64>(ts.tv_nsec) / 1000u;
 }
 
-u64 MonotonicMs() { return ReadUs(CLOCK_MONOTONIC) / 1000u; }
+u64 MonotonicMs()
+{
+    return ReadUs(CLOCK_MONOTONIC) / 1000u;
+}
 }  // namespace
 
-u32 CSystemClock::TimeGetTime() { return static_cast<u32>(MonotonicMs()); }
+u32 CSystemClock::TimeGetTime()
+{
+    return static_cast<u32>(MonotonicMs());
+}
 
 void CSystemClock::Sleep(u32 ms)
 {
@@ -46,6 +52,12 @@ void CSystemClock::SleepUntil(u32 deadline)
     }
 }
 
-u64 CSystemClock::NowUs() { return ReadUs(CLOCK_MONOTONIC); }
+u64 CSystemClock::NowUs()
+{
+    return ReadUs(CLOCK_MONOTONIC);
+}
 
-u64 CSystemClock::ProcessCpuUs() { return ReadUs(CLOCK_PROCESS_CPUTIME_ID); }
+u64 CSystemClock::ProcessCpuUs()
+{
+    return ReadUs(CLOCK_PROCESS_CPUTIME_ID);
+}

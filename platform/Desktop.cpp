@@ -17,18 +17,18 @@ bool HasVisibleDisplay()
 
 int CSdlDesktop::ShowCursor(bool show)
 {
-    cursorCount_ += show ? 1 : -1;
+    m_cursorCount += show ? 1 : -1;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
     {
-        SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+        SDL_ShowCursor(m_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     }
-    return cursorCount_;
+    return m_cursorCount;
 }
 
 void CSdlDesktop::MessageBox(const char* text, u32 flags)
 {
     const Uint32 kind = (flags & MB_ICONEXCLAMATION) == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
-                                                                          : SDL_MESSAGEBOX_INFORMATION;
+                                                                           : SDL_MESSAGEBOX_INFORMATION;
     if (HasVisibleDisplay())
     {
         // The cursor must be visible to answer the box.

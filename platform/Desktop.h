@@ -25,7 +25,7 @@ public:
     void MessageBox(const char* text, u32 flags) override;
 
 private:
-    int cursorCount_ = 0;
+    int m_cursorCount = 0;
 };
 
 // Whether SDL has a display a person can see.

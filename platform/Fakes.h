@@ -92,7 +92,10 @@ public:
         }
     }
 
-    u16 At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    u16 At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 
     bool open = false;
     bool fullScreen = false;

@@ -2,29 +2,29 @@
 
 bool CMessageQueue::PeekMessage()
 {
-    if (source_ != nullptr)
+    if (m_source != nullptr)
     {
-        source_->Poll(*this);
+        m_source->Poll(*this);
     }
-    return !messages_.empty() || quitPosted_;
+    return !m_messages.empty() || m_quitPosted;
 }
 
 bool CMessageQueue::PumpMessage()
 {
-    if (messages_.empty())
+    if (m_messages.empty())
     {
-        if (quitPosted_)
+        if (m_quitPosted)
         {
-            quitPosted_ = false;
+            m_quitPosted = false;
             return false;
         }
         return true;
     }
-    const SMessage message = messages_.front();
-    messages_.pop_front();
-    if (target_ != nullptr)
+    const SMessage message = m_messages.front();
+    m_messages.pop_front();
+    if (m_target != nullptr)
     {
-        target_->OnMessage(message);
+        m_target->OnMessage(message);
     }
     return true;
 }
@@ -36,11 +36,11 @@ void CMessageQueue::PostMessage(u32 message, u32 wParam, i32 x, i32 y)
 
 void CMessageQueue::PostMessage(const SMessage& message)
 {
-    messages_.push_back(message);
+    m_messages.push_back(message);
 }
 
 void CMessageQueue::PostQuitMessage(int exitCode)
 {
-    quitPosted_ = true;
-    exitCode_ = exitCode;
+    m_quitPosted = true;
+    m_exitCode = exitCode;
 }

@@ -54,8 +54,8 @@ public:
 class CMessageQueue
 {
 public:
-    void SetSource(CMessageSource* source) { source_ = source; }
-    void SetTarget(CMessageTarget* target) { target_ = target; }
+    void SetSource(CMessageSource* source) { m_source = source; }
+    void SetTarget(CMessageTarget* target) { m_target = target; }
 
     // Non-removing peek: whether any message waits (the source is polled first).
     bool PeekMessage();
@@ -67,13 +67,13 @@ public:
     void PostMessage(const SMessage& message);
     // The quit message is delivered once every other waiting message is.
     void PostQuitMessage(int exitCode);
-    int ExitCode() const { return exitCode_; }
-    size_t Waiting() const { return messages_.size() + (quitPosted_ ? 1 : 0); }
+    int ExitCode() const { return m_exitCode; }
+    size_t Waiting() const { return m_messages.size() + (m_quitPosted ? 1 : 0); }
 
 private:
-    std::deque<SMessage> messages_;
-    CMessageSource* source_ = nullptr;
-    CMessageTarget* target_ = nullptr;
-    bool quitPosted_ = false;
-    int exitCode_ = 0;
+    std::deque<SMessage> m_messages;
+    CMessageSource* m_source = nullptr;
+    CMessageTarget* m_target = nullptr;
+    bool m_quitPosted = false;
+    int m_exitCode = 0;
 };

@@ -101,12 +101,12 @@ std::string CProfile::DefaultPath()
 
 u32 CProfile::GetProfileInt(const char* section, const char* key, u32 defaultValue) const
 {
-    if (path_.empty())
+    if (m_path.empty())
     {
         return defaultValue;
     }
     bool inSection = false;
-    for (const std::string& line : ReadLines(path_))
+    for (const std::string& line : ReadLines(m_path))
     {
         if (IsSection(line))
         {
@@ -125,11 +125,11 @@ u32 CProfile::GetProfileInt(const char* section, const char* key, u32 defaultVal
 
 bool CProfile::WriteProfileInt(const char* section, const char* key, i32 value) const
 {
-    if (path_.empty() || !MakeDirectories(path_))
+    if (m_path.empty() || !MakeDirectories(m_path))
     {
         return false;
     }
-    std::vector<std::string> lines = ReadLines(path_);
+    std::vector<std::string> lines = ReadLines(m_path);
     const std::string entry = std::string(key) + "=" + std::to_string(value);
     bool inSection = false;
     bool written = false;
@@ -172,7 +172,7 @@ bool CProfile::WriteProfileInt(const char* section, const char* key, i32 value) 
             lines.push_back(entry);
         }
     }
-    const std::string temporary = path_ + ".tmp";
+    const std::string temporary = m_path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
         for (const std::string& line : lines)
@@ -186,7 +186,7 @@ bool CProfile::WriteProfileInt(const char* section, const char* key, i32 value) 
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path_.c_str()) != 0)
+    if (std::rename(temporary.c_str(), m_path.c_str()) != 0)
     {
         std::remove(temporary.c_str());
         return false;

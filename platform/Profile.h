@@ -10,7 +10,7 @@ class CProfile
 {
 public:
     // The profile at path; an empty path keeps nothing (reads give defaults).
-    explicit CProfile(std::string path) : path_(std::move(path)) {}
+    explicit CProfile(std::string path) : m_path(std::move(path)) {}
     // $XDG_CONFIG_HOME/zarnix/zarnix.ini, else ~/.config/zarnix/zarnix.ini;
     // empty when neither variable is set.
     static std::string DefaultPath();
@@ -23,8 +23,8 @@ public:
     // old one, so a failed write never loses the player's values.
     bool WriteProfileInt(const char* section, const char* key, i32 value) const;
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return m_path; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };

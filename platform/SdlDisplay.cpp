@@ -14,32 +14,33 @@ bool CSdlDisplay::Open(const char* title, int width, int height, bool fullScreen
     {
         return false;
     }
-    fullScreen_ = fullScreen;
-    width_ = width;
-    height_ = height;
+    m_fullScreen = fullScreen;
+    m_width = width;
+    m_height = height;
     const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
-    if (window_ == nullptr || !MakeRenderer())
+    m_window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+    if (m_window == nullptr || !MakeRenderer())
     {
         Close();
         return false;
     }
     SDL_AddEventWatch(&CSdlDisplay::WatchResets, this);
-    watching_ = true;
+    m_watching = true;
     return true;
 }
 
 void CSdlDisplay::DestroyRenderer()
 {
-    if (texture_ != nullptr)
+    if (m_texture != nullptr)
     {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
+        SDL_DestroyTexture(m_texture);
+        m_texture = nullptr;
     }
-    if (renderer_ != nullptr)
+    if (m_renderer != nullptr)
     {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
     }
 }
 
@@ -48,63 +49,64 @@ bool CSdlDisplay::MakeRenderer()
     // No vertical sync: the frame loop keeps its own 30 ms pace.
     // Whole pixels only: every frame-buffer pixel becomes a sharp square.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr)
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer == nullptr)
     {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (renderer_ == nullptr)
+    if (m_renderer == nullptr)
     {
         return false;
     }
-    if (fullScreen_)
+    if (m_fullScreen)
     {
-        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
     }
     return true;
 }
 
 bool CSdlDisplay::CreateSurface(int width, int height)
 {
-    if (renderer_ == nullptr)
+    if (m_renderer == nullptr)
     {
         return false;
     }
-    if (texture_ != nullptr)
+    if (m_texture != nullptr)
     {
-        SDL_DestroyTexture(texture_);
+        SDL_DestroyTexture(m_texture);
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-    surfaceWidth_ = width;
-    surfaceHeight_ = height;
-    lost_ = false;
-    return texture_ != nullptr;
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_surfaceWidth = width;
+    m_surfaceHeight = height;
+    m_lost = false;
+    return m_texture != nullptr;
 }
 
 bool CSdlDisplay::Resize(int width, int height)
 {
-    if (window_ == nullptr)
+    if (m_window == nullptr)
     {
         return false;
     }
-    width_ = width;
-    height_ = height;
-    SDL_SetWindowSize(window_, width, height);
+    m_width = width;
+    m_height = height;
+    SDL_SetWindowSize(m_window, width, height);
     return CreateSurface(width, height);
 }
 
 void CSdlDisplay::Close()
 {
-    if (watching_)
+    if (m_watching)
     {
         SDL_DelEventWatch(&CSdlDisplay::WatchResets, this);
-        watching_ = false;
+        m_watching = false;
     }
     DestroyRenderer();
-    if (window_ != nullptr)
+    if (m_window != nullptr)
     {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
     }
 }
 
@@ -112,24 +114,24 @@ int CSdlDisplay::WatchResets(void* self, SDL_Event* event)
 {
     if (event->type == SDL_RENDER_DEVICE_RESET)
     {
-        static_cast<CSdlDisplay*>(self)->lost_ = true;
+        static_cast<CSdlDisplay*>(self)->m_lost = true;
     }
     return 0;
 }
 
 LockResult CSdlDisplay::Lock(u16** pixels, int* pitch)
 {
-    if (lost_)
+    if (m_lost)
     {
         return LockResult::kLost;
     }
-    if (texture_ == nullptr)
+    if (m_texture == nullptr)
     {
         return LockResult::kFailed;
     }
     void* data = nullptr;
     int bytes = 0;
-    if (SDL_LockTexture(texture_, nullptr, &data, &bytes) != 0)
+    if (SDL_LockTexture(m_texture, nullptr, &data, &bytes) != 0)
     {
         return LockResult::kFailed;
     }
@@ -140,31 +142,31 @@ LockResult CSdlDisplay::Lock(u16** pixels, int* pitch)
 
 bool CSdlDisplay::Restore()
 {
-    if (window_ == nullptr)
+    if (m_window == nullptr)
     {
         return false;
     }
     // A reset device takes its textures with it: build the renderer again.
     DestroyRenderer();
-    return MakeRenderer() && CreateSurface(surfaceWidth_, surfaceHeight_);
+    return MakeRenderer() && CreateSurface(m_surfaceWidth, m_surfaceHeight);
 }
 
 void CSdlDisplay::Unlock()
 {
-    if (texture_ != nullptr)
+    if (m_texture != nullptr)
     {
-        SDL_UnlockTexture(texture_);
+        SDL_UnlockTexture(m_texture);
     }
 }
 
 void CSdlDisplay::Flip()
 {
-    if (renderer_ == nullptr || texture_ == nullptr)
+    if (m_renderer == nullptr || m_texture == nullptr)
     {
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
 }

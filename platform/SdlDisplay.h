@@ -29,12 +29,12 @@ private:
     void DestroyRenderer();  // the texture with it
     static int WatchResets(void* self, union SDL_Event* event);
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int width_ = 0, height_ = 0;
-    int surfaceWidth_ = 0, surfaceHeight_ = 0;
-    bool fullScreen_ = false;
-    bool lost_ = false;
-    bool watching_ = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_width = 0, m_height = 0;
+    int m_surfaceWidth = 0, m_surfaceHeight = 0;
+    bool m_fullScreen = false;
+    bool m_lost = false;
+    bool m_watching = false;
 };

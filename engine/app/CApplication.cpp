@@ -145,13 +145,25 @@ void CApplication::ReleaseResources()
         renderer->FreeTextureSet();
 }
 
-CMenuPage* CApplication::CreateMenuPage(int) { return nullptr; }
+CMenuPage* CApplication::CreateMenuPage(int)
+{
+    return nullptr;
+}
 
-CGameLevel* CApplication::CreateGameLevel(int) { return nullptr; }
+CGameLevel* CApplication::CreateGameLevel(int)
+{
+    return nullptr;
+}
 
-CScreen* CApplication::CreateMenuScreen() { return nullptr; }
+CScreen* CApplication::CreateMenuScreen()
+{
+    return nullptr;
+}
 
-CScreen* CApplication::CreateGameScreen() { return nullptr; }
+CScreen* CApplication::CreateGameScreen()
+{
+    return nullptr;
+}
 
 i32 CApplication::GetValue(i32 id, i32 index)
 {
@@ -327,8 +339,10 @@ void CApplication::BuildCurrentLevel()
     }
 }
 
-CObjectList* CApplication::GetObjectList() const { return level ? level->GetObjectList() : nullptr; }
-
+CObjectList* CApplication::GetObjectList() const
+{
+    return level ? level->GetObjectList() : nullptr;
+}
 
 bool CApplication::GetViewOrigin(i32* x, i32* y) const
 {
@@ -337,8 +351,17 @@ bool CApplication::GetViewOrigin(i32* x, i32* y) const
     return screen != nullptr;
 }
 
-const u16* CApplication::GetScenePalette() const { return screen ? screen->paletteBlock : nullptr; }
+const u16* CApplication::GetScenePalette() const
+{
+    return screen ? screen->paletteBlock : nullptr;
+}
 
-CEventListener* CApplication::GetLevelListener() const { return level; }
+CEventListener* CApplication::GetLevelListener() const
+{
+    return level;
+}
 
-CEventListener* CApplication::GetPopupListener() const { return popup ? popup->AsEventListener() : nullptr; }
+CEventListener* CApplication::GetPopupListener() const
+{
+    return popup ? popup->AsEventListener() : nullptr;
+}

@@ -4,14 +4,12 @@
 
 namespace
 {
-template <size_t N>
-bool Host(const char* const (&argv)[N], SHostOptions* options, std::string* error)
+template <size_t N> bool Host(const char* const (&argv)[N], SHostOptions* options, std::string* error)
 {
     return ParseHostOptions(static_cast<int>(N), argv, options, error);
 }
 
-template <size_t N>
-bool Replay(const char* const (&argv)[N], SReplayOptions* options, std::string* error)
+template <size_t N> bool Replay(const char* const (&argv)[N], SReplayOptions* options, std::string* error)
 {
     return ParseReplayOptions(static_cast<int>(N), argv, options, error);
 }
@@ -49,8 +47,9 @@ TEST(CommandLineTest, ReplayOptions)
 {
     SReplayOptions options;
     std::string error;
-    const char* const all[] = {"zarnix-replay", "--data", "d", "--seed", "0x10", "--frames", "100",
-                               "--keys", "k.txt", "--capture-every", "10", "--out", "o"};
+    const char* const all[] = {
+        "zarnix-replay", "--data",          "d",  "--seed", "0x10", "--frames", "100", "--keys",
+        "k.txt",         "--capture-every", "10", "--out",  "o"};
     ASSERT_TRUE(Replay(all, &options, &error)) << error;
     EXPECT_EQ(options.seed, 16u);
     EXPECT_EQ(options.frames, 100u);
@@ -63,7 +62,8 @@ TEST(CommandLineTest, ReplayOptions)
     EXPECT_FALSE(Replay(noSeed, &fresh, &error));
     EXPECT_EQ(error, "--data, --seed and --frames are needed");
     fresh = SReplayOptions();
-    const char* const noOut[] = {"zarnix-replay", "--data", "d", "--seed", "1", "--frames", "1", "--capture-every", "2"};
+    const char* const noOut[] = {"zarnix-replay",   "--data", "d", "--seed", "1", "--frames", "1",
+                                 "--capture-every", "2"};
     EXPECT_FALSE(Replay(noOut, &fresh, &error));
     EXPECT_EQ(error, "--capture-every needs --out");
 }
@@ -93,7 +93,8 @@ TEST(CommandLineTest, KeyScript)
     EXPECT_TRUE(keys[2].down);
     EXPECT_FALSE(keys[3].down);
 
-    const char* bad[] = {"1 press 3", "1 down 32", "1 down vk:256", "x down 3", "1 down", "1 down 3 4", "-1 up 2"};
+    const char* bad[] = {"1 press 3", "1 down 32",  "1 down vk:256", "x down 3",
+                         "1 down",    "1 down 3 4", "-1 up 2"};
     for (const char* line : bad)
     {
         EXPECT_FALSE(ParseKeyScript(line, &keys, &error)) << line;
@@ -110,8 +111,8 @@ TEST(CommandLineTest, NumbersAreDecimalOrHexNeverOctal)
         u32 value;
     };
     const SCase cases[] = {
-        {"10", true, 10},  {"010", true, 10}, {"0009", true, 9}, {"08", true, 8},     {"0", true, 0},
-        {"0x10", true, 16}, {"0X1f", true, 31}, {"0x", false, 0}, {"0x-5", false, 0}, {"1e3", false, 0},
+        {"10", true, 10},   {"010", true, 10},  {"0009", true, 9}, {"08", true, 8},    {"0", true, 0},
+        {"0x10", true, 16}, {"0X1f", true, 31}, {"0x", false, 0},  {"0x-5", false, 0}, {"1e3", false, 0},
     };
     for (const SCase& c : cases)
     {

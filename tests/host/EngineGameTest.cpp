@@ -29,7 +29,8 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
     // The first thing shown is the loading picture, presented by the engine
     // while it starts, before any frame runs.
     u16 firstShown = 0, firstShownCorner = 0;
-    display.onFlip = [&] {
+    display.onFlip = [&]
+    {
         if (display.flips == 1)
         {
             firstShown = display.At(200, 280);

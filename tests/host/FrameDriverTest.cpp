@@ -55,7 +55,8 @@ TEST_F(FrameDriver, SeedsBothStreamsWithTheGivenValues)
 
 TEST_F(FrameDriver, SameSeedsAndKeysGiveTheSameRun)
 {
-    auto run = [&](u32 seedA, u32 seedB) {
+    auto run = [&](u32 seedA, u32 seedB)
+    {
         CFrameDriver driver;
         EXPECT_TRUE(driver.Start(folder.Dir(), seedA, seedB));
         driver.Game()->transitionCode = kTransitionNewGame;
@@ -87,7 +88,7 @@ TEST_F(FrameDriver, ScriptedKeysArriveBeforeTheirFrame)
     driver.StepFrame();  // frame 1
     EXPECT_TRUE(game.keyMap.IsDown(kKeyFire));
     EXPECT_TRUE(game.keyMap.WasDown(kKeyFire));  // the frame has ended
-    driver.StepFrame();  // frame 2
+    driver.StepFrame();                          // frame 2
     EXPECT_TRUE(game.keyMap.IsDown(kKeyPointerPress));
     EXPECT_EQ(game.popup, nullptr);
     driver.StepFrame();  // frame 3: the request is made and the pop-up opens

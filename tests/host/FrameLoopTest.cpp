@@ -24,7 +24,8 @@ TEST(FrameLoopTest, CallOrderOfAFrameAndAQuitCodeClosesInTheSameFrame)
 {
     SHostRig rig;
     ASSERT_TRUE(rig.app.InitInstance(2));
-    rig.game.onTick = [&](int tick) {
+    rig.game.onTick = [&](int tick)
+    {
         if (tick == 2)
         {
             rig.game.quitCode = 1;
@@ -32,10 +33,10 @@ TEST(FrameLoopTest, CallOrderOfAFrameAndAQuitCodeClosesInTheSameFrame)
     };
     EXPECT_EQ(rig.app.Run(), 0);
     // The close posted at the end of frame 2 is carried out before a third frame.
-    const Log expected = {"create", "init", "start", "seed 1000 0", "menu", "seed 1000 0", "seedRandom 1000 54321",
-                          "tick", "endKeyFrame", "sound", "present",
-                          "tick", "endKeyFrame", "sound", "present",
-                          "save", "delete"};
+    const Log expected = {
+        "create",  "init",        "start", "seed 1000 0", "menu", "seed 1000 0", "seedRandom 1000 54321",
+        "tick",    "endKeyFrame", "sound", "present",     "tick", "endKeyFrame", "sound",
+        "present", "save",        "delete"};
     EXPECT_EQ(rig.log, expected);
     EXPECT_NE(rig.game.presenter, nullptr);  // pictures shown while loading reach the window
     EXPECT_EQ(rig.app.MainWindow(), nullptr);
@@ -47,7 +48,7 @@ TEST(FrameLoopTest, PacingKeepsOneFrameEvery30Ms)
     {
         u32 start;
         u32 tickMs;
-        std::vector<u32> gaps;   // between tick starts from the second frame on
+        std::vector<u32> gaps;    // between tick starts from the second frame on
         std::vector<u32> sleeps;  // frames 2 to 5 (the first ends long after the old frame end)
     };
     const SCase cases[] = {
@@ -68,7 +69,8 @@ TEST(FrameLoopTest, PacingKeepsOneFrameEvery30Ms)
         rig.clock.now = c.start;
         rig.app.frameEnd = c.start - 100;
         rig.game.tickMs = c.tickMs;
-        rig.game.onTick = [&](int tick) {
+        rig.game.onTick = [&](int tick)
+        {
             if (tick == 5)
             {
                 rig.game.quitCode = 1;
@@ -144,7 +146,8 @@ TEST(FrameLoopTest, FramesStayOnTheirMarksAfterALateWakeUp)
         game.clock = &clock;
         CZarnixApp app({clock, desktop, queue, profile, display}, game);
         app.frameEnd = 900;
-        game.onTick = [&](int tick) {
+        game.onTick = [&](int tick)
+        {
             const size_t i = static_cast<size_t>(tick) - 1;
             // Each frame's tick takes its own time.
             clock.Advance(c.tickMs[std::min(i, c.tickMs.size() - 1)]);
@@ -161,7 +164,8 @@ TEST(FrameLoopTest, FramesStayOnTheirMarksAfterALateWakeUp)
 TEST(FrameLoopTest, InactiveFramesSleep300MsWithoutATickButStillPresent)
 {
     SHostRig rig;
-    rig.source.script = [](int poll, CMessageQueue& queue) {
+    rig.source.script = [](int poll, CMessageQueue& queue)
+    {
         if (poll == 1)
         {
             queue.PostMessage(WM_ACTIVATEAPP, 0);
@@ -196,7 +200,8 @@ TEST(FrameLoopTest, AFailureDuringPlayIsShownOnceBeforeTheClose)
     for (const SCase& c : cases)
     {
         SHostRig rig;
-        rig.game.onTick = [&](int tick) {
+        rig.game.onTick = [&](int tick)
+        {
             if (tick == 2)
             {
                 rig.game.quitCode = c.code;
@@ -230,7 +235,7 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         u32 mode;
         u8 afterInit, afterStart;
         Log log;
-        bool screen = true;  // a current screen after Start
+        bool screen = true;                    // a current screen after Start
         const std::string* message = nullptr;  // null: the damaged-files message
     };
     const SCase cases[] = {
@@ -265,7 +270,8 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         ASSERT_EQ(rig.desktop.messages.size(), 1u);
         EXPECT_EQ(rig.desktop.messages[0], c.message ? *c.message : corrupted);
         EXPECT_EQ(rig.desktop.lastFlags, 0x30u);
-        const size_t shows = static_cast<size_t>(std::count(rig.desktop.cursorCalls.begin(), rig.desktop.cursorCalls.end(), true));
+        const size_t shows = static_cast<size_t>(
+            std::count(rig.desktop.cursorCalls.begin(), rig.desktop.cursorCalls.end(), true));
         EXPECT_EQ(shows, 3u);
         if (c.mode == 0)
         {

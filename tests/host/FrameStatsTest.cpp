@@ -7,8 +7,14 @@ namespace
 {
 u64 g_wallUs = 0;
 u64 g_cpuUs = 0;
-u64 WallUs() { return g_wallUs; }
-u64 CpuUs() { return g_cpuUs; }
+u64 WallUs()
+{
+    return g_wallUs;
+}
+u64 CpuUs()
+{
+    return g_cpuUs;
+}
 
 class CCountingPresenter : public CPresenter
 {
@@ -44,8 +50,9 @@ TEST(FrameStatsTest, ReportsStartUpGapPercentilesAndProcessorShare)
         stats.Tick();
     }
     EXPECT_EQ(game.ticks, 6);
-    EXPECT_EQ(stats.Report(), "startup: picture 4.0 ms, first frame 9.0 ms; frames 6, gap ms p1 29.500 p50 30.000 "
-                              "p99 30.500 max 30.500 mean 30.000; cpu 5.0%");
+    EXPECT_EQ(stats.Report(),
+              "startup: picture 4.0 ms, first frame 9.0 ms; frames 6, gap ms p1 29.500 p50 30.000 "
+              "p99 30.500 max 30.500 mean 30.000; cpu 5.0%");
 }
 
 TEST(FrameStatsTest, NoFrameAndNoPicture)

@@ -15,39 +15,42 @@
 class CStubGame : public CHostGame
 {
 public:
-    explicit CStubGame(std::vector<std::string>& log) : log_(log), frameBuffer_(304 * 336, 0) {}
+    explicit CStubGame(std::vector<std::string>& log) : m_log(log), m_frameBuffer(304 * 336, 0) {}
 
     void Create(CPresenter* presenter) override
     {
-        log_.push_back("create");
+        m_log.push_back("create");
         exists = true;
         this->presenter = presenter;
     }
     bool Exists() const override { return exists; }
     void Init() override
     {
-        log_.push_back("init");
+        m_log.push_back("init");
         quitCode = quitAfterInit;
     }
     void Start() override
     {
-        log_.push_back("start");
+        m_log.push_back("start");
         quitCode = quitAfterStart;
         hasScreen = screenAfterStart;
     }
-    void EnterMenu() override { log_.push_back("menu"); }
+    void EnterMenu() override { m_log.push_back("menu"); }
     u8 QuitCode() const override { return quitCode; }
     bool HasScreen() const override { return hasScreen; }
-    void SetSeed(u32 value, u32 carry) override { log_.push_back("seed " + std::to_string(value) + " " + std::to_string(carry)); }
+    void SetSeed(u32 value, u32 carry) override
+    {
+        m_log.push_back("seed " + std::to_string(value) + " " + std::to_string(carry));
+    }
     void SeedRandom(u32 value, u32 carry) override
     {
-        log_.push_back("seedRandom " + std::to_string(value) + " " + std::to_string(carry));
+        m_log.push_back("seedRandom " + std::to_string(value) + " " + std::to_string(carry));
     }
     void Tick() override
     {
         ++ticks;
         tickStarts.push_back(clock != nullptr ? clock->now : 0);
-        log_.push_back("tick");
+        m_log.push_back("tick");
         if (clock != nullptr)
         {
             clock->Advance(tickMs);
@@ -57,27 +60,30 @@ public:
             onTick(ticks);
         }
     }
-    void EndKeyFrame() override { log_.push_back("endKeyFrame"); }
-    void UpdateSound() override { log_.push_back("sound"); }
-    const u16* FrameBuffer() const override { return frameBuffer_.data(); }
+    void EndKeyFrame() override { m_log.push_back("endKeyFrame"); }
+    void UpdateSound() override { m_log.push_back("sound"); }
+    const u16* FrameBuffer() const override { return m_frameBuffer.data(); }
     void OnHostKey(u32 code, bool down) override
     {
-        log_.push_back(std::string(down ? "hostDown " : "hostUp ") + std::to_string(code));
+        m_log.push_back(std::string(down ? "hostDown " : "hostUp ") + std::to_string(code));
     }
     void OnGameKey(int key, bool down) override
     {
-        log_.push_back(std::string(down ? "down " : "up ") + std::to_string(key));
+        m_log.push_back(std::string(down ? "down " : "up ") + std::to_string(key));
     }
-    void SetPointer(i32 x, i32 y) override { log_.push_back("pointer " + std::to_string(x) + "," + std::to_string(y)); }
+    void SetPointer(i32 x, i32 y) override
+    {
+        m_log.push_back("pointer " + std::to_string(x) + "," + std::to_string(y));
+    }
     bool ToggleGameFlag() override
     {
         flag = !flag;
         return flag;
     }
-    void SaveSettings() override { log_.push_back("save"); }
+    void SaveSettings() override { m_log.push_back("save"); }
     void Delete() override
     {
-        log_.push_back("delete");
+        m_log.push_back("delete");
         exists = false;
     }
 
@@ -96,8 +102,8 @@ public:
     std::function<void(int tick)> onTick;
 
 private:
-    std::vector<std::string>& log_;
-    std::vector<u16> frameBuffer_;
+    std::vector<std::string>& m_log;
+    std::vector<u16> m_frameBuffer;
 };
 
 // The fake platform and a stub game wired to one CZarnixApp.

@@ -37,16 +37,16 @@ protected:
     {
         m_zarnix = BuiltProgram("host/zarnix");
         ASSERT_FALSE(m_zarnix.empty()) << "zarnix is not built";
-        folder_ = m_scratch.Dir();
-        ASSERT_FALSE(folder_.empty());
-        fs::create_directories(folder_ / "data");
-        fs::create_directories(folder_ / "empty");
+        m_folder = m_scratch.Dir();
+        ASSERT_FALSE(m_folder.empty());
+        fs::create_directories(m_folder / "data");
+        fs::create_directories(m_folder / "empty");
         CPakWriter pak;
         std::string error;
         ASSERT_TRUE(pak.Add("loading.pic", WritePic(MakeLoadingPicture()), 2, &error)) << error;
-        ASSERT_TRUE(pak.WriteFile((folder_ / "data" / "data.pak").string(), &error)) << error;
+        ASSERT_TRUE(pak.WriteFile((m_folder / "data" / "data.pak").string(), &error)) << error;
         // The programs (with SDL's dummy drivers) keep their profile here.
-        setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
     }
 
     std::string Zarnix(const std::string& args) const { return "'" + m_zarnix + "' " + args; }
@@ -57,7 +57,7 @@ protected:
 
     std::string m_zarnix;
     CTempFolder m_scratch;
-    fs::path folder_;
+    fs::path m_folder;
 };
 }  // namespace
 
@@ -65,28 +65,28 @@ TEST_F(ProgramTest, RunsAFewFramesInEachModeAndSavesTheSettings)
 {
     for (const char* mode : {"1", "3", "0"})
     {
-        fs::remove(folder_ / "data" / "game.cfg");
+        fs::remove(m_folder / "data" / "game.cfg");
         const SRun run =
-            RunProgram(Zarnix("--data " + (folder_ / "data").string() + " --mode " + mode + " --frames 3"));
+            RunProgram(Zarnix("--data " + (m_folder / "data").string() + " --mode " + mode + " --frames 3"));
         EXPECT_EQ(run.status, 0) << "mode " << mode << ": " << run.output;
-        EXPECT_TRUE(fs::exists(folder_ / "data" / "game.cfg")) << "mode " << mode;
+        EXPECT_TRUE(fs::exists(m_folder / "data" / "game.cfg")) << "mode " << mode;
     }
 }
 
 TEST_F(ProgramTest, MissingPackageEndsWithTheMessageAndWritesNoSettings)
 {
-    const SRun run = RunProgram(Zarnix("--data " + (folder_ / "empty").string() + " --mode 1 --frames 3"));
+    const SRun run = RunProgram(Zarnix("--data " + (m_folder / "empty").string() + " --mode 1 --frames 3"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Game files are corrupted.\nPlease reinstall the game."), std::string::npos)
         << run.output;
-    EXPECT_FALSE(fs::exists(folder_ / "empty" / "game.cfg"));
+    EXPECT_FALSE(fs::exists(m_folder / "empty" / "game.cfg"));
     EXPECT_EQ(RunProgram(Zarnix("--mode 9")).status, 2);
 }
 
 TEST_F(ProgramTest, ReplayIsTheSameOnEveryRun)
 {
-    const std::string args = "--data " + (folder_ / "data").string() +
-                             " --seed 1234 --frames 40 --capture-every 16 --out " + folder_.string();
+    const std::string args = "--data " + (m_folder / "data").string() +
+                             " --seed 1234 --frames 40 --capture-every 16 --out " + m_folder.string();
     const SRun first = RunProgram(Replay(args));
     const SRun second = RunProgram(Replay(args));
     ASSERT_EQ(first.status, 0) << first.output;
@@ -97,22 +97,22 @@ TEST_F(ProgramTest, ReplayIsTheSameOnEveryRun)
     ASSERT_TRUE(std::regex_match(second.output, b, line)) << second.output;
     EXPECT_EQ(a[1].str(), b[1].str());
     // Frames 0, 16 and 32 were captured, view only.
-    EXPECT_EQ(fs::file_size(folder_ / "screen0000.bmp"), 276534u);
-    EXPECT_TRUE(fs::exists(folder_ / "screen0002.bmp"));
-    EXPECT_FALSE(fs::exists(folder_ / "screen0003.bmp"));
+    EXPECT_EQ(fs::file_size(m_folder / "screen0000.bmp"), 276534u);
+    EXPECT_TRUE(fs::exists(m_folder / "screen0002.bmp"));
+    EXPECT_FALSE(fs::exists(m_folder / "screen0003.bmp"));
     EXPECT_EQ(RunProgram(Replay("--data x")).status, 2);
 }
 
 TEST_F(ProgramTest, ReplayTakesAKeyScript)
 {
-    const fs::path keys = folder_ / "keys.txt";
+    const fs::path keys = m_folder / "keys.txt";
     std::FILE* file = std::fopen(keys.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("# fire held, then left by its host key\n2 down 20\n5 down vk:37\n9 up vk:37\n12 up 20\n",
                file);
     std::fclose(file);
     const std::string args =
-        "--data " + (folder_ / "data").string() + " --seed 99 --frames 15 --keys " + keys.string();
+        "--data " + (m_folder / "data").string() + " --seed 99 --frames 15 --keys " + keys.string();
     const SRun first = RunProgram(Replay(args));
     const SRun second = RunProgram(Replay(args));
     ASSERT_EQ(first.status, 0) << first.output;
@@ -121,16 +121,16 @@ TEST_F(ProgramTest, ReplayTakesAKeyScript)
     { return out.substr(0, out.find(" ms_per_frame")); };
     EXPECT_EQ(framesAndHash(first.output).substr(0, 10), "frames=15 ");
     EXPECT_EQ(framesAndHash(first.output), framesAndHash(second.output));
-    const fs::path bad = folder_ / "bad.txt";
+    const fs::path bad = m_folder / "bad.txt";
     file = std::fopen(bad.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("3 sideways 4\n", file);
     std::fclose(file);
     const SRun refused = RunProgram(
-        Replay("--data " + (folder_ / "data").string() + " --seed 1 --frames 1 --keys " + bad.string()));
+        Replay("--data " + (m_folder / "data").string() + " --seed 1 --frames 1 --keys " + bad.string()));
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.output.find("line 1"), std::string::npos) << refused.output;
     EXPECT_EQ(
-        RunProgram(Replay("--data x --seed 1 --frames 1 --keys " + (folder_ / "none.txt").string())).status,
+        RunProgram(Replay("--data x --seed 1 --frames 1 --keys " + (m_folder / "none.txt").string())).status,
         1);
 }

@@ -31,10 +31,22 @@ Log Pump(SHostRig& rig, const std::vector<SMessage>& messages)
     return keys;
 }
 
-SMessage Down(i32 x, i32 y) { return SMessage{WM_LBUTTONDOWN, MK_LBUTTON, x, y}; }
-SMessage Up(i32 x, i32 y) { return SMessage{WM_LBUTTONUP, 0, x, y}; }
-SMessage Drag(i32 x, i32 y) { return SMessage{WM_MOUSEMOVE, MK_LBUTTON, x, y}; }
-SMessage Move(i32 x, i32 y) { return SMessage{WM_MOUSEMOVE, 0, x, y}; }
+SMessage Down(i32 x, i32 y)
+{
+    return SMessage{WM_LBUTTONDOWN, MK_LBUTTON, x, y};
+}
+SMessage Up(i32 x, i32 y)
+{
+    return SMessage{WM_LBUTTONUP, 0, x, y};
+}
+SMessage Drag(i32 x, i32 y)
+{
+    return SMessage{WM_MOUSEMOVE, MK_LBUTTON, x, y};
+}
+SMessage Move(i32 x, i32 y)
+{
+    return SMessage{WM_MOUSEMOVE, 0, x, y};
+}
 }  // namespace
 
 TEST(WindowTest, WindowIs320TimesZoomSquareTitledZarnix)
@@ -67,16 +79,24 @@ TEST(WindowTest, MouseSequencesBecomeGameKeys)
         Log keys;
     };
     const SCase cases[] = {
-        {"press and release, zoom 2", 2, {Down(32, 0), Up(35, 3)},
+        {"press and release, zoom 2",
+         2,
+         {Down(32, 0), Up(35, 3)},
          {"pointer 8,8", "down 21", "pointer 9,9", "up 22", "up 21"}},
-        {"drag", 2, {Down(100, 100), Drag(102, 100), Drag(110, 120), Up(110, 120)},
+        {"drag",
+         2,
+         {Down(100, 100), Drag(102, 100), Drag(110, 120), Up(110, 120)},
          {"pointer 42,58", "down 21", "pointer 43,58", "down 22", "pointer 47,68", "down 22", "pointer 47,68",
           "up 22", "up 21"}},
         {"move without a button sends nothing", 1, {Move(100, 100), Move(120, 100)}, {}},
         {"press in the margin beside the view is ignored", 3, {Down(47, 10), Drag(60, 10), Up(60, 10)}, {}},
-        {"a drag leaving the view stays on its edge", 1, {Down(20, 20), Drag(5, 400), Up(-3, 500)},
+        {"a drag leaving the view stays on its edge",
+         1,
+         {Down(20, 20), Drag(5, 400), Up(-3, 500)},
          {"pointer 12,28", "down 21", "pointer 8,327", "down 22", "pointer 8,327", "up 22", "up 21"}},
-        {"full screen: doubled at (224, 64)", 0, {Down(224, 64), Up(799, 703)},
+        {"full screen: doubled at (224, 64)",
+         0,
+         {Down(224, 64), Up(799, 703)},
          {"pointer 8,8", "down 21", "pointer 295,327", "up 22", "up 21"}},
         {"full screen: outside the picture", 0, {Down(100, 64), Up(300, 100)}, {}},
     };
@@ -96,7 +116,9 @@ TEST(WindowTest, KeysAndMouseReachOnlyAnEngineThatExists)
     EXPECT_EQ(Pump(rig, {{WM_KEYDOWN, VK_LEFT, 0, 0}, Down(20, 20), Up(20, 20)}), Log{});
     rig.game.Create(nullptr);
     // A held key repeats key-down; each repeat is passed on.
-    EXPECT_EQ(Pump(rig, {{WM_KEYDOWN, VK_LEFT, 0, 0}, {WM_KEYDOWN, VK_LEFT, 0, 0}, {WM_KEYUP, VK_LEFT, 0, 0},
+    EXPECT_EQ(Pump(rig, {{WM_KEYDOWN, VK_LEFT, 0, 0},
+                         {WM_KEYDOWN, VK_LEFT, 0, 0},
+                         {WM_KEYUP, VK_LEFT, 0, 0},
                          {WM_SYSKEYDOWN, VK_MENU, 0, 0}}),
               (Log{"hostDown 37", "hostDown 37", "hostUp 37"}));
 }
@@ -162,14 +184,16 @@ TEST(WindowTest, FullScreenCreationFailuresSayWhich)
         rig.display.failSurface = true;
         EXPECT_FALSE(rig.app.InitInstance(0));
         ASSERT_EQ(rig.desktop.messages.size(), 2u);
-        EXPECT_EQ(rig.desktop.messages[0], "Aby uruchomić grę, ustaw ilość kolorów pulpitu na\nHigh Color = 65536 kolorów");
+        EXPECT_EQ(rig.desktop.messages[0],
+                  "Aby uruchomić grę, ustaw ilość kolorów pulpitu na\nHigh Color = 65536 kolorów");
     }
     {
         SHostRig rig;
         rig.display.lockResults = {LockResult::kFailed};
         EXPECT_FALSE(rig.app.InitInstance(0));
         ASSERT_EQ(rig.desktop.messages.size(), 3u);
-        EXPECT_EQ(rig.desktop.messages[0], "InitScreen(): Lock Failed: 80004005\nThere is an undefined error condition.");
+        EXPECT_EQ(rig.desktop.messages[0],
+                  "InitScreen(): Lock Failed: 80004005\nThere is an undefined error condition.");
     }
 }
 

@@ -94,15 +94,15 @@ TEST(VirtualKeyTest, TranslationTable)
         u32 code;
     };
     const SCase cases[] = {
-        {SDLK_a, 0x41},         {SDLK_z, 0x5A},          {SDLK_0, 0x30},         {SDLK_9, 0x39},
-        {SDLK_RETURN, 0x0D},    {SDLK_KP_ENTER, 0x0D},   {SDLK_ESCAPE, 0x1B},    {SDLK_BACKSPACE, 0x08},
-        {SDLK_SPACE, 0x20},     {SDLK_LEFT, 0x25},       {SDLK_UP, 0x26},        {SDLK_RIGHT, 0x27},
-        {SDLK_DOWN, 0x28},      {SDLK_F1, 0x70},         {SDLK_F12, 0x7B},       {SDLK_KP_0, 0x60},
-        {SDLK_KP_9, 0x69},      {SDLK_KP_PLUS, 0x6B},    {SDLK_KP_MINUS, 0x6D},  {SDLK_KP_MULTIPLY, 0x6A},
-        {SDLK_KP_DIVIDE, 0x6F}, {SDLK_KP_PERIOD, 0x6E},  {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10},
-        {SDLK_LCTRL, 0x11},     {SDLK_RCTRL, 0x11},      {SDLK_LALT, 0x12},      {SDLK_TAB, 0x09},
-        {SDLK_PAGEUP, 0x21},    {SDLK_DELETE, 0x2E},     {SDLK_COMMA, 0xBC},     {SDLK_PERIOD, 0xBE},
-        {SDLK_CAPSLOCK, 0},     {SDLK_F13, 0},           {SDLK_UNKNOWN, 0},
+        {SDLK_a, 0x41},         {SDLK_z, 0x5A},         {SDLK_0, 0x30},        {SDLK_9, 0x39},
+        {SDLK_RETURN, 0x0D},    {SDLK_KP_ENTER, 0x0D},  {SDLK_ESCAPE, 0x1B},   {SDLK_BACKSPACE, 0x08},
+        {SDLK_SPACE, 0x20},     {SDLK_LEFT, 0x25},      {SDLK_UP, 0x26},       {SDLK_RIGHT, 0x27},
+        {SDLK_DOWN, 0x28},      {SDLK_F1, 0x70},        {SDLK_F12, 0x7B},      {SDLK_KP_0, 0x60},
+        {SDLK_KP_9, 0x69},      {SDLK_KP_PLUS, 0x6B},   {SDLK_KP_MINUS, 0x6D}, {SDLK_KP_MULTIPLY, 0x6A},
+        {SDLK_KP_DIVIDE, 0x6F}, {SDLK_KP_PERIOD, 0x6E}, {SDLK_LSHIFT, 0x10},   {SDLK_RSHIFT, 0x10},
+        {SDLK_LCTRL, 0x11},     {SDLK_RCTRL, 0x11},     {SDLK_LALT, 0x12},     {SDLK_TAB, 0x09},
+        {SDLK_PAGEUP, 0x21},    {SDLK_DELETE, 0x2E},    {SDLK_COMMA, 0xBC},    {SDLK_PERIOD, 0xBE},
+        {SDLK_CAPSLOCK, 0},     {SDLK_F13, 0},          {SDLK_UNKNOWN, 0},
     };
     for (const SCase& c : cases)
     {
@@ -238,7 +238,7 @@ TEST(ProfileTest, ValuesAreWrittenAndReadBack)
     const fs::path path = folder / "deep" / "zarnix" / "zarnix.ini";
     CProfile profile(path.string());
     EXPECT_EQ(profile.GetProfileInt("settings", "zoom", 1), 1u);  // no file: the default
-    ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 3));    // folders are made
+    ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 3));  // folders are made
     ASSERT_TRUE(profile.WriteProfileInt("settings", "hide_rant", 0));
     ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 2));
     EXPECT_EQ(ReadFile(path), "[settings]\nzoom=2\nhide_rant=0\n");
@@ -260,7 +260,8 @@ TEST(ProfileTest, OtherLinesAndSectionsAreKept)
     EXPECT_EQ(profile.GetProfileInt("last", "x", 5), 0u);              // not a number
     EXPECT_EQ(profile.GetProfileInt("last", "y", 5), 0u);              // negative
     ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 2));
-    EXPECT_EQ(ReadFile(path), "; note\n[window]\nzoom=9\n\n[Settings]\n hide_rant = 1 \nzoom=2\n\n[last]\nx=abc\ny=-4\n");
+    EXPECT_EQ(ReadFile(path),
+              "; note\n[window]\nzoom=9\n\n[Settings]\n hide_rant = 1 \nzoom=2\n\n[last]\nx=abc\ny=-4\n");
     EXPECT_EQ(profile.GetProfileInt("window", "zoom", 1), 9u);
 }
 
@@ -271,13 +272,17 @@ TEST(ProfileTest, WriteGoesThroughATemporaryFileAndARename)
     ASSERT_FALSE(folder.empty());
     const fs::path path = folder / "zarnix.ini";
     WriteFile(path, "[settings]\nzoom=1\n");
-    struct stat before{};
+    struct stat before
+    {
+    };
     ASSERT_EQ(stat(path.c_str(), &before), 0);
     // Keep the old file open so its inode cannot be reused by the new one.
     std::ifstream hold(path);
     CProfile profile(path.string());
     ASSERT_TRUE(profile.WriteProfileInt("settings", "zoom", 3));
-    struct stat after{};
+    struct stat after
+    {
+    };
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);  // a new file took the old one's name
 

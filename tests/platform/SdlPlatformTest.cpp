@@ -29,7 +29,8 @@ TEST(SdlSessionTest, StartsAndEndsSdl)
     {
         CSdlSession sdl;
         ASSERT_TRUE(sdl.Started()) << sdl.Error();
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS),
+                  static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
         CSdlDisplay display;
         EXPECT_TRUE(display.Open("Zarnix", 320, 320, false)) << SDL_GetError();
         display.Close();
