@@ -17,10 +17,10 @@ const u16 CModPlayer::kPeriodTable[84] = {
 
 // round(127 x sin(2 pi i / 64))
 const i16 CModPlayer::kVibratoTable[64] = {
-    0,    12,   25,   37,   49,   60,   71,   81,   90,   98,   106,  112,  117,  122,  125,  126,
-    127,  126,  125,  122,  117,  112,  106,  98,   90,   81,   71,   60,   49,   37,   25,   12,
-    0,    -12,  -25,  -37,  -49,  -60,  -71,  -81,  -90,  -98,  -106, -112, -117, -122, -125, -126,
-    -127, -126, -125, -122, -117, -112, -106, -98,  -90,  -81,  -71,  -60,  -49,  -37,  -25,  -12};
+    0,    12,   25,   37,   49,   60,   71,   81,  90,  98,  106,  112,  117,  122,  125,  126,
+    127,  126,  125,  122,  117,  112,  106,  98,  90,  81,  71,   60,   49,   37,   25,   12,
+    0,    -12,  -25,  -37,  -49,  -60,  -71,  -81, -90, -98, -106, -112, -117, -122, -125, -126,
+    -127, -126, -125, -122, -117, -112, -106, -98, -90, -81, -71,  -60,  -49,  -37,  -25,  -12};
 
 // trunc(255 x sin(pi i / 32))
 const u8 CModPlayer::kTremoloTable[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
@@ -35,9 +35,15 @@ constexpr u32 kSignature = 1080;
 constexpr u32 kRows = 64;
 constexpr u32 kFramesSkipped = 2;  // samples this short or shorter are not registered
 
-u32 BE16(const u8* p) { return static_cast<u32>(p[0] << 8 | p[1]); }
+u32 BE16(const u8* p)
+{
+    return static_cast<u32>(p[0] << 8 | p[1]);
+}
 
-u32 ClampPeriod(i32 p) { return static_cast<u32>(std::clamp<i32>(p, 0, static_cast<i32>(CMixer::kMaxPeriod))); }
+u32 ClampPeriod(i32 p)
+{
+    return static_cast<u32>(std::clamp<i32>(p, 0, static_cast<i32>(CMixer::kMaxPeriod)));
+}
 
 void SetPeriod(CMixerChannel* v, u32 period)
 {
@@ -46,7 +52,10 @@ void SetPeriod(CMixerChannel* v, u32 period)
 }
 }  // namespace
 
-u32 CModPlayer::TempoSamples(u32 bpm) const { return bpm ? (2 * m_rate + m_rate / 2) / bpm : 0; }
+u32 CModPlayer::TempoSamples(u32 bpm) const
+{
+    return bpm ? (2 * m_rate + m_rate / 2) / bpm : 0;
+}
 
 void CModPlayer::Init(u32 rate)
 {
@@ -64,11 +73,17 @@ void CModPlayer::ResetTempo()
     m_samplesPerTick = std::max<u32>(TempoSamples(125), 1);  // the 125 BPM tick
 }
 
-CMixerChannel* CModPlayer::ChannelVoice(int ch) const { return ch >= 0 && ch < m_channels ? m_voices[ch] : nullptr; }
+CMixerChannel* CModPlayer::ChannelVoice(int ch) const
+{
+    return ch >= 0 && ch < m_channels ? m_voices[ch] : nullptr;
+}
 
 namespace
 {
-int ChannelCountOf(const u8* image) { return std::memcmp(image + kSignature, "6CHN", 4) == 0 ? 6 : 4; }
+int ChannelCountOf(const u8* image)
+{
+    return std::memcmp(image + kSignature, "6CHN", 4) == 0 ? 6 : 4;
+}
 
 // Where the sample data starts: after the header and every pattern the order table names.
 u64 SampleDataStart(const u8* image)
@@ -141,8 +156,8 @@ bool CModPlayer::Start(const u8* image, u32 size, CMixer* mixer)
         const u32 loopLength = BE16(h + 28) * 2;
         const u32 loop = (loopStart >= 3 || loopLength >= 3) ? 1 : 0;
         const int slot = mixer->AddSample(428, reinterpret_cast<const i8*>(image + offset), frames, h,
-                                          static_cast<u8>(std::min<u32>(h[25], 64)), finetune, loop, loopStart,
-                                          loopStart + loopLength);
+                                          static_cast<u8>(std::min<u32>(h[25], 64)), finetune, loop,
+                                          loopStart, loopStart + loopLength);
         m_sampleMap[i + 1] = static_cast<i8>(slot);
         offset += frames;
     }
@@ -316,7 +331,8 @@ void CModPlayer::DecodeCell(CMixerChannel* v, const u8* cell, u32 rowOrder)
         case 0x1:
         case 0x2:
             if (param)
-                v->slideAmount = static_cast<i16>(effect == 1 ? -static_cast<i32>(param) : static_cast<i32>(param));
+                v->slideAmount =
+                    static_cast<i16>(effect == 1 ? -static_cast<i32>(param) : static_cast<i32>(param));
             if (!note)
                 v->slideLimit = 0;
             v->slideOn = 1;
@@ -384,7 +400,8 @@ void CModPlayer::DecodeCell(CMixerChannel* v, const u8* cell, u32 rowOrder)
             break;
         case 0xE:
             if (x == 1 || x == 2)
-                SetPeriod(v, ClampPeriod(static_cast<i32>(v->period) + (x == 1 ? -static_cast<i32>(y) : static_cast<i32>(y))));
+                SetPeriod(v, ClampPeriod(static_cast<i32>(v->period) +
+                                         (x == 1 ? -static_cast<i32>(y) : static_cast<i32>(y))));
             break;
         case 0xF:
             if (param < 32)

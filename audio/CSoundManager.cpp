@@ -8,24 +8,33 @@
 #include <cstring>
 
 const char* const CSoundManager::kEffectFiles[kEffectCount] = {
-    "laser.wav", "exp_small.wav", "exp_big.wav", "missile.wav",    "upgrade.wav",      "star.wav",
-    "laserbeam.wav", "wave.wav",  "lightening.wav", "move.wav",    "select.wav",       "humandeath.wav",
-    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav", "shield.wav", "enemyshot2.wav"};
+    "laser.wav",        "exp_small.wav", "exp_big.wav",    "missile.wav", "upgrade.wav",   "star.wav",
+    "laserbeam.wav",    "wave.wav",      "lightening.wav", "move.wav",    "select.wav",    "humandeath.wav",
+    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav",   "shield.wav",  "enemyshot2.wav"};
 
 namespace
 {
 constexpr u32 kWavHeader = 44;
 constexpr u32 kAmigaClock = 7093789;
 
-bool Tag(const u8* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool Tag(const u8* p, const char* tag)
+{
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 // Volumes as the engine hands them: 0..255.
-u32 ClampVolume(int v) { return static_cast<u32>(std::clamp(v, 0, 255)); }
+u32 ClampVolume(int v)
+{
+    return static_cast<u32>(std::clamp(v, 0, 255));
+}
 }  // namespace
 
 CSoundManager::CSoundManager(CEngine* engine) : m_engine(engine) {}
 
-CSoundManager::~CSoundManager() { Shutdown(); }
+CSoundManager::~CSoundManager()
+{
+    Shutdown();
+}
 
 bool CSoundManager::Init(u32 requestedRate, int effectsVolume, int musicVolume, CAudioBackend* backend)
 {
@@ -48,7 +57,10 @@ bool CSoundManager::Init(u32 requestedRate, int effectsVolume, int musicVolume, 
     return true;
 }
 
-void CSoundManager::Refill(void* self) { static_cast<CSoundManager*>(self)->Update(); }
+void CSoundManager::Refill(void* self)
+{
+    static_cast<CSoundManager*>(self)->Update();
+}
 
 void CSoundManager::Shutdown()
 {
@@ -79,8 +91,8 @@ int CSoundManager::RegisterWav(const u8* wav, u32 size)
     const u32 period = kAmigaClock / (2 * static_cast<u64>(rate)) > CMixer::kMaxPeriod
                            ? CMixer::kMaxPeriod
                            : static_cast<u32>(kAmigaClock / (2 * static_cast<u64>(rate)));
-    return m_mixer.AddSample(period, reinterpret_cast<const i8*>(wav + kWavHeader), frames, nullptr, 64, 0, 0, 0,
-                             0);
+    return m_mixer.AddSample(period, reinterpret_cast<const i8*>(wav + kWavHeader), frames, nullptr, 64, 0, 0,
+                             0, 0);
 }
 
 void CSoundManager::SetSampleLoop(int slot, bool loopWhole, int volume, u32 period)
@@ -163,7 +175,8 @@ void CSoundManager::PlaySfxAt(int slot, u32 priority, i32 x1, i32 y1, i32 x2, i3
     const CSample* s = m_mixer.GetSample(slot);
     if (!s)
         return;
-    const i64 d = (std::llabs(static_cast<i64>(x1) - x2) >> 11) + (std::llabs(static_cast<i64>(y1) - y2) >> 11);
+    const i64 d =
+        (std::llabs(static_cast<i64>(x1) - x2) >> 11) + (std::llabs(static_cast<i64>(y1) - y2) >> 11);
     if (3 * d >= 64)
         return;
     PlaySfx(slot, priority, pitchMask, static_cast<int>((s->volume * (64 - 3 * d)) >> 6));
@@ -228,7 +241,10 @@ void CSoundManager::SetMusicPosition(const u32 in[4])
         m_player.SetPosition(in);
 }
 
-void CSoundManager::SetEffectsVolume(int v) { m_effectsVolume = ClampVolume(v); }
+void CSoundManager::SetEffectsVolume(int v)
+{
+    m_effectsVolume = ClampVolume(v);
+}
 
 void CSoundManager::SetMusicVolume(int v)
 {

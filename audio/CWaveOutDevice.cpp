@@ -4,7 +4,10 @@
 
 #include <cstring>
 
-CWaveOutDevice::~CWaveOutDevice() { Close(); }
+CWaveOutDevice::~CWaveOutDevice()
+{
+    Close();
+}
 
 u32 CWaveOutDevice::SettleRate(u32 rate)
 {
@@ -69,7 +72,10 @@ bool CWaveOutDevice::IsNextDone()
     return m_open && m_backend->IsDone(static_cast<int>(m_current));
 }
 
-void CWaveOutDevice::ClearMix() { std::memset(m_mix, 0, m_bufferLength * sizeof(i16)); }
+void CWaveOutDevice::ClearMix()
+{
+    std::memset(m_mix, 0, m_bufferLength * sizeof(i16));
+}
 
 // The mix goes into the buffer two places ahead: the one that finished
 // longest ago.

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // The fixed arena: 104,554 units; 104,553 after the header; their map takes
 // (104,553 + 3) / 4 = 26,139 bytes = 1,634 whole units; 102,919 data units
@@ -131,13 +132,15 @@ void CHeap::Init()
 u32 CHeap::Word(u32 unit, int word) const
 {
     u32 value;
-    std::memcpy(&value, m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4, sizeof(value));
+    std::memcpy(&value, m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4,
+                sizeof(value));
     return value;
 }
 
 void CHeap::SetWord(u32 unit, int word, u32 value)
 {
-    std::memcpy(m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4, &value, sizeof(value));
+    std::memcpy(m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4, &value,
+                sizeof(value));
 }
 
 u32 CHeap::TreeRoot() const

@@ -32,9 +32,9 @@
 #include "scene/CScreen.h"
 
 const char* const CGameApp::kSoundFiles[kSoundCount] = {
-    "laser.wav", "exp_small.wav", "exp_big.wav", "missile.wav", "upgrade.wav", "star.wav",
-    "laserbeam.wav", "wave.wav", "lightening.wav", "move.wav", "select.wav", "humandeath.wav",
-    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav", "shield.wav", "enemyshot2.wav",
+    "laser.wav",        "exp_small.wav", "exp_big.wav",    "missile.wav", "upgrade.wav",    "star.wav",
+    "laserbeam.wav",    "wave.wav",      "lightening.wav", "move.wav",    "select.wav",     "humandeath.wav",
+    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav",   "shield.wav",  "enemyshot2.wav",
 };
 
 namespace
@@ -66,7 +66,7 @@ struct SampleSetup
     int period;
 };
 constexpr SampleSetup kSampleSetups[] = {
-    {kSoundWave, true, -1, 0},      {kSoundLaser, false, 24, 0}, {kSoundEnemyShot, false, 24, 0},
+    {kSoundWave, true, -1, 0},        {kSoundLaser, false, 24, 0}, {kSoundEnemyShot, false, 24, 0},
     {kSoundLaserBeam, true, -1, 350}, {kSoundLaser, false, 24, 0}, {kSoundStar, false, 24, 0},
     {kSoundExpSmall, false, 40, 0},
 };
@@ -155,23 +155,40 @@ void CGameApp::ReleaseResources()
     camera = nullptr;
 }
 
-CMenuPage* CGameApp::CreateMenuPage(int arg) { return new (this) CMenuPage(this, arg); }
+CMenuPage* CGameApp::CreateMenuPage(int arg)
+{
+    return new (this) CMenuPage(this, arg);
+}
 
-CGameLevel* CGameApp::CreateGameLevel(int arg) { return new (this) CGameLevel(this, arg); }
+CGameLevel* CGameApp::CreateGameLevel(int arg)
+{
+    return new (this) CGameLevel(this, arg);
+}
 
-CScreen* CGameApp::CreateMenuScreen() { return new (this) CMenuScreen(this); }
+CScreen* CGameApp::CreateMenuScreen()
+{
+    return new (this) CMenuScreen(this);
+}
 
-CScreen* CGameApp::CreateGameScreen() { return new (this) CGameScreen(this); }
+CScreen* CGameApp::CreateGameScreen()
+{
+    return new (this) CGameScreen(this);
+}
 
 i32 CGameApp::GetValue(i32 id, i32 index)
 {
     switch (id)
     {
-    case kOptionGameLength: return gameLength;
-    case kOptionShip: return shipSetting;
-    case kOptionHiscoreTable: return options.hiscoreTable;
-    case kOptionFireMode: return options.fireMode;
-    default: return CApplication::GetValue(id, index);
+    case kOptionGameLength:
+        return gameLength;
+    case kOptionShip:
+        return shipSetting;
+    case kOptionHiscoreTable:
+        return options.hiscoreTable;
+    case kOptionFireMode:
+        return options.fireMode;
+    default:
+        return CApplication::GetValue(id, index);
     }
 }
 
@@ -223,8 +240,8 @@ void CGameApp::RequestExit(int arg)
         transition->Start(1, 7, 16, 0, 1, 7, 0, 0, 0);
 }
 
-int CGameApp::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b, int c,
-                        int d)
+int CGameApp::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b,
+                        int c, int d)
 {
     // "#PC": the kill percentage that the current level requires.
     const int i = index ? *index : 0;
@@ -257,11 +274,16 @@ void CGameApp::Wait(u32 ms)
 
 int CGameApp::Grade(int n)
 {
-    if (n > 20) return 0;
-    if (n > 17) return 1;
-    if (n > 15) return 2;
-    if (n > 12) return 3;
-    if (n > 10) return 4;
+    if (n > 20)
+        return 0;
+    if (n > 17)
+        return 1;
+    if (n > 15)
+        return 2;
+    if (n > 12)
+        return 3;
+    if (n > 10)
+        return 4;
     return 5;
 }
 

@@ -15,7 +15,7 @@ class CGameLevel;
 // option is 0..2.
 enum GameOptionId : i32
 {
-    kOptionGameLength = 101,    // 0 three levels, 1 eight levels, 2 endless
+    kOptionGameLength = 101,  // 0 three levels, 1 eight levels, 2 endless
     kOptionShip = 102,
     kOptionHiscoreTable = 103,  // the hiscore table the menu marks as chosen
     kOptionFireMode = 104,      // 0 hold fire, 1 automatic, 2 fire key toggles
@@ -91,13 +91,14 @@ public:
     void RestorePlayerState(CPlayerShip* ship) const;
 
     // Fields, in the game's declaration order.
-    u8* music = nullptr;                    // "soundtrack.mod", counted system heap
-    CAudioBackend* audioBackend = nullptr;  // where the sound goes, as the program chose (not owned); null: silence
-    CFrameHook* frameHook = nullptr;        // the host's per-frame hook (not owned), if any
-    u8* effectData[kSoundCount] = {};       // counted system heap
-    i32 effectIds[kSoundCount] = {};        // sample ids from the sound manager
+    u8* music = nullptr;  // "soundtrack.mod", counted system heap
+    CAudioBackend* audioBackend =
+        nullptr;                      // where the sound goes, as the program chose (not owned); null: silence
+    CFrameHook* frameHook = nullptr;  // the host's per-frame hook (not owned), if any
+    u8* effectData[kSoundCount] = {};  // counted system heap
+    i32 effectIds[kSoundCount] = {};   // sample ids from the sound manager
     CGameOptions options;
-    u16 menuPages[12] = {};                 // pages shown at the end of a game
+    u16 menuPages[12] = {};  // pages shown at the end of a game
     u8 gameLength = 1;
     u8 tier = 1;
     u8 shipSetting = 1;
@@ -121,7 +122,7 @@ public:
 private:
     void Wait(u32 ms);  // on the engine's clock; no clock, no wait
     void CountDownEnd();
-    bool RunTransition();   // false when the frame ends here
+    bool RunTransition();  // false when the frame ends here
     bool BuildScreen(const TransitionPlan& plan);
     void BuildMenu(int reason);
     void BuildLevel();

@@ -309,7 +309,7 @@ TEST_F(PlayerFixture, SpeedAndTempo)
     Tick();
     Tick();
     EXPECT_EQ(player.CellIndex(), 4u);
-    Tick();  // row 1 and, at 882 samples a tick, more
+    Tick();                                    // row 1 and, at 882 samples a tick, more
     EXPECT_EQ(player.SamplesPerTick(), 882u);  // (2 x 44100 + 22050) / 125
     EXPECT_GE(player.CellIndex(), 8u);
     const u32 pos[4] = {0, 8, 1, mixer.BufferLength()};
@@ -328,9 +328,9 @@ TEST_F(PlayerFixture, JumpsAndBreaks)
 {
     song.orders = {0, 1, 2, 3};
     Put(0, 0, 1, 428, 0xB, 0x02);
-    Put(2, 0, 1, 428, 0xD, 0x10);  // binary 16, not decimal 10
-    Put(3, 16, 1, 428, 0xD, 0x40); // row 64 -> row 0
-    Put(0, 1, 1, 428, 0xB, 0x7F);  // past the song: wraps
+    Put(2, 0, 1, 428, 0xD, 0x10);   // binary 16, not decimal 10
+    Put(3, 16, 1, 428, 0xD, 0x40);  // row 64 -> row 0
+    Put(0, 1, 1, 428, 0xB, 0x7F);   // past the song: wraps
     Play(1);
     EXPECT_EQ(player.OrderPosition(), 2u);
     EXPECT_EQ(player.CellIndex(), 0u);
@@ -394,9 +394,9 @@ TEST_F(PlayerFixture, SampleHeadersAreReadSafely)
     song.samples.clear();
     AddSample(4000, 64, 0, 0, 7);
     AddSample(4000, 99, 0, 0, -1);      // volume above 64
-    AddSample(2, 64);                    // two frames: skipped
+    AddSample(2, 64);                   // two frames: skipped
     AddSample(4000, 64, 100, 200, -8);  // looped
-    AddSample(4000, 64, 3000, 2000);     // loop past the end: clamped
+    AddSample(4000, 64, 3000, 2000);    // loop past the end: clamped
     image = song.Write();
     image[20 + 0 * 30 + 24] = 0xF7;  // high nibble is not part of the finetune
     ASSERT_TRUE(player.Start(image.data(), static_cast<u32>(image.size()), &mixer));
@@ -492,7 +492,7 @@ TEST_F(PlayerFixture, RefusesMissingShortAndTruncatedModules)
     image = song.Write();
     EXPECT_FALSE(player.Start(nullptr, 5000, &mixer));
     EXPECT_FALSE(player.Start(image.data(), 1083, &mixer));
-    EXPECT_FALSE(player.Start(image.data(), 1084 + 1024 - 1, &mixer));  // pattern cut
+    EXPECT_FALSE(player.Start(image.data(), 1084 + 1024 - 1, &mixer));                     // pattern cut
     EXPECT_FALSE(player.Start(image.data(), static_cast<u32>(image.size()) - 1, &mixer));  // sample cut
     EXPECT_FALSE(player.HasSong());
     EXPECT_EQ(mixer.PickVoice(1), 0);  // nothing reserved

@@ -73,8 +73,8 @@ TEST_F(SoundFixture, RegisterWavRefusesAnythingElse)
         size_t at;
         u8 value;
     };
-    const Damage cases[] = {{0, 'X'}, {8, 'X'}, {12, 'X'}, {16, 18}, {20, 3}, {22, 2}, {34, 16}, {36, 'X'},
-                            {24, 0}};
+    const Damage cases[] = {{0, 'X'}, {8, 'X'}, {12, 'X'}, {16, 18}, {20, 3},
+                            {22, 2},  {34, 16}, {36, 'X'}, {24, 0}};
     for (const Damage& d : cases)
     {
         std::vector<u8> w = SignedWav(50, 22050);
@@ -122,7 +122,7 @@ TEST_F(SoundFixture, EffectsTakeVoicesByPriority)
     for (int i = 1; i < 12; ++i)
         EXPECT_EQ(sound.Mixer().GetVoice(i)->volume, i);
     EXPECT_EQ(sound.Mixer().GetVoice(0)->sample, nullptr);  // reserved
-    sound.PlaySfx(s, 3, 0, 40);  // the highest voice playing lower
+    sound.PlaySfx(s, 3, 0, 40);                             // the highest voice playing lower
     EXPECT_EQ(sound.Mixer().GetVoice(11)->volume, 40);
     EXPECT_EQ(sound.Mixer().GetVoice(11)->priority, 3u);
     sound.PlaySfx(s, 3, 0, 50);

@@ -20,7 +20,10 @@ struct RefillCounter
 
 TEST(WaveOutDevice, BufferLengthIsATwelfthOfTheRate)
 {
-    struct Case { u32 rate, length; };
+    struct Case
+    {
+        u32 rate, length;
+    };
     for (const Case c : {Case{44100, 3675}, Case{22050, 1837}, Case{11025, 918}})
     {
         CNullAudioBackend backend;
@@ -59,8 +62,14 @@ TEST(WaveOutDevice, ProbeTakesTheFirstDeviceThatOpens)
 {
     struct PickyBackend : CNullAudioBackend
     {
-        bool Accepts(int device, u32 rate) override { return device == 2 && CNullAudioBackend::Accepts(device, rate); }
-        bool Open(int device, u32 rate) override { return device == 2 && CNullAudioBackend::Open(device, rate); }
+        bool Accepts(int device, u32 rate) override
+        {
+            return device == 2 && CNullAudioBackend::Accepts(device, rate);
+        }
+        bool Open(int device, u32 rate) override
+        {
+            return device == 2 && CNullAudioBackend::Open(device, rate);
+        }
     } backend;
     backend.deviceCount = 3;
     CWaveOutDevice device;

@@ -8,7 +8,8 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr u32 kNone = CHeap::kNone;
 // 1,672,864 / 16 = 104,554 units; 104,553 after the header; map (104,553 + 3)
@@ -105,7 +106,8 @@ u32 UnitOf(const CHeap& heap, const void* p)
         {
             const u32 pair = heap.MapPair(k);
             if (pair == 0 || pair == 2 || inTree[k])
-                return ::testing::AssertionFailure() << "unit " << k << " neither free in the tree nor allocated";
+                return ::testing::AssertionFailure()
+                       << "unit " << k << " neither free in the tree nor allocated";
             ++k;
             if (pair == 3)
                 break;
@@ -226,7 +228,7 @@ TEST(Heap, ExactFitTakenWithoutSplitAfterLargerCandidates)
     ASSERT_EQ(heap.NodeWord(10, 0), 0u);
     ASSERT_EQ(heap.NodeWord(0, 0), 6u);
 
-    EXPECT_EQ(heap.Alloc(33), c);  // 33 bytes -> 3 units
+    EXPECT_EQ(heap.Alloc(33), c);          // 33 bytes -> 3 units
     EXPECT_EQ(heap.FreeBlockSize(0), 5u);  // A not split
     EXPECT_EQ(StatsOf(heap).blocks, 2u);
     EXPECT_TRUE(HeapIsSound(heap));
@@ -324,10 +326,10 @@ TEST(Heap, StrayFreesAreIgnored)
     heap.Free(b);
     int local = 0;
     const Stats before = StatsOf(heap);
-    heap.Free(&local);    // not in the arena
-    heap.Free(a + 16);    // inside a block
-    heap.Free(a + 1);     // not on a unit
-    heap.Free(b);         // already free
+    heap.Free(&local);  // not in the arena
+    heap.Free(a + 16);  // inside a block
+    heap.Free(a + 1);   // not on a unit
+    heap.Free(b);       // already free
     heap.Free(nullptr);
     const Stats after = StatsOf(heap);
     EXPECT_EQ(after.freeBytes, before.freeBytes);
@@ -414,7 +416,8 @@ TEST_P(HeapRandom, InvariantsHoldThroughChurn)
     std::vector<Live> live;
     std::map<u32, u32> runs;
 
-    auto randomSize = [&rng]() -> u32 {
+    auto randomSize = [&rng]() -> u32
+    {
         const u32 kind = rng() % 20;
         if (kind < 10)
             return 1 + rng() % 256;
@@ -422,7 +425,8 @@ TEST_P(HeapRandom, InvariantsHoldThroughChurn)
             return 257 + rng() % 4000;
         return 4257 + rng() % 40000;
     };
-    auto alloc = [&](u32 size) -> bool {
+    auto alloc = [&](u32 size) -> bool
+    {
         const u32 units = (size + 15) / 16;
         const std::map<u32, u32> freeBefore = FreeBlocks(heap);
         u32 best = 0;  // the smallest free block that holds the request
@@ -448,7 +452,8 @@ TEST_P(HeapRandom, InvariantsHoldThroughChurn)
         runs[UnitOf(heap, p)] = (size + 15) / 16;
         return true;
     };
-    auto freeOne = [&](size_t index) {
+    auto freeOne = [&](size_t index)
+    {
         const Live l = live[index];
         for (u32 i = 0; i < l.size; ++i)
             ASSERT_EQ(l.p[i], l.fill) << "block overwritten";

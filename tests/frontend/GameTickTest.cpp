@@ -80,7 +80,9 @@ void CCodeLevel::OnDown(int key, int, int, int)
 }
 
 CPageScreen::CPageScreen(CTickGame* game, std::vector<int>* pages)
-    : CMenuScreen(game), m_game(game), m_pages(pages), m_level(game) {}
+    : CMenuScreen(game), m_game(game), m_pages(pages), m_level(game)
+{
+}
 
 void CPageScreen::Load(int number, const char* npsPrefix, const char* nppPrefix)
 {
@@ -156,14 +158,12 @@ TEST_F(GameTick, TransitionTable)
         bool countsFromZero;
     };
     const Row rows[] = {
-        {0, 0, 1, 0, 1, 0, -1, false},
-        {0, 2, 1, 0, -1, 0, 23, true},   // three levels done: menuPages[3]
-        {1, 6, 1, 1, 7, 1, -1, false},
-        {1, 7, 1, 1, -1, 1, 24, true},   // eight levels done: menuPages[4]
-        {2, 7, 1, 2, 0, 3, -1, false},   // endless: the next tier
-        {1, 3, 2, 1, 3, 1, -1, false},   // the same level again
-        {1, 3, 3, 1, -1, 1, 21, true},   // game over: menuPages[1]
-        {2, 5, 4, 0, 0, 0, -1, true},    // new game at the option's tier
+        {0, 0, 1, 0, 1, 0, -1, false},  {0, 2, 1, 0, -1, 0, 23, true},  // three levels done: menuPages[3]
+        {1, 6, 1, 1, 7, 1, -1, false},  {1, 7, 1, 1, -1, 1, 24, true},  // eight levels done: menuPages[4]
+        {2, 7, 1, 2, 0, 3, -1, false},                                  // endless: the next tier
+        {1, 3, 2, 1, 3, 1, -1, false},                                  // the same level again
+        {1, 3, 3, 1, -1, 1, 21, true},                                  // game over: menuPages[1]
+        {2, 5, 4, 0, 0, 0, -1, true},                                   // new game at the option's tier
         {1, 4, 5, 1, -1, 1, 22, false},  // left through the pop-up: menuPages[2]
     };
     for (const Row& r : rows)
@@ -319,7 +319,9 @@ TEST(GameSounds, LoadOrderAndNames)
     CTempDataFolder folder;
     // Sample byte 200 becomes 127 - 200 = -73 once loaded.
     const std::vector<u8> wav = WriteWav8({200, 128}, 11025);
-    ASSERT_TRUE(folder.WritePackage({{"laser.wav", wav}, {"lightening.wav", wav}, {"enemyshot2.wav", wav},
+    ASSERT_TRUE(folder.WritePackage({{"laser.wav", wav},
+                                     {"lightening.wav", wav},
+                                     {"enemyshot2.wav", wav},
                                      {"soundtrack.mod", {1, 2, 3}}}));
     CGameApp game;
     game.Init();

@@ -24,7 +24,10 @@ namespace
 {
 using Bytes = std::vector<u8>;
 
-std::string ToolPath() { return BuiltProgram("tools/zarnix-render"); }
+std::string ToolPath()
+{
+    return BuiltProgram("tools/zarnix-render");
+}
 
 void Save(const std::string& path, const Bytes& bytes)
 {
@@ -84,7 +87,9 @@ TEST_F(ZarnixRender, ModuleFromAPositionIntoAWavFile)
     song.Cell(1, 8, 1) = ModCell{1, 214, 0xA, 0x02};
     const Bytes mod = song.Write();
     Save(m_dir + "/song.mod", mod);
-    ASSERT_EQ(Run("--mod '" + m_dir + "/song.mod' --position 1 --seconds 1 --out '" + m_dir + "/out.wav' --rate 22050 --volume 300"), 0);
+    ASSERT_EQ(Run("--mod '" + m_dir + "/song.mod' --position 1 --seconds 1 --out '" + m_dir +
+                  "/out.wav' --rate 22050 --volume 300"),
+              0);
     const Bytes wav = Load(m_dir + "/out.wav");
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
@@ -176,8 +181,8 @@ TEST_F(ZarnixRender, RendersExactlyTheLengthAskedFor)
     };
     for (const SCase& c : cases)
     {
-        ASSERT_EQ(Run("--mod '" + m_dir + "/song.mod' --position 0 --seconds " + c.seconds + " --rate " + c.rate +
-                      " --out '" + m_dir + "/len.wav'"),
+        ASSERT_EQ(Run("--mod '" + m_dir + "/song.mod' --position 0 --seconds " + c.seconds + " --rate " +
+                      c.rate + " --out '" + m_dir + "/len.wav'"),
                   0);
         const Bytes wav = Load(m_dir + "/len.wav");
         ASSERT_EQ(wav.size(), 44 + 2 * c.samples) << c.seconds;

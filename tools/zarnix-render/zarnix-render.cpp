@@ -41,9 +41,10 @@ struct Options
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: zarnix-render --mod FILE --position P --seconds S --out OUT.wav [--rate R] [--volume V]\n"
-                 "       zarnix-render --data DIR --effect N --out OUT.wav [--seconds S]\n");
+    std::fprintf(
+        stderr,
+        "usage: zarnix-render --mod FILE --position P --seconds S --out OUT.wav [--rate R] [--volume V]\n"
+        "       zarnix-render --data DIR --effect N --out OUT.wav [--seconds S]\n");
     return 2;
 }
 
@@ -101,7 +102,10 @@ bool ReadFile(const std::string& path, std::vector<u8>* out)
 }
 
 // The samples S seconds make at the rate, the start-up silence included.
-u32 SampleCount(double seconds, u32 rate) { return static_cast<u32>(std::llround(seconds * rate)); }
+u32 SampleCount(double seconds, u32 rate)
+{
+    return static_cast<u32>(std::llround(seconds * rate));
+}
 
 int RenderModule(const Options& o)
 {
@@ -183,7 +187,8 @@ int RenderEffect(const Options& o)
         LoadEffect(o.data, CSoundManager::kEffectFiles[i], &effects[i]);
     if (effects[o.effect].empty())
     {
-        std::fprintf(stderr, "zarnix-render: no %s in %s\n", CSoundManager::kEffectFiles[o.effect], o.data.c_str());
+        std::fprintf(stderr, "zarnix-render: no %s in %s\n", CSoundManager::kEffectFiles[o.effect],
+                     o.data.c_str());
         return 1;
     }
     CWavFileBackend backend(o.out);
