@@ -38,6 +38,7 @@ private:
 class CLogLevel : public CLevelBase
 {
 public:
+    explicit CLogLevel(CEngine* engine) : CLevelBase(engine, 0) {}
     void OnDown(int key, int, int, int) override { calls.push_back("level D" + std::to_string(key)); }
     void OnUp(int key, int, int, int) override { calls.push_back("level U" + std::to_string(key)); }
     std::vector<std::string> calls;
@@ -179,7 +180,7 @@ TEST(KeyInput, GameKeysAndUnboundInput)
 TEST(KeyInput, DispatchTarget)
 {
     CKeyEngine engine;
-    CLogLevel level;
+    CLogLevel level(&engine);
     CLogPopup popup(&engine);
     CScreen screen;
     screen.viewX = 100;
