@@ -89,6 +89,7 @@ public:
     u32 BoxCapacity(BoxArray a) const { return m_boxes[a] ? kCapacity[a] : 0; }
     const CHitBox* Boxes(BoxArray a) const { return m_boxes[a]; }
     u32 FrameCount() const { return m_frame; }
+    CEngine* GetEngine() const { return m_engine; }
 
 private:
     friend class CGameObject;
