@@ -359,12 +359,17 @@ template <class F> void CObjectList::Walk(CGameObject* head, F call)
         call(obj);
 }
 
+// One frame: Update walk, explosion step, the three passes, counts reset,
+// LateUpdate walk, Draw walk, explosion drawing, with the deletion points in
+// between. Inside a walk of an outer Update (never in the game) the deletion
+// points leave the pending objects for the outer frame.
 void CObjectList::Update()
 {
     {
         CFlagScope walking(&m_updating);
         Walk(m_head, [](CGameObject* obj) { obj->Update(); });
     }
+    // Explosion pool: one step (a hook into the pool, see CExplosionPool.h).
     if (m_engine && m_engine->explosionPool)
         ExplosionPoolStep(m_engine);
     {
@@ -383,11 +388,13 @@ void CObjectList::Update()
         CFlagScope walking(&m_updating);
         Walk(m_head, [](CGameObject* obj) { obj->LateUpdate(); });
     }
-    DeletePending(&m_pending);
+    if (!m_updating)
+        DeletePending(&m_pending);
     {
         CFlagScope walking(&m_updating);
         Walk(m_head, [](CGameObject* obj) { obj->Draw(); });
     }
+    // Explosion pool: its drawing (a hook into the pool, see CExplosionPool.h).
     if (m_engine && m_engine->explosionPool)
         ExplosionPoolDraw(m_engine);
     if (!m_updating)
