@@ -188,8 +188,6 @@ public:
     static void* operator new[](size_t size, CEngine* engine) noexcept;
     static void operator delete[](void* p) noexcept;
     static void operator delete[](void* p, CEngine* engine) noexcept;
-    using CHeapObject::operator new;
-    using CHeapObject::operator delete;
 
     CBody* body = nullptr;
     i32 tag = 0;
