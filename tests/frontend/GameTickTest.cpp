@@ -31,7 +31,7 @@ class CTickGame;
 class CCodeLevel : public CLevelBase
 {
 public:
-    explicit CCodeLevel(CTickGame* game) : m_game(game) {}
+    explicit CCodeLevel(CTickGame* game);
     void OnDown(int key, int x, int y, int player) override;
 
 private:
@@ -67,6 +67,8 @@ public:
     u32 frameAtCode = 0;
     int dragsSeen = 0;
 };
+
+CCodeLevel::CCodeLevel(CTickGame* game) : CLevelBase(game, 0), m_game(game) {}
 
 void CCodeLevel::OnDown(int key, int, int, int)
 {

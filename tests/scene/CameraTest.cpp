@@ -18,11 +18,12 @@ constexpr i32 kCentreY = 168 * kPixel;  // 43008
 struct Camera : testing::Test
 {
     CEngine engine;
-    CLevelBase level;
+    CLevelBase level{&engine, 0};
     CCamera camera{&engine};
 
     Camera()
     {
+        engine.level = nullptr;  // each test chooses whether a level is current
         engine.bufferWidth = 304;
         engine.bufferHeight = 336;
     }

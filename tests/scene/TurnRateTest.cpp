@@ -146,7 +146,8 @@ TEST(TurnRate, RatesWrapAsSixteenBitValues)
 TEST(PlayArea, ClampToPlayArea)
 {
     CEngine engine;
-    CLevelBase level;
+    CLevelBase level{&engine, 0};
+    engine.level = nullptr;  // each case chooses whether a level is current
     level.playLeft = 10 * 256;
     level.playTop = -20 * 256;
     level.playRight = 300 * 256;

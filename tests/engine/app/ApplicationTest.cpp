@@ -215,7 +215,11 @@ struct RecordingLevel : CLevelBase
     std::vector<std::string>* log;
     std::string name;
     CLevelBase* redirect = nullptr;
-    RecordingLevel(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    // No engine: the tests make a level current themselves.
+    RecordingLevel(std::vector<std::string>* l, std::string n)
+        : CLevelBase(nullptr, 0), log(l), name(std::move(n))
+    {
+    }
     CLevelBase* CheckState(CLevelBase*) override
     {
         log->push_back(name + ".CheckState");
