@@ -6,7 +6,7 @@
 class CGameHud : public CGameObject
 {
 public:
-    explicit CGameHud(CApplication* engine) { (void)engine; }
+    explicit CGameHud(CEngine* engine) : CGameObject(engine) {}
     void DrawScore(i32 score) { (void)score; }
     void DrawGauge(i32 shield, i32 maxShield)
     {

@@ -11,6 +11,8 @@ class CPlayerShip : public CGameObject, public CEventListener
 public:
     static constexpr int kWeaponKinds = 15;
 
+    explicit CPlayerShip(CEngine* engine) : CGameObject(engine) {}
+
     CWeapon* weapons[kWeaponKinds] = {};
     i8 mainWeapon = 0;
     u32 bonusIds[kWeaponKinds] = {};  // bonus record last picked up per weapon kind

@@ -7,10 +7,6 @@
 class CChoiceDialog : public CGameObject, public CEventListener
 {
 public:
-    CChoiceDialog(CEngine* engine, int arg)
-    {
-        (void)engine;
-        (void)arg;
-    }
+    CChoiceDialog(CEngine* engine, int arg) : CGameObject(engine) { (void)arg; }
     CEventListener* AsEventListener() override { return this; }
 };

@@ -46,6 +46,7 @@ public:
 class CLogPopup : public CGameObject, public CEventListener
 {
 public:
+    explicit CLogPopup(CEngine* engine) : CGameObject(engine) {}
     CEventListener* AsEventListener() override { return this; }
     void OnDown(int key, int, int, int) override { calls.push_back("pop D" + std::to_string(key)); }
     std::vector<std::string> calls;
@@ -179,7 +180,7 @@ TEST(KeyInput, DispatchTarget)
 {
     CKeyEngine engine;
     CLogLevel level;
-    CLogPopup popup;
+    CLogPopup popup(&engine);
     CScreen screen;
     screen.viewX = 100;
     screen.viewY = 1000;
@@ -213,7 +214,7 @@ TEST(KeyInput, DispatchTarget)
     EXPECT_EQ(keys.PointerX(), 10);  // the pop-up works in frame-buffer pixels
 
     // A pop-up without an input side takes the keys away from everyone.
-    CGameObject mute;
+    CGameObject mute(&engine);
     engine.popup = &mute;
     keys.KeyUp(kKeyPointerPress);
     keys.Update();
@@ -229,7 +230,7 @@ TEST(KeyInput, ChoiceDialogTakesKeys)
     CChoiceDialog dialog(nullptr, 0);
     CGameObject& actor = dialog;
     EXPECT_EQ(actor.AsEventListener(), static_cast<CEventListener*>(&dialog));
-    CGameObject plain;
+    CGameObject plain(nullptr);
     EXPECT_EQ(plain.AsEventListener(), nullptr);
 }
 }  // namespace

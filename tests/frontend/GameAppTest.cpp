@@ -144,7 +144,7 @@ TEST(GameApp, ExitKey)
     {
         CBareGame game;
         CGameScreen screen(&game);
-        CGameObject popup;
+        CGameObject popup(&game);
         screen.endCode = r.endCode;
         game.screen = r.screen ? &screen : nullptr;
         game.keyMap.mode = r.mode;
@@ -165,7 +165,7 @@ TEST(GameApp, CarriedState)
 {
     CBareGame game;
     CWeapon weapons[2];
-    CPlayerShip ship;
+    CPlayerShip ship(&game);
     ship.weapons[0] = &weapons[0];
     ship.weapons[8] = &weapons[1];
     for (int k = 0; k < 15; ++k)
@@ -181,7 +181,7 @@ TEST(GameApp, CarriedState)
     EXPECT_EQ(game.savedBonusIds[14], 114u);
     EXPECT_EQ(game.savedScore, 123456u);
 
-    CPlayerShip next;
+    CPlayerShip next(&game);
     game.RestorePlayerState(&next);
     EXPECT_EQ(next.mainWeapon, 8);
     EXPECT_EQ(next.score, 123456);
@@ -246,7 +246,7 @@ TEST(GameApp, AreaWeights)
     CStarField stars;
     AreaWeightRecord areas[CGameScreen::kMaxAreas];
     CGameLevel level(&game, 0);
-    CPlayerShip ship;
+    CPlayerShip ship(&game);
     screen.starField = &stars;
     screen.areas = areas;
     level.playerShip = &ship;
