@@ -15,6 +15,17 @@ public:
     explicit CHeapAnimSequencer(CEngine* engine) : CAnimSequencer(engine) {}
 };
 
+// What the animations of explosions tell their owners through the sequencer's
+// flags: the script ran past its last command (it has played through; the
+// particle or sprite ends); the frame is hidden (the 0x82 toggle); the
+// animation carries an angle (its 0x85 offset with selector 0).
+namespace ExplosionAnim
+{
+constexpr u16 kPlayedThrough = CAnimSequencer::kFlagWrapped;
+constexpr u16 kHidden = CAnimSequencer::kFlagToggle;
+constexpr u16 kAngle = CAnimSequencer::kFlagOffset;
+}  // namespace ExplosionAnim
+
 class CExplosion : public CHeapObject
 {
 public:

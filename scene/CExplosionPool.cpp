@@ -12,13 +12,6 @@ constexpr u16 kEmptyRecord = 0xFFFF;
 constexpr i32 kStopSpeed = 64;  // a speed below 1/4 pixel a frame stops
 constexpr u8 kNoFrame = 255;
 
-// What a particle's animation tells it (the sequencer's flags): the script
-// ran past its last command (played through); the frame is hidden (the
-// 0x82 toggle); the animation carries an angle (its 0x85 offset, selector 0).
-constexpr u16 kAnimPlayedThrough = CAnimSequencer::kFlagWrapped;
-constexpr u16 kAnimHidden = CAnimSequencer::kFlagToggle;
-constexpr u16 kAnimAngle = CAnimSequencer::kFlagOffset;
-
 // The start offset in pixels by the spawn flags' offset bits.
 void StartOffset(int flags, i32* ox, i32* oy)
 {
@@ -159,14 +152,14 @@ void CExplosionPool::DrawParticle(CExplosion* p)
         sprite.blend = anim.blendValue;
         anim.flags &= ~CAnimSequencer::kFlagBlendNew;
     }
-    if (anim.flags & kAnimPlayedThrough)
+    if (anim.flags & ExplosionAnim::kPlayedThrough)
     {
         Release(p);
         return;
     }
-    if (anim.flags & kAnimHidden)
+    if (anim.flags & ExplosionAnim::kHidden)
         return;
-    if (anim.flags & kAnimAngle)
+    if (anim.flags & ExplosionAnim::kAngle)
         p->spin = static_cast<i16>(Shl(anim.offset, 8));
     const i32 px = Sar(p->x, 8), py = Sar(p->y, 8);
     i32 sx = 0, sy = 0;
