@@ -17,6 +17,7 @@
 #include "scene/ExplosionTemplate.h"
 #include "tools/writers/GraphicsWriters.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -128,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     {
         engine.list->Update();
         DrawFrame(engine);
+        if (engine.pool.LiveCount() > engine.pool.Size())
+            std::abort();
     }
     delete engine.list;
     engine.list = nullptr;
