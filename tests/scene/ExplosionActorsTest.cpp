@@ -553,3 +553,23 @@ TEST_F(ExplosionActors, EmitterWithoutRoomForAPieceGoesOn)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The object list steps the pool after the actors' Update and draws it after their Draw.
+TEST_F(ExplosionActors, ObjectListStepsAndDrawsThePool)
+{
+    const std::vector<u8> puff = SpriteRecordBytes(0, 0, 0, &kHold[2]);
+    CExplosion* p = pool.Spawn(CByteCursor(puff.data(), puff.size()), 40 << 8, 50 << 8, 0, 7, 0);
+    ASSERT_NE(p, nullptr);
+    p->vx = 512;
+    p->damping = 256;
+    list->Update();
+    EXPECT_EQ(p->x, 42 << 8);
+    ASSERT_EQ(Queued(7), 1);
+    EXPECT_EQ(Entry(7, 0).x, 42);  // drawn after the step
+    EXPECT_EQ(CExplosionTestEngine::FrameOf(Entry(7, 0)), 2);
+}
+
+}  // namespace
