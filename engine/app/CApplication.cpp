@@ -1,6 +1,7 @@
 #include "engine/app/CApplication.h"
 
 #include <cstring>
+#include <new>
 
 #include "audio/CSoundManager.h"
 #include "engine/CHeap.h"
@@ -15,6 +16,7 @@
 #include "graphics/CTextItem.h"
 #include "graphics/CTransition.h"
 #include "scene/CCamera.h"
+#include "scene/CExplosionPool.h"
 #include "scene/CGameObject.h"
 #include "scene/CLevelBase.h"
 #include "scene/CScreen.h"
@@ -33,6 +35,8 @@ template <class T> void DeleteAndClear(T*& p)
 
 CApplication::~CApplication()
 {
+    // The particles live on the engine heap, which goes last.
+    DeleteAndClear(explosionPool);
     if (renderer)
         DeleteAndClear(renderer);
     DeleteAndClear(drawQueue);
@@ -92,6 +96,7 @@ void CApplication::Init()
     heap->Check();
 
     drawQueue = new (this) CDrawQueue(this);
+    explosionPool = new (std::nothrow) CExplosionPool(this);
     renderer = new CPolyRenderer;
     renderer->engine = this;
     navBlock = static_cast<u8*>(CountedAlloc(kNavBlockBytes));
@@ -294,6 +299,31 @@ CLevelBase* AskRedirect(CLevelBase* level, CLevelBase* arg)
     return again ? again : first;
 }
 }  // namespace
+
+void CApplication::InitExplosions()
+{
+    ExplosionPoolInit(this);
+}
+
+void CApplication::ClearExplosions()
+{
+    ExplosionPoolClear(this);
+}
+
+CExplosion* CApplication::SpawnExplosion(CByteCursor record, i32 x, i32 y, i32 angle, int layer, int flags)
+{
+    return ::SpawnExplosion(this, record, x, y, angle, layer, flags);
+}
+
+void CApplication::UpdateExplosions()
+{
+    ExplosionPoolStep(this);
+}
+
+void CApplication::DrawExplosions()
+{
+    ExplosionPoolDraw(this);
+}
 
 void CApplication::SetLevel(CLevelBase* newLevel)
 {

@@ -4,9 +4,11 @@
 // creates and deletes; those layers see it through its CEngine base.
 #pragma once
 
+#include "engine/ByteStream.h"
 #include "engine/CEngine.h"
 
 class CMenuPage;
+class CExplosion;
 class CGameLevel;
 
 class CApplication : public CEngine
@@ -43,6 +45,14 @@ public:
     CObjectList* GetObjectList() const override;
     CEventListener* GetLevelListener() const override;
     CEventListener* GetPopupListener() const override;
+
+    // The explosion pool (made by Init): particles made for a screen, freed
+    // at its end, spawned, stepped and drawn (CExplosionPool).
+    void InitExplosions();
+    void ClearExplosions();
+    CExplosion* SpawnExplosion(CByteCursor record, i32 x, i32 y, i32 angle, int layer, int flags);
+    void UpdateExplosions();
+    void DrawExplosions();
 
     void SetLevel(CLevelBase* newLevel);
     void SwitchLevel(int id);
