@@ -83,6 +83,9 @@ public:
     virtual CEventListener* GetLevelListener() const { return nullptr; }
     virtual CEventListener* GetPopupListener() const { return nullptr; }
     virtual void RequestExit(int arg);
+    // The sound manager's sample of sound effect `effect` (its index in the
+    // game's list of effects); the engine alone registers them in that order.
+    virtual i32 GetEffectSample(int effect) const { return effect; }
     // The values the menus and the key map read and set by id.
     virtual i32 GetValue(i32 id, i32 index)
     {

@@ -155,6 +155,11 @@ void CGameApp::ReleaseResources()
     camera = nullptr;
 }
 
+i32 CGameApp::GetEffectSample(int effect) const
+{
+    return effect >= 0 && effect < kSoundCount ? effectIds[effect] : -1;
+}
+
 CMenuPage* CGameApp::CreateMenuPage(int arg)
 {
     return new (this) CMenuPage(this, arg);

@@ -65,6 +65,7 @@ public:
     void Init() override;
     void CreateScreen() override;
     void ReleaseResources() override;
+    i32 GetEffectSample(int effect) const override;
     CMenuPage* CreateMenuPage(int arg) override;
     CGameLevel* CreateGameLevel(int arg) override;
     CScreen* CreateMenuScreen() override;

@@ -59,7 +59,8 @@ void CExplosionEmitter::DropPiece()
     const i32 dx = Sar(WrapMul(FixCos(a), rx), 16);
     const i32 dy = Sar(WrapMul(FixSin(a), ry), 16);
     if (soundEffect >= 0 && m_engine->sound)
-        m_engine->sound->PlaySfx(soundEffect, kSoundPriority, kSoundPitchMask, kSampleVolume);
+        m_engine->sound->PlaySfx(m_engine->GetEffectSample(soundEffect), kSoundPriority, kSoundPitchMask,
+                                 kSampleVolume);
     auto* piece =
         new (m_engine) CExplosionPiece(m_layer, m_engine, WrapAdd(m_x, dx), WrapAdd(m_y, dy), m_template);
     if (!piece)

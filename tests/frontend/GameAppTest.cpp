@@ -328,3 +328,14 @@ TEST(GameApp, OtherValueIdsGoToTheEngine)
     EXPECT_EQ(game.GetValue(kValueEffectsVolume, 0), 0);  // no sound manager
 }
 }  // namespace
+
+// Actors below the game name effects by their index in the game's list; the
+// game answers with the sample the sound manager gave that effect.
+TEST(GameApp, EffectIndexesMapToTheirRegisteredSamples)
+{
+    CBareGame game;
+    game.effectIds[kSoundExpSmall] = 9;
+    EXPECT_EQ(game.GetEffectSample(kSoundExpSmall), 9);
+    EXPECT_EQ(game.GetEffectSample(kSoundCount), -1);
+    EXPECT_EQ(game.GetEffectSample(-1), -1);
+}
