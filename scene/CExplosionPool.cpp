@@ -18,7 +18,7 @@ void StartOffset(int flags, i32* ox, i32* oy)
     struct SOffset
     {
         u8 key;
-        i8 x, y;
+        i16 x, y;
     };
     static constexpr SOffset kOffsets[] = {{1, -6, 0}, {2, 6, 0}, {4, 0, 8},
                                            {5, -4, 6}, {6, 4, 6}, {64, 0, 4}};
