@@ -178,7 +178,7 @@ TEST_F(DemoScene, ExplosionBankFrames)
     const std::vector<u8>& file = EntryBytes(entries, "a001.dat");
     CPlainRecordFile bank(&engine, 0);
     ASSERT_NE(bank.LoadFromMemory(file.data(), file.size(), false), nullptr);
-    ASSERT_EQ(bank.Count(), static_cast<u32>(kDemoFrameSetCount));
+    ASSERT_EQ(bank.Count(), 4u);
     struct Case
     {
         u16 side, frames;
@@ -195,7 +195,7 @@ TEST_F(DemoScene, ExplosionBankFrames)
         EXPECT_EQ(ReadU8(c), cases[i].side) << i;
         EXPECT_EQ(ReadU8(c), cases[i].side) << i;
     }
-    const u8* fireball = bank.RecordPtr(kDemoFireball) + 28;
+    const u8* fireball = bank.RecordPtr(0) + 28;
     EXPECT_EQ(fireball[7 * 16 + 7], 3);
     EXPECT_EQ(fireball[7 * 16 + 6], 2);
     EXPECT_EQ(fireball[6 * 16 + 6], 0);
@@ -222,7 +222,7 @@ TEST_F(DemoScene, ExplosionTemplatesUseTheBanksFrames)
         u32 lifetime;
     };
     const Case cases[] = {{0, 1, 0, 0, 5, 15}, {6, 3, 4, 0, 6, 30}, {10, 4, 3, 1, 3, 9}, {2, 1, 2, 0, 10, 0}};
-    const u16 frameCounts[kDemoFrameSetCount] = {5, 2, 3, 3};
+    const u16 frameCounts[4] = {5, 2, 3, 3};  // fireball, chunk, puff, flash
     for (u32 i = 0; i < templates.Count(); ++i)
     {
         SExplosionTemplate t;
@@ -254,9 +254,9 @@ TEST_F(DemoScene, ExplosionTemplatesUseTheBanksFrames)
                 EXPECT_EQ(id, 0xFFFF) << i;
                 continue;
             }
-            ASSERT_LT(id, kDemoFrameSetCount) << i;
+            ASSERT_LT(id, 4) << i;
             EXPECT_EQ(flags, 0) << i;
-            EXPECT_EQ(bankNumber, kDemoExplosionBank) << i;
+            EXPECT_EQ(bankNumber, 1) << i;
             EXPECT_EQ(ReadU8(s), 1) << i;  // one command
             s.Skip(3);
             const u32 range = ReadU32(s);
