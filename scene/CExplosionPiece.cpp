@@ -16,7 +16,7 @@ namespace
 // The angle step of an 8.16 direction.
 i32 Step(i32 direction)
 {
-    return (direction >> 16) & 255;
+    return Sar(direction, 16) & 255;
 }
 
 // A sprite from a record and its animation started, both on the engine heap;

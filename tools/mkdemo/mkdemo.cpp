@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/writers/DemoAudio.h"
+#include "tools/writers/DemoScene.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 
@@ -18,6 +19,8 @@ std::vector<Entry> DemoEntries()
     std::vector<Entry> entries;
     entries.emplace_back("loading.pic", WritePic(MakeLoadingPicture()));
     for (DemoEntry& e : MakeDemoAudio())
+        entries.push_back(std::move(e));
+    for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
     return entries;
 }
