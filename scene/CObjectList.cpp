@@ -275,13 +275,22 @@ bool CObjectList::IsPending(const CGameObject* obj) const
 void CObjectList::AddBox(BoxArray a, const CHitBox* box)
 {
     CHitBox* boxes = m_boxes[a];
-    if (!boxes || !box || !box->body || m_counts[a] >= kCapacity[a])
-        return;
-    CGameObject* owner = box->body->owner;
-    if (!owner || owner->m_list != this || owner->m_place != CGameObject::kActive)
+    if (!boxes || !box || m_counts[a] >= kCapacity[a])
         return;
     CHitBox& slot = boxes[m_counts[a]++];
     slot = *box;
+    CGameObject* owner = box->body ? box->body->owner : nullptr;
+    if (!owner || owner->m_list != this || owner->m_place != CGameObject::kActive)
+    {
+        // An owner that has been removed (or was never added) still takes its
+        // slot, so the capacity counts every box registered in the frame; the
+        // slot keeps neither owner nor body, so it is in no pair and no
+        // reader reaches the owner after it is deleted.
+        slot.owner = nullptr;
+        slot.body = nullptr;
+        slot.serial = 0;
+        return;
+    }
     slot.owner = owner;
     slot.serial = owner->m_serial;
 }

@@ -57,8 +57,9 @@ public:
     bool Contains(const CGameObject* obj) const;
 
     // Copies the box into the next free slot of its array; a box beyond the
-    // capacity, without a body, or whose body's owner is not on the active list
-    // is dropped. The player array keeps its first box of the frame.
+    // capacity is dropped. A box without a body, or whose body's owner is not on
+    // the active list, takes its slot empty (no owner, no body). The player
+    // array keeps its first box of the frame.
     void AddContactBox(const CHitBox* box) { AddBox(kContactBoxes, box); }
     void AddTargetBox(const CHitBox* box) { AddBox(kTargetBoxes, box); }
     void AddEnemyShotBox(const CHitBox* box) { AddBox(kEnemyShotBoxes, box); }

@@ -122,6 +122,48 @@ TEST_F(LevelBase, DestroyingTheCurrentLevelLeavesNone)
     EXPECT_EQ(log, Lines{"x deleted"});
 }
 
+// A level whose subclass keeps its file data in the level's buffer.
+class CLevelWithData : public CLevelBase
+{
+public:
+    CLevelWithData(CEngine* engine, u32 size) : CLevelBase(engine, 0)
+    {
+        m_levelData = static_cast<u8*>(engine->heap->Alloc(size));
+    }
+    bool HasData() const { return m_levelData != nullptr; }
+};
+
+// Tear-down: children forgotten, the layer list gone before the object list's
+// actors are deleted, the level still current while they are, and the data
+// buffer back on the heap.
+TEST_F(LevelBase, TeardownOrderAndDataBuffer)
+{
+    u32 freeBefore = 0, largest = 0, blocks = 0;
+    engine.heap->GetStats(&freeBefore, &largest, &blocks);
+    CLevelWithData* level = new (&engine) CLevelWithData(&engine, 4000);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->HasData());
+    CChild child("c", &log);
+    level->AddChild(&child);
+    CLayer* layer = new (&engine) CLayer(&engine);
+    ASSERT_NE(layer, nullptr);
+    level->GetLayerList()->AppendPtr(layer);
+    CActorDouble* actor = CActorDouble::Spawn(level->GetObjectList(), "x", &log);
+    ASSERT_NE(actor, nullptr);
+    actor->onDelete = [&](CActorDouble&)
+    {
+        log.push_back(std::string("current ") + (engine.level == level ? "yes" : "no"));
+        log.push_back(std::string("layer ") + (level->GetLayer(0) ? "yes" : "no"));
+        log.push_back("children " + std::to_string(level->ChildCount()));
+    };
+    delete level;
+    EXPECT_EQ(log, (Lines{"x deleted", "current yes", "layer no", "children 0"}));
+    EXPECT_EQ(engine.level, nullptr);
+    u32 freeAfter = 0;
+    engine.heap->GetStats(&freeAfter, &largest, &blocks);
+    EXPECT_EQ(freeAfter, freeBefore);
+}
+
 // The engine object answers with the current level's own list, which the
 // per-frame tick runs.
 TEST(LevelBaseInEngine, EngineRunsTheCurrentLevelsList)

@@ -342,6 +342,43 @@ TEST_F(ObjectList, FullArraysDropFurtherBoxes)
     }
 }
 
+// A box registered after its owner was removed still takes its slot: the
+// capacity counts every registered box. It is in no pair and is handed out
+// to readers as unusable.
+TEST_F(ObjectList, BoxOfARemovedOwnerTakesItsSlot)
+{
+    CActorDouble* reader = Spawn("r");
+    CActorDouble* gone = Spawn("g");
+    gone->onUpdate = [](CActorDouble& self)
+    {
+        self.End();                          // removed and pending,
+        self.list->AddTargetBox(&self.box);  // it registers all the same
+    };
+    for (int i = 0; i < 64; ++i)
+        Spawn("m" + std::to_string(i))->RegisterIn(CObjectList::kTargetBoxes);
+    Spawn("s")->RegisterIn(CObjectList::kPlayerShotBoxes);
+    list->Update();
+    // g's box is slot 0, so m0..m62 fill slots 1..63 and m63 is the 65th box.
+    EXPECT_EQ(CountOf(log, "s OnCollide"), 63);
+    EXPECT_TRUE(Has(log, "m62 OnCollide s"));
+    EXPECT_FALSE(Has(log, "m63 OnCollide s"));
+    EXPECT_EQ(CountOf(log, "g OnCollide"), 0);
+    ASSERT_TRUE(Has(log, "g deleted"));
+
+    u32 count = 0;
+    bool firstUsable = true, secondUsable = false;
+    reader->onUpdate = [&](CActorDouble&)
+    {
+        const CHitBox* boxes = list->GetTargetBoxes(&count);
+        firstUsable = CObjectList::IsUsable(boxes[0]);
+        secondUsable = CObjectList::IsUsable(boxes[1]);
+    };
+    list->Update();
+    EXPECT_EQ(count, 64u);
+    EXPECT_FALSE(firstUsable);  // g's slot, g deleted since
+    EXPECT_TRUE(secondUsable);  // m0
+}
+
 // ---- Boxes of actors that have ended ----
 
 // A homing missile reads last frame's targets: one deleted since is handed
