@@ -542,16 +542,12 @@ TEST(Heap, MemoryOperationsUseTheOffset)
 #endif
 #ifdef HEAP_TEST_ASAN
 #include <sanitizer/asan_interface.h>
-#endif
 
 // Under the address sanitizer only the bytes asked for are usable: the rest of
 // the last unit, free space and freed blocks are poisoned, so overruns of
 // engine-heap buffers are reported.
 TEST(Heap, SanitizerSeesOnlyTheBytesAskedFor)
 {
-#ifndef HEAP_TEST_ASAN
-    GTEST_SKIP() << "not a sanitizer build";
-#else
     CHeap heap(nullptr);
     ASSERT_TRUE(heap.HasArena());
     u8* a = static_cast<u8*>(heap.Alloc(21));  // units 0-1
@@ -573,5 +569,5 @@ TEST(Heap, SanitizerSeesOnlyTheBytesAskedFor)
     heap.Init();
     EXPECT_EQ(__asan_address_is_poisoned(b), 1);
     heap.FreeArena();
-#endif
 }
+#endif
