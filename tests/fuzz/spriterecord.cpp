@@ -31,8 +31,8 @@ constexpr int kTicks = 48;
 // Each slot's file data, wherever it was loaded (by name: a copy each).
 struct SBanks
 {
-    const u8* data[4] = {};
-    u32 total[4] = {};
+    const u8* data[kBanks] = {};
+    u32 total[kBanks] = {};
 };
 
 // Loads the bank into the chosen slots; the data's place and size, or none.
