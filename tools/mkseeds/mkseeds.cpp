@@ -1,8 +1,10 @@
 // Writes the seed inputs of the fuzz targets for the loading picture, the
 // settings file, record files by name, sprite records and the profile file:
 // DIR/picture/, DIR/settingsfile/, DIR/recordbyname/, DIR/spriterecord/ and
-// DIR/profile/ (tests/fuzz/corpus/ in the source tree). Every file is made by
-// our writers; each input's leading option bytes are laid out as its fuzz
+// DIR/profile/ (tests/fuzz/corpus/ in the source tree); and one long input
+// each for the targets that are slow to run (DIR/HeapOps/, DIR/imp/,
+// DIR/lzarith/), so their fuzzing starts at full length. Every file is made
+// by our writers; each input's leading option bytes are laid out as its fuzz
 // target (tests/fuzz/NAME.cpp) reads them.
 #include "engine/CApplication.h"
 #include "engine/CPakFile.h"
@@ -11,6 +13,8 @@
 #include "frontend/CGameOptions.h"
 #include "platform/Profile.h"
 #include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/ImpWriter.h"
+#include "tools/writers/LzArithEncoder.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
@@ -203,6 +207,67 @@ void ProfileSeeds(const fs::path& dir, const fs::path& scratch)
     Put(dir, "crlf-no-newline", Cat({2}, Text("[settings]\r\nzoom=1\r\nhide_rant=99999999999")));
     Put(dir, "empty", {1});
 }
+// A text of numbered lines, with repeats near and far: about 60 KiB.
+Bytes LongText()
+{
+    std::string text;
+    for (u32 i = 0; text.size() < 60000; ++i)
+    {
+        const u32 x = i * 2654435761u >> 20, y = i * 40503u % 336;
+        text += "object " + std::to_string(i % 97) + " at " + std::to_string(x) + "," + std::to_string(y);
+        text += i % 7 == 0 ? " wave\n" : i % 5 == 0 ? " turret turret\n" : "\n";
+    }
+    return Bytes(text.begin(), text.end());
+}
+
+// Heap operations, one or two bytes each (see tests/fuzz/HeapOps.cpp): a
+// churn of allocations of many sizes, frees and stray frees, 8 KiB long.
+Bytes LongHeapChurn()
+{
+    Bytes ops;
+    u32 state = 12345;
+    while (ops.size() < 8190)
+    {
+        state = state * 1103515245u + 12345u;
+        const u32 r = state >> 16;
+        switch (r % 8)
+        {
+        case 0:
+        case 1:
+        case 2:  // a small block
+            ops.push_back(static_cast<u8>(r >> 3 & 0x01));
+            ops.push_back(static_cast<u8>(r >> 5));
+            break;
+        case 3:  // a large block (scaled by 64)
+            ops.push_back(static_cast<u8>(0x40 | (r >> 3 & 0x0F)));
+            ops.push_back(static_cast<u8>(r >> 7));
+            break;
+        case 4:  // a stray free
+            ops.push_back(static_cast<u8>(0x80 | (r >> 3 & 0x3F)));
+            break;
+        default:  // a free
+            ops.push_back(static_cast<u8>(0xC0 | (r >> 3 & 0x3F)));
+            break;
+        }
+    }
+    return ops;
+}
+
+void LongSeeds(const fs::path& dir)
+{
+    const Bytes text = LongText();
+    Put(dir / "lzarith", "long-text.bin", LzArithEncode(text));
+    ImpArchiveSpec spec;
+    ImpFileSpec file;
+    file.name = "long";
+    file.data = text;
+    spec.files.push_back(file);
+    ImpChainOptions chain;
+    chain.blockSize = 8192;  // several blocks, each with its tables
+    spec.chains.push_back(chain);
+    Put(dir / "imp", "long-blocks", BuildImpImage(spec).bytes);
+    Put(dir / "HeapOps", "long-churn", LongHeapChurn());
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -226,6 +291,7 @@ int main(int argc, char** argv)
     RecordSeeds(dir / "recordbyname");
     SpriteSeeds(dir / "spriterecord");
     ProfileSeeds(dir / "profile", scratch);
+    LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)
         return 1;
