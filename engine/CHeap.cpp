@@ -5,8 +5,56 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZARNIX_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZARNIX_ASAN 1
+#endif
+#ifdef ZARNIX_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
+
+// Under AddressSanitizer the arena's data units are poisoned except the bytes
+// of live blocks that were asked for, so reads and writes past a block's end,
+// into free space or into a freed block are reported like those of the system
+// heap. The heap's own words in free blocks are reached through the unchecked
+// accessors below.
+#ifdef ZARNIX_ASAN
+void Poison(const void* p, size_t n)
+{
+    ASAN_POISON_MEMORY_REGION(p, n);
+}
+void Unpoison(const void* p, size_t n)
+{
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+}
+#define ZARNIX_NO_ASAN __attribute__((no_sanitize("address")))
+#else
+void Poison(const void*, size_t) {}
+void Unpoison(const void*, size_t) {}
+#define ZARNIX_NO_ASAN
+#endif
+
+// A 32-bit word of the arena, bytewise: no library call, so nothing checks it.
+ZARNIX_NO_ASAN u32 LoadArenaWord(const u8* p)
+{
+    return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
+           static_cast<u32>(p[3]) << 24;
+}
+
+ZARNIX_NO_ASAN void StoreArenaWord(u8* p, u32 v)
+{
+    p[0] = static_cast<u8>(v);
+    p[1] = static_cast<u8>(v >> 8);
+    p[2] = static_cast<u8>(v >> 16);
+    p[3] = static_cast<u8>(v >> 24);
+}
 
 // The fixed arena: 104,554 units; 104,553 after the header; their map takes
 // (104,553 + 3) / 4 = 26,139 bytes = 1,634 whole units; 102,919 data units
@@ -81,6 +129,8 @@ bool CHeap::TakeSystemBlock()
 
 void CHeap::FreeArena()
 {
+    if (m_block != nullptr)
+        Unpoison(m_block, kSystemBlockSize);
     CountedFree(m_block);
     CountedFree(m_stack);
     m_block = nullptr;
@@ -100,6 +150,8 @@ void CHeap::AllocArena()
     u32* const oldStack = m_stack;
     if (!TakeSystemBlock())
         return;
+    if (oldBlock != nullptr)
+        Unpoison(oldBlock, kSystemBlockSize);
     CountedFree(oldBlock);
     CountedFree(oldStack);
     Init();
@@ -109,6 +161,7 @@ void CHeap::Init()
 {
     if (m_block == nullptr)
         return;
+    Unpoison(m_arena, m_size);
     std::memset(m_arena, 0, m_size);
     g_heapCounters.lowWater = kLowWaterStart;
 
@@ -125,22 +178,19 @@ void CHeap::Init()
     SetWord(0, kParent, kNone);
     SetWord(0, kSize, kDataUnits);
     SetWord(kDataUnits - 1, kSize, kDataUnits);
+    Poison(m_data, static_cast<size_t>(kDataUnits) * kUnit);
 }
 
 // ---- Words, map pairs and the header ----
 
 u32 CHeap::Word(u32 unit, int word) const
 {
-    u32 value;
-    std::memcpy(&value, m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4,
-                sizeof(value));
-    return value;
+    return LoadArenaWord(m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4);
 }
 
 void CHeap::SetWord(u32 unit, int word, u32 value)
 {
-    std::memcpy(m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4, &value,
-                sizeof(value));
+    StoreArenaWord(m_data + static_cast<size_t>(unit) * kUnit + static_cast<size_t>(word) * 4, value);
 }
 
 u32 CHeap::TreeRoot() const
@@ -353,7 +403,9 @@ void* CHeap::Alloc(u32 size)
     }
     MarkAllocated(block, units);
     RefreshCounters();
-    return m_data + static_cast<size_t>(block) * kUnit;
+    u8* const p = m_data + static_cast<size_t>(block) * kUnit;
+    Unpoison(p, size);
+    return p;
 }
 
 void CHeap::Free(void* p)
@@ -367,6 +419,7 @@ void CHeap::Free(void* p)
         return;
 
     u32 units = ClearAllocated(unit);
+    Poison(p, static_cast<size_t>(units) * kUnit);
     const u32 right = unit + units;
     if (right < m_dataUnits && MapPair(right) == kPairFree)
     {

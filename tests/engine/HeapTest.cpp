@@ -536,3 +536,43 @@ TEST(Heap, MemoryOperationsUseTheOffset)
     const u8 expected[8] = {1, 2, 0xA, 0xB, 0xC, 6, 0xEE, 0xEE};
     EXPECT_EQ(std::memcmp(buffer, expected, 8), 0);
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_TEST_ASAN 1
+#endif
+#ifdef HEAP_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+
+// Under the address sanitizer only the bytes asked for are usable: the rest of
+// the last unit, free space and freed blocks are poisoned, so overruns of
+// engine-heap buffers are reported.
+TEST(Heap, SanitizerSeesOnlyTheBytesAskedFor)
+{
+    CHeap heap(nullptr);
+    ASSERT_TRUE(heap.HasArena());
+    u8* a = static_cast<u8*>(heap.Alloc(21));  // units 0-1
+    u8* b = static_cast<u8*>(heap.Alloc(16));  // unit 2
+    ASSERT_EQ(b, a + 32);
+    EXPECT_EQ(__asan_region_is_poisoned(a, 21), nullptr);
+    EXPECT_EQ(__asan_address_is_poisoned(a + 21), 1);  // byte 22 of the block
+    EXPECT_EQ(__asan_address_is_poisoned(a + 31), 1);
+    EXPECT_EQ(__asan_region_is_poisoned(b, 16), nullptr);
+    EXPECT_EQ(__asan_address_is_poisoned(b + 16), 1);  // free space after the blocks
+    heap.Free(a);
+    EXPECT_EQ(__asan_address_is_poisoned(a), 1);  // a freed block
+    // Taken again, its first 5 bytes only.
+    u8* c = static_cast<u8*>(heap.Alloc(5));
+    ASSERT_EQ(c, a);
+    EXPECT_EQ(__asan_region_is_poisoned(c, 5), nullptr);
+    EXPECT_EQ(__asan_address_is_poisoned(c + 5), 1);
+    // A fresh Init makes everything free and poisoned again.
+    heap.Init();
+    EXPECT_EQ(__asan_address_is_poisoned(b), 1);
+    heap.FreeArena();
+}
+#endif

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr u32 kDataBytes = 102919 * 16;
 
@@ -18,22 +19,32 @@ struct Live
     u8 fill;
 };
 
-void Verify(const CHeap& heap, const std::vector<Live>& live)
+// The checks are not steered by coverage: they are the same for every input
+// and, traced, cost more than the heap itself.
+__attribute__((no_sanitize("coverage"))) void VerifyStats(const CHeap& heap, const std::vector<Live>& live)
 {
     u32 used = 0;
     for (const Live& l : live)
-    {
         used += (l.size + 15) / 16 * 16;
+    u32 freeBytes = 0, largest = 0, blocks = 0;
+    heap.GetStats(&freeBytes, &largest, &blocks);
+    if (freeBytes + used != kDataBytes || largest > freeBytes || (freeBytes != 0) != (blocks != 0))
+        std::abort();
+}
+
+// Every live block still holds its fill (every 7th byte, and the last).
+__attribute__((no_sanitize("coverage"))) void VerifyContents(const std::vector<Live>& live)
+{
+    for (const Live& l : live)
+    {
         for (u32 i = 0; i < l.size; i += 7)
         {
             if (l.p[i] != l.fill)
                 std::abort();
         }
+        if (l.p[l.size - 1] != l.fill)
+            std::abort();
     }
-    u32 freeBytes = 0, largest = 0, blocks = 0;
-    heap.GetStats(&freeBytes, &largest, &blocks);
-    if (freeBytes + used != kDataBytes || largest > freeBytes || (freeBytes != 0) != (blocks != 0))
-        std::abort();
 }
 
 }  // namespace
@@ -79,7 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                 live.push_back({p, request, op});
             }
         }
-        Verify(heap, live);
+        VerifyStats(heap, live);
+        // The contents every few operations and at the end: checked after
+        // each one, long inputs of large blocks would take quadratic time.
+        if (i % 16 < 2 || i >= size)
+            VerifyContents(live);
     }
     return 0;
 }

@@ -21,7 +21,7 @@ void FuzzTileMap(CByteCursor c)
     const int rows = ReadU8(c) % 64 + 1;
     const bool compressed = ReadU8(c) & 1;
     CTileMap map(nullptr, columns, rows, compressed);
-    map.SetRows(nullptr, c); // rows cut short still answer safely
+    map.SetRows(nullptr, c);  // rows cut short still answer safely
     for (int pass = 0; pass < 2; ++pass)
         for (int r = -1; r <= rows * 2; r += 1 + pass)
             map.GetRow(rows * 2 - r, 2);
@@ -87,7 +87,7 @@ void FuzzLayer(CByteCursor c)
             layer.Clip(cam, -cam);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -14,13 +14,15 @@
 #include <new>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void DecodeOnce(const u8* data, size_t size, u32 dstSize)
 {
     static std::vector<u8> dst;
     dst.assign(dstSize, 0);
-    static auto storage = std::make_unique<std::aligned_storage_t<sizeof(CImpDecoder), alignof(CImpDecoder)>>();
+    static auto storage =
+        std::make_unique<std::aligned_storage_t<sizeof(CImpDecoder), alignof(CImpDecoder)>>();
     CImpDecoder* d = ::new (storage.get()) CImpDecoder();
     const i32 r = d->Decode(data, dst.data(), static_cast<u32>(size), dstSize);
     const u32 written = d->Written();
@@ -61,7 +63,8 @@ void DecodeWritten(const u8* data, size_t size)
         if (o[7 + c] & 0x20)
             ch.types = {static_cast<u8>(o[9] & 3), static_cast<u8>((o[9] >> 2) & 3), 1};
         if (o[7 + c] & 0x40)
-            ch.deltaMarkers = {{o[10] * 8u, static_cast<u8>(o[10] & 7)}, {o[11] * 16u, static_cast<u8>(o[11] & 7)}};
+            ch.deltaMarkers = {{o[10] * 8u, static_cast<u8>(o[10] & 7)},
+                               {o[11] * 16u, static_cast<u8>(o[11] & 7)}};
         spec.chains.push_back(ch);
     }
     spec.storedDirectory = (o[12] & 1) != 0;

@@ -16,7 +16,8 @@ public:
     {
         (void)engine;
         u32 sum = 0;
-        while (record.Has(1)) sum += ReadU8(record);
+        while (record.Has(1))
+            sum += ReadU8(record);
         return sum & 1 ? nullptr : const_cast<u8*>(record.pos);
     }
 };
@@ -24,18 +25,21 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     CFuzzRecordFile file(data[0] % 4);
     const u8* body = data + 1;
     const size_t bodySize = size - 1;
     const u8* end = file.LoadFromMemory(body, bodySize, true);
     if (end)
     {
-        if (end > body + bodySize || file.ElementCount() != file.Count()) std::abort();
+        if (end > body + bodySize || file.ElementCount() != file.Count())
+            std::abort();
         for (u32 i = 0; i < file.Count(); ++i)
         {
             const u8* p = file.RecordPtr(i);
-            if (p < body || p > end) std::abort();
+            if (p < body || p > end)
+                std::abort();
             (void)file.At(i);
         }
     }

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CNullAudioBackend backend;
     static CSoundManager sound;
-    static const bool open = [] {
+    static const bool open = []
+    {
         if (!sound.Init(0, 255, 100, &backend))
             return false;
         sound.Mixer().ReserveVoice(0, true);  // as the game's music does: effects never take voice 0
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     image.assign(image.size(), 0xEE);  // the sample must not depend on the image any more
     if (slot >= 0)
     {
-        sound.SetSampleLoop(slot, size > 60 && data[60] & 1, size > 61 ? data[61] : -1, size > 62 ? data[62] * 9u : 0);
+        sound.SetSampleLoop(slot, size > 60 && data[60] & 1, size > 61 ? data[61] : -1,
+                            size > 62 ? data[62] * 9u : 0);
         sound.PlaySfx(slot, 1, 255, -1);
         for (int i = 0; i < 3; ++i)
         {

@@ -1,0 +1,303 @@
+// Writes the seed inputs of the fuzz targets for the loading picture, the
+// settings file, record files by name, sprite records and the profile file:
+// DIR/picture/, DIR/settingsfile/, DIR/recordbyname/, DIR/spriterecord/ and
+// DIR/profile/ (tests/fuzz/corpus/ in the source tree); and one long input
+// each for the targets that are slow to run (DIR/HeapOps/, DIR/imp/,
+// DIR/lzarith/), so their fuzzing starts at full length. Every file is made
+// by our writers; each input's leading option bytes are laid out as its fuzz
+// target (tests/fuzz/NAME.cpp) reads them.
+#include "engine/CPakFile.h"
+#include "engine/CSettings.h"
+#include "engine/DataFolder.h"
+#include "engine/app/CApplication.h"
+#include "frontend/CGameOptions.h"
+#include "platform/Profile.h"
+#include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/ImpWriter.h"
+#include "tools/writers/LzArithEncoder.h"
+#include "tools/writers/PakWriter.h"
+#include "tools/writers/PicWriter.h"
+#include "tools/writers/RecordFileWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Bytes = std::vector<u8>;
+
+bool g_failed = false;
+
+void Put(const fs::path& dir, const char* name, const Bytes& bytes)
+{
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+    {
+        std::fprintf(stderr, "mkseeds: cannot write %s\n", (dir / name).c_str());
+        g_failed = true;
+    }
+}
+
+Bytes ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes Cat(Bytes head, const Bytes& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// A picture whose colour i is i x 0x0841 (grey ramp) and whose pixels count
+// up from `first`, so index 0 (transparent) turns up in places.
+Bytes Picture(u32 width, u32 height, u8 first)
+{
+    SPicture p;
+    p.width = width;
+    p.height = height;
+    for (u32 i = 0; i < 256; ++i)
+        p.palette[i] = static_cast<u16>(i * 0x0841);
+    for (u32 i = 0; i < width * height; ++i)
+        p.pixels.push_back(static_cast<u8>(first + i));
+    return WritePic(p);
+}
+
+// Options: x / 3, y / 3 (signed), LoadPicture width + 2, height + 2 | 0x80 for 12-bit.
+void PictureSeeds(const fs::path& dir)
+{
+    Put(dir, "loading", Cat({64, 96, 106, 42}, WritePic(MakeLoadingPicture())));
+    Put(dir, "edges-12bit", Cat({0xFF, 0xFF, 12, 0x80 | 8}, Picture(8, 8, 0)));
+    Put(dir, "bottom-right", Cat({100, 111, 18, 18}, Picture(16, 16, 1)));
+    Bytes cut = Picture(8, 8, 1);
+    cut.pop_back();
+    Put(dir, "short", Cat({10, 10, 10, 10}, cut));
+    Bytes palette = Picture(0, 0, 0);
+    palette.resize(512);
+    Put(dir, "palette-12bit", Cat({0, 0, 2, 0x80 | 2}, palette));
+}
+
+// "game.cfg" as our saver writes it, for the game's options or the engine's
+// settings alone.
+Bytes SavedSettings(const fs::path& scratch, CSettings& settings)
+{
+    SetDataFolder(scratch.string());
+    CPakWriter pak;
+    pak.Add("none", {0}, 0, nullptr);
+    CApplication app;
+    app.package = new CPakFile(nullptr);
+    if (!pak.WriteFile((scratch / "data.pak").string(), nullptr) || !app.package->Open(&app) ||
+        !settings.Save(&app))
+    {
+        std::fprintf(stderr, "mkseeds: cannot save settings in %s\n", scratch.c_str());
+        g_failed = true;
+        return {};
+    }
+    return ReadFile(scratch / "game.cfg");
+}
+
+void SettingsSeeds(const fs::path& dir, const fs::path& scratch)
+{
+    CGameOptions defaults;
+    Put(dir, "defaults.cfg", SavedSettings(scratch, defaults));
+    CGameOptions custom;
+    custom.reserved = 0x1234;
+    custom.settingsWord = 0xBEEF;
+    custom.effectsVolume = 250;
+    custom.musicVolume = 3;
+    custom.language = 2;
+    custom.option = 1;
+    custom.hostKeys[0] = 0x26;
+    custom.hostKeys[23] = 0x1B;
+    custom.reservedBytes[11] = 0x7F;
+    custom.fireMode = 2;
+    custom.hiscoreTable = 0;
+    Put(dir, "custom.cfg", SavedSettings(scratch, custom));
+    CSettings base;
+    base.language = 0;
+    Put(dir, "engine-only.cfg", SavedSettings(scratch, base));
+}
+
+std::vector<SFrameSetDesc> FrameSets()
+{
+    SFrameSetDesc a;
+    a.width = 8;
+    a.height = 8;
+    a.angle = 0x4000;
+    a.length = 12;
+    a.frames = {Bytes(64, 1), Bytes(64, 2)};
+    for (u32 i = 0; i < 64; i += 9)
+        a.frames[1][i] = 0;
+    SFrameSetDesc b;
+    b.width = 16;
+    b.height = 4;
+    b.frames = {Bytes(64, 3), Bytes(64, 4), Bytes(64, 5)};
+    SFrameSetDesc c;
+    c.width = 3;
+    c.height = 5;
+    c.angle = 0xC080;
+    c.length = 300;
+    c.frames = {Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
+    return {a, b, c};
+}
+
+// Options: bits 0-1 mode, 2 create, 3 system heap, 4 method 2, 5 "levels.pak",
+// 6 loose file, 7 absent name.
+void RecordSeeds(const fs::path& dir)
+{
+    const std::vector<Bytes> records = {{1, 2, 3}, {}, {4, 5, 6, 7, 8, 9, 10, 11}, Bytes(40, 0x5A)};
+    Put(dir, "mode0-stored", Cat({0 | 4}, CRecordFileWriter::Build(0, records)));
+    Put(dir, "mode1-method2", Cat({1 | 4 | 16}, CRecordFileWriter::Build(1, records)));
+    Put(dir, "mode2-named-system", Cat({2 | 8 | 32}, CRecordFileWriter::Build(2, records)));
+    Put(dir, "mode2-loose", Cat({2 | 4 | 64}, CRecordFileWriter::Build(2, records)));
+    Put(dir, "bank-method2", Cat({0 | 4 | 16}, SpriteBankFile(FrameSets())));
+    Put(dir, "no-records", Cat({2 | 4}, CRecordFileWriter::Build(2, {})));
+}
+
+// Options: bits 0-1 bank mode, 2-5 the slots holding the bank, 6 by name,
+// 7 direct drawing; then the u16 bank length, the bank, the sprite records.
+void SpriteSeeds(const fs::path& dir)
+{
+    const Bytes bank = SpriteBankFile(FrameSets());
+    const Bytes head = {0, static_cast<u8>(bank.size()), static_cast<u8>(bank.size() >> 8)};
+    // Frames 0 and 1 for two ticks each, three times round, then frame 0 held.
+    const std::vector<u32> loop = {0x00020000, 0x00020100, 0x40000003, 0x83000000};
+    // Frames 2, 1, 0; an event value, an offset, the end mark.
+    const std::vector<u32> mixed = {0x00010200, 0x00010100, 0x84000007, 0x85000010, 0x00030000, 0xC0000000};
+    const Bytes records =
+        Cat(Cat(SpriteRecordBytes(0, 0, 0, &loop), SpriteRecordBytes(1, 0x20, 1, nullptr)),
+            Cat(SpriteRecordBytes(2, 0, 1, &mixed, 9), SpriteRecordBytes(-1, 0, 0, nullptr)));
+    Bytes twoSlots = Cat(head, Cat(bank, records));
+    twoSlots[0] = 4 | 8;
+    Put(dir, "two-slots", twoSlots);
+    Bytes byName = twoSlots;
+    byName[0] = 0x3C | 0x40 | 0x80;
+    Put(dir, "by-name-direct", byName);
+    Bytes hidden = Cat(
+        head, Cat(bank, Cat(SpriteRecordBytes(1, 0x10, 0, nullptr), SpriteRecordBytes(2, 0x30, 3, &loop))));
+    hidden[0] = 4 | 32;
+    Put(dir, "hidden-slots-0-3", hidden);
+    Bytes noBank = {0x3C, 0, 0};
+    Put(dir, "no-bank", Cat(noBank, records));
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// Option byte: bits 0-2 which name is written; then the file's text.
+void ProfileSeeds(const fs::path& dir, const fs::path& scratch)
+{
+    const CProfile host((scratch / "zarnix.ini").string());
+    host.WriteProfileInt("settings", "hide_rant", 0);
+    host.WriteProfileInt("settings", "zoom", 2);
+    host.WriteProfileInt("window", "x", 40);
+    Put(dir, "host", Cat({0}, ReadFile(host.Path())));
+    Put(dir, "cases-comments",
+        Cat({3}, Text("; written by hand\n[other]\nzoom=9\n\n[ Settings ]\n  Zoom = 3 \n"
+                      ";zoom=4\nhide_rant=1\n\n[x y]\nhide_rant=-5\n")));
+    Put(dir, "crlf-no-newline", Cat({2}, Text("[settings]\r\nzoom=1\r\nhide_rant=99999999999")));
+    Put(dir, "empty", {1});
+}
+// A text of numbered lines, with repeats near and far: about 60 KiB.
+Bytes LongText()
+{
+    std::string text;
+    for (u32 i = 0; text.size() < 60000; ++i)
+    {
+        const u32 x = i * 2654435761u >> 20, y = i * 40503u % 336;
+        text += "object " + std::to_string(i % 97) + " at " + std::to_string(x) + "," + std::to_string(y);
+        text += i % 7 == 0 ? " wave\n" : i % 5 == 0 ? " turret turret\n" : "\n";
+    }
+    return Bytes(text.begin(), text.end());
+}
+
+// Heap operations, one or two bytes each (see tests/fuzz/HeapOps.cpp): a
+// churn of allocations of many sizes, frees and stray frees, 8 KiB long.
+Bytes LongHeapChurn()
+{
+    Bytes ops;
+    u32 state = 12345;
+    while (ops.size() < 8190)
+    {
+        state = state * 1103515245u + 12345u;
+        const u32 r = state >> 16;
+        switch (r % 8)
+        {
+        case 0:
+        case 1:
+        case 2:  // a small block
+            ops.push_back(static_cast<u8>(r >> 3 & 0x01));
+            ops.push_back(static_cast<u8>(r >> 5));
+            break;
+        case 3:  // a large block (scaled by 64)
+            ops.push_back(static_cast<u8>(0x40 | (r >> 3 & 0x0F)));
+            ops.push_back(static_cast<u8>(r >> 7));
+            break;
+        case 4:  // a stray free
+            ops.push_back(static_cast<u8>(0x80 | (r >> 3 & 0x3F)));
+            break;
+        default:  // a free
+            ops.push_back(static_cast<u8>(0xC0 | (r >> 3 & 0x3F)));
+            break;
+        }
+    }
+    return ops;
+}
+
+void LongSeeds(const fs::path& dir)
+{
+    const Bytes text = LongText();
+    Put(dir / "lzarith", "long-text.bin", LzArithEncode(text));
+    ImpArchiveSpec spec;
+    ImpFileSpec file;
+    file.name = "long";
+    file.data = text;
+    spec.files.push_back(file);
+    ImpChainOptions chain;
+    chain.blockSize = 8192;  // several blocks, each with its tables
+    spec.chains.push_back(chain);
+    Put(dir / "imp", "long-blocks", BuildImpImage(spec).bytes);
+    Put(dir / "HeapOps", "long-churn", LongHeapChurn());
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: mkseeds DIR\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path() / "zarnix-seeds-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+    {
+        std::fprintf(stderr, "mkseeds: cannot make a scratch folder\n");
+        return 1;
+    }
+    const fs::path scratch = pattern;
+    PictureSeeds(dir / "picture");
+    SettingsSeeds(dir / "settingsfile", scratch);
+    RecordSeeds(dir / "recordbyname");
+    SpriteSeeds(dir / "spriterecord");
+    ProfileSeeds(dir / "profile", scratch);
+    LongSeeds(dir);
+    fs::remove_all(scratch, ec);
+    if (g_failed)
+        return 1;
+    std::printf("mkseeds: wrote the seeds in %s\n", dir.c_str());
+    return 0;
+}
