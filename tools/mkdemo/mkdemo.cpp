@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/writers/DemoAudio.h"
+#include "tools/writers/DemoStrings.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 
@@ -13,11 +14,17 @@ namespace
 {
 using Entry = std::pair<std::string, std::vector<u8>>;
 
-std::vector<Entry> DemoEntries()
+// Empty when a part of the data cannot be made (error says why).
+std::vector<Entry> DemoEntries(std::string* error)
 {
     std::vector<Entry> entries;
     entries.emplace_back("loading.pic", WritePic(MakeLoadingPicture()));
     for (DemoEntry& e : MakeDemoAudio())
+        entries.push_back(std::move(e));
+    std::vector<Entry> texts = MakeDemoStrings(error);
+    if (texts.empty())
+        return {};
+    for (Entry& e : texts)
         entries.push_back(std::move(e));
     return entries;
 }
@@ -40,7 +47,13 @@ int main(int argc, char** argv)
     }
     CPakWriter pak;
     std::string error;
-    for (const Entry& e : DemoEntries())
+    const std::vector<Entry> entries = DemoEntries(&error);
+    if (entries.empty())
+    {
+        std::fprintf(stderr, "mkdemo: %s\n", error.c_str());
+        return 1;
+    }
+    for (const Entry& e : entries)
     {
         // Packed with method 2, so every run of the demo goes through the decoder.
         if (!pak.Add(e.first, e.second, 2, &error))

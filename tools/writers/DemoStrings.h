@@ -1,0 +1,25 @@
+// The demo data's texts: the game and menu string tables and the text
+// templates, in two languages: English (code page 1252) and Polish (code
+// page 1250, its letters as 1250 bytes).
+#pragma once
+
+#include "engine/Types.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// "locstringtable.dat", "menu_locstringtable.dat" and "locstrings.dat";
+// empty when a text does not fit its code page (error says which).
+std::vector<std::pair<std::string, std::vector<u8>>> MakeDemoStrings(std::string* error);
+
+// Indices of a few game-set strings the demo's templates point at.
+enum DemoGameString : u16
+{
+    kDemoHumanLost = 0,
+    kDemoRescued = 1,
+    kDemoPause = 2,
+    kDemoQuitQuestion = 3,
+    kDemoYes = 4,
+    kDemoNo = 5,
+};
