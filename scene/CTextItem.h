@@ -20,4 +20,10 @@ public:
     void Draw() override;
 
     u8 moves;
+    // Set from a text template (CreateTextItem) and kept for the item's owner;
+    // drawing reads neither.
+    u16 extraValue = 0;
+    u8 extra = 0;  // 1 when the template gave a non-zero extra value
+    i16 clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    u8 hasClip = 0;
 };

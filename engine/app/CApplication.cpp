@@ -386,6 +386,12 @@ const u16* CApplication::GetScenePalette() const
     return screen ? screen->paletteBlock : nullptr;
 }
 
+u32 CApplication::GetCodePage() const
+{
+    const CLocStrings* strings = screen ? screen->GetStrings() : nullptr;
+    return strings ? strings->GetCodePage() : 0;
+}
+
 CEventListener* CApplication::GetLevelListener() const
 {
     return level;

@@ -43,6 +43,8 @@ public:
     // Callbacks of the layers below, answered from the current screen, level and pop-up.
     bool GetViewOrigin(i32* x, i32* y) const override;
     const u16* GetScenePalette() const override;
+    // The current language's code page from the current screen's strings.
+    u32 GetCodePage() const override;
     CObjectList* GetObjectList() const override;
     CEventListener* GetLevelListener() const override;
     CEventListener* GetPopupListener() const override;
