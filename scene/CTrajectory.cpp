@@ -3,6 +3,8 @@
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 
+#include <limits>
+
 namespace
 {
 constexpr size_t kHeadBytes = 8;
@@ -35,6 +37,44 @@ SWaypoint ParsePoint(CByteCursor c)
     c.Skip(2);
     p.flags = ReadU8(c);
     return p;
+}
+
+// GetLength sums this many chords a segment, at even parameter steps 4096
+// apart, where the curve's weights come out exact; a gentle curve loses
+// little to 16 chords (an arch three quarters as high as it is wide 0.2%).
+constexpr int kChords = 16;
+// AdvanceBy halves its parameter interval at most this often: 16 halvings
+// narrow the 16.16 parameter to a single unit, so more cannot help.
+constexpr int kBisectSteps = 16;
+// Squares of chords (32.32 px^2) are brought into [1024, 4096) px^2 before
+// FixSqrt: there its table steps by 2 px^2, a root at most 0.1% short, while
+// its steps for small squares cost up to 1% and more, and above 4096 px^2 it
+// falls back to a straight-line fit.
+constexpr u64 kBandLow = u64{1024} << 32;
+constexpr u64 kBandHigh = u64{4096} << 32;
+
+i32 ClampToI32(i64 v)
+{
+    return v > std::numeric_limits<i32>::max() ? std::numeric_limits<i32>::max() : static_cast<i32>(v);
+}
+
+// Length of the chord from a to b in 16.16 pixels. The square is formed in
+// 64 bits (no overflow for any two points) and moved into the band by
+// quarters or fourfolds, the root then halved or doubled back as often.
+i32 ChordLength(const STrajectoryPoint& a, const STrajectoryPoint& b)
+{
+    const i64 dx = WrapSub(b.x, a.x);
+    const i64 dy = WrapSub(b.y, a.y);
+    u64 square = static_cast<u64>(dx * dx) + static_cast<u64>(dy * dy);
+    if (square == 0)
+        return 0;
+    int doublings = 0;
+    for (; square >= kBandHigh; square >>= 2)
+        ++doublings;
+    for (; square < kBandLow; square <<= 2)
+        --doublings;
+    const i64 root = FixSqrt(static_cast<i32>(square >> 16));
+    return ClampToI32(doublings >= 0 ? root << doublings : root >> -doublings);
 }
 
 // A cursor over n bytes at offset of record (the caller has checked they are there).
@@ -200,4 +240,85 @@ STrajectoryPoint CTrajectory::EndPoint() const
         return start;
     }
     return Bezier(m_segmentCount - 1, kOne);
+}
+
+i32 CTrajectory::GetLength() const
+{
+    if (m_segmentCount == 0)
+        return 0;
+    i64 length = 0;
+    STrajectoryPoint from = Bezier(m_segmentIndex, 0);
+    for (int i = 1; i <= kChords; ++i)
+    {
+        const STrajectoryPoint to = Bezier(m_segmentIndex, i * (kOne / kChords));
+        length += ChordLength(from, to);
+        from = to;
+    }
+    return ClampToI32(length);
+}
+
+// Each pass either settles inside a segment, stops at the path's end or
+// moves on to the next segment, so the walk takes at most one pass a segment.
+bool CTrajectory::AdvanceBy(i32 distance, i32 tolerance, i32 a, i32 b)
+{
+    m_advanceA = a;
+    m_advanceB = b;
+    if (m_segmentCount == 0)
+        return true;
+    const i32 slack = tolerance > 0 ? tolerance : 0;
+    i32 left = distance;  // what is still to walk; never backward
+    STrajectoryPoint from = Bezier(m_segmentIndex, m_segmentParam);
+    while (left > slack)
+    {
+        const i32 toEnd = ChordLength(from, Bezier(m_segmentIndex, kOne));
+        if (toEnd >= left - slack)
+        {
+            m_segmentParam = Bisect(m_segmentIndex, m_segmentParam, from, left, slack);
+            break;
+        }
+        if (m_segmentIndex + 1 >= m_segmentCount)
+        {
+            m_segmentParam = kOne;  // the path's end: the walk stops there
+            break;
+        }
+        left -= toEnd;
+        ++m_segmentIndex;
+        m_segmentParam = 0;
+        from = Bezier(m_segmentIndex, 0);
+    }
+    return AtPathEnd();
+}
+
+// The parameter in [low, 1] of the segment whose chord from `from` comes
+// within tolerance of distance; the caller has checked that the segment's end
+// is at least distance - tolerance away. Without a hit in kBisectSteps
+// halvings the upper bound is taken: the nearest parameter at or past the
+// distance (or the end, when that is within tolerance short of it).
+i32 CTrajectory::Bisect(u32 segment, i32 low, const STrajectoryPoint& from, i32 distance, i32 tolerance) const
+{
+    i32 high = kOne;
+    for (int i = 0; i < kBisectSteps && high - low > 1; ++i)
+    {
+        const i32 mid = low + (high - low) / 2;
+        const i32 chord = ChordLength(from, Bezier(segment, mid));
+        if (chord - distance <= tolerance && distance - chord <= tolerance)
+            return mid;
+        if (chord < distance)
+            low = mid;
+        else
+            high = mid;
+    }
+    return high;
+}
+
+bool CTrajectory::AtPathEnd() const
+{
+    return m_segmentCount == 0 || (m_segmentIndex + 1 == m_segmentCount && m_segmentParam == kOne);
+}
+
+STrajectoryPoint CTrajectory::GetCurrentPoint() const
+{
+    if (m_segmentCount == 0)
+        return EndPoint();  // the start point
+    return Bezier(m_segmentIndex, m_segmentParam);
 }

@@ -59,6 +59,25 @@ public:
     // the path is over (a looping path then starts again on the next call).
     void PositionAt(STrajectoryPoint* point, i32* end);
 
+    // Arc length of the current segment (16.16 pixels): the sum of 16 chords
+    // over even parameter steps; 0 without segments.
+    i32 GetLength() const;
+    // Moves the current point forward along the path by distance (16.16
+    // pixels): within a segment, the chord from the old point to the new one
+    // comes within tolerance of the distance (bisection on the parameter, at
+    // most 16 halvings); a segment too short for what is left is walked to its
+    // end and the rest is taken from the next segment's start. The walk stops
+    // at the last segment's end. a and b are kept for the caller. Returns true
+    // once the current point is the path's end (always, without segments).
+    bool AdvanceBy(i32 distance, i32 tolerance, i32 a, i32 b);
+    // The current point of AdvanceBy in 16.16 pixels, with the stored start
+    // added as PositionAt adds it; the start point without segments.
+    STrajectoryPoint GetCurrentPoint() const;
+    i32 GetSegmentParam() const { return m_segmentParam; }
+    u32 GetSegmentIndex() const { return m_segmentIndex; }
+    i32 GetAdvanceA() const { return m_advanceA; }
+    i32 GetAdvanceB() const { return m_advanceB; }
+
     u16 GetCountWord() const { return m_n; }
     u16 GetFlags() const { return m_flags; }
     u16 GetRestartIndex() const { return m_restart; }
@@ -76,6 +95,8 @@ private:
     u32 Frames(u32 segment) const;
     STrajectoryPoint Bezier(u32 segment, i32 t) const;
     STrajectoryPoint EndPoint() const;
+    i32 Bisect(u32 segment, i32 low, const STrajectoryPoint& from, i32 distance, i32 tolerance) const;
+    bool AtPathEnd() const;
 
     CEngine* m_engine;
     u16 m_flags = 0;
@@ -87,6 +108,12 @@ private:
     CByteCursor m_steps;
     CByteCursor m_frames;
     i32 m_elapsed = 0;  // 16.16 parameter walked along the whole path
+    // AdvanceBy's place: the 16.16 parameter within the current segment and
+    // that segment's index; then the two words it keeps for its caller.
+    i32 m_segmentParam = 0;
+    u32 m_segmentIndex = 0;
+    i32 m_advanceA = 0;
+    i32 m_advanceB = 0;
     u32 m_totalWeight = 0;
     u32 m_segmentCount = 0;  // 0 for a null, empty or short record
 };

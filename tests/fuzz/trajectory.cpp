@@ -1,8 +1,9 @@
 // Trajectory files from arbitrary bytes: the input is loaded as a trajectory
 // file (one factory per record) and, whole, read as a single path record.
 // Every path is asked for its waypoints and walked over a range of frames,
-// twice (a second walker over the same record); nothing may read outside
-// the input, and every waypoint must lie inside it.
+// twice (a second walker over the same record), measured and advanced by
+// distance; nothing may read outside the input, every waypoint must lie
+// inside it, and the walk by distance only goes forward and ends at the end.
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "scene/CTrajectory.h"
@@ -55,13 +56,47 @@ void Probe(CTrajectory& path, const u8* data, size_t size)
     }
 }
 
+// Advances by a few distances (long ones included, and ones that do not
+// move) a bounded number of times each, checking that the place only moves
+// forward and that the end is reported exactly at the last segment's end.
+void Advance(CTrajectory& path)
+{
+    constexpr int kAdvances = 12;
+    const u32 segments = path.GetSegmentCount();
+    for (const i32 distance : {0, -5 * 65536, 65536, 37 * 65536, 0x7FFFFFFF})
+    {
+        if (path.GetLength() < 0)
+            std::abort();
+        for (int i = 0; i < kAdvances; ++i)
+        {
+            const u32 index = path.GetSegmentIndex();
+            const i32 param = path.GetSegmentParam();
+            const bool end = path.AdvanceBy(distance, 1024, i, -i);
+            const u32 newIndex = path.GetSegmentIndex();
+            const i32 newParam = path.GetSegmentParam();
+            if (newIndex < index || (newIndex == index && newParam < param))
+                std::abort();
+            if ((segments > 0 && newIndex >= segments) || newParam < 0 || newParam > CTrajectory::kOne)
+                std::abort();
+            const bool atEnd = segments == 0 || (newIndex + 1 == segments && newParam == CTrajectory::kOne);
+            if (end != atEnd || path.GetAdvanceA() != i || path.GetAdvanceB() != -i)
+                std::abort();
+            (void)path.GetCurrentPoint();
+            if (end)
+                break;
+        }
+    }
+}
+
 void WalkTwice(CTrajectory* path, const u8* data, size_t size)
 {
     if (!path)
         return;
     Probe(*path, data, size);
+    Advance(*path);
     CTrajectory second(*path, -3, 5);
     Probe(second, data, size);
+    Advance(second);
     delete path;
 }
 }  // namespace
@@ -83,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     }
     CTrajectory raw(engine, CByteCursor(data, size), 100, 200);
     Probe(raw, data, size);
+    Advance(raw);
     return 0;
 }

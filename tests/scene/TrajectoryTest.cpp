@@ -1,7 +1,8 @@
 // Trajectories: the record as read, the walk along the curve frame by frame
-// (16.16 pixels), waypoints, the relative start, looping, and records with no
-// segments. Every record sits in a buffer of exactly its size, so a read
-// past it shows under the address sanitizer.
+// (16.16 pixels), a segment's length and the walk by distance, waypoints, the
+// relative start, looping, and records with no segments. Every record sits in
+// a buffer of exactly its size, so a read past it shows under the address
+// sanitizer.
 #include "scene/CTrajectory.h"
 
 #include "engine/CEngine.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -380,6 +382,227 @@ TEST(Trajectory, NoSegmentsStaysAtTheStart)
         CTrajectory second(path, 1, 2);
         EXPECT_EQ(second.GetPointCount(), 1) << c.what;
         ExpectSteps(Walk(second, 1), {{second.GetStartX(), second.GetStartY(), 1}}, c.what);
+    }
+}
+
+// GetLength sums 16 chords at t = k / 16, where every weight is exact (t and
+// u are multiples of 2^12), so on a straight segment with its controls at
+// thirds each chord is the same and the sum is 16 times one root. A chord's
+// square (px^2) is scaled by powers of 4 into [1024, 4096), where the root
+// table holds trunc(65536 sqrt(h)) for even h (h the whole px^2, an odd one
+// rounded down), and the root scaled back by the powers of 2:
+// - along x to 99: chords of 6.1875 px, square 38.285 px^2, x 64 = 2450.25:
+//   sqrt(2450) = 3243866, / 8 = 405483, x 16 = 6487728 (98.995 px);
+// - to (90, 120), a 3-4-5 diagonal of 150 px: chords (5.625, 7.5) of 9.375 px,
+//   square 87.89 px^2, x 16 = 1406.25: sqrt(1406) = 2457381, / 4 = 614345,
+//   x 16 = 9829520 (149.987 px);
+// - along x to -3000: chords of 187.5 px, square 35156.25 px^2, / 16 =
+//   2197.27: sqrt(2196) = 3071115, x 4 = 12284460, x 16 = 196551360
+//   (2999.136 px; the table's step costs up to 0.1%).
+// With controls at 25 and 75 the points along x to 100 lie unevenly, but on
+// the line, so the chords still add up to 100 px less the roots' truncation.
+TEST(Trajectory, LengthOfTheSegment)
+{
+    struct Case
+    {
+        const char* what;
+        STrajCurveDesc curve;
+        bool relative;
+        i32 exact;  // -1: only the true length within the tolerance
+        i32 trueLength, tolerance;
+    };
+    const Case cases[] = {
+        {"thirds to 99", TrajCurve({0, 0, 0}, {33, 0, 0}, {66, 0, 0}, {99, 0, 0}, 1), false, 6487728,
+         99 * kPx, kPx / 32},
+        {"thirds to 99, relative start", TrajCurve({0, 0, 0}, {33, 0, 0}, {66, 0, 0}, {99, 0, 0}, 1), true,
+         6487728, 99 * kPx, kPx / 32},
+        {"3-4-5 diagonal", TrajCurve({0, 0, 0}, {30, 40, 0}, {60, 80, 0}, {90, 120, 0}, 1), false, 9829520,
+         150 * kPx, kPx / 32},
+        {"long line", TrajCurve({0, 0, 0}, {-1000, 0, 0}, {-2000, 0, 0}, {-3000, 0, 0}, 1), false, 196551360,
+         3000 * kPx, kPx},
+        {"uneven speed to 100", TrajCurve({0, 0, 0}, {25, 0, 0}, {75, 0, 0}, {100, 0, 0}, 1), false, -1,
+         100 * kPx, kPx / 32},
+        {"a single point", TrajCurve({7, 7, 0}, {7, 7, 0}, {7, 7, 0}, {7, 7, 0}, 1), false, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const CExactBuffer record(TrajectoryRecordBytes(OneCurve(c.curve, c.relative)));
+        CTrajectory path(nullptr, record.Cursor(), 40, -30);
+        const i32 length = path.GetLength();
+        if (c.exact >= 0)
+        {
+            EXPECT_EQ(length, c.exact) << c.what;
+        }
+        EXPECT_LE(length, c.trueLength) << c.what;  // chords never exceed the arc, roots truncate
+        EXPECT_GE(length, c.trueLength - c.tolerance) << c.what;
+    }
+}
+
+namespace
+{
+// How far (16.16 pixels) the current point is from where it was.
+double Moved(const STrajectoryPoint& from, const STrajectoryPoint& to)
+{
+    return std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+}
+
+// Two straight segments of 100 px: along x to (100, 0), then along y to
+// (100, 100), controls at a quarter and three quarters (uneven speed).
+STrajDesc Corner()
+{
+    STrajDesc desc;
+    desc.curves = {TrajCurve({0, 0, 0}, {25, 0, 0}, {75, 0, 0}, {100, 0, 0}, 1),
+                   TrajCurve({100, 0, 0}, {100, 25, 0}, {100, 75, 0}, {100, 100, 0}, 1)};
+    return desc;
+}
+
+// The bisection stops within 1/64 px by the truncated roots, which lie at
+// most 0.1% (1/66 px at 15 px) below the true length, so a move lies within
+// 1/32 px of what was asked, also when it is split between two segments.
+constexpr i32 kTolerance = kPx / 64;
+constexpr double kMoveSlack = kPx / 32;
+}  // namespace
+
+// Steps of 15 px along the corner: six in the first segment (to 90 px), the
+// seventh walks the last 10 px of it and 5 px into the second, from its start;
+// the thirteenth ends 5 px short of the end (195 px) and the fourteenth stops
+// at the end itself and reports it, as does every call after it. Each call
+// keeps its two caller words.
+TEST(Trajectory, AdvanceByAlongTwoSegments)
+{
+    const CExactBuffer record(TrajectoryRecordBytes(Corner()));
+    CTrajectory path(nullptr, record.Cursor(), 0, 0);
+    STrajectoryPoint before = path.GetCurrentPoint();
+    EXPECT_EQ(before.x, 0);
+    EXPECT_EQ(before.y, 0);
+    // Along the path: x in the first segment, then 100 px + y.
+    auto along = [](u32 segment, const STrajectoryPoint& p)
+    { return segment == 0 ? static_cast<double>(p.x) : 100.0 * kPx + p.y; };
+    double walked = 0;
+    for (int call = 1; call <= 13; ++call)
+    {
+        const u32 segmentBefore = path.GetSegmentIndex();
+        const double alongBefore = along(segmentBefore, before);
+        EXPECT_FALSE(path.AdvanceBy(15 * kPx, kTolerance, call, -call)) << call;
+        EXPECT_EQ(path.GetAdvanceA(), call);
+        EXPECT_EQ(path.GetAdvanceB(), -call);
+        const STrajectoryPoint now = path.GetCurrentPoint();
+        ASSERT_EQ(path.GetSegmentIndex(), call <= 6 ? 0u : 1u) << call;
+        if (call <= 6)
+        {
+            EXPECT_EQ(now.y, 0) << call;
+            EXPECT_NEAR(Moved(before, now), 15.0 * kPx, kMoveSlack) << call;
+        }
+        else
+        {
+            EXPECT_NEAR(now.x, 100.0 * kPx, 512) << call;  // the weights' sum truncates below 1
+        }
+        EXPECT_NEAR(along(path.GetSegmentIndex(), now) - alongBefore, 15.0 * kPx, kMoveSlack) << call;
+        walked = along(path.GetSegmentIndex(), now);
+        before = now;
+    }
+    EXPECT_NEAR(walked, 195.0 * kPx, 13 * kMoveSlack);
+    // The current segment is now the second, about as long as the first.
+    EXPECT_NEAR(path.GetLength(), 100.0 * kPx, kPx / 32);
+    for (int call = 14; call <= 16; ++call)
+    {
+        EXPECT_TRUE(path.AdvanceBy(15 * kPx, kTolerance, call, 0)) << call;
+        EXPECT_EQ(path.GetAdvanceA(), call);
+        const STrajectoryPoint end = path.GetCurrentPoint();
+        EXPECT_EQ(end.x, 100 * kPx) << call;
+        EXPECT_EQ(end.y, 100 * kPx) << call;
+        EXPECT_EQ(path.GetSegmentIndex(), 1u);
+        EXPECT_EQ(path.GetSegmentParam(), CTrajectory::kOne);
+    }
+    EXPECT_EQ(path.GetElapsed(), 0);  // PositionAt's walk is apart from this one
+}
+
+// 10 px from the start of a straight segment with controls at thirds: the
+// point lands 10 px along x (B(t) is 99 t there, up to the weights' truncation).
+TEST(Trajectory, AdvanceByTenPixels)
+{
+    const CExactBuffer record(
+        TrajectoryRecordBytes(OneCurve(TrajCurve({0, 0, 0}, {33, 0, 0}, {66, 0, 0}, {99, 0, 0}, 1))));
+    CTrajectory path(nullptr, record.Cursor(), 0, 0);
+    EXPECT_FALSE(path.AdvanceBy(10 * kPx, kTolerance, 0, 0));
+    const STrajectoryPoint p = path.GetCurrentPoint();
+    EXPECT_NEAR(p.x, 10.0 * kPx, kMoveSlack);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_NEAR(path.GetSegmentParam(), 65536.0 * 10 / 99, 64);
+}
+
+// On an arch (up to 75 px high) every step is a chord of 7 px within the
+// tolerance, the direction turning from step to step; the last step ends on
+// the segment's end, shorter, and reports it.
+TEST(Trajectory, AdvanceByOnACurveKeepsTheChord)
+{
+    const CExactBuffer record(
+        TrajectoryRecordBytes(OneCurve(TrajCurve({0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}, 1))));
+    CTrajectory path(nullptr, record.Cursor(), 0, 0);
+    STrajectoryPoint before = path.GetCurrentPoint();
+    int calls = 0;
+    bool end = false;
+    while (!end && calls < 100)
+    {
+        end = path.AdvanceBy(7 * kPx, kTolerance, 0, 0);
+        ++calls;
+        const STrajectoryPoint now = path.GetCurrentPoint();
+        if (end)
+        {
+            EXPECT_LE(Moved(before, now), 7.0 * kPx + kMoveSlack);
+        }
+        else
+        {
+            EXPECT_NEAR(Moved(before, now), 7.0 * kPx, kMoveSlack) << calls;
+        }
+        before = now;
+    }
+    ASSERT_TRUE(end);
+    EXPECT_EQ(before.x, 100 * kPx);
+    EXPECT_EQ(before.y, 0);
+    // The arc is a little longer than the 16 chords; 7 px chords cut its
+    // corners a little more.
+    const i32 length = path.GetLength();
+    EXPECT_GE(calls, length / (7 * kPx));
+    EXPECT_LE(calls, length / (7 * kPx) + 2);
+}
+
+// Advances that do not move: nothing, less than the tolerance, backward. A
+// distance past the whole path stops at its end at once. A second walker
+// starts from the beginning. A path without segments does nothing but keep
+// the caller's words and reports the end at its start point.
+TEST(Trajectory, AdvanceByEdges)
+{
+    const CExactBuffer record(TrajectoryRecordBytes(Corner()));
+    CTrajectory path(nullptr, record.Cursor(), 0, 0);
+    for (const i32 distance : {0, kTolerance, -50 * kPx})
+    {
+        EXPECT_FALSE(path.AdvanceBy(distance, kTolerance, 1, 2)) << distance;
+        EXPECT_EQ(path.GetSegmentParam(), 0) << distance;
+        EXPECT_EQ(path.GetSegmentIndex(), 0u) << distance;
+    }
+    EXPECT_TRUE(path.AdvanceBy(1000 * kPx, kTolerance, 3, 4));
+    EXPECT_EQ(path.GetSegmentIndex(), 1u);
+    EXPECT_EQ(path.GetSegmentParam(), CTrajectory::kOne);
+    EXPECT_EQ(path.GetCurrentPoint().y, 100 * kPx);
+    CTrajectory second(path, 0, 0);
+    EXPECT_EQ(second.GetSegmentIndex(), 0u);
+    EXPECT_EQ(second.GetSegmentParam(), 0);
+    EXPECT_EQ(second.GetAdvanceA(), 0);
+    EXPECT_FALSE(second.AdvanceBy(kPx, kTolerance, 0, 0));
+
+    const CExactBuffer head(Bytes{0, 0, 1, 0, 0, 0, 0, 0});  // no segments, relative
+    CTrajectory empty(nullptr, head.Cursor(), 3, -4);
+    EXPECT_EQ(empty.GetLength(), 0);
+    for (const i32 distance : {0, 10 * kPx})
+    {
+        EXPECT_TRUE(empty.AdvanceBy(distance, kTolerance, 5, 6)) << distance;
+        EXPECT_EQ(empty.GetAdvanceA(), 5);
+        EXPECT_EQ(empty.GetAdvanceB(), 6);
+        EXPECT_EQ(empty.GetCurrentPoint().x, 3 * 256) << distance;  // the stored 24.8 start
+        EXPECT_EQ(empty.GetCurrentPoint().y, -4 * 256) << distance;
+        EXPECT_EQ(empty.GetSegmentIndex(), 0u);
+        EXPECT_EQ(empty.GetSegmentParam(), 0);
     }
 }
 
