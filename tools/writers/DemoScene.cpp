@@ -25,7 +25,7 @@ public:
     void Put(int x, int y, u8 index)
     {
         if (x >= 0 && y >= 0 && x < m_n && y < m_n)
-            m_pixels[static_cast<size_t>(y * m_n + x)] = index;
+            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_n) + static_cast<size_t>(x)] = index;
     }
     // Every pixel whose centre lies within radius r of the frame's centre
     // (in doubled coordinates, so an even side has its centre between pixels).
