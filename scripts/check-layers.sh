@@ -48,7 +48,7 @@ for folder in "${!allowed[@]}"; do
 done
 
 # Only platform/ (and its tests) may talk to SDL or the operating system.
-system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|pthread\.h|thread|sys/[^>]*|time\.h|windows\.h)>'
+system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\.h|sched\.h|spawn\.h|pwd\.h|termios\.h|pthread\.h|thread|sys/[^>]*|netinet/[^>]*|arpa/[^>]*|time\.h|windows\.h)>'
 while IFS= read -r hit; do
   echo "$hit: an operating-system header outside platform/"
   status=1
