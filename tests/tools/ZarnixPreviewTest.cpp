@@ -1,0 +1,140 @@
+// The zarnix-preview program on the demo data, run as a user would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+#include "platform/Process.h"
+#include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct SRun
+{
+    int status = -1;
+    std::string output;
+};
+
+// Standard error joins the output.
+SRun RunProgram(const std::string& program, const std::string& args)
+{
+    SRun run;
+    run.status = RunCommand("'" + program + "' " + args + " 2>&1", &run.output);
+    return run;
+}
+
+// A capture: the 288 x 320 view as a 24-bit BMP, bottom row first.
+struct SCapture
+{
+    static constexpr int kWidth = 288, kHeight = 320;
+    std::vector<u8> bytes;
+
+    bool Fits() const { return bytes.size() == 54u + kWidth * 3u * kHeight; }
+    // (r, g, b) of view pixel (x, y) packed as 0xRRGGBB.
+    u32 At(int x, int y) const
+    {
+        const u8* p =
+            &bytes[54 + static_cast<size_t>(kHeight - 1 - y) * kWidth * 3 + static_cast<size_t>(x) * 3];
+        return static_cast<u32>(p[2]) << 16 | static_cast<u32>(p[1]) << 8 | p[0];
+    }
+    int Count(int x0, int y0, int x1, int y1, bool (*match)(u32)) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += match(At(x, y));
+        return n;
+    }
+};
+
+// The preview's colours as the capture writes them (RGB565 cut to the top
+// bits of each byte): the background 0x0866, flame 0xFB00 and hot 0xFFE0.
+constexpr u32 kBackground = 0x080830;
+constexpr u32 kFlame = 0xF86000;
+constexpr u32 kHot = 0xF8F800;
+constexpr u32 kFontGrey = 0x787878;
+
+class ZarnixPreview : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_tool = BuiltProgram("tools/zarnix-preview");
+        ASSERT_FALSE(m_tool.empty()) << "zarnix-preview is not built";
+        const std::string mkdemo = BuiltProgram("tools/mkdemo");
+        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
+        ASSERT_FALSE(m_folder.Dir().empty());
+        m_data = m_folder.Path("data");
+        const SRun made = RunProgram(mkdemo, "'" + m_data + "'");
+        ASSERT_EQ(made.status, 0) << made.output;
+    }
+    SCapture Capture(const std::string& out, int number) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/screen%04d.bmp", number);
+        return SCapture{m_folder.ReadRaw(out + name)};
+    }
+
+    CTempFolder m_folder;
+    std::string m_tool, m_data;
+};
+
+std::string HashOf(const std::string& output, const char* frames)
+{
+    const std::regex line(std::string("frames=") + frames + " hash=([0-9a-f]{16})\n");
+    std::smatch m;
+    return std::regex_match(output, m, line) ? m[1].str() : "";
+}
+}  // namespace
+
+TEST_F(ZarnixPreview, SameSeedSameFramesAndTheCapturesShowTheScene)
+{
+    for (const char* out : {"a", "b"})
+        fs::create_directories(m_folder.Path(out));
+    const std::string args = "--data '" + m_data + "' --frames 40 --seed 7 --capture-every 8 --out '";
+    const SRun first = RunProgram(m_tool, args + m_folder.Path("a") + "'");
+    const SRun second = RunProgram(m_tool, args + m_folder.Path("b") + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string hash = HashOf(first.output, "40");
+    ASSERT_FALSE(hash.empty()) << first.output;
+    EXPECT_EQ(HashOf(second.output, "40"), hash);
+    // Frames 0, 8, 16, 24 and 32, the same bytes on both runs.
+    for (int i = 0; i < 5; ++i)
+    {
+        const SCapture a = Capture("a", i);
+        ASSERT_TRUE(a.Fits()) << i;
+        EXPECT_EQ(a.bytes, Capture("b", i).bytes) << i;
+    }
+    EXPECT_FALSE(fs::exists(m_folder.Path("a/screen0005.bmp")));
+
+    // Frame 8: the blast burns round the view's centre (144, 160), and the
+    // banner's letters, white shaded with the demo font's grey (0x7BEF),
+    // stand round (144, 80).
+    const SCapture frame8 = Capture("a", 1);
+    EXPECT_GT(frame8.Count(112, 128, 176, 192, [](u32 c) { return c == kFlame || c == kHot; }), 20);
+    EXPECT_EQ(frame8.At(10, 300), kBackground);
+    EXPECT_GT(frame8.Count(90, 72, 200, 90, [](u32 c) { return c == kFontGrey; }), 100);
+
+    // Another seed scatters the pieces elsewhere.
+    const SRun other = RunProgram(m_tool, "--data '" + m_data + "' --frames 40 --seed 8");
+    ASSERT_EQ(other.status, 0) << other.output;
+    EXPECT_NE(HashOf(other.output, "40"), hash);
+}
+
+TEST_F(ZarnixPreview, MissingDataEndsWithOneLine)
+{
+    const SRun run = RunProgram(m_tool, "--data '" + m_folder.Path("nothing") + "' --frames 10");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.output.rfind("zarnix-preview: ", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+    // Options it cannot use: the reason and the usage line.
+    EXPECT_EQ(RunProgram(m_tool, "--frames 10").status, 2);
+    EXPECT_EQ(RunProgram(m_tool, "--data x --frames ten").status, 2);
+}

@@ -1,0 +1,326 @@
+// Shows the actor framework at work on the demo data, without a window or a
+// sound device: explosions from "wybuchy.dat" (their frames in sprite bank 1,
+// "a001.dat"), one walking a path of "trajectories.dat", and a text item of
+// "locstrings.dat" in a font of "fonts.dat", run frame by frame as the game's
+// tick runs a level. Prints a hash of every frame drawn.
+// zarnix-preview --data DIR --frames N [--seed S] [--capture-every K --out DIR]
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/CHeap.h"
+#include "engine/CLocStrings.h"
+#include "engine/CRecordFile.h"
+#include "engine/DataFolder.h"
+#include "engine/FixedOps.h"
+#include "engine/app/CApplication.h"
+#include "graphics/CDrawQueue.h"
+#include "graphics/CFont.h"
+#include "graphics/CLayerList.h"
+#include "host/CFrameCapture.h"
+#include "platform/Fakes.h"
+#include "scene/CCamera.h"
+#include "scene/CExplosionEmitter.h"
+#include "scene/CExplosionPool.h"
+#include "scene/CLevelBase.h"
+#include "scene/CObjectList.h"
+#include "scene/CScreen.h"
+#include "scene/CTrajectory.h"
+#include "scene/CTrajectorySet.h"
+#include "scene/ExplosionTemplate.h"
+#include "scene/TextItems.h"
+
+namespace
+{
+constexpr const char* kUsage =
+    "usage: zarnix-preview --data DIR --frames N [--seed S] [--capture-every K --out DIR]\n";
+
+constexpr i32 kCentreX = 152;  // the view's centre in level pixels while the view origin is (0, 0)
+constexpr i32 kCentreY = 168;
+constexpr u32 kBlastTemplate = 1;    // "wybuchy.dat": a blast with debris and a flash
+constexpr u32 kPuffTemplate = 0;     // a small puff
+constexpr u32 kLoopPath = 1;         // "trajectories.dat": a circle walked for ever
+constexpr u32 kBannerTemplate = 26;  // "locstrings.dat": a centred line in the large font
+constexpr u32 kBurstFrames = 64;     // a new blast this often, so a long run keeps showing one
+constexpr u32 kPuffFrames = 4;       // the walker drops a puff this often
+constexpr int kExplosionLayer = 4;
+constexpr u16 kBackground = 0x0866;  // dark blue: no level's background layers are drawn yet
+
+struct SOptions
+{
+    std::string dataDir;
+    u32 frames = 0;
+    u32 seed = 1;
+    u32 captureEvery = 0;  // 0: no captures
+    std::string outDir;
+};
+
+bool TakeNumber(const char* text, u32* out)
+{
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 0);
+    if (*text == '\0' || *end != '\0' || *text == '-' || value > 0xFFFFFFFFull)
+        return false;
+    *out = static_cast<u32>(value);
+    return true;
+}
+
+// False (and a one-line reason) on an unknown option or a missing or bad value.
+bool ParseOptions(int argc, char** argv, SOptions* options, std::string* error)
+{
+    bool haveData = false, haveFrames = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+        {
+            *error = arg + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (arg == "--data")
+        {
+            options->dataDir = value;
+            haveData = true;
+        }
+        else if (arg == "--out")
+            options->outDir = value;
+        else if (arg == "--frames")
+            ok = haveFrames = TakeNumber(value, &options->frames);
+        else if (arg == "--seed")
+            ok = TakeNumber(value, &options->seed);
+        else if (arg == "--capture-every")
+            ok = TakeNumber(value, &options->captureEvery);
+        else
+        {
+            *error = "unknown option " + arg;
+            return false;
+        }
+        if (!ok)
+        {
+            *error = "bad number for " + arg;
+            return false;
+        }
+    }
+    if (!haveData || !haveFrames)
+        *error = "--data and --frames are needed";
+    else if (options->captureEvery != 0 && options->outDir.empty())
+        *error = "--capture-every needs --out";
+    return error->empty();
+}
+
+// 64-bit FNV-1a carried on over every frame: each pixel as two bytes, low first.
+u64 HashPixels(u64 hash, const u16* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        for (const u8 byte : {static_cast<u8>(pixels[i] & 0xFF), static_cast<u8>(pixels[i] >> 8)})
+        {
+            hash ^= byte;
+            hash *= 0x100000001B3ull;
+        }
+    return hash;
+}
+
+// The screen the scene runs in: its fonts, the paths text items may walk,
+// and a palette for the explosion frames (a game level reads its own from
+// its level file; these four colours are the preview's: smoke, flame, hot, white).
+class CPreviewScreen : public CScreen
+{
+public:
+    CPreviewScreen()
+    {
+        m_palette[1] = 0x8410;
+        m_palette[2] = 0xFB00;
+        m_palette[3] = 0xFFE0;
+        m_palette[4] = 0xFFFF;
+        paletteBlock = m_palette;
+    }
+    CTrajectory* CreateTrajectory(u32 id, i32 x, i32 y) override
+    {
+        return paths ? paths->CreateTrajectory(id, x, y) : nullptr;
+    }
+    CTrajectorySet* paths = nullptr;
+
+private:
+    u16 m_palette[256] = {};
+};
+
+// Walks a path and drops a small explosion on it every few frames.
+class CPathWalker : public CGameObject
+{
+public:
+    CPathWalker(CEngine* engine, CTrajectory* path, CByteCursor puff)
+        : CGameObject(engine), m_path(path), m_puff(puff)
+    {
+    }
+    ~CPathWalker() override { delete m_path; }
+    void Update() override
+    {
+        STrajectoryPoint p;
+        i32 end = 0;
+        m_path->PositionAt(&p, &end);
+        if (m_frame++ % kPuffFrames != 0)
+            return;
+        auto* puff = new (m_engine)
+            CExplosionEmitter(kExplosionLayer, m_engine, Sar(p.x, 16), Sar(p.y, 16), m_puff, 0, 0);
+        if (puff)
+            m_engine->GetObjectList()->AddTail(puff);
+    }
+
+private:
+    CTrajectory* m_path;
+    CByteCursor m_puff;
+    u32 m_frame = 0;
+};
+
+// The engine with no window, sound device or real clock, and the scene's
+// data loaded as a game screen will load it.
+class CPreviewApp : public CApplication
+{
+public:
+    CPreviewApp() { clock = &m_clock; }
+    ~CPreviewApp() override
+    {
+        delete level;  // its objects first: pieces and text items use what follows
+        ClearExplosions();
+        delete m_strings;
+        delete m_fonts;
+        delete m_templates;
+        delete m_paths;
+        ReleaseResources();
+    }
+    CScreen* CreateMenuScreen() override { return m_screen = new (this) CPreviewScreen; }
+
+    // Loads the scene's files; false (and a one-line reason) when one is missing.
+    bool Load(std::string* error)
+    {
+        if (!m_screen || !spriteBanks)
+            return Fail("out of memory", error);
+        spriteBanks[1] = new (this) CPlainRecordFile(this, 0);
+        if (!spriteBanks[1] || spriteBanks[1]->Load("a001.dat", false) == 0)
+            return Fail("cannot load a001.dat", error);
+        m_templates = new (this) CPlainRecordFile(this, 0);
+        if (!m_templates || m_templates->Load("wybuchy.dat", false) == 0)
+            return Fail("cannot load wybuchy.dat", error);
+        m_paths = new (this) CTrajectorySet(this);
+        if (!m_paths || m_paths->Load("trajectories.dat", true) == 0)
+            return Fail("cannot load trajectories.dat", error);
+        m_fonts = new (this) CFontSet(this);
+        if (!m_fonts || m_fonts->Load("fonts.dat", true) == 0)
+            return Fail("cannot load fonts.dat", error);
+        m_strings = new (this) CLocStrings(this);
+        if (!m_strings || m_strings->LoadTemplates() == 0)
+            return Fail("cannot load locstrings.dat", error);
+        m_screen->fonts = m_fonts;
+        m_screen->paths = m_paths;
+        return true;
+    }
+
+    // The level, the camera, the explosion pool and the first actors.
+    bool Build(std::string* error)
+    {
+        camera = new (this) CCamera(this);
+        if (!camera || !new (this) CLevelBase(this, 0) || !GetObjectList() || !level->GetLayerList())
+            return Fail("out of memory", error);
+        camera->SetPosition(kCentreX * 256, kCentreY * 256);
+        InitExplosions();
+        if (!CreateTextItem(this, m_strings, kBannerTemplate, 0, 0, 0, 0, 0, 0))
+            return Fail("no text item for template 26", error);
+        CTrajectory* path = m_paths->CreateTrajectory(kLoopPath, 0, 0);
+        auto* walker = path ? new (this) CPathWalker(this, path, Template(kPuffTemplate)) : nullptr;
+        if (!walker)
+        {
+            delete path;
+            return Fail("no path walker", error);
+        }
+        GetObjectList()->AddTail(walker);
+        return true;
+    }
+
+    // One frame as the game's tick runs a level: the queue emptied, the
+    // objects run, the camera placed and the layers drawn with the queue.
+    void Frame(u32 number)
+    {
+        if (number % kBurstFrames == 0)
+            if (auto* blast = new (this) CExplosionEmitter(kExplosionLayer, this, kCentreX, kCentreY,
+                                                           Template(kBlastTemplate), 0, 0))
+                GetObjectList()->AddTail(blast);
+        drawQueue->ClearLayers(0xFFFF);
+        for (u32 i = 0; i < kFrameBufferBytes / 2; ++i)
+            frameBuffer[i] = kBackground;
+        GetObjectList()->Update();
+        camera->Update();
+        i32 x = 0, y = 0;
+        camera->GetOrigin(&x, &y);
+        screen->viewX = screen->viewX2 = x;
+        screen->viewY = screen->viewY2 = y;
+        level->GetLayerList()->Draw(x, y);
+        ++frameCounter;
+    }
+
+private:
+    static bool Fail(const char* why, std::string* error)
+    {
+        *error = why;
+        return false;
+    }
+    CByteCursor Template(u32 index) const { return ExplosionTemplateRecord(m_templates, index); }
+
+    CFakeClock m_clock;
+    CPreviewScreen* m_screen = nullptr;
+    CPlainRecordFile* m_templates = nullptr;
+    CTrajectorySet* m_paths = nullptr;
+    CFontSet* m_fonts = nullptr;
+    CLocStrings* m_strings = nullptr;
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, &options, &error))
+    {
+        std::fprintf(stderr, "zarnix-preview: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    SetDataFolder(options.dataDir);
+    CPreviewApp app;
+    app.Init();
+    app.Start();
+    if (app.quitCode != kQuitNone)
+    {
+        std::fprintf(stderr, "zarnix-preview: no usable data.pak in %s (quit code %u)\n",
+                     options.dataDir.c_str(), static_cast<unsigned>(app.quitCode));
+        return 1;
+    }
+    app.SetSeed(options.seed, 0x1234);
+    if (!app.Load(&error) || !app.Build(&error))
+    {
+        std::fprintf(stderr, "zarnix-preview: %s\n", error.c_str());
+        return 1;
+    }
+
+    u64 hash = 0xCBF29CE484222325ull;
+    u32 captureNumber = 0;
+    for (u32 frame = 0; frame < options.frames; ++frame)
+    {
+        app.Frame(frame);
+        hash = HashPixels(hash, app.frameBuffer, CEngine::kFrameBufferBytes / 2);
+        if (options.captureEvery != 0 && frame % options.captureEvery == 0)
+        {
+            char name[32];
+            std::snprintf(name, sizeof name, "/screen%04u.bmp", captureNumber++);
+            if (!WriteScreenBmp(app.frameBuffer, (options.outDir + name).c_str()))
+            {
+                std::fprintf(stderr, "zarnix-preview: cannot write %s%s\n", options.outDir.c_str(), name);
+                return 1;
+            }
+        }
+    }
+    std::printf("frames=%u hash=%016" PRIx64 "\n", options.frames, hash);
+    return 0;
+}
