@@ -183,7 +183,7 @@ TEST_F(DemoScene, ExplosionBankFrames)
     {
         u16 side, frames;
     };
-    const Case cases[] = {{16, 5}, {4, 2}, {6, 3}, {24, 3}};
+    const Case cases[] = {{16, 5}, {8, 2}, {8, 3}, {24, 3}};
     for (u32 i = 0; i < bank.Count(); ++i)
     {
         CByteCursor c = bank.RecordCursor(i);

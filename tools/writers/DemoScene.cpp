@@ -78,22 +78,32 @@ SFrameSetDesc Fireball()
     return set;
 }
 
+// Sprites are drawn in groups of 8 pixels, so the small frames are 8 wide
+// with their shape in the middle.
 SFrameSetDesc Chunk()
 {
     SFrameSetDesc set;
-    set.width = set.height = 4;
+    set.width = set.height = 8;
     // An upright and a tipped-over shape, so that the part seems to tumble.
-    set.frames = {{0, kFlame, kFlame, 0, kFlame, kHot, kSmoke, kFlame, kFlame, kSmoke, kSmoke, kFlame, 0,
-                   kFlame, kFlame, 0},
-                  {kFlame, 0, 0, kSmoke, 0, kHot, kFlame, 0, 0, kFlame, kSmoke, 0, kSmoke, 0, 0, kFlame}};
+    const u8 shapes[2][16] = {
+        {0, kFlame, kFlame, 0, kFlame, kHot, kSmoke, kFlame, kFlame, kSmoke, kSmoke, kFlame, 0, kFlame,
+         kFlame, 0},
+        {kFlame, 0, 0, kSmoke, 0, kHot, kFlame, 0, 0, kFlame, kSmoke, 0, kSmoke, 0, 0, kFlame}};
+    for (const auto& shape : shapes)
+    {
+        CCanvas c(8);
+        for (int i = 0; i < 16; ++i)
+            c.Put(2 + i % 4, 2 + i / 4, shape[i]);
+        set.frames.push_back(c.Pixels());
+    }
     return set;
 }
 
 SFrameSetDesc Puff()
 {
     SFrameSetDesc set;
-    set.width = set.height = 6;
-    CCanvas hot(6), cooling(6), last(6);
+    set.width = set.height = 8;
+    CCanvas hot(8), cooling(8), last(8);
     hot.Disc(2, kFlame);
     cooling.Disc(2, kSmoke);
     last.Disc(1, kSmoke);
