@@ -95,7 +95,7 @@ void CEngine::RequestExit(int arg)
     popupRequest = 1;
 }
 
-int CEngine::OnTextTag(CTextItem*, int, const u8*, CFont*, int*, int, int, int, int)
+int CEngine::OnTextTag(STextPen*, u8*, const u8*, CFont*, int*, int, int, int, int)
 {
     return 0;
 }

@@ -25,7 +25,7 @@ class CLevelBase;
 class CRecordFile;
 class CObjectList;
 class CExplosionPool;
-class CTextItem;
+struct STextPen;
 class CFont;
 class CPresenter;
 class CEventListener;
@@ -71,8 +71,15 @@ public:
     virtual void OnMusicControl(int cue) { (void)cue; }
     virtual void DispatchKeys(CKeyState* keyState) { (void)keyState; }
     virtual void OnKey(int key);
-    virtual int OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b,
-                          int c, int d);
+    // A "#" tag in a text the font draws (bitmap set) or measures (bitmap null):
+    // text[*index] is the '#'; the answer moves *index onto the tag's last
+    // byte and returns the width it drew or would draw. pen is the drawing
+    // box's colour state, or null.
+    virtual int OnTextTag(STextPen* pen, u8* bitmap, const u8* text, CFont* font, int* index, int x, int y,
+                          int bitmapWidth, int bitmapHeight);
+    // The code page of the current language's text (1250 or 1252), which
+    // fonts map bytes above 127 by; 0 without string tables (mapped as 1250).
+    virtual u32 GetCodePage() const { return 0; }
     // The current screen's view origin; false (and 0, 0) without a screen.
     virtual bool GetViewOrigin(i32* x, i32* y) const;
     // The current screen's shared scene palette, or null.

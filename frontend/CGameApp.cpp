@@ -245,8 +245,8 @@ void CGameApp::RequestExit(int arg)
         transition->Start(1, 7, 16, 0, 1, 7, 0, 0, 0);
 }
 
-int CGameApp::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b,
-                        int c, int d)
+int CGameApp::OnTextTag(STextPen* pen, u8* bitmap, const u8* text, CFont* font, int* index, int x, int y,
+                        int bitmapWidth, int bitmapHeight)
 {
     // "#PC": the kill percentage that the current level requires.
     const int i = index ? *index : 0;
@@ -256,9 +256,13 @@ int CGameApp::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, 
         char digits[16];
         std::snprintf(digits, sizeof digits, "%d", gameLevel ? gameLevel->GetRequiredPercent() : 0);
         *index = i + 2;
-        return font ? font->MeasureString(reinterpret_cast<const u8*>(digits)) : 0;
+        if (!font)
+            return 0;
+        const u8* number = reinterpret_cast<const u8*>(digits);
+        return bitmap ? font->DrawString(pen, bitmap, number, x, y, bitmapWidth, bitmapHeight)
+                      : font->MeasureString(number);
     }
-    return CApplication::OnTextTag(item, draw, text, font, index, a, b, c, d);
+    return CApplication::OnTextTag(pen, bitmap, text, font, index, x, y, bitmapWidth, bitmapHeight);
 }
 
 void CGameApp::EnterMenu()

@@ -75,8 +75,9 @@ public:
     void DispatchKeys(CKeyState* keyState) override;
     void OnKey(int key) override;
     void RequestExit(int arg) override;
-    int OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b, int c,
-                  int d) override;
+    // "#PC": the kill percentage the current level requires, drawn or measured.
+    int OnTextTag(STextPen* pen, u8* bitmap, const u8* text, CFont* font, int* index, int x, int y,
+                  int bitmapWidth, int bitmapHeight) override;
 
     // One frame of the game; 0 when the frame only renewed the heap.
     int Tick();

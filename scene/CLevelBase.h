@@ -68,6 +68,10 @@ public:
     i32 playTop = 0;
     i32 playRight = 304 * 256;
     i32 playBottom = 336 * 256;
+    // Where text boxes drop their shadow copies, in pixels from the text; the
+    // game level reads it from its header.
+    i16 shadowX = 0;
+    i16 shadowY = 0;
 
 protected:
     CObjectList* m_objects;

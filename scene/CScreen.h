@@ -2,9 +2,11 @@
 #pragma once
 
 #include "engine/CHeap.h"
+#include "graphics/CFont.h"
 
 class CLevelBase;
 class CLocStrings;
+class CTrajectory;
 
 class CScreen : public CHeapObject
 {
@@ -35,4 +37,15 @@ public:
     i32 viewX2 = 0, viewY2 = 0;   // second view-origin pair, written with the first
     i32 endCode = 0;              // 0 until an end is requested
     CLocStrings* GetStrings() const { return nullptr; }
+    // A walker over trajectory id starting at (x, y), or null.
+    virtual CTrajectory* CreateTrajectory(u32 id, i32 x, i32 y)
+    {
+        (void)id;
+        (void)x;
+        (void)y;
+        return nullptr;
+    }
+    // Font i of "fonts.dat"; null past the count or without fonts.
+    CFont* GetFont(u32 i) const { return fonts ? fonts->GetFont(i) : nullptr; }
+    CFontSet* fonts = nullptr;  // "fonts.dat"
 };

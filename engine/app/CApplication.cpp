@@ -12,8 +12,8 @@
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
 #include "graphics/CDrawQueue.h"
+#include "graphics/CFont.h"
 #include "graphics/CPolyRenderer.h"
-#include "graphics/CTextItem.h"
 #include "graphics/CTransition.h"
 #include "scene/CCamera.h"
 #include "scene/CExplosionPool.h"
@@ -269,7 +269,7 @@ void CApplication::ApplySettings()
         settings->option = 2;
 }
 
-int CApplication::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int, int, int,
+int CApplication::OnTextTag(STextPen* pen, u8* bitmap, const u8* text, CFont* font, int* index, int, int, int,
                             int)
 {
     (void)font;
@@ -278,8 +278,8 @@ int CApplication::OnTextTag(CTextItem* item, int draw, const u8* text, CFont* fo
     const u8* tag = text + *index;  // at the '#'
     if (tag[0] == '#' && tag[1] == 'P' && tag[2] == 'S' && tag[3] >= '0' && tag[3] <= '9')
     {
-        if (draw && item)
-            item->colourShift = static_cast<u8>((tag[3] - '0') * 16);
+        if (bitmap && pen)
+            pen->colourOffset = static_cast<u8>((tag[3] - '0') * 16);
         *index += 3;
     }
     return 0;
@@ -384,6 +384,12 @@ bool CApplication::GetViewOrigin(i32* x, i32* y) const
 const u16* CApplication::GetScenePalette() const
 {
     return screen ? screen->paletteBlock : nullptr;
+}
+
+u32 CApplication::GetCodePage() const
+{
+    const CLocStrings* strings = screen ? screen->GetStrings() : nullptr;
+    return strings ? strings->GetCodePage() : 0;
 }
 
 CEventListener* CApplication::GetLevelListener() const

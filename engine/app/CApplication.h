@@ -36,12 +36,15 @@ public:
     i32 GetValue(i32 id, i32 index) override;
     void SetValue(i32 id, i32 value, i32 index) override;
     virtual void ApplySettings();
-    int OnTextTag(CTextItem* item, int draw, const u8* text, CFont* font, int* index, int a, int b, int c,
-                  int d) override;
+    // "#PS" and a digit d: the drawing pen's colour offset becomes d x 16.
+    int OnTextTag(STextPen* pen, u8* bitmap, const u8* text, CFont* font, int* index, int x, int y,
+                  int bitmapWidth, int bitmapHeight) override;
 
     // Callbacks of the layers below, answered from the current screen, level and pop-up.
     bool GetViewOrigin(i32* x, i32* y) const override;
     const u16* GetScenePalette() const override;
+    // The current language's code page from the current screen's strings.
+    u32 GetCodePage() const override;
     CObjectList* GetObjectList() const override;
     CEventListener* GetLevelListener() const override;
     CEventListener* GetPopupListener() const override;

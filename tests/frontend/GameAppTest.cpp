@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "engine/ByteStream.h"
+#include "engine/CHeap.h"
 #include "engine/CKeyState.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
 #include "game/CStarField.h"
 #include "game/CWeapon.h"
+#include "graphics/CFont.h"
 #include "host/CFrameCapture.h"
 
 namespace
@@ -307,6 +311,35 @@ TEST(GameApp, TextTagPC)
     index = 16;  // "#P" at the end of the text
     game.OnTextTag(nullptr, 0, text, nullptr, &index, 0, 0, 0, 0);
     EXPECT_EQ(index, 16);
+}
+
+TEST(GameApp, TextTagPCDrawsThePercentage)
+{
+    CBareGame game;
+    new CHeap(&game);
+    // A font of 224 glyphs, glyph g being g % 7 + 1 wide and inked g + 1, line height 1.
+    std::vector<u8> record(528 + 5 * 224, 0);
+    StoreU16(&record[4], 224);
+    record[6] = 1;
+    record[7] = 1;
+    for (u32 g = 0; g < 224; ++g)
+    {
+        StoreU32(&record[528 + 4 * g], static_cast<u32>(record.size()));
+        record[528 + 4 * 224 + g] = static_cast<u8>(g % 7 + 1);
+        record.insert(record.end(), g % 7 + 1, static_cast<u8>(g + 1));
+    }
+    CFont* font = CFont::Create(&game, CByteCursor(record.data(), record.size()));
+    ASSERT_NE(font, nullptr);
+    // No level: 0 percent. Drawn: '0' (glyph 16, 3 wide, ink 17) where the
+    // tag stands, then one spacing and '%' (glyph 5, 6 wide, ink 6). Measured,
+    // the tag adds its width without the spacing a drawn tag adds.
+    const u8 text[] = "#PC%";
+    EXPECT_EQ(font->MeasureString(text), 3 + 1 + 6 - 1);
+    u8 bitmap[16] = {};
+    EXPECT_EQ(font->DrawString(nullptr, bitmap, text, 0, 0, 16, 1), 3 + 1 + 6);
+    const u8 expected[16] = {17, 17, 17, 0, 6, 6, 6, 6, 6, 6, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(bitmap, expected, sizeof bitmap), 0);
+    delete font;
 }
 
 TEST(GameApp, Grades)

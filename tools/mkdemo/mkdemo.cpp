@@ -8,6 +8,7 @@
 #include "tools/writers/DemoAudio.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
+#include "tools/writers/FontWriter.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 
@@ -24,6 +25,12 @@ std::vector<Entry> DemoEntries(std::string* error)
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
+    // The game's fonts: small, then large; the menus' the other way round.
+    // Their 1250 layout serves the English texts (ASCII) and the Polish ones.
+    const SFontDesc small = PixelFont(1250);
+    const SFontDesc large = ScaledFont(small, 2);
+    entries.emplace_back("fonts.dat", FontFile({small, large}));
+    entries.emplace_back("menu_fonts.dat", FontFile({large, small}));
     std::vector<Entry> texts = MakeDemoStrings(error);
     if (texts.empty())
         return {};

@@ -11,7 +11,7 @@
 #include "engine/CKeyState.h"
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
-#include "graphics/CTextItem.h"
+#include "graphics/CFont.h"
 #include "platform/Fakes.h"
 #include "scene/CLevelBase.h"
 #include "scene/CScreen.h"
@@ -188,22 +188,28 @@ TEST(Application, Convert565To444)
 
 TEST_F(EngineFixture, TextTagSetsTheColourShift)
 {
-    struct Item : CTextItem
-    {
-    } item;
+    STextPen pen;
+    u8 bitmap[8] = {};
     const u8 text[] = "ab#PS3cd";
     int index = 2;
-    app.OnTextTag(&item, 1, text, nullptr, &index, 0, 0, 0, 0);
+    app.OnTextTag(&pen, bitmap, text, nullptr, &index, 0, 0, 8, 1);
     EXPECT_EQ(index, 5);
-    EXPECT_EQ(item.colourShift, 48);
+    EXPECT_EQ(pen.colourOffset, 48);
+
+    // Measuring (no bitmap) moves past the tag but leaves the pen alone.
+    STextPen measured;
+    index = 2;
+    app.OnTextTag(&measured, nullptr, text, nullptr, &index, 0, 0, 0, 0);
+    EXPECT_EQ(index, 5);
+    EXPECT_EQ(measured.colourOffset, 0);
 
     const u8 other[] = "#PX3";
     index = 0;
-    app.OnTextTag(&item, 1, other, nullptr, &index, 0, 0, 0, 0);
+    app.OnTextTag(&pen, bitmap, other, nullptr, &index, 0, 0, 8, 1);
     EXPECT_EQ(index, 0);
 
     const u8 shortTag[] = "#P";
-    app.OnTextTag(&item, 1, shortTag, nullptr, &index, 0, 0, 0, 0);
+    app.OnTextTag(&pen, bitmap, shortTag, nullptr, &index, 0, 0, 8, 1);
     EXPECT_EQ(index, 0);
 }
 
