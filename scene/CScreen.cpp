@@ -264,6 +264,8 @@ bool CScreen::ReadNpp(CByteCursor* c, const char* nppPrefix)
     char name[kNameCapacity];
     if (!FormatName(name, "%s.brk.pals.dat", nppPrefix) || !(m_brkPals = ReadEntry(name, &m_brkPalsSize)))
         return false;
+    if (m_brkPalsSize < m_breakCount)  // one attribute byte a tile
+        return false;
     sceneValue = ReadU32(*c);
     return !c->overrun;
 }
@@ -297,12 +299,13 @@ bool CScreen::LoadBreaks(CByteCursor* c, const char* nppPrefix)
     CByteCursor brk(m_brk, m_brkSize);
     m_breakCount = ReadU32(brk);
     c->Skip(4);
-    return !brk.overrun && !c->overrun;
+    // The count must not promise more tiles than the file holds.
+    return !brk.overrun && !c->overrun && m_breakCount <= brk.Remaining() / kBreakRecordBytes;
 }
 
 CByteCursor CScreen::BreakRecords() const
 {
-    return m_brk && m_brkSize >= 4 ? CByteCursor(m_brk + 4, m_brkSize - 4) : CByteCursor();
+    return m_brk ? CByteCursor(m_brk + 4, m_breakCount * kBreakRecordBytes) : CByteCursor();
 }
 
 // The level is made first and owned by the screen from then on; its level

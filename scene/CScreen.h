@@ -15,9 +15,12 @@
 //   "%s.nps": the u32 head word, a u32 block length L counted from that
 //     word's own position, then the level-set block (eight u16, at least);
 //     the subclass's weapon data follows at that position + L.
-//   "%s.pals.dat": the colour sets, u16 RGB565 colours, kept whole.
-//   "%s.brk.dat": the u32 break-record count, then the records, kept whole.
-//   "%s.brk.pals.dat": kept whole.
+//   "%s.pals.dat": the colour sets, u16 RGB565 colours (16-colour palettes
+//     of the tiles), kept whole.
+//   "%s.brk.dat": the break records, the scene's tile set: the u32 tile
+//     count, then 32 bytes a tile (64 4-bit pixels), kept whole.
+//   "%s.brk.pals.dat": one attribute byte a tile (at least the tile count),
+//     kept whole.
 //   "%s.lvl%03d.dat": the level file, handed to the level.
 //
 // Sprite banks, who frees what: a screen frees exactly the sprite banks it
@@ -49,6 +52,7 @@ public:
     static constexpr u32 kPaletteBlockBytes = 1024;
     static constexpr u32 kPaletteColours = 256;
     static constexpr u32 kNppHeadBytes = 12;
+    static constexpr u32 kBreakRecordBytes = 32;   // one tile: 64 4-bit pixels
     static constexpr int kSceneBanks[2] = {1, 2};  // the sprite banks Load makes sure of
 
     // The level-set table is made on the engine heap (null without one).
@@ -120,8 +124,8 @@ public:
     // The colour sets of "%s.pals.dat" (RGB444 in 12-bit colour).
     const u16* ColourSets() const { return m_colourSets; }
     u32 ColourSetCount() const { return m_colourSetCount; }
-    // The break records of "%s.brk.dat": count and the bytes behind the
-    // count (the records' own layout is the game world's).
+    // The break records (tiles) of "%s.brk.dat": their count and their
+    // bytes, 32 a tile; the attribute bytes of "%s.brk.pals.dat".
     u32 BreakCount() const { return m_breakCount; }
     CByteCursor BreakRecords() const;
     CByteCursor BreakPalettes() const { return CByteCursor(m_brkPals, m_brkPalsSize); }
