@@ -171,11 +171,15 @@ bool CScreen::ReadRecords(CRecordFile* file, const char* name, bool createElemen
 bool CScreen::Fail()
 {
     Release();
+    ExplosionPoolClear(m_engine);
     return false;
 }
 
+// Particles of an earlier load read that load's templates: they go before
+// the templates do.
 bool CScreen::Load(int number, const char* npsPrefix, const char* nppPrefix)
 {
+    ExplosionPoolClear(m_engine);
     Release();
     if (!m_engine || !m_engine->package || !m_levelSet)
         return false;

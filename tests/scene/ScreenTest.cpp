@@ -287,6 +287,8 @@ struct ScreenFixture : ::testing::Test
     CTempDataFolder folder;
     CSceneEngine app;
 
+    // The engine leaves its screen to its owner.
+    ~ScreenFixture() override { DeleteScreen(); }
     void Boot(const Entries& entries)
     {
         ASSERT_TRUE(folder.WritePackage(entries));
