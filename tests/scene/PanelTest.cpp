@@ -198,6 +198,55 @@ TEST_F(PanelFixture, SpritePanelQueuesAtItsPlaceInViewCoordinatesPlusTheBorder)
     delete item;
 }
 
+TEST_F(PanelFixture, AnimationTimerAndActiveFlagDriveTheUpdate)
+{
+    SRecord r;
+    r.flags = CPanelItem::kHasSprite;
+    r.attribute = 2;
+    // Frame set 0 with a table of one command: frames 1..3, no delay, two passes.
+    r.sprite = {0, 0, 0, 0, 1, 0, 0, 0, 0x03, 0x01, 0x00, 0x02};
+    CPanelItem* item = Make(RecordBytes(r));
+    ASSERT_NE(item->Sprite(), nullptr);
+    EXPECT_EQ(item->Sprite()->blend, 2);
+    // Without animate the record's frame 0 stays.
+    item->Update();
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(CExplosionTestEngine::FrameOf(Entry(0)), 0);
+    // Animated: 1, 2, 3 twice, then the script wraps round to 1.
+    item->animate = 1;
+    item->takeAttribute = 0;
+    const int frames[7] = {1, 2, 3, 1, 2, 3, 1};
+    for (int i = 0; i < 7; ++i)
+    {
+        Clear();
+        item->Update();
+        ASSERT_EQ(Count(), 1);
+        EXPECT_EQ(CExplosionTestEngine::FrameOf(Entry(0)), frames[i]) << i;
+    }
+    // The started script's blend (0) replaces the attribute only when taken.
+    EXPECT_EQ(item->Sprite()->blend, 2);
+    item->takeAttribute = 1;
+    item->SetSprite(CByteCursor(r.sprite.data(), r.sprite.size()));
+    EXPECT_EQ(item->Sprite()->blend, 2);
+    item->Update();
+    EXPECT_EQ(item->Sprite()->blend, 0);
+
+    // Inactive: the item still runs while its timer counts down to 0.
+    item->animate = 0;
+    item->active = 0;
+    item->timer = 2;
+    std::string seen;
+    for (int i = 0; i < 3; ++i)
+    {
+        Clear();
+        item->Update();
+        seen += Count() ? 'S' : 'H';
+    }
+    EXPECT_EQ(seen, "SHH");
+    EXPECT_EQ(item->timer, 0);
+    delete item;
+}
+
 TEST_F(PanelFixture, LevelPanelQueuesInLevelCoordinatesWithoutTheBorder)
 {
     SRecord r;
