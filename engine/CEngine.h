@@ -93,6 +93,14 @@ public:
     // The sound manager's sample of sound effect `effect` (its index in the
     // game's list of effects); the engine alone registers them in that order.
     virtual i32 GetEffectSample(int effect) const { return effect; }
+    // The level a screen's Load makes for scene `number` (the game level of
+    // that number): it becomes the current level and the screen owns it.
+    // Null when the engine makes no levels or the heap is full.
+    virtual CLevelBase* CreateSceneLevel(int number)
+    {
+        (void)number;
+        return nullptr;
+    }
     // The values the menus and the key map read and set by id.
     virtual i32 GetValue(i32 id, i32 index)
     {

@@ -1,8 +1,7 @@
 // The menu screen. (Declared interface; built with the front end.)
 #pragma once
 
-class CApplication;
-
+#include "engine/app/CApplication.h"
 #include "scene/CScreen.h"
 
 class CLevelBase;
@@ -10,7 +9,7 @@ class CLevelBase;
 class CMenuScreen : public CScreen
 {
 public:
-    explicit CMenuScreen(CApplication* engine) : m_engine(engine) {}
+    explicit CMenuScreen(CApplication* engine) : CScreen(engine), m_engine(engine) {}
     CLevelBase* FindLevel(int id) override
     {
         (void)id;

@@ -1,8 +1,7 @@
 // The game-play screen. (Declared interface; built with the game world.)
 #pragma once
 
-class CApplication;
-
+#include "engine/app/CApplication.h"
 #include "scene/CScreen.h"
 
 class CStarField;
@@ -21,7 +20,7 @@ class CGameScreen : public CScreen
 public:
     static constexpr int kMaxAreas = 16;
 
-    explicit CGameScreen(CApplication* engine) : m_engine(engine) {}
+    explicit CGameScreen(CApplication* engine) : CScreen(engine), m_engine(engine) {}
     void SpawnLightning() {}
 
     CStarField* starField = nullptr;

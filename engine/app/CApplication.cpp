@@ -160,6 +160,14 @@ CGameLevel* CApplication::CreateGameLevel(int)
     return nullptr;
 }
 
+// The game level's type is not known at this layer, so its level-base part
+// is taken from the current-level field: every level makes itself current
+// as it is constructed.
+CLevelBase* CApplication::CreateSceneLevel(int number)
+{
+    return CreateGameLevel(number) ? level : nullptr;
+}
+
 CScreen* CApplication::CreateMenuScreen()
 {
     return nullptr;

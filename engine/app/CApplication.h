@@ -33,6 +33,8 @@ public:
     virtual CGameLevel* CreateGameLevel(int arg);
     virtual CScreen* CreateMenuScreen();
     virtual CScreen* CreateGameScreen();
+    // The screens' level factory: CreateGameLevel's level.
+    CLevelBase* CreateSceneLevel(int number) override;
     i32 GetValue(i32 id, i32 index) override;
     void SetValue(i32 id, i32 value, i32 index) override;
     virtual void ApplySettings();

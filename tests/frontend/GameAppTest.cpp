@@ -342,6 +342,20 @@ TEST(GameApp, TextTagPCDrawsThePercentage)
     delete font;
 }
 
+// The screens' level factory gives the game level of the number, current.
+TEST(GameApp, SceneLevelIsTheGameLevel)
+{
+    CBareGame game;
+    new CHeap(&game);
+    CLevelBase* made = game.CreateSceneLevel(4);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(game.level, made);
+    EXPECT_NE(dynamic_cast<CGameLevel*>(made), nullptr);
+    EXPECT_EQ(made->GetArg(), 4);
+    delete made;
+    EXPECT_EQ(game.level, nullptr);
+}
+
 TEST(GameApp, Grades)
 {
     const int counts[] = {25, 21, 20, 18, 17, 16, 15, 13, 12, 11, 10, 0, -4};

@@ -43,7 +43,7 @@ class CPageScreen : public CMenuScreen
 {
 public:
     CPageScreen(CTickGame* game, std::vector<int>* pages);
-    void Load(int number, const char* npsPrefix, const char* nppPrefix) override;
+    bool Load(int number, const char* npsPrefix, const char* nppPrefix) override;
 
 private:
     CTickGame* m_game;
@@ -86,12 +86,13 @@ CPageScreen::CPageScreen(CTickGame* game, std::vector<int>* pages)
 {
 }
 
-void CPageScreen::Load(int number, const char* npsPrefix, const char* nppPrefix)
+bool CPageScreen::Load(int number, const char* npsPrefix, const char* nppPrefix)
 {
     EXPECT_STREQ(npsPrefix, "menu");
     EXPECT_STREQ(nppPrefix, "menu");
     m_pages->push_back(number);
     m_game->level = &m_level;
+    return true;
 }
 
 struct GameTick : ::testing::Test

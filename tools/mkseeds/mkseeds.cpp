@@ -1,7 +1,8 @@
 // Writes the seed inputs of the fuzz targets for the loading picture, the
-// settings file, record files by name, sprite records and the profile file:
-// DIR/picture/, DIR/settingsfile/, DIR/recordbyname/, DIR/spriterecord/ and
-// DIR/profile/ (tests/fuzz/corpus/ in the source tree); and one long input
+// settings file, record files by name, sprite records, the profile file and
+// a screen's scene files: DIR/picture/, DIR/settingsfile/, DIR/recordbyname/,
+// DIR/spriterecord/, DIR/profile/ and DIR/scene/ (tests/fuzz/corpus/ in the
+// source tree); and one long input
 // each for the targets that are slow to run (DIR/HeapOps/, DIR/imp/,
 // DIR/lzarith/), so their fuzzing starts at full length. Every file is made
 // by our writers; each input's leading option bytes are laid out as its fuzz
@@ -18,7 +19,9 @@
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
+#include "tools/writers/SceneWriters.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -256,6 +259,50 @@ Bytes LongHeapChurn()
     return ops;
 }
 
+// Options: bit 0 12-bit colour, bits 1-2 header extension, bits 3-4 palette
+// extension, bit 5 4 weapon bytes; then six parts of u32 length and bytes:
+// npp, nps, pals, brk, brk.pals, the level file.
+Bytes SceneInput(u8 options, const SSceneDesc& scene, const Bytes& level)
+{
+    const auto files = SceneFiles(scene, "t", "t");
+    // SceneFiles gives npp, nps, pals, brk, brk.pals in that order.
+    CByteWriter out;
+    out.U8(options);
+    for (const auto& file : files)
+        out.U32(static_cast<u32>(file.second.size())).Bytes(file.second);
+    out.U32(static_cast<u32>(level.size())).Bytes(level);
+    return out.Take();
+}
+
+void SceneSeeds(const fs::path& dir)
+{
+    TilePixels tile{};
+    for (size_t i = 0; i < tile.size(); ++i)
+        tile[i] = static_cast<u8>(i % 16);
+    std::array<u16, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = static_cast<u16>(i * 0x1084);
+    SSceneDesc plain;
+    plain.tiles = TileSetFiles({tile, tile}, {0, 0x81}, {colours});
+    for (u32 i = 0; i < 256; ++i)
+        plain.palette[i] = static_cast<u16>(i * 0x0841);
+    plain.sceneValue = 0x12345678;
+    plain.npsHead = 7;
+    Put(dir, "plain", SceneInput(0, plain, {1, 2, 3}));
+
+    SSceneDesc extended = plain;
+    extended.headerExtension = {9, 9, 9};
+    extended.paletteExtension = {8, 8};
+    extended.weapons = {1, 2, 3, 4};
+    extended.levelSet = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Put(dir, "extended-12bit", SceneInput(1 | (3 << 1) | (2 << 3) | 32, extended, {5}));
+
+    SSceneDesc noTiles = plain;
+    noTiles.tiles = TileSetFiles({}, {}, {colours});
+    Put(dir, "no-tiles", SceneInput(0, noTiles, {1}));  // empty attribute file: absent
+    Put(dir, "no-level", SceneInput(0, plain, {}));
+}
+
 void LongSeeds(const fs::path& dir)
 {
     const Bytes text = LongText();
@@ -294,6 +341,7 @@ int main(int argc, char** argv)
     RecordSeeds(dir / "recordbyname");
     SpriteSeeds(dir / "spriterecord");
     ProfileSeeds(dir / "profile", scratch);
+    SceneSeeds(dir / "scene");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)

@@ -38,6 +38,14 @@ TEST(Application, ConstructorPublishesTheEngine)
     EXPECT_EQ(app.GetPlayerIndex(), 0);
 }
 
+// The engine alone makes no levels: a screen's Load then has none.
+TEST(Application, SceneLevelWithoutAGameIsNone)
+{
+    CApplication app;
+    EXPECT_EQ(app.CreateSceneLevel(3), nullptr);
+    EXPECT_EQ(app.level, nullptr);
+}
+
 TEST(Application, DestructorClearsTheGlobalEngine)
 {
     {
