@@ -21,6 +21,8 @@ namespace
 // need not be stored in index order) or the file's end.
 CByteCursor BoundedRecord(const CRecordFile* file, u32 i)
 {
+    if (i >= file->Count())
+        return CByteCursor();
     const u8* start = file->RecordPtr(i);
     const u8* end = file->Data() + file->TotalSize();
     for (u32 k = 0; k < file->Count(); ++k)
@@ -30,6 +32,49 @@ CByteCursor BoundedRecord(const CRecordFile* file, u32 i)
             end = other;
     }
     return CByteCursor(start, end);
+}
+
+// Panel record i of a screen, bounded the same way; the screen hands out
+// records up to its file's end and gives none past its count.
+CByteCursor BoundedRecord(const CScreen* screen, u32 i)
+{
+    const CByteCursor record = screen->GetPanelRecord(i);
+    if (!record.pos)
+        return record;
+    const u8* end = record.end;
+    for (u32 k = 0;; ++k)
+    {
+        const CByteCursor other = screen->GetPanelRecord(k);
+        if (!other.pos)
+            break;
+        if (other.pos > record.pos && other.pos < end)
+            end = other.pos;
+    }
+    return CByteCursor(record.pos, end);
+}
+
+// The first record whose u32 id is id; records walks the indices.
+template <typename Records> CByteCursor FindById(const Records* records, i32 id)
+{
+    if (!records || id < 0)
+        return CByteCursor();
+    for (u32 i = 0;; ++i)
+    {
+        const CByteCursor record = BoundedRecord(records, i);
+        if (!record.pos)
+            return CByteCursor();
+        CByteCursor c = record;
+        const u32 recordId = ReadU32(c);
+        if (!c.overrun && recordId == static_cast<u32>(id))
+            return record;
+    }
+}
+
+// A record from byte 28 on; none when the record is shorter.
+CByteCursor Tail(const CByteCursor& record)
+{
+    return record.pos && record.Has(CPanelItem::kTailOffset) ? record.At(CPanelItem::kTailOffset)
+                                                             : CByteCursor();
 }
 
 i32 GaugeReciprocal(i32 maximum)
@@ -43,26 +88,25 @@ i32 GaugeReciprocal(i32 maximum)
 
 CByteCursor CPanelItem::FindRecord(const CRecordFile* panels, i32 id)
 {
-    if (!panels || id < 0)
-        return CByteCursor();
-    for (u32 i = 0; i < panels->Count(); ++i)
-    {
-        CByteCursor c = BoundedRecord(panels, i);
-        const u32 recordId = ReadU32(c);
-        if (!c.overrun && recordId == static_cast<u32>(id))
-            return BoundedRecord(panels, i);
-    }
-    return CByteCursor();
+    return FindById(panels, id);
+}
+
+CByteCursor CPanelItem::FindRecord(const CScreen* screen, i32 id)
+{
+    return FindById(screen, id);
 }
 
 CByteCursor CPanelItem::GetPanelRecordTail(const CRecordFile* panels, u32 i)
 {
     if (!panels || i == CRecordFile::kNone || i == CRecordFile::kNone16 || i >= panels->Count())
         return CByteCursor();
-    const CByteCursor record = BoundedRecord(panels, i);
-    if (!record.Has(kTailOffset))
-        return CByteCursor();
-    return record.At(kTailOffset);
+    return Tail(BoundedRecord(panels, i));
+}
+
+CByteCursor CPanelItem::GetPanelRecordTail(u32 i, const CEngine* engine)
+{
+    const CScreen* screen = engine ? engine->screen : nullptr;
+    return screen ? Tail(BoundedRecord(screen, i)) : CByteCursor();
 }
 
 CPanelItem::CPanelItem(CEngine* engine, CByteCursor record, const CLocStrings* strings)
@@ -72,6 +116,11 @@ CPanelItem::CPanelItem(CEngine* engine, CByteCursor record, const CLocStrings* s
         m_strings = engine->screen->GetStrings();
     if (record.pos && record.Has(kHeadSize))
         Read(record);
+}
+
+CPanelItem::CPanelItem(CEngine* engine, i32 id)
+    : CPanelItem(engine, FindRecord(engine ? engine->screen : nullptr, id))
+{
 }
 
 CPanelItem::CPanelItem(CEngine* engine, const CRecordFile* panels, i32 id, const CLocStrings* strings)

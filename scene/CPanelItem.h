@@ -20,6 +20,7 @@
 #include "engine/CHeap.h"
 
 class CRecordFile;
+class CScreen;
 class CLocStrings;
 class CSprite;
 class CTextBox;
@@ -49,10 +50,14 @@ public:
     // The bounded record of the first panel whose id is id, in file order;
     // an empty cursor (pos null) for a negative id, no file or no such panel.
     static CByteCursor FindRecord(const CRecordFile* panels, i32 id);
+    // The same over the panel file a screen loaded.
+    static CByteCursor FindRecord(const CScreen* screen, i32 id);
     // Record index (not id) i from byte 28 on, bounded by the record; an
     // empty cursor for the "none" ids, an index past the count, no file or a
     // record shorter than 28 bytes.
     static CByteCursor GetPanelRecordTail(const CRecordFile* panels, u32 i);
+    // The same over the panel file of the engine's current screen.
+    static CByteCursor GetPanelRecordTail(u32 i, const CEngine* engine);
 
     // An item from a bounded record. An empty cursor, or one shorter than the
     // head, gives an empty item (no sprite, text or path). Fonts and
@@ -60,6 +65,8 @@ public:
     // strings (the screen's when null); an index they do not know leaves the
     // item without the text box or the path.
     CPanelItem(CEngine* engine, CByteCursor record, const CLocStrings* strings = nullptr);
+    // The item of panel id of the engine's current screen (see FindRecord).
+    CPanelItem(CEngine* engine, i32 id);
     // The item of panel id of a panel file (see FindRecord).
     CPanelItem(CEngine* engine, const CRecordFile* panels, i32 id, const CLocStrings* strings = nullptr);
     virtual ~CPanelItem();

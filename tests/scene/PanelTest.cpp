@@ -16,14 +16,18 @@
 #include "engine/ByteStream.h"
 #include "engine/CLocStrings.h"
 #include "engine/CRecordFile.h"
+#include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "graphics/CSprite.h"
+#include "scene/CLevelBase.h"
 #include "scene/CScreen.h"
 #include "scene/CTextBox.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
 #include "tests/scene/ExplosionTestEngine.h"
+#include "tests/support/TempDataFolder.h"
+#include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/PanelWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/StringTableWriter.h"
@@ -459,7 +463,7 @@ TEST_F(PanelFixture, RecordsAreFoundByIdTheFirstInFileOrder)
     EXPECT_EQ(CPanelItem::FindRecord(&panels, 5).Remaining(), 32u);
     for (const i32 id : {7, -1, 0})
         EXPECT_EQ(CPanelItem::FindRecord(&panels, id).pos, nullptr) << id;
-    EXPECT_EQ(CPanelItem::FindRecord(nullptr, 5).pos, nullptr);
+    EXPECT_EQ(CPanelItem::FindRecord(static_cast<const CRecordFile*>(nullptr), 5).pos, nullptr);
 
     // The tail of record index 2 starts at its attribute byte.
     CByteCursor tail = CPanelItem::GetPanelRecordTail(&panels, 2);
@@ -575,6 +579,84 @@ TEST_F(PanelFixture, DrawDirectBlitsAtTheItemsPlace)
     EXPECT_EQ(frame[64 * 304 + 111], 0);
     engine.frameBuffer = nullptr;
     delete item;
+}
+
+// An application whose screens get a plain level.
+struct CPanelApp : CApplication
+{
+    CLevelBase* CreateSceneLevel(int number) override { return new (this) CLevelBase(this, number); }
+};
+
+TEST(PanelScreen, ItemsComeFromTheLoadedScreensPanels)
+{
+    SRecord first;
+    first.id = 3;
+    first.flags = CPanelItem::kHasSprite | CPanelItem::kHasText | CPanelItem::kMoves;
+    first.x = 50;
+    first.y = 60;
+    first.font = 0;
+    first.path = 0;
+    first.attribute = 0x77;
+    first.sprite = {0, 0, 0x40, 1};  // frame set 0 of bank 1
+    SRecord second = first;
+    second.x = 51;  // the same id, later: never found
+    SFrameSetDesc set;
+    set.width = set.height = 4;
+    set.frames.assign(3, Bytes(16, 1));
+    STrajDesc line;
+    line.curves.push_back(TrajCurve({0, 0}, {0, 0}, {8, 8}, {8, 8}, 2));
+    Bytes nps(24, 0);
+    StoreU32(&nps[4], 20);  // the level-set block: the length word and eight u16
+    CTempDataFolder folder;
+    ASSERT_TRUE(folder.WritePackage({
+        {"a001.dat", SpriteBankFile({set})},
+        {"a002.dat", SpriteBankFile({set})},
+        {"tdemo.npp", Bytes(548, 0)},
+        {"tware.nps", nps},
+        {"panels.dat", CRecordFileWriter::Build(0, {RecordBytes(first), RecordBytes(second)})},
+        {"trajectories.dat", TrajectoryFile({line})},
+        {"fonts.dat", CRecordFileWriter::Build(0, {FontBytes()})},
+        {"tdemo.pals.dat", {0, 0}},
+        {"tdemo.brk.dat", {0, 0, 0, 0}},
+        {"tdemo.brk.pals.dat", {1}},
+        {"tdemo.lvl003.dat", {9}},
+    }));
+    CPanelApp app;
+    app.Init();
+    ASSERT_EQ(app.quitCode, kQuitNone);
+    auto* screen = new (&app) CScreen(&app);
+    app.screen = screen;
+    ASSERT_TRUE(screen->Load(3, "tware", "tdemo"));
+
+    CPanelItem* item = new (&app) CPanelItem(&app, 3);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->x, 50);
+    ASSERT_NE(item->Sprite(), nullptr);
+    EXPECT_EQ(item->Sprite()->FrameCount(), 3);
+    EXPECT_EQ(item->Sprite()->blend, 0x77);
+    EXPECT_NE(item->TextBox(), nullptr);
+    ASSERT_NE(item->Trajectory(), nullptr);
+    EXPECT_EQ(item->PathOffsetX(), 42);
+    EXPECT_EQ(item->PathOffsetY(), 52);
+    // The first record ends where the second begins.
+    EXPECT_EQ(CPanelItem::FindRecord(screen, 3).Remaining(), 36u);
+    const CByteCursor tail = CPanelItem::GetPanelRecordTail(1, &app);
+    ASSERT_NE(tail.pos, nullptr);
+    EXPECT_EQ(tail.Remaining(), 8u);
+    EXPECT_EQ(tail.pos[0], 0x77);
+    delete item;
+
+    for (const i32 id : {4, -1})
+    {
+        CPanelItem none(&app, id);
+        EXPECT_EQ(none.Sprite(), nullptr) << id;
+        EXPECT_EQ(none.TextBox(), nullptr) << id;
+    }
+    for (const u32 i : {2u, 0xBADAu, 0xFFFFu})
+        EXPECT_EQ(CPanelItem::GetPanelRecordTail(i, &app).pos, nullptr) << i;
+    delete screen;
+    app.screen = nullptr;
+    EXPECT_EQ(CPanelItem::FindRecord(app.screen, 3).pos, nullptr);
 }
 
 TEST(PanelWriter, DemoPanelsLoadAsWritten)
