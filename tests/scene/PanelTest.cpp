@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ struct PanelFixture : ::testing::Test
     CTrajectorySet paths{&engine};
     CPanelScreen screen;
     CLocStrings* strings = nullptr;
+    std::deque<Bytes> records;
 
     PanelFixture()
     {
@@ -136,9 +138,12 @@ struct PanelFixture : ::testing::Test
         engine.screen = nullptr;
     }
 
+    // The record stays for the fixture's life, as file data outlives its items.
     CPanelItem* Make(const Bytes& record)
     {
-        return new (&engine) CPanelItem(&engine, CByteCursor(record.data(), record.size()), strings);
+        records.push_back(record);
+        const Bytes& kept = records.back();
+        return new (&engine) CPanelItem(&engine, CByteCursor(kept.data(), kept.size()), strings);
     }
     void Clear() { engine.drawQueue->ClearLayers(0x1FF); }
     int Count(int layer = 7) const { return engine.drawQueue->Count(layer); }
