@@ -10,6 +10,7 @@
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/PakWriter.h"
+#include "tools/writers/PanelWriter.h"
 #include "tools/writers/PicWriter.h"
 
 namespace
@@ -31,6 +32,7 @@ std::vector<Entry> DemoEntries(std::string* error)
     const SFontDesc large = ScaledFont(small, 2);
     entries.emplace_back("fonts.dat", FontFile({small, large}));
     entries.emplace_back("menu_fonts.dat", FontFile({large, small}));
+    entries.emplace_back("panels.dat", PanelFile(DemoPanels()));
     std::vector<Entry> texts = MakeDemoStrings(error);
     if (texts.empty())
         return {};
