@@ -1,0 +1,204 @@
+// The generic actors in a level's object list: the depth decoration's one-shot
+// animation and height shift, the path follower's waypoints and steering, the
+// text actor's record and data text, and the two-choice pop-up driven through
+// the key state. Checked through the queued draw entries and the lists.
+//
+// Sprite bank 0 holds frame set 0: 8 x 8 pixels in four frames, frame k
+// filled with k + 1, so a queued entry tells the frame it shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ByteStream.h"
+#include "engine/CHeap.h"
+#include "engine/CKeyState.h"
+#include "engine/CLocStrings.h"
+#include "engine/CRecordFile.h"
+#include "engine/app/CApplication.h"
+#include "graphics/CDrawQueue.h"
+#include "graphics/CSprite.h"
+#include "scene/CDepthDecoration.h"
+#include "scene/CLevelBase.h"
+#include "scene/CObjectList.h"
+#include "scene/CScreen.h"
+#include "scene/CTrajectory.h"
+#include "scene/CTrajectorySet.h"
+#include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/RecordFileWriter.h"
+#include "tools/writers/StringTableWriter.h"
+#include "tools/writers/TrajectoryWriter.h"
+
+namespace
+{
+constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
+{
+    return passes << 24 | ticks << 16 | first << 8 | last;
+}
+constexpr u32 kEnd = 0xC0000000u;
+// Frame 2 shown for ever (63 passes of one tick, then again).
+const std::vector<u32> kHoldFrame2 = {Range(63, 0, 2, 2)};
+
+void Put16(std::vector<u8>* out, u16 v)
+{
+    out->push_back(static_cast<u8>(v));
+    out->push_back(static_cast<u8>(v >> 8));
+}
+
+// A screen with the test's fonts and trajectories.
+struct CGenericScreen : CScreen
+{
+    CTrajectory* CreateTrajectory(u32 id, i32 x, i32 y) override
+    {
+        return paths ? paths->CreateTrajectory(id, x, y) : nullptr;
+    }
+    CTrajectorySet* paths = nullptr;
+};
+
+// An application with a heap, a draw queue, sprite bank 0, a screen and a
+// current level; the pop-up's keys reach it through the key state.
+struct CGenericEngine : CApplication
+{
+    CGenericEngine()
+    {
+        new CHeap(this);
+        drawQueue = new (this) CDrawQueue(this);
+        bufferWidth = 304;
+        bufferHeight = 336;
+        SFrameSetDesc set;
+        set.width = set.height = 8;
+        for (u8 k = 0; k < 4; ++k)
+            set.frames.push_back(std::vector<u8>(64, static_cast<u8>(k + 1)));
+        bank = SpriteBankFile({set});
+        auto* file = new (this) CPlainRecordFile(this, 0);
+        file->LoadFromMemory(bank.data(), bank.size(), false);
+        spriteBanks[0] = file;
+        genericScreen = new (this) CGenericScreen;
+        genericScreen->viewX = genericScreen->viewY = 0;
+        screen = genericScreen;
+        current = new (this) CLevelBase(this, 0);
+        keyState = new CKeyState(this);
+    }
+    ~CGenericEngine() override
+    {
+        delete current;
+        delete screen;
+        screen = nullptr;
+    }
+    CObjectList* List() const { return current->GetObjectList(); }
+    // One frame as the tick runs it: the queue emptied, the level's objects
+    // run (the active ones only without a pop-up), then the keys.
+    void Frame()
+    {
+        drawQueue->ClearLayers(0x1FF);
+        if (!popup)
+            List()->Update();
+        List()->UpdateOverlays();
+        keyState->Update();
+    }
+    int Count(int layer) const { return drawQueue->Count(layer); }
+    const DrawQueueEntry& Entry(int layer, int i = 0) const { return drawQueue->Entries(layer)[i]; }
+    static int FrameOf(const DrawQueueEntry& e)
+    {
+        return static_cast<const CSprite*>(e.image)->pixels[0] - 1;
+    }
+
+    std::vector<u8> bank;
+    CGenericScreen* genericScreen;
+    CLevelBase* current;
+};
+
+struct GenericActors : testing::Test
+{
+    CGenericEngine engine;
+    std::vector<std::vector<u8>> kept;  // records the actors read in place
+
+    CByteCursor Keep(std::vector<u8> bytes)
+    {
+        kept.push_back(std::move(bytes));
+        return CByteCursor(kept.back().data(), kept.back().size());
+    }
+    int ActiveCount() const
+    {
+        int n = 0;
+        for (CGameObject* o = engine.List()->Head(); o; o = o->Next())
+            ++n;
+        return n;
+    }
+};
+
+// ---- Depth decoration ----
+
+std::vector<u8> DecorationRecord(u8 layer, u16 x, u16 y)
+{
+    std::vector<u8> r = {88, layer};
+    Put16(&r, x);
+    Put16(&r, y);
+    return r;
+}
+
+std::vector<u8> DecorationTemplate(u16 z, const std::vector<u32>& script, u8 kept)
+{
+    std::vector<u8> t;
+    Put16(&t, z);
+    Put16(&t, 0xEEEE);  // not read
+    const std::vector<u8> sprite = SpriteRecordBytes(0, 0, 0, &script);
+    t.insert(t.end(), sprite.begin(), sprite.end());
+    t.push_back(kept);
+    return t;
+}
+
+TEST_F(GenericActors, DepthDecorationPlaysItsAnimationOnce)
+{
+    // Frames 0..2 one tick each, then the end: the sequencer shows 0 and 1 and
+    // reports the end on the tick that would show 2.
+    auto* deco = new (&engine) CDepthDecoration(&engine, Keep(DecorationRecord(3, 60, 200)),
+                                                Keep(DecorationTemplate(0, {Range(1, 0, 0, 2), kEnd}, 0x5A)));
+    ASSERT_NE(deco, nullptr);
+    EXPECT_EQ(engine.List()->Tail(), deco);
+    EXPECT_EQ(deco->GetType(), 88);
+    EXPECT_EQ(deco->Layer(), 3);
+    EXPECT_EQ(deco->X(), 60 * 256);
+    EXPECT_EQ(deco->Y(), 200 * 256);
+    EXPECT_EQ(deco->TemplateByte(), 0x5A);
+    for (int frame : {0, 1})
+    {
+        engine.Frame();
+        ASSERT_EQ(engine.Count(3), 1);
+        EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(3)), frame);
+        EXPECT_EQ(engine.Entry(3).x, 60);
+        EXPECT_EQ(engine.Entry(3).y, 200);
+    }
+    engine.Frame();
+    EXPECT_EQ(engine.Count(3), 0);
+    EXPECT_EQ(ActiveCount(), 0);  // ended and deleted at the frame's last deletion point
+}
+
+TEST_F(GenericActors, DepthDecorationIsShiftedTowardTheMiddleByItsHeight)
+{
+    // z = 16 px: k = 256 - 16 = 240, f = 65536 / 240 = 273. With the view at
+    // (0, 0) and the buffer's middle at (152, 168): x 60 gives
+    // ((60 - 152) * 273 >> 8) + 152 - 60 = -99 + 92 = -7; y 200 gives
+    // ((200 - 168) * 273 >> 8) + 168 - 200 = 34 - 32 = 2.
+    new (&engine) CDepthDecoration(&engine, Keep(DecorationRecord(2, 60, 200)),
+                                   Keep(DecorationTemplate(16, kHoldFrame2, 0)));
+    engine.Frame();
+    ASSERT_EQ(engine.Count(2), 1);
+    EXPECT_EQ(engine.Entry(2).x, 53);
+    EXPECT_EQ(engine.Entry(2).y, 202);
+    EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(2)), 2);
+}
+
+TEST_F(GenericActors, DepthDecorationTakesItsLayerFromTheAnimation)
+{
+    // A 0x86 command with variant 1 moves the decoration from layer 3 to 1.
+    auto* deco =
+        new (&engine) CDepthDecoration(&engine, Keep(DecorationRecord(3, 60, 200)),
+                                       Keep(DecorationTemplate(0, {0x86000001u, Range(63, 0, 1, 1)}, 0)));
+    engine.Frame();
+    EXPECT_EQ(deco->Layer(), 1);
+    EXPECT_EQ(engine.Count(3), 0);
+    ASSERT_EQ(engine.Count(1), 1);
+    EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(1)), 1);
+}
+}  // namespace
