@@ -21,6 +21,7 @@
 #include "scene/CDepthDecoration.h"
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
+#include "scene/CPathFollower.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
@@ -200,5 +201,164 @@ TEST_F(GenericActors, DepthDecorationTakesItsLayerFromTheAnimation)
     EXPECT_EQ(engine.Count(3), 0);
     ASSERT_EQ(engine.Count(1), 1);
     EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(1)), 1);
+}
+
+// ---- Path follower ----
+
+std::vector<u8> FollowerRecord(u8 layer, i16 x, i16 y)
+{
+    std::vector<u8> r = {9, layer};
+    Put16(&r, static_cast<u16>(x));
+    Put16(&r, static_cast<u16>(y));
+    return r;
+}
+
+std::vector<u8> FollowerTemplate(i16 z, u16 path, i16 speed, u16 flags,
+                                 const std::vector<u32>& script = kHoldFrame2)
+{
+    std::vector<u8> t;
+    Put16(&t, static_cast<u16>(z));
+    Put16(&t, 0xEEEE);  // not read
+    const std::vector<u8> sprite = SpriteRecordBytes(0, 0, 0, &script);
+    t.insert(t.end(), sprite.begin(), sprite.end());
+    Put16(&t, path);
+    Put16(&t, static_cast<u16>(speed));
+    Put16(&t, flags);
+    return t;
+}
+
+struct PathFollowers : GenericActors
+{
+    std::vector<u8> pathFile;
+    CTrajectorySet paths{&engine};
+
+    // Path 0: straight up from (100, 100) to (100, 40); the second waypoint
+    // has flag bit 0, so the start set-up aims at it. Restart index 0.
+    PathFollowers()
+    {
+        STrajDesc up;
+        up.restart = 0;
+        up.curves.push_back(TrajCurve({100, 100}, {100, 80}, {100, 60}, {100, 40, 1}, 30));
+        pathFile = TrajectoryFile({up});
+        paths.LoadFromMemory(pathFile.data(), pathFile.size(), true);
+        engine.genericScreen->paths = &paths;
+    }
+    CPathFollower* Make(u16 path, u16 flags)
+    {
+        return new (&engine) CPathFollower(&engine, Keep(FollowerRecord(4, 100, 100)),
+                                           Keep(FollowerTemplate(0, path, 512, flags)));
+    }
+};
+
+TEST_F(PathFollowers, FliesStraightToTheWaypointThenTurnsBack)
+{
+    CPathFollower* f = Make(0, 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(engine.List()->Tail(), f);
+    EXPECT_EQ(f->GetType(), 9);
+    EXPECT_EQ(f->TargetIndex(), 1);
+    EXPECT_EQ(f->TargetX(), 100);
+    EXPECT_EQ(f->TargetY(), 40);
+    // Heading 0 points up (sine step 192: sin -256, cos 0), straight at the
+    // target: every cross product is 0, so the set-up and the rate leave it.
+    EXPECT_EQ(f->Heading(), 0);
+    EXPECT_EQ(f->Body().x, 100 * 256);
+    EXPECT_EQ(f->Body().y, 100 * 256);
+    // 2 pixels a frame up (512 * -256 >> 8 = -512); the check for the
+    // waypoint comes before the move, so frames 1..28 fly and frame 29
+    // starts at y = 44, within 5 pixels of 40.
+    for (int k = 1; k <= 28; ++k)
+    {
+        engine.Frame();
+        ASSERT_EQ(f->Body().y, 100 * 256 - 512 * k) << k;
+        EXPECT_EQ(f->Body().x, 100 * 256);
+        EXPECT_EQ(f->Heading(), 0);
+        EXPECT_EQ(f->TurnRate().rate, 0);
+        ASSERT_EQ(engine.Count(4), 1);
+        EXPECT_EQ(engine.Entry(4).x, 100);
+        EXPECT_EQ(engine.Entry(4).y, 100 - 2 * k);
+        EXPECT_EQ(engine.Entry(4).angle, 0);
+        EXPECT_EQ(engine.Entry(4).scale, 256);
+        EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(4)), 2);
+    }
+    // Frame 29: past the last waypoint, on at the restart index 0, (100, 100),
+    // straight behind: the cross product 0 becomes 1, the rate starts at
+    // -51 (start 0, acceleration 51) and the heading turns to -51, sine step
+    // 191 (sin -255, cos -6): vx = -6 * 512 >> 8 = -12, vy = -255 * 512 >> 8 = -510.
+    engine.Frame();
+    EXPECT_EQ(f->TargetIndex(), 0);
+    EXPECT_EQ(f->TargetX(), 100);
+    EXPECT_EQ(f->TargetY(), 100);
+    EXPECT_EQ(f->TurnRate().rate, -51);
+    EXPECT_EQ(f->Heading(), -51);
+    EXPECT_EQ(f->Body().x, 25600 - 12);
+    EXPECT_EQ(f->Body().y, 44 * 256 - 510);
+    ASSERT_EQ(engine.Count(4), 1);
+    EXPECT_EQ(engine.Entry(4).x, 99);
+    EXPECT_EQ(engine.Entry(4).y, 42);
+    EXPECT_EQ(engine.Entry(4).angle, 255);
+    // Frame 30: cross = (100 - 99) * -255 - (100 - 42) * -6 = 93, so the turn
+    // goes on the same way, 51 faster.
+    engine.Frame();
+    EXPECT_EQ(f->TurnRate().rate, -102);
+    EXPECT_EQ(f->Heading(), -153);
+    EXPECT_EQ(f->Body().x, 25588 - 12);
+    EXPECT_EQ(f->Body().y, 10754 - 510);
+    EXPECT_EQ(f->FrameCount(), 30u);
+}
+
+TEST_F(PathFollowers, RestartFlagJumpsBackOntoTheFirstWaypoint)
+{
+    CPathFollower* f = Make(0, CPathFollower::kRestartAtStart);
+    for (int k = 1; k <= 28; ++k)
+        engine.Frame();
+    // Frame 29: the start set-up again (on (100, 100), heading 0, aiming at
+    // waypoint 1); the cross product there is 0, made 1 after the waypoint,
+    // so the follower's own rate (kept) turns it to -51 before the move.
+    engine.Frame();
+    EXPECT_EQ(f->TargetIndex(), 1);
+    EXPECT_EQ(f->TargetY(), 40);
+    EXPECT_EQ(f->Heading(), -51);
+    EXPECT_EQ(f->Body().x, 25600 - 12);
+    EXPECT_EQ(f->Body().y, 25600 - 510);
+}
+
+TEST_F(PathFollowers, WithoutATrajectoryTheFollowerStaysWhereItsRecordPutIt)
+{
+    // 0xBADA names none; id 5 is past the file's paths.
+    for (u16 id : {CPathFollower::kNoTrajectory, u16{5}})
+    {
+        CPathFollower* f = Make(id, 0);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Path(), nullptr);
+        engine.Frame();
+        engine.Frame();
+        EXPECT_EQ(f->Body().x, 100 * 256);
+        EXPECT_EQ(f->Body().y, 100 * 256);
+        ASSERT_EQ(engine.Count(4), 1);
+        EXPECT_EQ(engine.Entry(4).x, 100);
+        EXPECT_EQ(engine.Entry(4).y, 100);
+        engine.List()->DeferDelete(f);
+        engine.List()->DeleteDeferred();
+    }
+}
+
+TEST_F(PathFollowers, EndsWithItsAnimationAndHoldsItsDrawnAxes)
+{
+    // Frames 0..2 then the end: drawn twice, ended on the third frame. With
+    // flag 0x80 the drawn y stays at the record's while the body flies.
+    auto* f = new (&engine)
+        CPathFollower(&engine, Keep(FollowerRecord(4, 100, 100)),
+                      Keep(FollowerTemplate(0, 0, 512, CPathFollower::kHoldY, {Range(1, 0, 0, 2), kEnd})));
+    engine.Frame();
+    ASSERT_EQ(engine.Count(4), 1);
+    EXPECT_EQ(engine.Entry(4).y, 100);
+    EXPECT_EQ(f->Body().y, 100 * 256 - 512);
+    EXPECT_EQ(f->DrawnY(), 100 * 256);
+    engine.Frame();
+    EXPECT_EQ(engine.Count(4), 1);
+    engine.Frame();
+    EXPECT_EQ(engine.Count(4), 0);
+    EXPECT_EQ(ActiveCount(), 0);
 }
 }  // namespace
