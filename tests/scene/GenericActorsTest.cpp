@@ -23,6 +23,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CPathFollower.h"
 #include "scene/CScreen.h"
+#include "scene/CTextActor.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -360,5 +361,144 @@ TEST_F(PathFollowers, EndsWithItsAnimationAndHoldsItsDrawnAxes)
     engine.Frame();
     EXPECT_EQ(engine.Count(4), 0);
     EXPECT_EQ(ActiveCount(), 0);
+}
+
+// ---- Text actor ----
+
+// A font of 224 glyphs, glyph g g % 7 + 1 pixels wide and 3 high, spacing 1.
+std::vector<u8> FontBytes()
+{
+    const u32 count = 224;
+    std::vector<u8> out(528 + 5 * count, 0);
+    StoreU16(&out[4], count);
+    out[6] = 3;
+    out[7] = 1;
+    for (u32 g = 0; g < count; ++g)
+    {
+        const u8 w = static_cast<u8>(g % 7 + 1);
+        StoreU32(&out[528 + 4 * g], static_cast<u32>(out.size()));
+        out[528 + 4 * count + g] = w;
+        out.insert(out.end(), static_cast<size_t>(w) * 3, static_cast<u8>(g % 200 + 1));
+    }
+    return out;
+}
+
+// The fonts and strings the text actor and the pop-up read: string 0 has
+// format characters in it, string 1 is 300 letters long; strings 2..4 are
+// the pop-up's title and choices.
+struct TextActors : GenericActors
+{
+    std::vector<u8> table, templates, fontFile;
+    CFontSet fonts{&engine};
+    CLocStrings* strings = nullptr;
+
+    TextActors()
+    {
+        SStringTableDesc desc;
+        desc.languages = {{"English", 1252}};
+        desc.strings = {{"100% %s %n done"}, {std::string(300, 'A')}, {"Leave?"}, {"Yes"}, {"No"}};
+        std::string error;
+        EXPECT_TRUE(StringTableFile(desc, &table, &error)) << error;
+        STextTemplateDesc title;
+        title.id = 10004;
+        title.stringIndex = 2;
+        title.x = 152;
+        title.y = 100;
+        STextTemplateDesc leave = title;
+        leave.id = 10002;
+        leave.stringIndex = 3;
+        leave.x = 100;
+        leave.y = 160;
+        STextTemplateDesc stay = leave;
+        stay.id = 10003;
+        stay.stringIndex = 4;
+        stay.x = 200;
+        templates = TextTemplateFile({title, leave, stay});
+        fontFile = CRecordFileWriter::Build(0, {FontBytes()});
+        fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
+        strings = new (&engine) CLocStrings(&engine);
+        strings->UseTables(table.data(), table.size(), table.data(), table.size());
+        strings->LoadTemplates(templates.data(), templates.size());
+        engine.genericScreen->fonts = &fonts;
+    }
+    ~TextActors() override
+    {
+        // The level's objects go first: they hold the fonts' palettes.
+        delete engine.current;
+        engine.current = nullptr;
+        delete strings;
+    }
+};
+
+std::vector<u8> TextRecord(u8 layer, i16 x, i16 y, u16 flags, u16 font, u16 blend, u16 colourOffset, u16 id)
+{
+    std::vector<u8> r = {54, layer};
+    Put16(&r, static_cast<u16>(x));
+    Put16(&r, static_cast<u16>(y));
+    Put16(&r, flags);
+    Put16(&r, font);
+    Put16(&r, 0xEEEE);  // not read
+    Put16(&r, static_cast<u16>(0xAB00 | blend));
+    Put16(&r, static_cast<u16>(0xCD00 | colourOffset));
+    Put16(&r, id);
+    return r;
+}
+
+TEST_F(TextActors, DataTextIsShownAsItIs)
+{
+    auto* actor = new (&engine) CTextActor(&engine);
+    ASSERT_NE(actor, nullptr);
+    engine.List()->AddTail(actor);
+    actor->Load(Keep(TextRecord(5, 120, 50, CTextBox::kLeftEdge | 4, 0, 1, 16, 0)), strings);
+    EXPECT_EQ(actor->GetType(), 54);
+    // "%s" and "%n" in the string are text: nothing is read or written for them.
+    EXPECT_STREQ(actor->Text(), "100% %s %n done");
+    EXPECT_EQ(actor->StringId(), 0);
+    EXPECT_EQ(actor->layer, 5);
+    EXPECT_EQ(actor->blend, 1);
+    EXPECT_EQ(actor->colourOffset, 16);
+    EXPECT_EQ(actor->StoredX(), 120 * 256);
+    EXPECT_EQ(actor->StoredY(), 50 * 256);
+    EXPECT_EQ(actor->x, 120 * 256);
+    EXPECT_EQ(actor->screenCoords, 1);
+    // Left edge at x: the sprite's middle is half the bitmap to the right.
+    EXPECT_EQ(actor->spriteOffsetX, actor->Width() / 2 * 256);
+    engine.Frame();
+    ASSERT_EQ(engine.Count(5), 1);
+    EXPECT_EQ(engine.Entry(5).x, 120 + actor->Width() / 2 + 8);
+    EXPECT_EQ(engine.Entry(5).y, 50 + 8);
+    EXPECT_EQ(engine.Entry(5).flags & CDrawQueue::kScreenFlag, CDrawQueue::kScreenFlag);
+
+    // Moved away, Redraw puts it back and renders the same text again.
+    actor->x = actor->y = 0;
+    actor->SetHighlight(false);
+    EXPECT_EQ(actor->blend, 2);
+    actor->Redraw();
+    EXPECT_EQ(actor->x, 120 * 256);
+    EXPECT_EQ(actor->y, 50 * 256);
+    EXPECT_STREQ(actor->Text(), "100% %s %n done");
+    actor->SetHighlight(true);
+    EXPECT_EQ(actor->blend, 0);
+}
+
+TEST_F(TextActors, LongTextIsCutToTheBox)
+{
+    auto* actor = new (&engine) CTextActor(&engine);
+    engine.List()->AddTail(actor);
+    actor->Load(Keep(TextRecord(5, 10, 10, 0, 0, 0, 0, 1)), strings);
+    EXPECT_EQ(std::string(actor->Text()), std::string(255, 'A'));
+}
+
+TEST_F(TextActors, WithoutItsFontTheActorShowsNothing)
+{
+    auto* actor = new (&engine) CTextActor(&engine);
+    engine.List()->AddTail(actor);
+    actor->Load(Keep(TextRecord(5, 10, 10, 0, 3, 0, 0, 0)), strings);
+    EXPECT_EQ(actor->Font(), nullptr);
+    EXPECT_STREQ(actor->Text(), "");
+    EXPECT_EQ(actor->x, 10 * 256);
+    engine.Frame();
+    EXPECT_EQ(engine.Count(5), 0);
+    EXPECT_EQ(engine.List()->Head(), actor);
 }
 }  // namespace
