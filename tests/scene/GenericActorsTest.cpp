@@ -18,12 +18,14 @@
 #include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
+#include "scene/CChoiceDialog.h"
 #include "scene/CDepthDecoration.h"
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
 #include "scene/CPathFollower.h"
 #include "scene/CScreen.h"
 #include "scene/CTextActor.h"
+#include "scene/CTextItem.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -400,17 +402,17 @@ struct TextActors : GenericActors
         std::string error;
         EXPECT_TRUE(StringTableFile(desc, &table, &error)) << error;
         STextTemplateDesc title;
-        title.id = 10004;
+        title.id = CChoiceDialog::kTitleText;
         title.stringIndex = 2;
         title.x = 152;
         title.y = 100;
         STextTemplateDesc leave = title;
-        leave.id = 10002;
+        leave.id = CChoiceDialog::kLeaveText;
         leave.stringIndex = 3;
         leave.x = 100;
         leave.y = 160;
         STextTemplateDesc stay = leave;
-        stay.id = 10003;
+        stay.id = CChoiceDialog::kStayText;
         stay.stringIndex = 4;
         stay.x = 200;
         templates = TextTemplateFile({title, leave, stay});
@@ -500,5 +502,192 @@ TEST_F(TextActors, WithoutItsFontTheActorShowsNothing)
     engine.Frame();
     EXPECT_EQ(engine.Count(5), 0);
     EXPECT_EQ(engine.List()->Head(), actor);
+}
+
+// ---- Choice dialog ----
+
+// The pop-up opened as the tick opens it, its keys sent by the key state.
+struct ChoiceDialogs : TextActors
+{
+    CChoiceDialog* dialog = nullptr;
+
+    ChoiceDialogs()
+    {
+        dialog = new (&engine) CChoiceDialog(&engine, 7, strings);
+        engine.popup = dialog;
+    }
+    // A key change is sent by the second update after it.
+    void Press(int key)
+    {
+        engine.keyState->KeyDown(key);
+        engine.Frame();
+        engine.Frame();
+    }
+    void Release(int key)
+    {
+        engine.keyState->KeyUp(key);
+        engine.Frame();
+        engine.Frame();
+    }
+    std::vector<CGameObject*> Overlays() const
+    {
+        std::vector<CGameObject*> out;
+        for (CGameObject* o = engine.List()->OverlayHead(); o; o = o->Next())
+            out.push_back(o);
+        return out;
+    }
+    // After an answer: nothing is linked, and the next frame deletes the
+    // dialog and its texts (the sanitizers see any later use).
+    void ExpectClosed()
+    {
+        EXPECT_EQ(engine.popup, nullptr);
+        EXPECT_TRUE(Overlays().empty());
+        EXPECT_EQ(engine.List()->Head(), nullptr);
+        engine.Frame();
+        EXPECT_TRUE(Overlays().empty());
+        EXPECT_EQ(engine.Count(8), 0);
+    }
+};
+
+TEST_F(ChoiceDialogs, OpensOnTheOverlayListWithTheSecondChoiceSelected)
+{
+    EXPECT_EQ(dialog->GetType(), 48);
+    EXPECT_EQ(dialog->Argument(), 7);
+    EXPECT_EQ(dialog->Selection(), CChoiceDialog::kSelectStay);
+    ASSERT_NE(dialog->Title(), nullptr);
+    ASSERT_NE(dialog->Choice(0), nullptr);
+    ASSERT_NE(dialog->Choice(1), nullptr);
+    EXPECT_EQ(Overlays(),
+              (std::vector<CGameObject*>{dialog, dialog->Title(), dialog->Choice(0), dialog->Choice(1)}));
+    EXPECT_EQ(engine.List()->Head(), nullptr);  // taken off the active list
+    EXPECT_STREQ(dialog->Title()->Text(), "Leave?");
+    EXPECT_STREQ(dialog->Choice(0)->Text(), "Yes");
+    EXPECT_STREQ(dialog->Choice(1)->Text(), "No");
+    const u8 blends[3] = {0, 3, 0};
+    CTextItem* texts[3] = {dialog->Title(), dialog->Choice(0), dialog->Choice(1)};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(texts[i]->InList());
+        EXPECT_EQ(texts[i]->layer, 8);
+        EXPECT_EQ(texts[i]->blend, blends[i]);
+    }
+    engine.Frame();
+    EXPECT_EQ(engine.Count(8), 3);
+}
+
+TEST_F(ChoiceDialogs, ConfirmingAtOnceStays)
+{
+    Press(kKeyConfirm);
+    EXPECT_TRUE(dialog->Closed());
+    EXPECT_TRUE(dialog->Closing());
+    ExpectClosed();
+    // The level runs again.
+    auto* deco = new (&engine) CDepthDecoration(&engine, Keep(DecorationRecord(3, 60, 200)),
+                                                Keep(DecorationTemplate(0, kHoldFrame2, 0)));
+    ASSERT_NE(deco, nullptr);
+    engine.Frame();
+    EXPECT_EQ(engine.Count(3), 1);
+}
+
+TEST_F(ChoiceDialogs, LeftSelectsTheFirstChoiceAndFireLeaves)
+{
+    Press(kKeyLeft);
+    EXPECT_EQ(dialog->Selection(), CChoiceDialog::kSelectLeave);
+    engine.Frame();  // the choices are drawn again: the selected one in full
+    EXPECT_EQ(dialog->Choice(0)->blend, 0);
+    EXPECT_EQ(dialog->Choice(1)->blend, 3);
+    EXPECT_STREQ(dialog->Choice(0)->Text(), "Yes");
+    EXPECT_EQ(dialog->Choice(0)->x, 100 * 256);
+    Release(kKeyLeft);
+    Press(kKeyRight);
+    EXPECT_EQ(dialog->Selection(), CChoiceDialog::kSelectStay);
+    Release(kKeyRight);
+    Press(kKeyRight);
+    EXPECT_EQ(dialog->Selection(), CChoiceDialog::kSelectLeave);
+    Press(kKeyFire);
+    EXPECT_TRUE(dialog->Closed());
+    EXPECT_FALSE(dialog->Closing());
+    ExpectClosed();
+}
+
+TEST_F(ChoiceDialogs, PressAndReleaseInOneFrameIsNotSeen)
+{
+    engine.keyState->KeyDown(kKeyConfirm);
+    engine.keyState->KeyUp(kKeyConfirm);
+    engine.Frame();
+    engine.Frame();
+    engine.Frame();
+    EXPECT_EQ(engine.popup, dialog);
+    EXPECT_FALSE(dialog->Closed());
+    EXPECT_EQ(Overlays().size(), 4u);
+}
+
+TEST_F(ChoiceDialogs, ThePointerPicksAChoice)
+{
+    // The pointer in frame-buffer pixels: view (100, 160), the first choice's
+    // place, is (108, 168). Outside both choices nothing changes.
+    engine.keyMap.pointerX = 20;
+    engine.keyMap.pointerY = 20;
+    Press(kKeyPointerPress);
+    EXPECT_FALSE(dialog->Closed());
+    EXPECT_EQ(dialog->Selection(), CChoiceDialog::kSelectStay);
+    engine.keyState->KeyUp(kKeyPointerPress);
+    engine.keyMap.pointerX = 108;
+    engine.keyMap.pointerY = 168;
+    engine.Frame();
+    engine.Frame();
+    Press(kKeyPointerPress);
+    EXPECT_TRUE(dialog->Closed());
+    EXPECT_FALSE(dialog->Closing());  // the first choice: leave
+    ExpectClosed();
+}
+
+TEST_F(ChoiceDialogs, ThePointerOnTheSecondChoiceStays)
+{
+    engine.keyMap.pointerX = 208;
+    engine.keyMap.pointerY = 168;
+    Press(kKeyPointerPress);
+    EXPECT_TRUE(dialog->Closing());
+    ExpectClosed();
+}
+
+TEST_F(ChoiceDialogs, KeysAfterTheAnswerInTheSameFrameGoNowhere)
+{
+    // Fire (10) and right (15) go down together; fire is sent first and
+    // closes the dialog, so right must not reach it.
+    engine.keyState->KeyDown(kKeyFire);
+    engine.keyState->KeyDown(kKeyRight);
+    engine.Frame();
+    engine.Frame();
+    EXPECT_TRUE(dialog->Closing());
+    EXPECT_EQ(dialog->Selection(), CChoiceDialog::kSelectStay);
+    ExpectClosed();
+}
+
+// A pop-up that goes away on the first key it hears.
+struct CVanishingPopup : CGameObject, CEventListener
+{
+    explicit CVanishingPopup(CEngine* engine) : CGameObject(engine) {}
+    CEventListener* AsEventListener() override { return this; }
+    void OnDown(int, int, int, int) override
+    {
+        ++heard;
+        m_engine->popup = nullptr;
+    }
+    void OnUp(int, int, int, int) override { ++heard; }
+    int heard = 0;
+};
+
+TEST_F(GenericActors, DispatchStopsWhenThePopupGoesAway)
+{
+    CVanishingPopup popup(&engine);
+    engine.popup = &popup;
+    engine.keyState->KeyDown(kKeyFire);
+    engine.keyState->KeyDown(kKeyLeft);
+    engine.keyState->KeyDown(kKeyPointerPress);
+    engine.keyState->Update();
+    engine.keyState->Update();
+    EXPECT_EQ(popup.heard, 1);
+    EXPECT_EQ(engine.popup, nullptr);
 }
 }  // namespace
