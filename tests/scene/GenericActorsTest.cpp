@@ -19,11 +19,13 @@
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CChoiceDialog.h"
+#include "scene/CDecoration.h"
 #include "scene/CDepthDecoration.h"
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
 #include "scene/CPathFollower.h"
 #include "scene/CScreen.h"
+#include "scene/CSpriteObject.h"
 #include "scene/CTextActor.h"
 #include "scene/CTextItem.h"
 #include "scene/CTrajectory.h"
@@ -689,5 +691,107 @@ TEST_F(GenericActors, DispatchStopsWhenThePopupGoesAway)
     engine.keyState->Update();
     EXPECT_EQ(popup.heard, 1);
     EXPECT_EQ(engine.popup, nullptr);
+}
+
+// ---- Sprite object and decoration ----
+
+// Counts the end events a sprite object sends.
+struct CEndListener : CGameObject
+{
+    explicit CEndListener(CEngine* engine) : CGameObject(engine) {}
+    i32 OnControlEvent(CGameObject* source, i32 kind, i32 code, i32 value) override
+    {
+        events.push_back({source, kind, code, value});
+        return 0;
+    }
+    struct SEvent
+    {
+        CGameObject* source;
+        i32 kind, code, value;
+    };
+    std::vector<SEvent> events;
+};
+
+TEST_F(GenericActors, SpriteObjectEndsWithItsAnimationAndTellsItsListener)
+{
+    const std::vector<u32> script = {Range(1, 0, 0, 2), kEnd};
+    CByteCursor record = Keep(SpriteRecordBytes(0, 0, 0, &script));
+    auto* object = new (&engine) CSpriteObject(&engine, record, 6);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetType(), 12);
+    EXPECT_EQ(record.Remaining(), 0u);  // the cursor moved past the record
+    CEndListener listener(&engine);
+    EXPECT_EQ(object->SetListener(&listener, 0), &listener);
+    engine.List()->AddTail(object);
+    object->SetPosition(50 * 256, 60 * 256);
+    for (int frame : {0, 1})
+    {
+        engine.Frame();
+        ASSERT_EQ(engine.Count(6), 1);
+        EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(6)), frame);
+        EXPECT_EQ(engine.Entry(6).x, 50);
+        EXPECT_EQ(engine.Entry(6).y, 60);
+    }
+    EXPECT_TRUE(listener.events.empty());
+    engine.Frame();
+    EXPECT_EQ(engine.Count(6), 0);
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].source, object);
+    EXPECT_EQ(listener.events[0].kind, 2);
+    EXPECT_EQ(ActiveCount(), 0);
+}
+
+TEST_F(GenericActors, SpriteObjectTurnsByTheAnimationsAngle)
+{
+    // A 0x85 command with selector 0 and value 32: the angle is 32 << 8.
+    const std::vector<u32> script = {0x85000020u, Range(63, 0, 1, 1)};
+    CByteCursor record = Keep(SpriteRecordBytes(0, 0, 0, &script));
+    auto* object = new (&engine) CSpriteObject(&engine, record, 6);
+    engine.List()->AddTail(object);
+    object->flags = CSpriteObject::kRotated;
+    object->screenCoords = 1;
+    object->SetPosition(50 * 256, 60 * 256);
+    engine.Frame();
+    EXPECT_EQ(object->angle, 32 << 8);
+    ASSERT_EQ(engine.Count(6), 1);
+    EXPECT_EQ(engine.Entry(6).angle, 32);
+    EXPECT_EQ(engine.Entry(6).flags & CDrawQueue::kScreenFlag, CDrawQueue::kScreenFlag);
+}
+
+TEST_F(GenericActors, DecorationPicksFramesAndStaysInTheView)
+{
+    std::vector<u8> r = {43, 2};
+    Put16(&r, 30);
+    Put16(&r, 40);
+    const std::vector<u32> script = {Range(63, 0, 1, 1)};
+    const std::vector<u8> sprite = SpriteRecordBytes(0, 0, 0, &script);
+    r.insert(r.end(), sprite.begin(), sprite.end());
+    r.push_back(CDecoration::kStill);
+    r.push_back(5);
+    auto* deco = new (&engine) CDecoration(&engine, Keep(r));
+    ASSERT_NE(deco, nullptr);
+    engine.List()->AddTail(deco);
+    EXPECT_EQ(deco->GetType(), 43);
+    EXPECT_EQ(deco->Layer(), 2);
+    EXPECT_EQ(deco->Slot(), 5);
+    EXPECT_EQ(deco->RecordFlags(), CDecoration::kStill);
+    deco->SetFrame(2);
+    engine.Frame();
+    ASSERT_EQ(engine.Count(2), 1);
+    EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(2)), 2);  // still: the frame picked stays
+    EXPECT_EQ(engine.Entry(2).x, 30);
+    EXPECT_EQ(engine.Entry(2).y, 40);
+    // 192 / 256 of 4 frames is frame 3.
+    deco->SetFrameByFraction(192);
+    engine.Frame();
+    ASSERT_EQ(engine.Count(2), 1);
+    EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(2)), 3);
+    // The view moved by (100, 200): the decoration moves with it through the level.
+    engine.genericScreen->viewX = 100;
+    engine.genericScreen->viewY = 200;
+    engine.Frame();
+    ASSERT_EQ(engine.Count(2), 1);
+    EXPECT_EQ(engine.Entry(2).x, 130);
+    EXPECT_EQ(engine.Entry(2).y, 240);
 }
 }  // namespace
