@@ -666,6 +666,30 @@ TEST_F(ChoiceDialogs, KeysAfterTheAnswerInTheSameFrameGoNowhere)
     ExpectClosed();
 }
 
+TEST_F(GenericActors, ADialogWithoutItsTextsStillAnswers)
+{
+    // The screen gives no strings: no texts are made, the keys still work.
+    auto* dialog = new (&engine) CChoiceDialog(&engine, 0);
+    ASSERT_NE(dialog, nullptr);
+    engine.popup = dialog;
+    EXPECT_EQ(dialog->Title(), nullptr);
+    EXPECT_EQ(dialog->Choice(0), nullptr);
+    EXPECT_EQ(engine.List()->OverlayHead(), dialog);
+    engine.keyMap.pointerX = 108;
+    engine.keyMap.pointerY = 168;
+    engine.keyState->KeyDown(kKeyPointerPress);  // on no choice: nothing
+    engine.Frame();
+    engine.Frame();
+    EXPECT_FALSE(dialog->Closed());
+    engine.keyState->KeyDown(kKeyConfirm);
+    engine.Frame();
+    engine.Frame();
+    EXPECT_TRUE(dialog->Closing());
+    EXPECT_EQ(engine.popup, nullptr);
+    EXPECT_EQ(engine.List()->OverlayHead(), nullptr);
+    engine.Frame();
+}
+
 // A pop-up that goes away on the first key it hears.
 struct CVanishingPopup : CGameObject, CEventListener
 {
