@@ -21,6 +21,13 @@ bool IsChar(int key)
 {
     return key >= kKeyCharFirst && key <= kKeyCharLast;
 }
+
+// The pop-up may close on an event (its answer); the events after it in the
+// same dispatch must not reach it.
+bool PopupStillOpen(const CEngine* engine, const CEventListener* listener)
+{
+    return engine->popup && engine->GetPopupListener() == listener;
+}
 }  // namespace
 
 u32 KeyMask(int key)
@@ -95,33 +102,50 @@ void CKeyState::Update()
 
 void CKeyState::Dispatch(CEventListener* listener, int player) const
 {
+    Dispatch(listener, player, nullptr);
+}
+
+void CKeyState::Dispatch(CEventListener* listener, int player, StillListening still) const
+{
     if (!listener)
         return;
+    const CEngine* engine = m_engine;
+    auto send = [&](bool down, int key, int x, int y)
+    {
+        if (still && !still(engine, listener))
+            return false;
+        if (down)
+            listener->OnDown(key, x, y, player);
+        else
+            listener->OnUp(key, x, y, player);
+        return true;
+    };
     const u32 cur = m_latchedMask, old = m_dispatchedMask;
     const u32 rising = cur & ~old, falling = old & ~cur;
-    if (rising & kKeyCharBit)
-        listener->OnDown(m_lastChar, 0, 0, player);
-    else if (falling & kKeyCharBit)
-        listener->OnUp(m_lastChar, 0, 0, player);
-    for (int key = kKeyDigit0; key <= kKeyDelete; ++key)
+    // Sends a rising bit as a down event and a falling one as an up event;
+    // false once the listener has gone.
+    auto change = [&](u32 bit, int key, int x, int y)
     {
-        const u32 bit = kKeyBits[key];
         if (rising & bit)
-            listener->OnDown(key, 0, 0, player);
-        else if (falling & bit)
-            listener->OnUp(key, 0, 0, player);
-    }
+            return send(true, key, x, y);
+        if (falling & bit)
+            return send(false, key, x, y);
+        return true;
+    };
+    if (!change(kKeyCharBit, m_lastChar, 0, 0))
+        return;
+    for (int key = kKeyDigit0; key <= kKeyDelete; ++key)
+        if (!change(kKeyBits[key], key, 0, 0))
+            return;
     const int x = m_latchedPointerX, y = m_latchedPointerY;
-    const u32 press = kKeyBits[kKeyPointerPress], drag = kKeyBits[kKeyPointerDrag];
-    if (rising & press)
-        listener->OnDown(kKeyPointerPress, x, y, player);
-    else if (falling & press)
-        listener->OnUp(kKeyPointerPress, x, y, player);
+    if (!change(kKeyBits[kKeyPointerPress], kKeyPointerPress, x, y))
+        return;
     // A held drag is sent every frame, not only when it starts.
+    const u32 drag = kKeyBits[kKeyPointerDrag];
     if (cur & drag)
-        listener->OnDown(kKeyPointerDrag, x, y, player);
+        send(true, kKeyPointerDrag, x, y);
     else if (falling & drag)
-        listener->OnUp(kKeyPointerDrag, x, y, player);
+        send(false, kKeyPointerDrag, x, y);
 }
 
 void CKeyState::LatchPlayer()
@@ -167,5 +191,5 @@ void CKeyState::DispatchFrame()
     else if (!engine->IsSuspended())
         engine->DispatchKeys(this);
     else
-        Dispatch(engine->GetPopupListener(), 0);
+        Dispatch(engine->GetPopupListener(), 0, &PopupStillOpen);
 }

@@ -54,6 +54,11 @@ public:
     void Update();
     // Sends the latched changes to a listener (null receives nothing).
     void Dispatch(CEventListener* listener, int player) const;
+    // The same, asking before each event whether the listener is still the
+    // one to send to: an event may close it (a pop-up ends on its answer),
+    // and the rest of the frame's events then go nowhere.
+    using StillListening = bool (*)(const CEngine* engine, const CEventListener* listener);
+    void Dispatch(CEventListener* listener, int player, StillListening still) const;
     void LatchPlayer();
 
     u32 Mask() const { return m_mask; }
