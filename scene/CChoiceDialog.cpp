@@ -100,6 +100,11 @@ void CChoiceDialog::Carry(int action)
         m_selection = kSelectStay;
         break;
     case kActionLeave:
+        if (m_engine && m_engine->screen)
+        {
+            m_engine->screen->SetLeftThroughPopup();
+            m_engine->screen->SetResultCode();
+        }
         Music(0);
         if (m_engine && m_engine->drawQueue)
             m_engine->drawQueue->ClearLayer(kLayer);

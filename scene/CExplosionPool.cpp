@@ -1,5 +1,7 @@
 #include "scene/CExplosionPool.h"
 
+#include "scene/DepthShift.h"
+
 #include "engine/CEngine.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
@@ -164,25 +166,13 @@ void CExplosionPool::DrawParticle(CExplosion* p)
     const i32 px = Sar(p->x, 8), py = Sar(p->y, 8);
     i32 sx = 0, sy = 0;
     if (p->z != 0 && (p->flags & kDepthShift))
-        DepthShift(p, px, py, &sx, &sy);
+        ::DepthShift(m_engine, p->z, px, py, &sx, &sy);
     const i32 depth = Sar(Sar(p->z, 8) * 7, 2);
     if (p->spin != 0 || (!p->unscaled && depth != 0))
         sprite.DrawRotated(p->layer, px + sx, py + sy, static_cast<u16>(p->spin) >> 8, 256,
                            CImage::kDrawNormal);
     else
         sprite.Draw(p->layer, px + sx, py + sy, CImage::kDrawNormal);
-}
-
-// The shift toward the view centre of a particle at height z, on both axes.
-void CExplosionPool::DepthShift(const CExplosion* p, i32 px, i32 py, i32* sx, i32* sy) const
-{
-    i32 ox = 0, oy = 0;
-    m_engine->GetViewOrigin(&ox, &oy);
-    const i32 f = Recip(256 - Sar(p->z, 8));
-    const i32 hw = static_cast<i32>(m_engine->bufferWidth / 2);
-    const i32 hh = static_cast<i32>(m_engine->bufferHeight / 2);
-    *sx = Sar(WrapMul(px - hw, f), 8) - Sar(WrapMul(ox, Sar(f, 1)), 7) + hw - px + ox;
-    *sy = Sar(WrapMul(py - hh, f), 8) - Sar(WrapMul(oy, Sar(f, 1)), 7) + hh - py + oy;
 }
 
 void ExplosionPoolInit(CEngine* engine)

@@ -49,7 +49,6 @@ public:
 private:
     void Release(CExplosion* p);
     void DrawParticle(CExplosion* p);
-    void DepthShift(const CExplosion* p, i32 px, i32 py, i32* sx, i32* sy) const;
 
     CEngine* m_engine;
     CExplosion* m_particles[kCapacity] = {};

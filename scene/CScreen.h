@@ -68,6 +68,9 @@ public:
     virtual CTrajectory* CreateTrajectory(u32 id, i32 x, i32 y);
     // Sets the transition code at the end of the screen (subclasses).
     virtual void SetResultCode() {}
+    // The player chose to leave in the pop-up (the game-play screen keeps it
+    // so that its result code takes the player back to the menu).
+    virtual void SetLeftThroughPopup() {}
     // Reads the scene files of number and the prefixes in their fixed order.
     // False when a scene file is missing or shorter than what is read from
     // it, or the level cannot be made: the screen is then left empty (as

@@ -58,7 +58,10 @@ struct CGenericScreen : CScreen
     {
         return paths ? paths->CreateTrajectory(id, x, y) : nullptr;
     }
+    void SetLeftThroughPopup() override { calls += "left "; }
+    void SetResultCode() override { calls += "result "; }
     CTrajectorySet* paths = nullptr;
+    std::string calls;
 };
 
 // An application with a heap, a draw queue, sprite bank 0, a screen and a
@@ -582,6 +585,7 @@ TEST_F(ChoiceDialogs, ConfirmingAtOnceStays)
     Press(kKeyConfirm);
     EXPECT_TRUE(dialog->Closed());
     EXPECT_TRUE(dialog->Closing());
+    EXPECT_EQ(engine.genericScreen->calls, "");  // staying leaves the screen's result alone
     ExpectClosed();
     // The level runs again.
     auto* deco = new (&engine) CDepthDecoration(&engine, Keep(DecorationRecord(3, 60, 200)),
@@ -609,6 +613,7 @@ TEST_F(ChoiceDialogs, LeftSelectsTheFirstChoiceAndFireLeaves)
     Press(kKeyFire);
     EXPECT_TRUE(dialog->Closed());
     EXPECT_FALSE(dialog->Closing());
+    EXPECT_EQ(engine.genericScreen->calls, "left result ");  // the screen learns how it ends
     ExpectClosed();
 }
 
