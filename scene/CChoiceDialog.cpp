@@ -100,6 +100,10 @@ void CChoiceDialog::Carry(int action)
         m_selection = kSelectStay;
         break;
     case kActionLeave:
+        // The pop-up is given up before the screen hears the answer: the
+        // screen may end the game at once and must find no pop-up open.
+        if (m_engine && m_engine->popup == this)
+            m_engine->popup = nullptr;
         if (m_engine && m_engine->screen)
         {
             m_engine->screen->SetLeftThroughPopup();

@@ -58,9 +58,11 @@ struct CGenericScreen : CScreen
     {
         return paths ? paths->CreateTrajectory(id, x, y) : nullptr;
     }
-    void SetLeftThroughPopup() override { calls += "left "; }
-    void SetResultCode() override { calls += "result "; }
+    // Each call notes whether a pop-up was still open when it came.
+    void SetLeftThroughPopup() override { calls += engine->popup ? "left(open) " : "left "; }
+    void SetResultCode() override { calls += engine->popup ? "result(open) " : "result "; }
     CTrajectorySet* paths = nullptr;
+    const CEngine* engine = nullptr;
     std::string calls;
 };
 
@@ -83,6 +85,7 @@ struct CGenericEngine : CApplication
         file->LoadFromMemory(bank.data(), bank.size(), false);
         spriteBanks[0] = file;
         genericScreen = new (this) CGenericScreen;
+        genericScreen->engine = this;
         genericScreen->viewX = genericScreen->viewY = 0;
         screen = genericScreen;
         current = new (this) CLevelBase(this, 0);
@@ -613,7 +616,8 @@ TEST_F(ChoiceDialogs, LeftSelectsTheFirstChoiceAndFireLeaves)
     Press(kKeyFire);
     EXPECT_TRUE(dialog->Closed());
     EXPECT_FALSE(dialog->Closing());
-    EXPECT_EQ(engine.genericScreen->calls, "left result ");  // the screen learns how it ends
+    // The pop-up is given up first, then the screen learns how it ends.
+    EXPECT_EQ(engine.genericScreen->calls, "left result ");
     ExpectClosed();
 }
 
@@ -646,6 +650,7 @@ TEST_F(ChoiceDialogs, ThePointerPicksAChoice)
     Press(kKeyPointerPress);
     EXPECT_TRUE(dialog->Closed());
     EXPECT_FALSE(dialog->Closing());  // the first choice: leave
+    EXPECT_EQ(engine.genericScreen->calls, "left result ");
     ExpectClosed();
 }
 
