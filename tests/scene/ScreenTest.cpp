@@ -75,6 +75,8 @@ public:
     CLevelBase* CreateSceneLevel(int number) override
     {
         trace.push_back("level " + std::to_string(number));
+        if (plainLevels)
+            return new (this) CLevelBase(this, number);
         return makeLevels ? new (this) CTraceLevel(this, number, &trace, &levelEnd) : nullptr;
     }
     i32 GetValue(i32 id, i32 index) override
@@ -91,6 +93,7 @@ public:
     Trace trace;
     SLevelEnd levelEnd;
     bool makeLevels = true;
+    bool plainLevels = false;  // levels that read nothing of their level file
     i32 shipOption = 0;
 };
 
@@ -515,6 +518,22 @@ TEST_F(ScreenFixture, ASecondLoadReplacesTheFirstWithoutALeak)
     ASSERT_TRUE(Load(screen));
     EXPECT_EQ(app.HeapFree(), once);
     EXPECT_EQ(screen->LevelCount(), 1);
+}
+
+// A level that reads nothing of its file (the base's Load) still owns the
+// buffer: screen and level gone, every byte of the engine heap is back.
+TEST_F(ScreenFixture, ALevelThatReadsNothingStillFreesItsLevelFile)
+{
+    Boot(SceneEntries());
+    app.plainLevels = true;
+    const u32 before = app.HeapFree();
+    CTraceScreen* screen = MakeScreen();
+    ASSERT_TRUE(Load(screen));
+    ASSERT_EQ(screen->LevelCount(), 1);
+    EXPECT_EQ(app.level, screen->Level(0));
+    DeleteScreen();
+    EXPECT_EQ(app.level, nullptr);
+    EXPECT_EQ(app.HeapFree(), before);
 }
 
 TEST_F(ScreenFixture, LookupsGiveNoneForNoneIdsAndPastTheCount)
