@@ -127,6 +127,12 @@ public:
     CByteCursor ReadHeaderExtension(CByteCursor c) override
     {
         m_trace->push_back("header");
+        if (headerGivesNone)
+        {
+            CByteCursor none;  // what a hook that ran out of data hands back
+            none.overrun = true;
+            return none;
+        }
         c.Skip(headerBytes);
         return c;
     }
@@ -153,6 +159,7 @@ public:
     u8 weaponFirst = 0;
     size_t weaponRead = 0;
     size_t headerBytes = 0;
+    bool headerGivesNone = false;
     size_t paletteBytes = 0;
 
 protected:
@@ -472,6 +479,22 @@ TEST_F(ScreenFixture, AMissingOrShortFileFailsTheLoadCleanly)
         engine.screen = nullptr;
         EXPECT_EQ(engine.HeapFree(), before);
     }
+}
+
+// A header hook that runs out of data and gives back an empty cursor fails
+// the load before anything is read behind it.
+TEST_F(ScreenFixture, AHeaderHookThatRanOutFailsTheLoad)
+{
+    Boot(SceneEntries());
+    CTraceScreen* screen = MakeScreen();
+    screen->headerGivesNone = true;
+    const u32 constructed = app.HeapFree();
+    app.trace.clear();
+    EXPECT_FALSE(Load(screen));
+    EXPECT_EQ(app.trace.back(), "header");  // no palette block asked for
+    EXPECT_EQ(screen->paletteBlock, nullptr);
+    EXPECT_EQ(screen->LevelCount(), 0);
+    EXPECT_EQ(app.HeapFree(), constructed);
 }
 
 // The writers' scene loads whole, its values where the writer put them.
