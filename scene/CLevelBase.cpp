@@ -27,6 +27,13 @@ CLevelBase::~CLevelBase()
     m_levelData = nullptr;
 }
 
+void CLevelBase::Load(u8* data, u32, int, const char*)
+{
+    if (m_levelData && m_levelData != data && m_engine && m_engine->heap)
+        m_engine->heap->Free(m_levelData);
+    m_levelData = data;
+}
+
 void CLevelBase::OnDown(int key, int x, int y, int)
 {
     for (int i = 0; i < m_childCount; ++i)

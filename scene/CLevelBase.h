@@ -46,15 +46,11 @@ public:
     virtual void UpdateLists() {}  // this level stops being current
     virtual void Build() {}        // this level has become current
     virtual void SpawnObjects(int number) { (void)number; }
-    // Reads the level file of `number` (size bytes; the subclass keeps the
-    // buffer in m_levelData, which the level then owns).
-    virtual void Load(u8* data, u32 size, int number, const char* prefix)
-    {
-        (void)data;
-        (void)size;
-        (void)number;
-        (void)prefix;
-    }
+    // Reads the level file of `number` (size bytes). The buffer is the
+    // level's from here on, kept in m_levelData and freed with the level;
+    // the base reads nothing from it but still keeps it, so a level that
+    // does not read its file does not leave it on the heap.
+    virtual void Load(u8* data, u32 size, int number, const char* prefix);
 
     i32 GetArg() const { return m_arg; }
     CObjectList* GetObjectList() const { return m_objects; }

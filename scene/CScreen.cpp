@@ -249,6 +249,10 @@ bool CScreen::ReadNpp(CByteCursor* c, const char* nppPrefix)
 {
     c->Skip(kNppHeadBytes);
     *c = ReadHeaderExtension(*c);
+    // A hook that ran out of data may hand back an empty cursor: it has no
+    // place in the file to align from.
+    if (c->overrun)
+        return false;
     AlignCursor(c, m_npp);
     for (u16& v : sceneValues)
         v = ReadU16(*c);

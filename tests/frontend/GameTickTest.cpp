@@ -19,6 +19,7 @@
 #include "platform/Fakes.h"
 #include "scene/CLevelBase.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/ModWriter.h"
 #include "tools/writers/WavWriter.h"
 
@@ -62,6 +63,7 @@ public:
     }
     std::vector<int> pages;
     bool failScreens = false;
+    bool loadBanks = false;
     u8 codeOnConfirm = 0;
     CScreen* screenAtCode = nullptr;
     u32 frameAtCode = 0;
@@ -92,6 +94,9 @@ bool CPageScreen::Load(int number, const char* npsPrefix, const char* nppPrefix)
     EXPECT_STREQ(nppPrefix, "menu");
     m_pages->push_back(number);
     m_game->level = &m_level;
+    // The menu's banks: bank 1 its own, bank 2 left to the engine.
+    if (m_game->loadBanks)
+        return LoadBank(1, true) && LoadBank(2, false);
     return true;
 }
 
@@ -302,6 +307,39 @@ TEST_F(GameTick, RenewHeapThenLeaveForTheMenu)
     EXPECT_EQ(game.Tick(), 1);
     EXPECT_EQ(game.pages, std::vector<int>{22});
     EXPECT_EQ(game.inMenu, 1);
+}
+
+// Renewing the heap takes every sprite bank with it, the screen's own and
+// the one left to the engine, and the next menu loads both anew in the new
+// arena: no slot points into the arena that was given back.
+TEST(GameTickBanks, RenewingTheHeapLeavesNoBankBehind)
+{
+    CTempDataFolder folder;
+    SFrameSetDesc frames;
+    frames.frames.push_back({});
+    ASSERT_TRUE(folder.WritePackage(
+        {{"a001.dat", SpriteBankFile({frames})}, {"a002.dat", SpriteBankFile({frames, frames})}}));
+    CTickGame game;
+    game.loadBanks = true;
+    game.Init();
+    ASSERT_EQ(game.quitCode, kQuitNone);
+    game.transitionCode = kTransitionLeave;
+    ASSERT_EQ(game.Tick(), 1);
+    ASSERT_NE(game.spriteBanks[1], nullptr);
+    ASSERT_NE(game.spriteBanks[2], nullptr);
+
+    game.transitionCode = kTransitionRenewHeap;
+    EXPECT_EQ(game.Tick(), 0);
+    for (u32 b = 0; b < CEngine::kSpriteBankCount; ++b)
+        EXPECT_EQ(game.spriteBanks[b], nullptr) << b;
+
+    EXPECT_EQ(game.Tick(), 1);  // the menu again, its banks loaded anew
+    ASSERT_NE(game.spriteBanks[1], nullptr);
+    ASSERT_NE(game.spriteBanks[2], nullptr);
+    EXPECT_TRUE(game.heap->Contains(game.spriteBanks[1]));
+    EXPECT_TRUE(game.heap->Contains(game.spriteBanks[2]));
+    EXPECT_EQ(game.spriteBanks[1]->Count(), 1u);
+    EXPECT_EQ(game.spriteBanks[2]->Count(), 2u);
 }
 
 TEST_F(GameTick, ScreenThatCannotBeMadeEndsTheGame)

@@ -75,6 +75,8 @@ public:
     CLevelBase* CreateSceneLevel(int number) override
     {
         trace.push_back("level " + std::to_string(number));
+        if (plainLevels)
+            return new (this) CLevelBase(this, number);
         return makeLevels ? new (this) CTraceLevel(this, number, &trace, &levelEnd) : nullptr;
     }
     i32 GetValue(i32 id, i32 index) override
@@ -91,6 +93,7 @@ public:
     Trace trace;
     SLevelEnd levelEnd;
     bool makeLevels = true;
+    bool plainLevels = false;  // levels that read nothing of their level file
     i32 shipOption = 0;
 };
 
@@ -124,6 +127,12 @@ public:
     CByteCursor ReadHeaderExtension(CByteCursor c) override
     {
         m_trace->push_back("header");
+        if (headerGivesNone)
+        {
+            CByteCursor none;  // what a hook that ran out of data hands back
+            none.overrun = true;
+            return none;
+        }
         c.Skip(headerBytes);
         return c;
     }
@@ -150,6 +159,7 @@ public:
     u8 weaponFirst = 0;
     size_t weaponRead = 0;
     size_t headerBytes = 0;
+    bool headerGivesNone = false;
     size_t paletteBytes = 0;
 
 protected:
@@ -471,6 +481,22 @@ TEST_F(ScreenFixture, AMissingOrShortFileFailsTheLoadCleanly)
     }
 }
 
+// A header hook that runs out of data and gives back an empty cursor fails
+// the load before anything is read behind it.
+TEST_F(ScreenFixture, AHeaderHookThatRanOutFailsTheLoad)
+{
+    Boot(SceneEntries());
+    CTraceScreen* screen = MakeScreen();
+    screen->headerGivesNone = true;
+    const u32 constructed = app.HeapFree();
+    app.trace.clear();
+    EXPECT_FALSE(Load(screen));
+    EXPECT_EQ(app.trace.back(), "header");  // no palette block asked for
+    EXPECT_EQ(screen->paletteBlock, nullptr);
+    EXPECT_EQ(screen->LevelCount(), 0);
+    EXPECT_EQ(app.HeapFree(), constructed);
+}
+
 // The writers' scene loads whole, its values where the writer put them.
 TEST_F(ScreenFixture, WrittenSceneLoads)
 {
@@ -515,6 +541,22 @@ TEST_F(ScreenFixture, ASecondLoadReplacesTheFirstWithoutALeak)
     ASSERT_TRUE(Load(screen));
     EXPECT_EQ(app.HeapFree(), once);
     EXPECT_EQ(screen->LevelCount(), 1);
+}
+
+// A level that reads nothing of its file (the base's Load) still owns the
+// buffer: screen and level gone, every byte of the engine heap is back.
+TEST_F(ScreenFixture, ALevelThatReadsNothingStillFreesItsLevelFile)
+{
+    Boot(SceneEntries());
+    app.plainLevels = true;
+    const u32 before = app.HeapFree();
+    CTraceScreen* screen = MakeScreen();
+    ASSERT_TRUE(Load(screen));
+    ASSERT_EQ(screen->LevelCount(), 1);
+    EXPECT_EQ(app.level, screen->Level(0));
+    DeleteScreen();
+    EXPECT_EQ(app.level, nullptr);
+    EXPECT_EQ(app.HeapFree(), before);
 }
 
 TEST_F(ScreenFixture, LookupsGiveNoneForNoneIdsAndPastTheCount)
