@@ -128,6 +128,46 @@ TEST_F(ZarnixPreview, SameSeedSameFramesAndTheCapturesShowTheScene)
     EXPECT_NE(HashOf(other.output, "40"), hash);
 }
 
+TEST_F(ZarnixPreview, TheDemoSceneShowsItsPanelAndItsText)
+{
+    for (const char* out : {"a", "b"})
+        fs::create_directories(m_folder.Path(out));
+    const std::string args = "--data '" + m_data + "' --frames 40 --scene preview --capture-every 8 --out '";
+    const SRun first = RunProgram(m_tool, args + m_folder.Path("a") + "'");
+    const SRun second = RunProgram(m_tool, args + m_folder.Path("b") + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string hash = HashOf(first.output, "40");
+    ASSERT_FALSE(hash.empty()) << first.output;
+    EXPECT_EQ(HashOf(second.output, "40"), hash);
+    for (int i = 0; i < 5; ++i)
+    {
+        const SCapture a = Capture("a", i);
+        ASSERT_TRUE(a.Fits()) << i;
+        EXPECT_EQ(a.bytes, Capture("b", i).bytes) << i;
+    }
+
+    // The gauge panel's fireball, shown round (136, 152) of the view: at
+    // frame 8 the gauge is at 32 of 40, 32 * 5 / 40 = 4 cut down to frame 3
+    // by the reciprocal, a disc of radius 7 (flame) round one of 5 (hot);
+    // at frame 32 (8 of 40) it is frame 1, radius 4 round 3 round 1 (white).
+    const auto fire = [](u32 c) { return c == kFlame || c == kHot; };
+    const SCapture frame8 = Capture("a", 1), frame32 = Capture("a", 4);
+    EXPECT_GT(frame8.Count(120, 136, 152, 168, fire), 120);
+    EXPECT_LT(frame32.Count(120, 136, 152, 168, fire), 60);
+    EXPECT_GT(frame32.Count(120, 136, 152, 168, fire), 10);
+    // The text item of template 27: the large font's letters round (144, 80).
+    EXPECT_GT(frame8.Count(90, 72, 200, 90, [](u32 c) { return c == kFontGrey; }), 100);
+    // Nothing else: no blasts, no walker.
+    EXPECT_EQ(frame8.Count(0, 100, 288, 136, fire), 0);
+    EXPECT_EQ(frame8.At(10, 300), kBackground);
+
+    // A scene that is not in the package ends with one line.
+    const SRun missing = RunProgram(m_tool, "--data '" + m_data + "' --frames 4 --scene nothing");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output, "zarnix-preview: cannot load the scene\n");
+}
+
 TEST_F(ZarnixPreview, MissingDataEndsWithOneLine)
 {
     const SRun run = RunProgram(m_tool, "--data '" + m_folder.Path("nothing") + "' --frames 10");

@@ -12,6 +12,7 @@
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PanelWriter.h"
 #include "tools/writers/PicWriter.h"
+#include "tools/writers/PreviewScene.h"
 
 namespace
 {
@@ -25,6 +26,8 @@ std::vector<Entry> DemoEntries(std::string* error)
     for (DemoEntry& e : MakeDemoAudio())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoScene())
+        entries.push_back(std::move(e));
+    for (DemoEntry& e : MakePreviewScene())
         entries.push_back(std::move(e));
     // The game's fonts: small, then large; the menus' the other way round.
     // Their 1250 layout serves the English texts (ASCII) and the Polish ones.

@@ -3,12 +3,16 @@
 // "a001.dat"), one walking a path of "trajectories.dat", and a text item of
 // "locstrings.dat" in a font of "fonts.dat", run frame by frame as the game's
 // tick runs a level. Prints a hash of every frame drawn.
-// zarnix-preview --data DIR --frames N [--seed S] [--capture-every K --out DIR]
+// With --scene PREFIX it loads that scene whole as a screen does instead
+// (its level, panels, fonts and strings) and shows a panel item and a text
+// item of it.
+// zarnix-preview --data DIR --frames N [--seed S] [--scene PREFIX] [--capture-every K --out DIR]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/CHeap.h"
 #include "engine/CLocStrings.h"
@@ -26,6 +30,7 @@
 #include "scene/CExplosionPool.h"
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
+#include "scene/CPanelItem.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
@@ -35,7 +40,7 @@
 namespace
 {
 constexpr const char* kUsage =
-    "usage: zarnix-preview --data DIR --frames N [--seed S] [--capture-every K --out DIR]\n";
+    "usage: zarnix-preview --data DIR --frames N [--seed S] [--scene PREFIX] [--capture-every K --out DIR]\n";
 
 constexpr i32 kCentreX = 152;  // the view's centre in level pixels while the view origin is (0, 0)
 constexpr i32 kCentreY = 168;
@@ -46,7 +51,12 @@ constexpr u32 kBannerTemplate = 26;  // "locstrings.dat": a centred line in the 
 constexpr u32 kBurstFrames = 64;     // a new blast this often, so a long run keeps showing one
 constexpr u32 kPuffFrames = 4;       // the walker drops a puff this often
 constexpr int kExplosionLayer = 4;
-constexpr u16 kBackground = 0x0866;  // dark blue: no level's background layers are drawn yet
+constexpr u32 kScenePanel = 3;  // "panels.dat": the gauge, the fireball's frames
+constexpr i16 kGaugeX = 136;    // where the preview shows the gauge, view pixels
+constexpr i16 kGaugeY = 152;
+constexpr i32 kGaugeSteps = 40;         // frames from a full gauge to an empty one
+constexpr u32 kSceneTextTemplate = 27;  // "locstrings.dat": a centred line in the large font
+constexpr u16 kBackground = 0x0866;     // dark blue: no level's background layers are drawn yet
 
 struct SOptions
 {
@@ -55,6 +65,7 @@ struct SOptions
     u32 seed = 1;
     u32 captureEvery = 0;  // 0: no captures
     std::string outDir;
+    std::string scene;  // empty: the actor scene
 };
 
 bool TakeNumber(const char* text, u32* out)
@@ -88,6 +99,8 @@ bool ParseOptions(int argc, char** argv, SOptions* options, std::string* error)
         }
         else if (arg == "--out")
             options->outDir = value;
+        else if (arg == "--scene")
+            options->scene = value;
         else if (arg == "--frames")
             ok = haveFrames = TakeNumber(value, &options->frames);
         else if (arg == "--seed")
@@ -176,15 +189,37 @@ private:
     u32 m_frame = 0;
 };
 
+// The level a scene's screen makes: the base level, keeping the level file
+// it is handed (it reads nothing from it).
+class CSceneLevel : public CLevelBase
+{
+public:
+    CSceneLevel(CEngine* engine, i32 number) : CLevelBase(engine, number) {}
+    void Load(u8* data, u32 size, int number, const char* prefix) override
+    {
+        (void)size;
+        (void)number;
+        (void)prefix;
+        m_levelData = data;
+    }
+};
+
 // The engine with no window, sound device or real clock, and the scene's
 // data loaded as a game screen will load it.
 class CPreviewApp : public CApplication
 {
 public:
-    CPreviewApp() { clock = &m_clock; }
+    // scenePrefix: load that scene as a screen does (empty: the actor scene).
+    explicit CPreviewApp(std::string scenePrefix) : m_scenePrefix(std::move(scenePrefix))
+    {
+        clock = &m_clock;
+    }
     ~CPreviewApp() override
     {
-        delete level;  // its objects first: pieces and text items use what follows
+        delete m_panel;
+        if (m_scenePrefix.empty())
+            delete level;  // its objects first: pieces and text items use what follows
+        // (A loaded scene's level is its screen's, and goes with it.)
         ClearExplosions();
         delete m_strings;
         delete m_fonts;
@@ -192,7 +227,36 @@ public:
         delete m_paths;
         ReleaseResources();
     }
-    CScreen* CreateMenuScreen() override { return m_screen = new (this) CPreviewScreen; }
+    CScreen* CreateMenuScreen() override
+    {
+        if (!m_scenePrefix.empty())
+            return new (this) CScreen(this);
+        return m_screen = new (this) CPreviewScreen;
+    }
+    CLevelBase* CreateSceneLevel(int number) override { return new (this) CSceneLevel(this, number); }
+
+    // The scene of the prefix loaded by the screen, a camera, and a panel
+    // item and a text item of the scene; false (and a one-line reason) when
+    // the scene does not load.
+    bool LoadScene(std::string* error)
+    {
+        if (!screen || !screen->Load(0, m_scenePrefix.c_str(), m_scenePrefix.c_str()))
+            return Fail("cannot load the scene", error);
+        camera = new (this) CCamera(this);
+        if (!camera || !level || !GetObjectList() || !level->GetLayerList())
+            return Fail("out of memory", error);
+        camera->SetPosition(kCentreX * 256, kCentreY * 256);
+        m_panel = new (this) CPanelItem(this, static_cast<i32>(kScenePanel));
+        if (!m_panel || !m_panel->Sprite())
+            return Fail("no panel item for panel 3", error);
+        // The gauge's own place is the view's bottom edge, under what a
+        // capture shows: the preview shows it in the middle instead.
+        m_panel->x = kGaugeX;
+        m_panel->y = kGaugeY;
+        if (!CreateTextItem(this, screen->GetStrings(), kSceneTextTemplate, 0, 0, 0, 0, 0, 0))
+            return Fail("no text item for template 27", error);
+        return true;
+    }
 
     // Loads the scene's files; false (and a one-line reason) when one is missing.
     bool Load(std::string* error)
@@ -244,7 +308,7 @@ public:
     // objects run, the camera placed and the layers drawn with the queue.
     void Frame(u32 number)
     {
-        if (number % kBurstFrames == 0)
+        if (m_scenePrefix.empty() && number % kBurstFrames == 0)
             if (auto* blast = new (this) CExplosionEmitter(kExplosionLayer, this, kCentreX, kCentreY,
                                                            Template(kBlastTemplate), 0, 0))
                 GetObjectList()->AddTail(blast);
@@ -252,6 +316,12 @@ public:
         for (u32 i = 0; i < kFrameBufferBytes / 2; ++i)
             frameBuffer[i] = kBackground;
         GetObjectList()->Update();
+        if (m_panel)
+        {
+            // The gauge runs down from full and starts over.
+            m_panel->SetGaugeFrame(static_cast<i32>(kGaugeSteps - number % kGaugeSteps), kGaugeSteps);
+            m_panel->Update();
+        }
         camera->Update();
         i32 x = 0, y = 0;
         camera->GetOrigin(&x, &y);
@@ -269,7 +339,9 @@ private:
     }
     CByteCursor Template(u32 index) const { return ExplosionTemplateRecord(m_templates, index); }
 
+    std::string m_scenePrefix;
     CFakeClock m_clock;
+    CPanelItem* m_panel = nullptr;
     CPreviewScreen* m_screen = nullptr;
     CPlainRecordFile* m_templates = nullptr;
     CTrajectorySet* m_paths = nullptr;
@@ -288,7 +360,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SetDataFolder(options.dataDir);
-    CPreviewApp app;
+    CPreviewApp app(options.scene);
     app.Init();
     app.Start();
     if (app.quitCode != kQuitNone)
@@ -298,7 +370,8 @@ int main(int argc, char** argv)
         return 1;
     }
     app.SetSeed(options.seed, 0x1234);
-    if (!app.Load(&error) || !app.Build(&error))
+    const bool ready = options.scene.empty() ? app.Load(&error) && app.Build(&error) : app.LoadScene(&error);
+    if (!ready)
     {
         std::fprintf(stderr, "zarnix-preview: %s\n", error.c_str());
         return 1;

@@ -1,0 +1,50 @@
+#include "tools/writers/PreviewScene.h"
+
+#include <array>
+#include <string>
+
+namespace
+{
+// A tile of 8 x 8 pixels from a rule on (x, y) giving the colour index.
+template <typename Rule> TilePixels Tile(Rule rule)
+{
+    TilePixels tile{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            tile[static_cast<size_t>(y * 8 + x)] = static_cast<u8>(rule(x, y) & 15);
+    return tile;
+}
+
+STileSetFiles PreviewTiles()
+{
+    const std::vector<TilePixels> tiles = {
+        Tile([](int, int) { return 1; }),                          // plain
+        Tile([](int x, int y) { return ((x ^ y) & 4) ? 2 : 1; }),  // checks
+        Tile([](int, int y) { return y < 4 ? 3 : 1; }),            // a band
+        Tile([](int x, int y) { return x == y ? 4 : 0; }),         // a see-through diagonal
+    };
+    const std::vector<u8> attributes = {0, 0, 0, 0x80};  // the last one has see-through pixels
+    // Dark blues with a light line colour.
+    const std::array<u16, 16> palette = {0, 0x0866, 0x10AA, 0x18EE, 0xAD7F};
+    return TileSetFiles(tiles, attributes, {palette});
+}
+}  // namespace
+
+SSceneDesc PreviewSceneDesc()
+{
+    SSceneDesc scene;
+    scene.palette[1] = 0x8410;  // smoke
+    scene.palette[2] = 0xFB00;  // flame
+    scene.palette[3] = 0xFFE0;  // hot
+    scene.palette[4] = 0xFFFF;  // white
+    scene.tiles = PreviewTiles();
+    return scene;
+}
+
+std::vector<DemoEntry> MakePreviewScene()
+{
+    const std::string prefix = kPreviewScenePrefix;
+    std::vector<DemoEntry> entries = SceneFiles(PreviewSceneDesc(), prefix, prefix);
+    entries.emplace_back(prefix + ".lvl000.dat", std::vector<u8>(4, 0));
+    return entries;
+}
