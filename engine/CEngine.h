@@ -39,6 +39,7 @@ enum QuitCode : u8
     kQuitMenu = 1,  // the player chose to quit
     kQuitNoFrameBuffer = 2,
     kQuitNoMemory = 3,  // no arena heap at start-up, or no room for a screen
+    kQuitBadData = 4,   // the menu's scene files are missing or damaged
     kQuitNoPackage = 5,
 };
 

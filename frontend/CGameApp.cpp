@@ -268,8 +268,12 @@ int CGameApp::OnTextTag(STextPen* pen, u8* bitmap, const u8* text, CFont* font, 
 void CGameApp::EnterMenu()
 {
     inMenu = 1;
-    if (screen)
-        screen->Load(0, "menu", "menu");
+    if (screen && !screen->Load(0, "menu", "menu"))
+    {
+        // Without its menu the game cannot go on: the host says the files are damaged.
+        quitCode = kQuitBadData;
+        return;
+    }
     Wait(kBuildWaitMs);
     if (sound)
         sound->MusicControl(1, kMenuTunePosition, -1);
@@ -461,27 +465,38 @@ bool CGameApp::BuildScreen(const TransitionPlan& plan)
     CreateScreen();
     if (sound)
         sound->EnableEffects(1);
+    if (levelIndex == kMenuLevel ? BuildMenu(plan.reason) : BuildLevel())
+        return true;
     if (levelIndex == kMenuLevel)
-        BuildMenu(plan.reason);
+    {
+        // Without its menu the game cannot go on: the host says the files are damaged.
+        quitCode = kQuitBadData;
+        transitionCode = kTransitionNone;
+    }
     else
-        BuildLevel();
-    return true;
+    {
+        // A level whose scene cannot be read is left for the menu next frame.
+        transitionCode = kTransitionLeave;
+    }
+    return false;
 }
 
-void CGameApp::BuildMenu(int reason)
+bool CGameApp::BuildMenu(int reason)
 {
     inMenu = 1;
     if (frameBuffer)
         std::memset(frameBuffer, 0, kFrameBufferBytes);
     ShowPicture("loading.pic", kLoadingX, kLoadingY);
     const int page = menuPages[EndPageIndex(reason)] & 0xFF;
-    screen->Load(page, "menu", "menu");
+    if (!screen->Load(page, "menu", "menu"))
+        return false;
     if (sound)
         sound->MusicControl(1, kMenuTunePosition, -1);
     Wait(kBuildWaitMs);
+    return true;
 }
 
-void CGameApp::BuildLevel()
+bool CGameApp::BuildLevel()
 {
     char textureName[16];
     std::snprintf(textureName, sizeof textureName, "tdemo_s%d.dat", levelIndex);
@@ -489,7 +504,8 @@ void CGameApp::BuildLevel()
         sound->MusicControl(0, 0, -1);
     inMenu = 0;
     ShowPicture("loading.pic", kLoadingX, kLoadingY);
-    screen->Load(levelIndex, "tware", "tdemo");
+    if (!screen->Load(levelIndex, "tware", "tdemo"))
+        return false;
     u8* textures = package ? package->LoadEx(textureName, false) : nullptr;
     Wait(kBuildWaitMs);
     hud = new (this) CGameHud(this);
@@ -497,6 +513,7 @@ void CGameApp::BuildLevel()
         renderer->LoadTextureSet(textures);
     if (level)
         level->SpawnObjects(levelIndex);
+    return true;
 }
 
 void CGameApp::RenewHeap()

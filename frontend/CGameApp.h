@@ -126,8 +126,8 @@ private:
     void CountDownEnd();
     bool RunTransition();  // false when the frame ends here
     bool BuildScreen(const TransitionPlan& plan);
-    void BuildMenu(int reason);
-    void BuildLevel();
+    bool BuildMenu(int reason);
+    bool BuildLevel();
     void RenewHeap();
     void DrawHud();
     void PlaceCamera();

@@ -21,6 +21,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/ModWriter.h"
+#include "tools/writers/PreviewScene.h"
 #include "tools/writers/WavWriter.h"
 
 namespace
@@ -107,7 +108,8 @@ struct GameTick : ::testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.WritePackage({{"x", {1}}}));
+        // The game's scenes for every level a transition can reach.
+        ASSERT_TRUE(folder.WritePackage(MakeSceneWithLevels("tware", "tdemo", 3 * kLevelsPerTier)));
         game.Init();
         ASSERT_EQ(game.quitCode, kQuitNone);
         game.Start();
@@ -423,3 +425,46 @@ TEST(GameSounds, InitSoundReservesTheBeamVoice)
     EXPECT_NE(mixer.GetVoice(5)->sample, nullptr);
 }
 }  // namespace
+
+// A level whose scene files are missing is left for the menu at the next
+// frame; a menu whose scene files are missing ends the game with the
+// damaged-files quit code.
+TEST(GameTickScenes, AMissingLevelSceneLeavesForTheMenu)
+{
+    CTempDataFolder folder;
+    ASSERT_TRUE(folder.WritePackage({{"x", {1}}}));  // no "tware"/"tdemo" scene
+    CTickGame game;
+    game.Init();
+    game.Start();
+    game.EnterMenu();
+    ASSERT_EQ(game.quitCode, kQuitNone);
+    game.transitionCode = kTransitionNewGame;
+    EXPECT_EQ(game.Tick(), 0);  // the level could not be built: nothing runs this frame
+    EXPECT_EQ(game.transitionCode, kTransitionLeave);
+    game.pages.clear();
+    game.Tick();
+    EXPECT_EQ(game.levelIndex, kMenuLevel);
+    EXPECT_EQ(game.inMenu, 1);
+    EXPECT_EQ(game.pages.size(), 1u);
+    EXPECT_EQ(game.quitCode, kQuitNone);
+}
+
+TEST(GameTickScenes, AMissingMenuSceneEndsTheGame)
+{
+    CTempDataFolder folder;
+    ASSERT_TRUE(folder.WritePackage({{"x", {1}}}));  // no "menu" scene
+    CGameApp game;
+    game.Init();
+    game.Start();
+    ASSERT_EQ(game.quitCode, kQuitNone);
+    game.EnterMenu();
+    EXPECT_EQ(game.quitCode, kQuitBadData);
+
+    CGameApp withMenu;
+    ASSERT_TRUE(folder.WritePackage(MakeDemoMenuScene()));
+    withMenu.Init();
+    withMenu.Start();
+    withMenu.EnterMenu();
+    EXPECT_EQ(withMenu.quitCode, kQuitNone);
+    EXPECT_NE(withMenu.level, nullptr);
+}

@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/PicWriter.h"
+#include "tools/writers/PreviewScene.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,9 @@ namespace fs = std::filesystem;
 TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
 {
     CTempDataFolder folder;
-    ASSERT_TRUE(folder.WritePackage({{"loading.pic", WritePic(MakeLoadingPicture())}}, 2));
+    std::vector<DemoEntry> entries = MakeDemoMenuScene();
+    entries.emplace_back("loading.pic", WritePic(MakeLoadingPicture()));
+    ASSERT_TRUE(folder.WritePackage(entries, 2));
 
     CFakeClock clock(5000);
     CFakeDesktop desktop;

@@ -7,6 +7,7 @@
 #include "platform/CNullAudioBackend.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/DemoAudio.h"
+#include "tools/writers/PreviewScene.h"
 
 namespace
 {
@@ -23,7 +24,14 @@ SScriptedKey Key(u32 frame, bool down, bool host, u32 code)
 struct FrameDriver : ::testing::Test
 {
     CTempDataFolder folder;
-    void SetUp() override { ASSERT_TRUE(folder.WritePackage({{"x", {1}}})); }
+    // The menu's scene and the scene of level 0, which some tests play.
+    void SetUp() override
+    {
+        std::vector<DemoEntry> entries = MakeDemoMenuScene();
+        for (DemoEntry& e : MakeSceneWithLevels("tware", "tdemo", 1))
+            entries.push_back(std::move(e));
+        ASSERT_TRUE(folder.WritePackage(entries));
+    }
 };
 
 TEST(FrameDriverAlone, NoPackageNoGame)
@@ -116,7 +124,9 @@ TEST_F(FrameDriver, StopsWhenTheGameQuits)
 
 TEST_F(FrameDriver, SoundPlaysSilentlyAtTheFramesPace)
 {
-    ASSERT_TRUE(folder.WritePackage({{"soundtrack.mod", MakeDemoAudio().back().second}}));
+    std::vector<DemoEntry> entries = MakeDemoMenuScene();
+    entries.emplace_back("soundtrack.mod", MakeDemoAudio().back().second);
+    ASSERT_TRUE(folder.WritePackage(entries));
     CFrameDriver driver;
     ASSERT_TRUE(driver.Start(folder.Dir(), 1, 2));
     ASSERT_NE(driver.Audio(), nullptr);

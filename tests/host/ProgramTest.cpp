@@ -11,6 +11,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
+#include "tools/writers/PreviewScene.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,8 @@ protected:
         CPakWriter pak;
         std::string error;
         ASSERT_TRUE(pak.Add("loading.pic", WritePic(MakeLoadingPicture()), 2, &error)) << error;
+        for (const DemoEntry& e : MakeDemoMenuScene())
+            ASSERT_TRUE(pak.Add(e.first, e.second, 2, &error)) << error;
         ASSERT_TRUE(pak.WriteFile((m_folder / "data" / "data.pak").string(), &error)) << error;
         // The programs (with SDL's dummy drivers) keep their profile here.
         setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);

@@ -27,6 +27,8 @@ std::vector<Entry> DemoEntries(std::string* error)
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
+    for (DemoEntry& e : MakeDemoMenuScene())
+        entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())
         entries.push_back(std::move(e));
     // The game's fonts: small, then large; the menus' the other way round.

@@ -1,6 +1,7 @@
 #include "tools/writers/PreviewScene.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 namespace
@@ -9,9 +10,8 @@ namespace
 template <typename Rule> TilePixels Tile(Rule rule)
 {
     TilePixels tile{};
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            tile[static_cast<size_t>(y * 8 + x)] = static_cast<u8>(rule(x, y) & 15);
+    for (size_t i = 0; i < tile.size(); ++i)
+        tile[i] = static_cast<u8>(rule(static_cast<int>(i % 8), static_cast<int>(i / 8)) & 15);
     return tile;
 }
 
@@ -41,10 +41,25 @@ SSceneDesc PreviewSceneDesc()
     return scene;
 }
 
+std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
+                                           int levelCount)
+{
+    std::vector<DemoEntry> entries = SceneFiles(PreviewSceneDesc(), npsPrefix, nppPrefix);
+    for (int n = 0; n < levelCount; ++n)
+    {
+        char name[24];
+        std::snprintf(name, sizeof name, ".lvl%03d.dat", n);
+        entries.emplace_back(nppPrefix + name, std::vector<u8>(4, 0));
+    }
+    return entries;
+}
+
 std::vector<DemoEntry> MakePreviewScene()
 {
-    const std::string prefix = kPreviewScenePrefix;
-    std::vector<DemoEntry> entries = SceneFiles(PreviewSceneDesc(), prefix, prefix);
-    entries.emplace_back(prefix + ".lvl000.dat", std::vector<u8>(4, 0));
-    return entries;
+    return MakeSceneWithLevels(kPreviewScenePrefix, kPreviewScenePrefix, 1);
+}
+
+std::vector<DemoEntry> MakeDemoMenuScene()
+{
+    return MakeSceneWithLevels("menu", "menu", 1);
 }

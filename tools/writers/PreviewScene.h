@@ -6,6 +6,7 @@
 #include "tools/writers/DemoAudio.h"
 #include "tools/writers/SceneWriters.h"
 
+#include <string>
 #include <vector>
 
 constexpr const char* kPreviewScenePrefix = "preview";
@@ -20,3 +21,12 @@ SSceneDesc PreviewSceneDesc();
 // bytes: the preview's level reads nothing from it, but a screen needs the
 // file to be there and not empty).
 std::vector<DemoEntry> MakePreviewScene();
+
+// The same scene under other prefixes, with level files 0 .. levelCount - 1
+// (four zero bytes each).
+std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
+                                           int levelCount);
+
+// The menu's scene ("menu" for both prefixes, page 0), standing in for the
+// menu's own data until the menus are built: without a menu the game ends.
+std::vector<DemoEntry> MakeDemoMenuScene();
