@@ -1,0 +1,220 @@
+// The lightning flash (its four mappings at both pixel depths, its timing
+// through the object list, the restore, many palettes, a full heap).
+#include "game/CPaletteFlash.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/CEngine.h"
+#include "engine/CHeap.h"
+#include "scene/CObjectList.h"
+
+namespace
+{
+class CFlashEngine : public CEngine
+{
+public:
+    bool GetViewOrigin(i32* x, i32* y) const override
+    {
+        *x = 0;
+        *y = originY;
+        return true;
+    }
+    CObjectList* GetObjectList() const override { return objectList; }
+
+    i32 originY = 0;
+    CObjectList* objectList = nullptr;
+};
+
+struct Flash : ::testing::Test
+{
+    CFlashEngine engine;
+    void* filler = nullptr;
+
+    void SetUp() override
+    {
+        new CHeap(&engine);
+        engine.objectList = new (&engine) CObjectList(&engine);
+        ASSERT_NE(engine.objectList, nullptr);
+    }
+    void TearDown() override
+    {
+        delete engine.objectList;
+        if (filler)
+            engine.heap->Free(filler);
+    }
+    CObjectList& List() { return *engine.objectList; }
+    u32 FreeBytes() const
+    {
+        u32 free = 0, largest = 0, blocks = 0;
+        engine.heap->GetStats(&free, &largest, &blocks);
+        return free;
+    }
+    // Leaves exactly `bytes` (a multiple of 16) of the arena free.
+    void LeaveFree(u32 bytes) { filler = engine.heap->Alloc(FreeBytes() - bytes); }
+    int Count() const
+    {
+        int n = 0;
+        for (CGameObject* o = engine.objectList->Head(); o; o = o->Next())
+            ++n;
+        return n;
+    }
+};
+
+// The colours under F0, F4, F8 and F12, worked out from the channel tests.
+struct MapRow
+{
+    u32 bits;
+    u16 colour;
+    u16 f0, f4, f8, f12;
+};
+
+TEST(FlashMapping, EachMappingAtBothDepths)
+{
+    const MapRow rows[] = {
+        // 16-bit: brightness s = red | upper five green bits | blue.
+        {16, 0x001F, 0xF79E, 0x3186, 0xF79E, 0x4208},  // s 31: pure blue
+        {16, 0x8000, 0xC618, 0x1082, 0x8410, 0x2104},  // s 16: red 16
+        {16, 0x0300, 0x8410, 0x0000, 0x4208, 0x1082},  // s 12: green 24 gives 12
+        {16, 0x0014, 0xF79E, 0x2104, 0xF79E, 0x2104},  // s 20
+        {16, 0x5006, 0x8410, 0x0000, 0x4208, 0x1082},  // s 10 | 6 = 14, not the larger channel
+        {16, 0x0008, 0x0000, 0x0000, 0x0000, 0x1082},  // s 8
+        {16, 0x0020, 0x0000, 0x0000, 0x0000, 0x0000},  // the low green bit does not count
+        {16, 0xFFFF, 0xF79E, 0x3186, 0xF79E, 0x4208},
+        // 12-bit: each channel against 7.
+        {12, 0x800, 0xBBB, 0x777, 0x777, 0x777},
+        {12, 0x080, 0x777, 0xFFF, 0xBBB, 0xFFF},
+        {12, 0x880, 0xFFF, 0x777, 0xFFF, 0x777},
+        {12, 0x008, 0x777, 0xFFF, 0x000, 0xFFF},
+        {12, 0x000, 0x000, 0xFFF, 0x000, 0xFFF},
+        {12, 0xFFF, 0xFFF, 0x000, 0xFFF, 0x000},
+        {12, 0x777, 0x000, 0xFFF, 0x000, 0xFFF},
+        // Any other depth: black.
+        {8, 0x001F, 0, 0, 0, 0},
+        {24, 0x0FFF, 0, 0, 0, 0},
+    };
+    for (const MapRow& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.bits << "-bit colour " << std::hex << r.colour);
+        EXPECT_EQ(CPaletteFlash::MapColour(r.colour, CPaletteFlash::kMapStart, r.bits), r.f0);
+        EXPECT_EQ(CPaletteFlash::MapColour(r.colour, CPaletteFlash::kMapDim, r.bits), r.f4);
+        EXPECT_EQ(CPaletteFlash::MapColour(r.colour, CPaletteFlash::kMapBright, r.bits), r.f8);
+        EXPECT_EQ(CPaletteFlash::MapColour(r.colour, CPaletteFlash::kMapFade, r.bits), r.f12);
+    }
+}
+
+// The flash through 17 frames of the object list: F0 from the start, F4 from
+// the fifth Draw, F8 from the ninth, F12 from the thirteenth, and the saved
+// colours once the seventeenth has ended it. A 256-entry palette changes
+// only in its first 16 entries.
+TEST_F(Flash, StepsAndRestoreAtBothDepths)
+{
+    struct Depth
+    {
+        u8 bits;
+        u16 colour;
+        u16 f0, f4, f8, f12;
+    };
+    const Depth depths[] = {
+        {16, 0x8000, 0xC618, 0x1082, 0x8410, 0x2104},
+        {12, 0x080, 0x777, 0xFFF, 0xBBB, 0xFFF},
+    };
+    for (const Depth& d : depths)
+    {
+        SCOPED_TRACE(testing::Message() << int(d.bits) << "-bit");
+        engine.bitsPerPixel = d.bits;
+        std::vector<u16> main(256, d.colour), small(16, d.colour);
+        main[15] = 0;  // maps to black under F0 at both depths and back to 0 on restore
+        u16* palettes[2] = {main.data(), small.data()};
+        u8 running = 0;
+        auto* flash = new (&engine) CPaletteFlash(&engine, palettes, 2, &running);
+        ASSERT_NE(flash, nullptr);
+        List().AddTail(flash);
+        EXPECT_EQ(running, 1);
+        EXPECT_EQ(flash->GetType(), 37);
+
+        auto expectAll = [&](u16 want, int frame)
+        {
+            SCOPED_TRACE(testing::Message() << "after frame " << frame);
+            EXPECT_EQ(main[0], want);
+            EXPECT_EQ(main[14], want);
+            EXPECT_EQ(small[15], want);
+            EXPECT_EQ(main[16], d.colour);  // past the 16 flashed entries
+            EXPECT_EQ(main[255], d.colour);
+        };
+        expectAll(d.f0, 0);
+        EXPECT_EQ(main[15], CPaletteFlash::MapColour(0, CPaletteFlash::kMapStart, d.bits));
+        for (int frame = 1; frame <= 16; ++frame)
+        {
+            List().Update();
+            const u16 want = frame < 5 ? d.f0 : frame < 9 ? d.f4 : frame < 13 ? d.f8 : d.f12;
+            expectAll(want, frame);
+            EXPECT_EQ(running, 1);
+        }
+        EXPECT_EQ(Count(), 1);
+        List().Update();  // the seventeenth Draw ends it; the list deletes it after the pass
+        EXPECT_EQ(Count(), 0);
+        EXPECT_EQ(running, 0);
+        std::vector<u16> saved(256, d.colour);
+        saved[15] = 0;
+        EXPECT_EQ(main, saved);
+        EXPECT_EQ(small, std::vector<u16>(16, d.colour));
+    }
+}
+
+// More palettes than one byte counts: every one flashes and every one comes back.
+TEST_F(Flash, ThreeHundredPalettes)
+{
+    engine.bitsPerPixel = 16;
+    constexpr u32 kCount = 300;
+    std::vector<std::vector<u16>> store(kCount, std::vector<u16>(16, 0x001F));
+    std::vector<u16*> palettes;
+    for (auto& p : store)
+        palettes.push_back(p.data());
+    u8 running = 0;
+    const u32 freeBefore = FreeBytes();
+    auto* flash = new (&engine) CPaletteFlash(&engine, palettes.data(), kCount, &running);
+    ASSERT_NE(flash, nullptr);
+    for (u32 i : {0u, 255u, 256u, 299u})
+        EXPECT_EQ(store[i][7], 0xF79E) << "palette " << i;
+    delete flash;
+    for (u32 i = 0; i < kCount; ++i)
+        ASSERT_EQ(store[i], std::vector<u16>(16, 0x001F)) << "palette " << i;
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(FreeBytes(), freeBefore);  // every backup and the list given back
+}
+
+// A palette whose copy cannot be made keeps its colours throughout.
+TEST_F(Flash, PaletteWithoutRoomForACopyIsLeftAlone)
+{
+    engine.bitsPerPixel = 16;
+    std::vector<u16> a(16, 0x001F), b(16, 0x001F);
+    u16* palettes[2] = {a.data(), b.data()};
+    u8 running = 0;
+    const u32 object = (sizeof(CPaletteFlash) + 15) / 16 * 16;
+    LeaveFree(object + 16 + 32);  // the object, the two-pointer list and one copy
+    auto* flash = new (&engine) CPaletteFlash(&engine, palettes, 2, &running);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(a[0], 0xF79E);
+    EXPECT_EQ(b[0], 0x001F);
+    List().AddTail(flash);
+    for (int frame = 1; frame <= 13; ++frame)
+        List().Update();
+    EXPECT_EQ(a[0], 0x4208);
+    EXPECT_EQ(b[0], 0x001F);
+    delete flash;
+    EXPECT_EQ(a, std::vector<u16>(16, 0x001F));
+    EXPECT_EQ(running, 0);
+
+    // No room even for the list: nothing is touched, the running byte still works.
+    engine.heap->Free(filler);
+    LeaveFree(object);
+    flash = new (&engine) CPaletteFlash(&engine, palettes, 2, &running);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(a[0], 0x001F);
+    delete flash;
+    EXPECT_EQ(running, 0);
+}
+}  // namespace
