@@ -1,5 +1,6 @@
 // The lightning flash (its four mappings at both pixel depths, its timing
-// through the object list, the restore, many palettes, a full heap).
+// through the object list, the restore, many palettes, a full heap) and the
+// scroll trigger that sets one off.
 #include "game/CPaletteFlash.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
+#include "game/CScrollTrigger.h"
 #include "scene/CObjectList.h"
 
 namespace
@@ -216,5 +218,82 @@ TEST_F(Flash, PaletteWithoutRoomForACopyIsLeftAlone)
     EXPECT_EQ(a[0], 0x001F);
     delete flash;
     EXPECT_EQ(running, 0);
+}
+
+// ---- Scroll trigger ----
+
+// A level record with the distance at byte 10, a template with the offset at byte 8.
+std::vector<u8> TriggerRecord(u16 distance)
+{
+    std::vector<u8> r(12, 0xEE);
+    r[10] = static_cast<u8>(distance);
+    r[11] = static_cast<u8>(distance >> 8);
+    return r;
+}
+
+std::vector<u8> TriggerTemplate(u16 offset)
+{
+    std::vector<u8> t(10, 0xEE);
+    t[8] = static_cast<u8>(offset);
+    t[9] = static_cast<u8>(offset >> 8);
+    return t;
+}
+
+TEST_F(Flash, TriggerReadsItsRecordAndJoinsTheList)
+{
+    const auto record = TriggerRecord(0x1234), templ = TriggerTemplate(0x0567);
+    auto* t = new (&engine) CScrollTrigger(&engine, nullptr, CByteCursor(record.data(), record.size()),
+                                           CByteCursor(templ.data(), templ.size()));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Distance(), 0x1234u);
+    EXPECT_EQ(t->Offset(), 0x0567);
+    EXPECT_EQ(t->GetType(), 38);
+    EXPECT_FALSE(t->Fired());
+    EXPECT_EQ(List().Tail(), t);
+
+    // A short record reads as 0 rather than past its end.
+    const std::vector<u8> shortRecord(10, 0xEE), shortTempl(9, 0xEE);
+    auto* s =
+        new (&engine) CScrollTrigger(&engine, nullptr, CByteCursor(shortRecord.data(), shortRecord.size()),
+                                     CByteCursor(shortTempl.data(), shortTempl.size()));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Distance(), 0u);
+    EXPECT_EQ(s->Offset(), 0);
+}
+
+// The view climbs one pixel a frame; the trigger fires on the frame where
+// (view top - offset) first drops below the distance, then is gone.
+TEST_F(Flash, TriggerFiresOnceWhenTheViewPasses)
+{
+    struct Row
+    {
+        u16 distance, offset;
+        i32 startY;
+        int fireFrame;  // 1-based
+    };
+    const Row rows[] = {
+        {100, 20, 125, 7},  // 105, 104, ..., 100 is not below; 119 - 20 = 99 fires on frame 7
+        {100, 20, 119, 1},  // already holds: fires on its first update
+        {0, 0, 2, 4},       // view top 0 is not below 0; -1 is (signed)
+        {10, 300, 305, 1},  // 5 < 10
+        {0, 5, 4, 1},       // -1 < 0: the comparison is signed
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "distance " << r.distance << " offset " << r.offset);
+        const auto record = TriggerRecord(r.distance), templ = TriggerTemplate(r.offset);
+        auto* t = new (&engine) CScrollTrigger(&engine, nullptr, CByteCursor(record.data(), record.size()),
+                                               CByteCursor(templ.data(), templ.size()));
+        ASSERT_NE(t, nullptr);
+        engine.originY = r.startY;
+        int frame = 0;
+        while (Count() > 0 && frame < 50)
+        {
+            ++frame;
+            List().Update();
+            --engine.originY;
+        }
+        EXPECT_EQ(frame, r.fireFrame);
+    }
 }
 }  // namespace
