@@ -9,6 +9,7 @@
 namespace
 {
 constexpr u32 kBackupBytes = CPaletteFlash::kEntries * sizeof(u16);
+constexpr u32 kMaxCount = 0xFFFFFFFFu / sizeof(u16*);
 constexpr u32 kPitchMask = 0;
 constexpr int kSampleVolume = -1;  // the sample's own volume
 
@@ -93,8 +94,12 @@ CPaletteFlash::CPaletteFlash(CEngine* engine, u16** paletteList, u32 count, u8* 
 {
     if (m_running)
         *m_running = 1;
-    if (m_count == 0)
+    // A count whose pointer list could not even be sized is refused whole.
+    if (m_count == 0 || m_count > kMaxCount)
+    {
+        m_count = 0;
         return;
+    }
     m_backups = static_cast<u16**>(m_engine->heap->Alloc(m_count * static_cast<u32>(sizeof(u16*))));
     if (!m_backups)
     {

@@ -220,6 +220,21 @@ TEST_F(Flash, PaletteWithoutRoomForACopyIsLeftAlone)
     EXPECT_EQ(running, 0);
 }
 
+// A count too large for its pointer list to be sized leaves every palette alone.
+TEST_F(Flash, ACountBeyondAnyListIsRefused)
+{
+    engine.bitsPerPixel = 16;
+    std::vector<u16> a(16, 0x001F);
+    u16* palettes[1] = {a.data()};
+    u8 running = 0;
+    auto* flash = new (&engine) CPaletteFlash(&engine, palettes, 0x20000000u, &running);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(a[0], 0x001F);
+    delete flash;
+    EXPECT_EQ(running, 0);
+}
+
 // ---- Scroll trigger ----
 
 // A level record with the distance at byte 10, a template with the offset at byte 8.
