@@ -208,6 +208,31 @@ TEST(StarField, StreakIsAColourRampedLineFromTheLeftEnd)
     EXPECT_EQ(stars.StarY(0), -42752);
 }
 
+// A camera step of 100 pixels up brings star 0 to y = -17152: b = -34 - 100,
+// head (-34512, -13802) is pixel (-135, -54), tail (-33280, -12864) pixel
+// (-130, -51): (17, 114) to (22, 117), a line along the rows.
+TEST(StarField, StreakAlongTheRows)
+{
+    CStarEngine engine;
+    engine.CountFrom(0x100);
+    CStarField stars(&engine);
+    SFrame frame;
+    stars.UpdateStreaks(0, -100, frame.Buffer(), 1);
+    EXPECT_EQ(stars.StarY(0), -17152);
+    struct Pixel
+    {
+        i32 x, y;
+    };
+    const Pixel line[] = {{17, 114}, {18, 115}, {19, 115}, {20, 116}, {21, 116}, {22, 117}};
+    int k = 0;
+    for (const Pixel& p : line)
+    {
+        EXPECT_EQ(frame.At(p.x, p.y), stars.RampColour(k)) << k;
+        ++k;
+    }
+    EXPECT_EQ(frame.CountSet(), 6);
+}
+
 TEST(StarField, StarsFollowTheCamera)
 {
     CStarEngine engine;
@@ -243,8 +268,21 @@ TEST(StarField, SpentStreakStarIsReplaced)
     engine.CountFrom(0x100);
     CStarField stars(&engine);
     SFrame frame;
-    for (int pass = 0; pass < 6; ++pass)
+    for (int pass = 0; pass < 5; ++pass)
         stars.UpdateStreaks(0, 0, frame.Buffer(), 1);
+    // Sixth pass, depth 512: k1 = 65536 / 1280 = 51, k2 = 65536 / 768 = 85;
+    // head (-29936, -33368) is pixel (-117, -131), tail (-23952, -27112)
+    // pixel (-94, -106): (35, 37) to (58, 62), 26 pixels down the rows. The
+    // ramp's last colour carries on past its 20 entries.
+    frame.Clear();
+    stars.UpdateStreaks(0, 0, frame.Buffer(), 1);
+    EXPECT_EQ(frame.At(35, 37), stars.RampColour(0));
+    EXPECT_EQ(frame.At(58, 62), stars.RampColour(19));
+    EXPECT_EQ(frame.CountSet(), 26);
+    int whitest = 0;
+    for (u16 v : frame.memory)
+        whitest += v == stars.RampColour(19);
+    EXPECT_EQ(whitest, 26 - 11);  // pixels 11..25
     EXPECT_EQ(stars.StarDepth(0), 256);
     EXPECT_EQ(engine.randomA.state, 0x6FFu);
     frame.Clear();
