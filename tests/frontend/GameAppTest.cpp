@@ -247,7 +247,10 @@ TEST(GameApp, AreaWeights)
 {
     CBareGame game;
     CGameScreen screen(&game);
-    CStarField stars;
+    // The star field draws its own random numbers (new stars) from its
+    // engine; a separate engine keeps those apart from the tick's draw.
+    CEngine starEngine;
+    CStarField stars(&starEngine);
     AreaWeightRecord areas[CGameScreen::kMaxAreas];
     CGameLevel level(&game, 0);
     CPlayerShip ship(&game);
