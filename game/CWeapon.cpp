@@ -1,0 +1,201 @@
+#include "game/CWeapon.h"
+
+#include "engine/CEngine.h"
+#include "scene/CObjectList.h"
+
+namespace
+{
+constexpr u32 kFileLead = 4;   // the unused word before the first block
+constexpr u32 kSizeField = 4;  // a block's size counts its own size field
+constexpr int kNone = -1;
+
+// Where in a kind's record tail its speed row and its drop chances start
+// (bytes from the end of the head); kNone for kinds without one.
+constexpr int kSpeedOffset[CWeaponRecords::kKinds] = {0,     0,     kNone, kNone, 0,     0, 20, 0,
+                                                      kNone, kNone, kNone, kNone, kNone, 0, 0};
+constexpr int kChanceOffset[CWeaponRecords::kKinds] = {20, 20, 40,  180, kNone, kNone, kNone, kNone,
+                                                       80, 0,  180, 180, kNone, kNone, kNone};
+
+int ClampLevel(int level)
+{
+    return level < CWeapon::kNotOwned ? CWeapon::kNotOwned
+                                      : (level > CWeapon::kMaxLevel ? CWeapon::kMaxLevel : level);
+}
+}  // namespace
+
+bool CWeaponRecords::Index(const u8* data, size_t size)
+{
+    *this = CWeaponRecords();
+    CByteCursor c(data, size);
+    c.Skip(kFileLead);
+    for (int kind = 0; kind < kKinds; ++kind)
+    {
+        const u8* block = c.pos;
+        const u32 blockSize = ReadU32(c);
+        // A block must at least hold its size field (a smaller one would
+        // name itself as the next block) and must end inside the file.
+        if (c.overrun || blockSize < kSizeField || blockSize - kSizeField > c.Remaining())
+            return false;
+        record[kind] = CByteCursor(c.pos, block + blockSize);
+        c.Skip(blockSize - kSizeField);
+    }
+    return true;
+}
+
+void CDropChance::Read(CByteCursor& c)
+{
+    for (int i = 0; i < kEntries; ++i)
+        m_initial[i] = m_current[i] = ReadU32(c);
+}
+
+u32 CDropChance::Get(int level) const
+{
+    const int entry = Entry(level);
+    return entry < 0 ? 0 : m_current[entry];
+}
+
+void CDropChance::Raise(int level)
+{
+    const int entry = Entry(level);
+    if (entry >= 0)
+        m_current[entry] += kRaise;
+}
+
+void CDropChance::Reset(int level)
+{
+    const int entry = Entry(level);
+    if (entry >= 0)
+        m_current[entry] = m_initial[entry];
+}
+
+CWeapon::CWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+    : m_level(kNotOwned), m_enemy(enemy), m_record(record), m_owner(owner), m_layer(layer), m_engine(engine)
+{
+    m_lastShotFrame = CurrentFrame();
+}
+
+int CWeapon::LevelUp()
+{
+    if (m_level < kMaxLevel)
+        ++m_level;
+    return m_level;
+}
+
+int CWeapon::LevelDown()
+{
+    if (m_level >= 1)
+        --m_level;
+    return m_level;
+}
+
+void CWeapon::SetLevel(int level)
+{
+    m_level = static_cast<i8>(ClampLevel(level));
+}
+
+void CWeapon::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+{
+    (void)x;
+    (void)y;
+    (void)dx;
+    (void)dy;
+    (void)source;
+}
+
+void CWeapon::FireFrom(CGameObject* ownerBody)
+{
+    (void)ownerBody;
+}
+
+bool CWeapon::CanFire()
+{
+    if (m_level < 0)
+        return false;
+    const u32 now = CurrentFrame();
+    // The frame counter may wrap: the distance is a signed 32-bit difference.
+    const i32 elapsed = static_cast<i32>(now - m_lastShotFrame);
+    if (elapsed < m_fireInterval[m_level])
+        return false;
+    m_lastShotFrame = now;
+    return true;
+}
+
+i32 CWeapon::GetFireInterval(int level) const
+{
+    return m_fireInterval[ClampLevel(level) < 0 ? 0 : ClampLevel(level)];
+}
+
+u16 CWeapon::GetDamage(int level) const
+{
+    return m_damage[ClampLevel(level) < 0 ? 0 : ClampLevel(level)];
+}
+
+CByteCursor CWeapon::ReadTemplate(CByteCursor record)
+{
+    CByteCursor c = record;
+    m_bulletExplosion = static_cast<u16>(ReadU32(c));
+    for (i32& interval : m_fireInterval)
+        interval = ReadS32(c);
+    for (u16& damage : m_damage)
+        damage = static_cast<u16>(ReadU32(c));
+    return c;
+}
+
+u32 CWeapon::CurrentFrame() const
+{
+    const CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
+    return list ? list->FrameCount() : 0;
+}
+
+CGenericWeapon::CGenericWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
+                               int kind)
+    : CWeapon(owner, layer, engine, enemy, record), m_kind(kind)
+{
+    m_record = ReadTemplate(record);
+    if (kSpeedOffset[kind] != kNone)
+    {
+        CByteCursor c = m_record.At(static_cast<size_t>(kSpeedOffset[kind]));
+        for (i32& speed : m_speed)
+            speed = ReadS32(c);
+        m_hasSpeed = true;
+    }
+    if (kChanceOffset[kind] != kNone)
+    {
+        CByteCursor c = m_record.At(static_cast<size_t>(kChanceOffset[kind]));
+        m_chance.Read(c);
+        m_droppable = true;
+    }
+}
+
+i32 CGenericWeapon::GetShotSpeed() const
+{
+    return m_hasSpeed ? m_speed[LevelIndex()] : 0;
+}
+
+u32 CGenericWeapon::GetDropChance() const
+{
+    return m_droppable ? m_chance.Get(m_level) : 0;
+}
+
+void CGenericWeapon::RaiseDropChance()
+{
+    if (m_droppable)
+        m_chance.Raise(m_level);
+}
+
+void CGenericWeapon::ResetDropChance()
+{
+    if (m_droppable)
+        m_chance.Reset(m_level);
+}
+
+CWeapon* CreateWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, int kind,
+                      const CWeaponRecords& records)
+{
+    if (!records.Has(kind))
+        return nullptr;
+    // Every kind is made as the generic weapon until the kinds' own firing
+    // classes come; callers already get a weapon of the right kind with its
+    // record, level, fire rate, shot speed and drop chance.
+    return new (engine) CGenericWeapon(owner, layer, engine, enemy, records.record[kind], kind);
+}
