@@ -1,8 +1,8 @@
 // Writes the seed inputs of the fuzz targets for the loading picture, the
-// settings file, record files by name, sprite records, the profile file and
-// a screen's scene files: DIR/picture/, DIR/settingsfile/, DIR/recordbyname/,
-// DIR/spriterecord/, DIR/profile/ and DIR/scene/ (tests/fuzz/corpus/ in the
-// source tree); and one long input
+// settings file, record files by name, sprite records, the profile file, a
+// screen's scene files and the weapon file: DIR/picture/, DIR/settingsfile/,
+// DIR/recordbyname/, DIR/spriterecord/, DIR/profile/, DIR/scene/ and
+// DIR/weapons/ (tests/fuzz/corpus/ in the source tree); and one long input
 // each for the targets that are slow to run (DIR/HeapOps/, DIR/imp/,
 // DIR/lzarith/), so their fuzzing starts at full length. Every file is made
 // by our writers; each input's leading option bytes are laid out as its fuzz
@@ -20,6 +20,7 @@
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/SceneWriters.h"
+#include "tools/writers/WeaponWriter.h"
 
 #include <array>
 #include <cstdio>
@@ -320,6 +321,37 @@ void LongSeeds(const fs::path& dir)
 }
 }  // namespace
 
+// Weapon files: every kind with distinct rows and chances, one with extra
+// bytes behind the rows, one with bare record heads and one cut inside a block.
+void WeaponSeeds(const fs::path& dir)
+{
+    std::vector<SWeaponDesc> kinds(15);
+    for (u32 kind = 0; kind < 15; ++kind)
+    {
+        SWeaponDesc& d = kinds[kind];
+        d.bulletExplosion = 0x10000 | kind;
+        d.fill = 100 * kind;
+        for (u32 i = 0; i < 5; ++i)
+        {
+            d.fireInterval[i] = 12 - 2 * i;
+            d.damage[i] = 10 * (i + 1);
+            d.speed[i] = 0x300 + 0x80 * i;
+        }
+        for (u32 i = 0; i < 4; ++i)
+            d.chance[i] = 100 + 50 * i;
+    }
+    Put(dir, "all-kinds", WeaponFile(kinds));
+    for (SWeaponDesc& d : kinds)
+        d.extra = {8, 0, 8, 0, 1, 2, 3, 4};
+    Put(dir, "with-extra", WeaponFile(kinds));
+    for (SWeaponDesc& d : kinds)
+        d.rawTail = true;
+    Put(dir, "heads-only", WeaponFile(kinds));
+    Bytes cut = WeaponFile(kinds);
+    cut.resize(cut.size() / 2);
+    Put(dir, "cut", cut);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -342,6 +374,7 @@ int main(int argc, char** argv)
     SpriteSeeds(dir / "spriterecord");
     ProfileSeeds(dir / "profile", scratch);
     SceneSeeds(dir / "scene");
+    WeaponSeeds(dir / "weapons");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)
