@@ -21,6 +21,12 @@ int ClampLevel(int level)
     return level < CWeapon::kNotOwned ? CWeapon::kNotOwned
                                       : (level > CWeapon::kMaxLevel ? CWeapon::kMaxLevel : level);
 }
+// A level as an index into a five-entry table: not owned reads level 0.
+int TableIndex(int level)
+{
+    const int clamped = ClampLevel(level);
+    return clamped < 0 ? 0 : clamped;
+}
 }  // namespace
 
 bool CWeaponRecords::Index(const u8* data, size_t size)
@@ -122,12 +128,12 @@ bool CWeapon::CanFire()
 
 i32 CWeapon::GetFireInterval(int level) const
 {
-    return m_fireInterval[ClampLevel(level) < 0 ? 0 : ClampLevel(level)];
+    return m_fireInterval[TableIndex(level)];
 }
 
 u16 CWeapon::GetDamage(int level) const
 {
-    return m_damage[ClampLevel(level) < 0 ? 0 : ClampLevel(level)];
+    return m_damage[TableIndex(level)];
 }
 
 CByteCursor CWeapon::ReadTemplate(CByteCursor record)

@@ -366,3 +366,36 @@ TEST(Weapon, BadKindsAndEnginesGiveNoWeapon)
     const CWeaponRecords none;
     EXPECT_EQ(CreateWeapon(nullptr, 0, &engine, 0, 0, none), nullptr);  // no file indexed
 }
+
+TEST(WeaponWriter, LaysOutHalfWordRowsWithTheirPadding)
+{
+    SWeaponDesc d;
+    d.bulletExplosion = 0x01020304;
+    d.fill = 0x0A0B;
+    d.speed = {1, 2, 3, 4, 5};
+    d.extra = {0xEE};
+    // Kind 7: head, speed row, burst counts as five u16 and 2 bytes of padding.
+    Bytes expected;
+    Put32(expected, 0x01020304);
+    for (int i = 0; i < 10; ++i)
+        Put32(expected, 0);
+    PutRow(expected, {1, 2, 3, 4, 5});
+    for (u8 i = 0; i < 5; ++i)
+    {
+        expected.push_back(static_cast<u8>(0x0B + i));
+        expected.push_back(0x0A);
+    }
+    expected.insert(expected.end(), {0, 0, 0xEE});
+    EXPECT_EQ(WeaponRecordBytes(7, d), expected);
+    // Kind 12: burst counts (u16 x5, 2 padding), beam argument byte, 3 padding.
+    const Bytes kind12 = WeaponRecordBytes(12, d);
+    ASSERT_EQ(kind12.size(), 44u + 12 + 4 + 1);
+    EXPECT_EQ(kind12[44], 0x0B);
+    EXPECT_EQ(kind12[53], 0x0A);
+    EXPECT_EQ(kind12[56], 0x10);  // the sixth fill value, low byte
+    EXPECT_EQ(kind12[60], 0xEE);
+    // The file: lead word, then each block's size counts its size field.
+    const Bytes file = WeaponFile({d});
+    EXPECT_EQ(LoadU32(file.data() + 4), 4u + WeaponRecordBytes(0, d).size());
+    EXPECT_EQ(file.size(), 4u + 4 + WeaponRecordBytes(0, d).size() + 14 * 4);
+}
