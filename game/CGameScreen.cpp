@@ -280,6 +280,8 @@ void CGameScreen::SetResultCode()
     const bool livesLeft = !ship || ship->lives > 0;
     const i32 required = level ? level->GetRequiredPercent() : 0;
     resultCode = ResultFor(inMenu, leftThroughPopup != 0, livesLeft, killPercent, required);
+    if (m_engine)
+        m_engine->SetTransitionCode(resultCode);
 }
 
 bool CGameScreen::RequestEnd(int code)

@@ -153,7 +153,7 @@ public:
     u8 leftThroughPopup = 0;
     i32 laserBeams = 0;
     i32 waveShots = 0;
-    u8 resultCode = kResultNone;  // what SetResultCode decided, for the tick
+    u8 resultCode = kResultNone;  // what SetResultCode last gave the engine
 
 protected:
     void FillPaletteList();

@@ -358,9 +358,17 @@ TEST(GameScreen, ResultCodeTakesTheFirstRuleThatHolds)
             << &r - rows;
 }
 
+// Keeps the transition codes it is given.
+class CCodeEngine : public CApplication
+{
+public:
+    void SetTransitionCode(u8 code) override { codes.push_back(code); }
+    std::vector<u8> codes;
+};
+
 TEST(GameScreen, SetResultCodeReadsTheMenuThePopupAndTheShip)
 {
-    CApplication app;
+    CCodeEngine app;
     CGameScreen screen(&app);
     CGameLevel level(&app, 0);
     CPlayerShip ship(&app);
@@ -379,6 +387,7 @@ TEST(GameScreen, SetResultCodeReadsTheMenuThePopupAndTheShip)
     app.inMenu = 1;
     screen.SetResultCode();
     EXPECT_EQ(screen.resultCode, CGameScreen::kResultNewGame);
+    EXPECT_EQ(app.codes, (std::vector<u8>{1, 3, 5, 4}));
     app.level = nullptr;
 }
 
