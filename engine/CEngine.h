@@ -91,6 +91,9 @@ public:
     virtual CEventListener* GetLevelListener() const { return nullptr; }
     virtual CEventListener* GetPopupListener() const { return nullptr; }
     virtual void RequestExit(int arg);
+    // The code the next frame changes screens by (the game application acts
+    // on it; an engine without screens to change ignores it).
+    virtual void SetTransitionCode(u8 code) { (void)code; }
     // The sound manager's sample of sound effect `effect` (its index in the
     // game's list of effects); the engine alone registers them in that order.
     virtual i32 GetEffectSample(int effect) const { return effect; }

@@ -85,6 +85,7 @@ public:
     void EnterMenu();
     // Renews the engine heap and returns to the menu at the next frame.
     void RequestShutdown() { transitionCode = kTransitionRenewHeap; }
+    void SetTransitionCode(u8 code) override { transitionCode = code; }
     // A grade of a count (no caller in the game).
     static int Grade(int n);
 

@@ -242,6 +242,17 @@ TEST(GameApp, EveryTickCountsForTheFrameCapture)
     EXPECT_EQ(game.frameCounter, 5u);
 }
 
+// Leaving through the pop-up reaches the game as the code for the menu.
+TEST(GameApp, GameScreenResultBecomesTheTransitionCode)
+{
+    CBareGame game;
+    CGameScreen screen(&game);
+    game.inMenu = 0;
+    screen.SetLeftThroughPopup();
+    screen.SetResultCode();
+    EXPECT_EQ(game.transitionCode, kTransitionLeave);
+}
+
 // The area effects draw a random number exactly when weight A is not 0.
 TEST(GameApp, AreaWeights)
 {

@@ -21,6 +21,7 @@
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/SceneWriters.h"
 #include "tools/writers/WeaponWriter.h"
+#include "tools/writers/TemplateWriters.h"
 
 #include <array>
 #include <cstdio>
@@ -304,6 +305,44 @@ void SceneSeeds(const fs::path& dir)
     Put(dir, "no-level", SceneInput(0, plain, {}));
 }
 
+// The game-play screen's five files, each behind its u32 length: weapons,
+// ships, bonuses, bosses, object templates.
+Bytes GameScreenInput(const std::vector<Bytes>& files)
+{
+    Bytes out;
+    for (const Bytes& f : files)
+    {
+        const u32 n = static_cast<u32>(f.size());
+        out.insert(out.end(), {static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16),
+                               static_cast<u8>(n >> 24)});
+        out.insert(out.end(), f.begin(), f.end());
+    }
+    return out;
+}
+
+void GameScreenSeeds(const fs::path& dir)
+{
+    std::vector<Bytes> weapons;
+    for (u8 kind = 0; kind < 15; ++kind)
+        weapons.push_back(Bytes(kind % 4 + 1, kind));
+    SShipTemplateDesc plain;
+    plain.score = 100;
+    plain.hitPoints = 20;
+    SShipTemplateDesc animated = plain;
+    const std::vector<u32> frames = {0x10, 0x20, 0x30};
+    animated.sprite = SpriteRecordBytes(3, 0, 1, &frames);
+    animated.exhaust = SpriteRecordBytes(4, 0, 2, &frames);
+    animated.flags = 0x1D;
+    const Bytes ships = ShipTemplateFile({plain, animated});
+    const Bytes bonuses = RawTemplateFile({{1, 2, 3}, {4}});
+    const Bytes bosses = RawTemplateFile({{5, 6, 7, 8}}, 1);
+    const Bytes objects = RawTemplateFile({{9}, {}, {10, 11}}, 2);
+    Put(dir, "whole", GameScreenInput({WeaponFile(weapons), ships, bonuses, bosses, objects}));
+    weapons.resize(3);
+    Put(dir, "few-weapons", GameScreenInput({WeaponFile(weapons), ships, {}, bosses, {}}));
+    Put(dir, "no-files", GameScreenInput({{}, {}, {}, {}, {}}));
+}
+
 void LongSeeds(const fs::path& dir)
 {
     const Bytes text = LongText();
@@ -375,6 +414,7 @@ int main(int argc, char** argv)
     ProfileSeeds(dir / "profile", scratch);
     SceneSeeds(dir / "scene");
     WeaponSeeds(dir / "weapons");
+    GameScreenSeeds(dir / "gamescreen");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)

@@ -66,14 +66,18 @@ std::vector<u8> WeaponRecordBytes(int kind, const SWeaponDesc& desc)
 
 std::vector<u8> WeaponFile(const std::vector<SWeaponDesc>& kinds)
 {
-    CByteWriter w;
-    w.U32(0);
+    std::vector<std::vector<u8>> records;
     for (int kind = 0; kind < kKinds; ++kind)
-    {
-        const std::vector<u8> record =
-            kind < static_cast<int>(kinds.size()) ? WeaponRecordBytes(kind, kinds[kind]) : std::vector<u8>();
-        w.U32(static_cast<u32>(record.size() + 4));
-        w.Bytes(record);
-    }
+        records.push_back(kind < static_cast<int>(kinds.size()) ? WeaponRecordBytes(kind, kinds[kind])
+                                                                : std::vector<u8>());
+    return WeaponFile(records);
+}
+
+std::vector<u8> WeaponFile(const std::vector<std::vector<u8>>& records, u32 head)
+{
+    CByteWriter w;
+    w.U32(head);
+    for (const std::vector<u8>& r : records)
+        w.U32(static_cast<u32>(r.size() + 4)).Bytes(r);
     return w.Take();
 }

@@ -31,3 +31,7 @@ std::vector<u8> WeaponRecordBytes(int kind, const SWeaponDesc& desc);
 // The whole file from one description per kind 0..14 (missing ones are
 // written as empty records).
 std::vector<u8> WeaponFile(const std::vector<SWeaponDesc>& kinds);
+
+// The file around records given as bytes: the u32 head (not read by the game),
+// then one block a record, each a u32 size counting itself and the record.
+std::vector<u8> WeaponFile(const std::vector<std::vector<u8>>& records, u32 head = 0);
