@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 status=0
 
-unformatted=$(git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run 2>&1 | grep -oE '^[^:]+\.(h|cpp)' | sort -u)
+unformatted=$(git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run 2>&1 | grep -E ': (warning|error):' |
+  cut -d: -f1 | sort -u)
 if [ -n "$unformatted" ]; then
   echo "Not formatted (run clang-format -i on them):"
   echo "$unformatted"

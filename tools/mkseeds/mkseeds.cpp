@@ -20,8 +20,8 @@
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/SceneWriters.h"
-#include "tools/writers/WeaponWriter.h"
 #include "tools/writers/TemplateWriters.h"
+#include "tools/writers/WeaponWriter.h"
 
 #include <array>
 #include <cstdio>
