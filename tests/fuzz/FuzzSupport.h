@@ -8,6 +8,7 @@
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "engine/app/CApplication.h"
+#include "scene/CLevelBase.h"
 #include "tools/writers/PakWriter.h"
 
 #include <cstdio>
@@ -20,6 +21,14 @@
 
 namespace
 {
+
+// An engine whose screens make plain levels, which keep their level file as
+// the game's levels do.
+class CFuzzSceneEngine : public CApplication
+{
+public:
+    CLevelBase* CreateSceneLevel(int number) override { return new (this) CLevelBase(this, number); }
+};
 
 // The folder's path: a plain array, so it outlives every exit handler.
 inline char g_fuzzFolder[64];

@@ -28,24 +28,7 @@ const char* const kNames[] = {"tware_weaps.dat", "flyingships.dat", "bonusy.dat"
                               "stw_templates.dat"};
 constexpr int kParts = 5;
 
-class CFuzzLevel : public CLevelBase
-{
-public:
-    CFuzzLevel(CEngine* engine, int number) : CLevelBase(engine, number) {}
-    void Load(u8* data, u32 size, int number, const char* prefix) override
-    {
-        (void)size;
-        (void)number;
-        (void)prefix;
-        m_levelData = data;
-    }
-};
-
-class CGameEngine : public CApplication
-{
-public:
-    CLevelBase* CreateSceneLevel(int number) override { return new (this) CFuzzLevel(this, number); }
-};
+using CGameEngine = CFuzzSceneEngine;
 
 CGameEngine& Engine()
 {

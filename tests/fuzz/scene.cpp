@@ -27,25 +27,7 @@ namespace
 const char* const kNames[] = {"t.npp", "t.nps", "t.pals.dat", "t.brk.dat", "t.brk.pals.dat", "t.lvl001.dat"};
 constexpr int kParts = 6;
 
-// A level that keeps its level file, as the game's does.
-class CFuzzLevel : public CLevelBase
-{
-public:
-    CFuzzLevel(CEngine* engine, int number) : CLevelBase(engine, number) {}
-    void Load(u8* data, u32 size, int number, const char* prefix) override
-    {
-        (void)size;
-        (void)number;
-        (void)prefix;
-        m_levelData = data;
-    }
-};
-
-class CSceneEngine : public CApplication
-{
-public:
-    CLevelBase* CreateSceneLevel(int number) override { return new (this) CFuzzLevel(this, number); }
-};
+using CSceneEngine = CFuzzSceneEngine;
 
 CSceneEngine& Engine()
 {
