@@ -4,20 +4,25 @@
 #include "graphics/CSprite.h"
 #include "tools/writers/GraphicsWriters.h"
 
-CExplosionTestEngine::CExplosionTestEngine()
+void GiveTestGraphics(CEngine* engine, std::vector<u8>* bankBytes)
 {
-    new CHeap(this);
-    drawQueue = new (this) CDrawQueue(this);
-    bufferWidth = 304;
-    bufferHeight = 336;
+    new CHeap(engine);
+    engine->drawQueue = new (engine) CDrawQueue(engine);
+    engine->bufferWidth = 304;
+    engine->bufferHeight = 336;
     SFrameSetDesc set;
     set.width = set.height = 8;
     for (u8 k = 0; k < 4; ++k)
         set.frames.push_back(std::vector<u8>(64, static_cast<u8>(k + 1)));
-    m_bank = SpriteBankFile({set});
-    auto* bank = new (this) CPlainRecordFile(this, 0);
-    bank->LoadFromMemory(m_bank.data(), m_bank.size(), false);
-    spriteBanks[0] = bank;
+    *bankBytes = SpriteBankFile({set});
+    auto* bank = new (engine) CPlainRecordFile(engine, 0);
+    bank->LoadFromMemory(bankBytes->data(), bankBytes->size(), false);
+    engine->spriteBanks[0] = bank;
+}
+
+CExplosionTestEngine::CExplosionTestEngine()
+{
+    GiveTestGraphics(this, &m_bank);
 }
 
 CExplosionTestEngine::~CExplosionTestEngine()

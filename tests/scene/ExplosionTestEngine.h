@@ -37,6 +37,11 @@ private:
     void* m_filler = nullptr;
 };
 
+// Gives a test engine an arena heap, a draw queue, the 304 x 336 buffer size
+// and sprite bank 0 (frame set 0: 8 x 8 pixels in four frames, frame k filled
+// with k + 1), whose file bytes *bankBytes keeps.
+void GiveTestGraphics(CEngine* engine, std::vector<u8>* bankBytes);
+
 // A sprite record of frame set 0 in bank 0 with an animation table.
 std::vector<u8> AnimatedRecord(const std::vector<u32>& commands, u8 flags = 0);
 // Rounded to the heap's 16-byte units.

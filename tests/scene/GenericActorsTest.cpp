@@ -30,6 +30,7 @@
 #include "scene/CTextItem.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/scene/ExplosionTestEngine.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/StringTableWriter.h"
@@ -72,18 +73,7 @@ struct CGenericEngine : CApplication
 {
     CGenericEngine()
     {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        SFrameSetDesc set;
-        set.width = set.height = 8;
-        for (u8 k = 0; k < 4; ++k)
-            set.frames.push_back(std::vector<u8>(64, static_cast<u8>(k + 1)));
-        bank = SpriteBankFile({set});
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
+        GiveTestGraphics(this, &bank);
         genericScreen = new (this) CGenericScreen;
         genericScreen->engine = this;
         genericScreen->viewX = genericScreen->viewY = 0;

@@ -60,6 +60,13 @@ constexpr u32 kFlame = 0xF86000;
 constexpr u32 kHot = 0xF8F800;
 constexpr u32 kFontGrey = 0x787878;
 
+std::string HashOf(const std::string& output, const char* frames)
+{
+    const std::regex line(std::string("frames=") + frames + " hash=([0-9a-f]{16})\n");
+    std::smatch m;
+    return std::regex_match(output, m, line) ? m[1].str() : "";
+}
+
 class ZarnixPreview : public testing::Test
 {
 protected:
@@ -81,37 +88,42 @@ protected:
         return SCapture{m_folder.ReadRaw(out + name)};
     }
 
+    // Runs the tool twice with the same arguments (40 frames, every 8th
+    // captured into out folders "a" and "b"): both end well with one hash and
+    // the same five captures. Gives that hash.
+    std::string RunTwiceAlike(const std::string& options)
+    {
+        for (const char* out : {"a", "b"})
+            fs::create_directories(m_folder.Path(out));
+        const std::string args =
+            "--data '" + m_data + "' --frames 40 " + options + " --capture-every 8 --out '";
+        const SRun first = RunProgram(m_tool, args + m_folder.Path("a") + "'");
+        const SRun second = RunProgram(m_tool, args + m_folder.Path("b") + "'");
+        EXPECT_EQ(first.status, 0) << first.output;
+        EXPECT_EQ(second.status, 0) << second.output;
+        const std::string hash = HashOf(first.output, "40");
+        EXPECT_FALSE(hash.empty()) << first.output;
+        EXPECT_EQ(HashOf(second.output, "40"), hash);
+        // Frames 0, 8, 16, 24 and 32, the same bytes on both runs.
+        for (int i = 0; i < 5; ++i)
+        {
+            const SCapture a = Capture("a", i);
+            EXPECT_TRUE(a.Fits()) << i;
+            EXPECT_EQ(a.bytes, Capture("b", i).bytes) << i;
+        }
+        return hash;
+    }
+
     CTempFolder m_folder;
     std::string m_tool, m_data;
 };
 
-std::string HashOf(const std::string& output, const char* frames)
-{
-    const std::regex line(std::string("frames=") + frames + " hash=([0-9a-f]{16})\n");
-    std::smatch m;
-    return std::regex_match(output, m, line) ? m[1].str() : "";
-}
 }  // namespace
 
 TEST_F(ZarnixPreview, SameSeedSameFramesAndTheCapturesShowTheScene)
 {
-    for (const char* out : {"a", "b"})
-        fs::create_directories(m_folder.Path(out));
-    const std::string args = "--data '" + m_data + "' --frames 40 --seed 7 --capture-every 8 --out '";
-    const SRun first = RunProgram(m_tool, args + m_folder.Path("a") + "'");
-    const SRun second = RunProgram(m_tool, args + m_folder.Path("b") + "'");
-    ASSERT_EQ(first.status, 0) << first.output;
-    ASSERT_EQ(second.status, 0) << second.output;
-    const std::string hash = HashOf(first.output, "40");
-    ASSERT_FALSE(hash.empty()) << first.output;
-    EXPECT_EQ(HashOf(second.output, "40"), hash);
-    // Frames 0, 8, 16, 24 and 32, the same bytes on both runs.
-    for (int i = 0; i < 5; ++i)
-    {
-        const SCapture a = Capture("a", i);
-        ASSERT_TRUE(a.Fits()) << i;
-        EXPECT_EQ(a.bytes, Capture("b", i).bytes) << i;
-    }
+    const std::string hash = RunTwiceAlike("--seed 7");
+    ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(fs::exists(m_folder.Path("a/screen0005.bmp")));
 
     // Frame 8: the blast burns round the view's centre (144, 160), and the
@@ -130,22 +142,8 @@ TEST_F(ZarnixPreview, SameSeedSameFramesAndTheCapturesShowTheScene)
 
 TEST_F(ZarnixPreview, TheDemoSceneShowsItsPanelAndItsText)
 {
-    for (const char* out : {"a", "b"})
-        fs::create_directories(m_folder.Path(out));
-    const std::string args = "--data '" + m_data + "' --frames 40 --scene preview --capture-every 8 --out '";
-    const SRun first = RunProgram(m_tool, args + m_folder.Path("a") + "'");
-    const SRun second = RunProgram(m_tool, args + m_folder.Path("b") + "'");
-    ASSERT_EQ(first.status, 0) << first.output;
-    ASSERT_EQ(second.status, 0) << second.output;
-    const std::string hash = HashOf(first.output, "40");
-    ASSERT_FALSE(hash.empty()) << first.output;
-    EXPECT_EQ(HashOf(second.output, "40"), hash);
-    for (int i = 0; i < 5; ++i)
-    {
-        const SCapture a = Capture("a", i);
-        ASSERT_TRUE(a.Fits()) << i;
-        EXPECT_EQ(a.bytes, Capture("b", i).bytes) << i;
-    }
+    RunTwiceAlike("--scene preview");
+    ASSERT_FALSE(HasFailure());
 
     // The gauge panel's fireball, shown round (136, 152) of the view: at
     // frame 8 the gauge is at 32 of 40, 32 * 5 / 40 = 4 cut down to frame 3
