@@ -17,6 +17,7 @@ class CPolyRenderer;
 class CDrawQueue;
 class CCamera;
 class CGameObject;
+class CPanelListener;
 class CListenerList;
 class CTransition;
 class CSoundManager;
@@ -167,7 +168,7 @@ public:
     u16* frameBuffer = nullptr;
     CDrawQueue* drawQueue = nullptr;
     CCamera* camera = nullptr;
-    CGameObject* hud = nullptr;
+    CPanelListener* hud = nullptr;  // the head-up display during play
     u8 inMenu = 0;
     CGameObject* popup = nullptr;
     CListenerList* listeners = nullptr;

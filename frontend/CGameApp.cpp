@@ -580,7 +580,7 @@ void CGameApp::RunAreaEffects()
     const CPlayerShip* ship = CurrentShip();
     if (!gameScreen || !gameScreen->starField || !ship)
         return;
-    const i32 px = Sar(ship->x, 8), py = Sar(ship->y, 8);
+    const i32 px = Sar(ship->body.x, 8), py = Sar(ship->body.y, 8);
     i32 sumA = 0, sumB = 0;
     const int count = gameScreen->areas ? gameScreen->areaCount : 0;
     for (int i = 0; i < count && i < CGameScreen::kMaxAreas; ++i)

@@ -1,12 +1,13 @@
 // The head-up display. (Declared interface; built with the game front end.)
 #pragma once
 
-#include "scene/CGameObject.h"
+#include "game/CHud.h"
 
-class CGameHud : public CGameObject
+// Made on the engine heap; deleted through the engine's `hud`.
+class CGameHud : public CHud, public CHeapObject
 {
 public:
-    explicit CGameHud(CEngine* engine) : CGameObject(engine) {}
+    explicit CGameHud(CEngine* engine) : m_engine(engine) {}
     void DrawScore(i32 score) { (void)score; }
     void DrawGauge(i32 shield, i32 maxShield)
     {
@@ -21,4 +22,12 @@ public:
     }
     void DrawMissileIcon(int owned) { (void)owned; }
     void DrawSpecialIcon(i32 charge) { (void)charge; }
+
+    void ScorePopup(i32, i32, i32, int) override {}
+    void TextPopup(i32, i32, const char*, int) override {}
+    void ShowMessage(const char*, i32, int, int) override {}
+    int LivesFrameCount() const override { return 10; }
+
+private:
+    [[maybe_unused]] CEngine* m_engine;
 };

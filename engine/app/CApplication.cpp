@@ -10,6 +10,7 @@
 #include "engine/CLocStrings.h"
 #include "engine/CPakFile.h"
 #include "engine/CRecordFile.h"
+#include "scene/CPanelItem.h"
 #include "engine/CSettings.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"

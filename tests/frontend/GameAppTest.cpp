@@ -169,7 +169,7 @@ TEST(GameApp, CarriedState)
 {
     CBareGame game;
     CWeapon weapons[2];
-    CPlayerShip ship(&game);
+    CPlayerShip ship(&game, 0, 0, nullptr);
     ship.weapons[0] = &weapons[0];
     ship.weapons[8] = &weapons[1];
     for (int k = 0; k < 15; ++k)
@@ -185,7 +185,7 @@ TEST(GameApp, CarriedState)
     EXPECT_EQ(game.savedBonusIds[14], 114u);
     EXPECT_EQ(game.savedScore, 123456u);
 
-    CPlayerShip next(&game);
+    CPlayerShip next(&game, 0, 0, nullptr);
     game.RestorePlayerState(&next);
     EXPECT_EQ(next.mainWeapon, 8);
     EXPECT_EQ(next.score, 123456);
@@ -264,7 +264,7 @@ TEST(GameApp, AreaWeights)
     CStarField stars(&starEngine);
     AreaWeightRecord areas[CGameScreen::kMaxAreas];
     CGameLevel level(&game, 0);
-    CPlayerShip ship(&game);
+    CPlayerShip ship(&game, 0, 0, nullptr);
     screen.starField = &stars;
     screen.areas = areas;
     level.playerShip = &ship;
@@ -300,8 +300,8 @@ TEST(GameApp, AreaWeights)
     {
         areas[0] = AreaWeightRecord{100, 200, r.weightA, r.weightB, r.radius};
         screen.areaCount = 1;
-        ship.x = r.shipX << 8;
-        ship.y = r.shipY << 8;
+        ship.body.x = r.shipX * 256;
+        ship.body.y = r.shipY * 256;
         const u32 before = game.randomA.state;
         game.Tick();
         EXPECT_EQ(game.randomA.state != before, r.drawsRandom) << &r - rows;

@@ -371,7 +371,7 @@ TEST(GameScreen, SetResultCodeReadsTheMenuThePopupAndTheShip)
     CCodeEngine app;
     CGameScreen screen(&app);
     CGameLevel level(&app, 0);
-    CPlayerShip ship(&app);
+    CPlayerShip ship(&app, 0, 0, nullptr);
     level.playerShip = &ship;
     app.level = &level;
     app.inMenu = 0;
