@@ -129,11 +129,11 @@ void CGameApp::InitSound()
     sound->Init(0, effectsVolume, musicVolume, audioBackend);
     sound->StartMusic(music, package ? package->GetSize("soundtrack.mod") : 0);
     CMixer* mixer = sound->IsInitialised() ? sound->GetMixer() : nullptr;
-    beamVoice = mixer ? static_cast<i8>(mixer->PickVoice(5)) : -1;
+    play.beamVoice = mixer ? static_cast<i8>(mixer->PickVoice(5)) : -1;
     // The looped beam sounds own this voice: no effect may take it over.
-    if (beamVoice >= 0)
-        mixer->ReserveVoice(beamVoice, true);
-    shotVoiceA = shotVoiceB = 255;
+    if (play.beamVoice >= 0)
+        mixer->ReserveVoice(play.beamVoice, true);
+    play.shotVoiceA = play.shotVoiceB = SPlayState::kNoVoice;
     for (int i = 0; i < kSoundCount; ++i)
         effectIds[i] = sound->RegisterWav(effectData[i], package ? package->GetSize(kSoundFiles[i]) : 0);
     for (const SampleSetup& s : kSampleSetups)
@@ -177,7 +177,10 @@ CScreen* CGameApp::CreateMenuScreen()
 
 CScreen* CGameApp::CreateGameScreen()
 {
-    return new (this) CGameScreen(this);
+    CGameScreen* gameScreen = new (this) CGameScreen(this);
+    if (gameScreen)
+        gameScreen->play = &play;
+    return gameScreen;
 }
 
 i32 CGameApp::GetValue(i32 id, i32 index)

@@ -6,6 +6,7 @@
 #include "engine/app/CApplication.h"
 #include "frontend/CGameOptions.h"
 #include "frontend/GameFlow.h"
+#include "game/PlayState.h"
 
 class CPlayerShip;
 class CGameScreen;
@@ -105,7 +106,6 @@ public:
     u8 gameLength = 1;
     u8 tier = 1;
     u8 shipSetting = 1;
-    u8 autoFireLatch = 0;
     u8 bossCount = 0;
     u8 endPending = 0;
     u32 endCountdown = 0;
@@ -114,13 +114,11 @@ public:
     i8 levelIndex = 0;
     u8 transitionCode = kTransitionNone;
     u8 savedMainWeapon = 0;
-    u8 invulnerable = 0;
     i8 savedLives = 0;
     u32 savedShield = 0;
     u32 savedCharge = 0;
     u32 savedScore = 0;
-    i8 beamVoice = -1;
-    u8 shotVoiceA = 255, shotVoiceB = 255;
+    SPlayState play;  // voices, fire and damage switches; each game-play screen gets it
 
 private:
     void Wait(u32 ms);  // on the engine's clock; no clock, no wait

@@ -15,6 +15,7 @@
 #include "engine/CRecordFile.h"
 #include "engine/app/CApplication.h"
 #include "game/CWeapon.h"
+#include "game/PlayState.h"
 #include "scene/CScreen.h"
 
 class CStarField;
@@ -155,6 +156,8 @@ public:
     i32 laserBeams = 0;
     i32 waveShots = 0;
     u8 resultCode = kResultNone;  // what SetResultCode last gave the engine
+    SPlayState ownPlay;           // used until the game hands its own
+    SPlayState* play = &ownPlay;  // the game's play state (not owned)
 
 protected:
     void FillPaletteList();

@@ -96,8 +96,8 @@ void CEngineGame::SetPointer(i32 x, i32 y)
 
 bool CEngineGame::ToggleGameFlag()
 {
-    m_game->invulnerable = m_game->invulnerable != 0 ? 0 : 1;
-    return m_game->invulnerable != 0;
+    m_game->play.invulnerable = m_game->play.invulnerable != 0 ? 0 : 1;
+    return m_game->play.invulnerable != 0;
 }
 
 void CEngineGame::SaveSettings()

@@ -415,10 +415,10 @@ TEST(GameSounds, InitSoundReservesTheBeamVoice)
     CMixer& mixer = game.sound->Mixer();
     for (int v = 0; v < 4; ++v)
         EXPECT_EQ(mixer.GetVoice(v)->reserved, 1) << "voice " << v;
-    EXPECT_EQ(game.beamVoice, 4);
+    EXPECT_EQ(game.play.beamVoice, 4);
     EXPECT_EQ(mixer.GetVoice(4)->reserved, 1);
-    EXPECT_EQ(game.shotVoiceA, 255);
-    EXPECT_EQ(game.shotVoiceB, 255);
+    EXPECT_EQ(game.play.shotVoiceA, 255);
+    EXPECT_EQ(game.play.shotVoiceB, 255);
     // An effect of the highest priority is never put on the beam's voice.
     game.sound->PlaySfx(game.effectIds[kSoundLaser], 0xFFFFFFFFu, 0, -1);
     EXPECT_EQ(mixer.GetVoice(4)->sample, nullptr);
