@@ -2,6 +2,7 @@
 
 #include "engine/CEngine.h"
 #include "game/CGameScreen.h"
+#include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 
 namespace
@@ -25,8 +26,14 @@ void CScrollTrigger::Update()
 {
     if (m_fired)
         return;
+    // The camera itself, not the screen's copy of its origin: the tick copies
+    // the origin only after the objects have run, so on a level's first frame
+    // that copy still holds the "no origin yet" value, far above any point.
     i32 x = 0, y = 0;
-    m_engine->GetViewOrigin(&x, &y);
+    if (m_engine->camera)
+        m_engine->camera->GetOrigin(&x, &y);
+    else
+        m_engine->GetViewOrigin(&x, &y);
     // Signed: a level that scrolls upward brings the view top down past the
     // point; wrapping keeps an extreme origin defined.
     const i32 above = static_cast<i32>(static_cast<u32>(y) - m_offset);

@@ -14,6 +14,8 @@ public:
     // screen is whose flash it asks for (the game-play screen; may be null).
     CScrollTrigger(CEngine* engine, CGameScreen* screen, CByteCursor record, CByteCursor templ);
 
+    // While not fired: fires once the camera's view top, less the offset,
+    // drops below the distance (signed).
     void Update() override;
     i32 GetType() const override { return kObjectScrollTrigger; }
 

@@ -7,10 +7,14 @@
 
 #include <vector>
 
+#include "audio/CSoundManager.h"
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "game/CScrollTrigger.h"
+#include "platform/CNullAudioBackend.h"
+#include "scene/CCamera.h"
 #include "scene/CObjectList.h"
+#include "tools/writers/WavWriter.h"
 
 namespace
 {
@@ -165,6 +169,51 @@ TEST_F(Flash, StepsAndRestoreAtBothDepths)
     }
 }
 
+// The thunder: effect 8 at priority 5 on the first Draw, and no other sound
+// for the rest of the flash. Effects 0..8 are told apart by their lengths.
+TEST_F(Flash, ThunderOnTheFirstDrawOnly)
+{
+    CNullAudioBackend backend;
+    CSoundManager sound;
+    ASSERT_TRUE(sound.Init(0, 128, 100, &backend));
+    for (u32 effect = 0; effect <= 8; ++effect)
+    {
+        const std::vector<u8> wav = WriteWav8(std::vector<u8>(1000 + effect, 0x90), 22050);
+        ASSERT_EQ(sound.RegisterWav(wav.data(), static_cast<u32>(wav.size())), static_cast<int>(effect));
+    }
+    sound.Mixer().ReserveVoice(0, true);  // as the game's output starts
+    sound.MusicControl(1, 0, -1);
+    backend.Advance(sound.Mixer().BufferLength());
+    engine.sound = &sound;
+
+    auto playing = [&]
+    {
+        std::vector<CMixerChannel*> voices;
+        for (int v = 0; v < CMixer::kVoices; ++v)
+            if (sound.Mixer().GetVoice(v)->sample)
+                voices.push_back(sound.Mixer().GetVoice(v));
+        return voices;
+    };
+    std::vector<u16> palette(16, 0x001F);
+    u16* palettes[1] = {palette.data()};
+    u8 running = 0;
+    auto* flash = new (&engine) CPaletteFlash(&engine, palettes, 1, &running);
+    ASSERT_NE(flash, nullptr);
+    List().AddTail(flash);
+    EXPECT_TRUE(playing().empty());  // making the flash is silent
+    List().Update();
+    std::vector<CMixerChannel*> voices = playing();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0]->sample, sound.Mixer().GetSample(8));
+    EXPECT_EQ(voices[0]->sample->length, 1008u);
+    EXPECT_EQ(voices[0]->priority, 5u);
+    for (int frame = 2; frame <= 17; ++frame)
+        List().Update();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(playing(), voices);
+    engine.sound = nullptr;
+}
+
 // More palettes than one byte counts: every one flashes and every one comes back.
 TEST_F(Flash, ThreeHundredPalettes)
 {
@@ -310,5 +359,32 @@ TEST_F(Flash, TriggerFiresOnceWhenTheViewPasses)
         }
         EXPECT_EQ(frame, r.fireFrame);
     }
+}
+// The trigger watches the camera, not the screen's copy of its origin: on a
+// level's first frame that copy is still the "no origin yet" -65536, which
+// would set every trigger off at once. Camera at y = (125 + 168) x 256 is view
+// top 125 in the 336-row buffer; it climbs a pixel a frame: 125 - 20 = 105,
+// ..., 100 is not below 100, 99 (view top 119) fires on frame 7.
+TEST_F(Flash, TriggerWatchesTheCamera)
+{
+    engine.bufferWidth = 304;
+    engine.bufferHeight = 336;
+    CCamera camera(&engine);
+    camera.SetPosition(152 * 256, (125 + 168) * 256);
+    engine.camera = &camera;
+    engine.originY = -65536;
+    const auto record = TriggerRecord(100), templ = TriggerTemplate(20);
+    auto* t = new (&engine) CScrollTrigger(&engine, nullptr, CByteCursor(record.data(), record.size()),
+                                           CByteCursor(templ.data(), templ.size()));
+    ASSERT_NE(t, nullptr);
+    int frame = 0;
+    while (Count() > 0 && frame < 50)
+    {
+        ++frame;
+        List().Update();
+        camera.MoveBy(0, -256);
+    }
+    EXPECT_EQ(frame, 7);
+    engine.camera = nullptr;
 }
 }  // namespace
