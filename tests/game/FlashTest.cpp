@@ -10,9 +10,12 @@
 #include "audio/CSoundManager.h"
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
+#include "engine/app/CApplication.h"
+#include "game/CGameScreen.h"
 #include "game/CScrollTrigger.h"
 #include "platform/CNullAudioBackend.h"
 #include "scene/CCamera.h"
+#include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
 #include "tools/writers/WavWriter.h"
 
@@ -386,5 +389,42 @@ TEST_F(Flash, TriggerWatchesTheCamera)
     }
     EXPECT_EQ(frame, 7);
     engine.camera = nullptr;
+}
+
+// A trigger that fires asks its game-play screen for a flash; while that
+// flash runs, a second trigger's request is swallowed.
+TEST(ScrollTrigger, FiringStartsOneFlashOnTheScreen)
+{
+    CApplication app;
+    new CHeap(&app);
+    auto* level = new (&app) CLevelBase(&app, 0);
+    ASSERT_NE(level, nullptr);
+    app.level = level;
+    auto* screen = new (&app) CGameScreen(&app);
+    ASSERT_NE(screen, nullptr);
+    app.screen = screen;
+    screen->viewX = 0;
+    screen->viewY = 50;  // 50 - 0 < 100: both fire on their first update
+    const auto record = TriggerRecord(100), templ = TriggerTemplate(0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(new (&app) CScrollTrigger(&app, screen, CByteCursor(record.data(), record.size()),
+                                            CByteCursor(templ.data(), templ.size())),
+                  nullptr);
+    CObjectList* list = level->GetObjectList();
+    list->Update();
+    EXPECT_EQ(screen->flashRunning, 1);
+    int flashes = 0, triggers = 0;
+    for (CGameObject* o = list->Head(); o; o = o->Next())
+    {
+        flashes += o->GetType() == kObjectPaletteFlash;
+        triggers += o->GetType() == kObjectScrollTrigger;
+    }
+    EXPECT_EQ(flashes, 1);
+    EXPECT_EQ(triggers, 0);
+    app.level = nullptr;
+    app.screen = nullptr;
+    delete level;  // the flash goes with the level's list and clears the running byte
+    EXPECT_EQ(screen->flashRunning, 0);
+    delete screen;
 }
 }  // namespace
