@@ -1,5 +1,7 @@
 #include "game/CGameScreen.h"
 
+#include <algorithm>
+
 #include <new>
 
 #include "engine/CHeap.h"
@@ -193,7 +195,8 @@ void CGameScreen::FillPaletteList()
     if (paletteBlock)
         m_paletteList[m_paletteCount++] = paletteBlock;
     const u16* sets = ColourSets();
-    const u32 setCount = ColourSetCount() / kSetPaletteEntries;
+    // The scene byte counts the set's palettes; the file bounds it.
+    const u32 setCount = std::min<u32>(sceneByte, ColourSetCount() / kSetPaletteEntries);
     for (u32 i = 0; sets && i < setCount && m_paletteCount < kMaxPalettes; ++i)
         m_paletteList[m_paletteCount++] = const_cast<u16*>(sets + i * kSetPaletteEntries);
 }
@@ -273,6 +276,13 @@ void CGameScreen::SetResultCode()
 bool CGameScreen::RequestEnd(int code)
 {
     return CScreen::RequestEnd(code);
+}
+
+void CGameScreen::DestroyStarField()
+{
+    if (starField == m_ownStars)
+        DeleteAndClear(&m_ownStars);
+    starField = nullptr;
 }
 
 // The flash clears the running byte when it ends; until then a new one is

@@ -122,6 +122,9 @@ public:
 
     // One lightning flash; ignored while one runs.
     void SpawnLightning();
+    // Ends the star field (the results take the level over); the screen's
+    // own is freed once, here or at tear-down.
+    void DestroyStarField();
     void AddEnemies(i32 weight);
     void AddKills(i32 weight);
     // destroyed * 100 / total in 64 bits; 0 for a total of 0 or less; above

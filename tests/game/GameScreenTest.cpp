@@ -3,6 +3,7 @@
 // palette list a flash recolours and the order the screen is torn down in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -124,9 +125,10 @@ Bytes HandWeaponFile()
             0x04, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0xC0, 0xC1};
 }
 
-Entries GameEntries(u32 palettesInSet)
+Entries GameEntries(u32 palettesInSet, int sceneByte = -1)
 {
     SSceneDesc scene;
+    scene.sceneByte = static_cast<u8>(sceneByte < 0 ? std::min<u32>(palettesInSet, 255) : sceneByte);
     std::vector<std::array<u16, 16>> colours(palettesInSet);
     scene.tiles = TileSetFiles({TilePixels{}}, {0}, colours);
     Entries entries = SceneFiles(scene, "tware", "tdemo");
@@ -242,19 +244,22 @@ TEST_F(GameScreenFixture, WeaponBlocksAreBoundedByTheirSizeAndTheFile)
         EXPECT_EQ(screen->GetWeaponRecord(kind).pos, nullptr) << kind;  // cut short, then none
 }
 
-// The main palette, then one list entry per 16 colours of the set; 300
-// palettes fill the list's 256 entries, a count a byte could not hold.
+// The main palette, then as many 16-colour palettes of the set as the scene
+// byte counts, never more than the file holds; 255 of them and the main one
+// fill the list's 256 entries, a count a byte could not hold.
 TEST_F(GameScreenFixture, PaletteListHoldsTheMainPaletteAndTheSetUpTo256)
 {
     const struct
     {
-        u32 inSet, listed;
-    } rows[] = {{1, 2}, {3, 4}, {255, 256}, {300, 256}};
+        u32 inSet;
+        int sceneByte;
+        u32 listed;
+    } rows[] = {{1, -1, 2}, {3, -1, 4}, {255, -1, 256}, {300, -1, 256}, {3, 2, 3}, {2, 9, 3}, {4, 0, 1}};
     for (const auto& r : rows)
     {
         CTempDataFolder rowFolder;
         CGameEngine engine;
-        ASSERT_TRUE(rowFolder.WritePackage(GameEntries(r.inSet)));
+        ASSERT_TRUE(rowFolder.WritePackage(GameEntries(r.inSet, r.sceneByte)));
         engine.Init();
         auto* screen = new (&engine) CGameScreen(&engine);
         engine.screen = screen;
@@ -284,6 +289,20 @@ TEST_F(GameScreenFixture, TearDownDeletesTheLevelBeforeTheTemplates)
     EXPECT_TRUE(app.levelEnd.shipThere);
     EXPECT_TRUE(app.levelEnd.weaponThere);
     EXPECT_TRUE(app.levelEnd.bonusThere);
+    EXPECT_EQ(app.HeapFree(), before);
+}
+
+// The results end the star field before the screen goes: it is freed once.
+TEST_F(GameScreenFixture, StarFieldEndedEarlyIsFreedOnce)
+{
+    Boot(GameEntries(1));
+    const u32 before = app.HeapFree();
+    CTraceGameScreen* screen = MakeScreen();
+    ASSERT_NE(screen->starField, nullptr);
+    screen->DestroyStarField();
+    EXPECT_EQ(screen->starField, nullptr);
+    screen->DestroyStarField();
+    DeleteScreen();
     EXPECT_EQ(app.HeapFree(), before);
 }
 
