@@ -537,10 +537,12 @@ void CPlayerShip::ScatterWeapons()
 void CPlayerShip::AddKills(int n)
 {
     // The chain steps one more time than the kills given.
-    for (int i = 0; i <= n; ++i)
+    for (i64 i = 0; i <= n; ++i)
     {
-        if (killChain < UINT16_MAX)
-            ++killChain;
+        // A full chain passes no milestone any more.
+        if (killChain == UINT16_MAX)
+            break;
+        ++killChain;
         for (const SMilestone& m : kMilestones)
         {
             if (killChain != m.chain)
