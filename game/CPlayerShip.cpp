@@ -96,9 +96,7 @@ void StartHitFlash(CSprite* sprite)
 {
     if (!sprite)
         return;
-    sprite->flashCountdown = 1;
-    sprite->flashToggles = 2;
-    sprite->flashPeriod = 1;
+    sprite->StartFlash(2, 1);  // one white frame
 }
 }  // namespace
 
