@@ -134,10 +134,13 @@ CPlayerShip::~CPlayerShip()
     delete m_sprite;
     delete m_shadow;
     m_exhaust.Free();
-    for (CWeapon*& weapon : weapons)
+    // The ship frees the weapons it made; one someone else put in a slot is
+    // theirs to free.
+    for (int k = 0; k < kWeaponKinds; ++k)
     {
-        delete weapon;
-        weapon = nullptr;
+        delete m_madeWeapons[k];
+        m_madeWeapons[k] = nullptr;
+        weapons[k] = nullptr;
     }
 }
 
@@ -170,7 +173,8 @@ void CPlayerShip::MakeWeapons()
     const CGameLevel* level = Level();
     const u8 layer = level ? level->actorLayer : 0;
     for (const int kind : kStartKinds)
-        weapons[kind] = CreateWeapon(this, layer, m_engine, 0, kind, screen->WeaponRecords());
+        weapons[kind] = m_madeWeapons[kind] =
+            CreateWeapon(this, layer, m_engine, 0, kind, screen->WeaponRecords());
     for (const int kind : kOwnedAtStart)
         if (weapons[kind])
             weapons[kind]->LevelUp();

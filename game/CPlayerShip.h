@@ -70,8 +70,8 @@ public:
     // The layer a shadow goes on: one below the actor's, never below 0.
     static u8 ShadowLayer(u8 actorLayer) { return actorLayer > 0 ? static_cast<u8>(actorLayer - 1) : 0; }
 
-    CBody body;  // position and velocity, 24.8
-    CWeapon* weapons[kWeaponKinds] = {};
+    CBody body;                           // position and velocity, 24.8
+    CWeapon* weapons[kWeaponKinds] = {};  // the ship frees the ones it made
     i8 mainWeapon = 0;
     u32 bonusIds[kWeaponKinds] = {};  // bonus record last picked up per weapon kind
     u16 killChain = 0;
@@ -143,4 +143,5 @@ private:
     i32 m_rise = 0;
     u8 m_particleCounter = 0;
     u8 m_burst = 0;
+    CWeapon* m_madeWeapons[kWeaponKinds] = {};  // what the destructor frees
 };

@@ -142,12 +142,11 @@ public:
     int fired = 0;
 };
 
-CCountingWeapon* SwapInCounter(CEngine* engine, CPlayerShip* ship, int kind)
+// Puts a counting weapon in the slot; the ship frees only the weapon it made.
+CCountingWeapon* SwapInCounter(CCountingWeapon* counter, CPlayerShip* ship, int kind)
 {
-    delete ship->weapons[kind];
-    auto* weapon = new (engine) CCountingWeapon;
-    ship->weapons[kind] = weapon;
-    return weapon;
+    ship->weapons[kind] = counter;
+    return counter;
 }
 
 class CActor : public CGameObject
@@ -278,11 +277,12 @@ TEST(PlayerShip, FireModesDecideWhenTheFireKeyShoots)
     };
     for (const Case& c : cases)
     {
+        CCountingWeapon counters[3];
         CShipEngine e;
         e.fireMode = c.mode;
         CPlayerShip* ship = e.Ship(100, 300);
-        CCountingWeapon* gun = SwapInCounter(&e, ship, 0);
-        CCountingWeapon* missiles = SwapInCounter(&e, ship, CPlayerShip::kMissileKind);
+        CCountingWeapon* gun = SwapInCounter(&counters[0], ship, 0);
+        CCountingWeapon* missiles = SwapInCounter(&counters[1], ship, CPlayerShip::kMissileKind);
         for (size_t f = 0; f < c.key.size(); ++f)
         {
             const int before = gun->fired;
@@ -309,9 +309,10 @@ TEST(PlayerShip, SpecialKeyFiresABurstWithinTheCharge)
     const Case cases[] = {{3, 1, 3}, {20, 1, 8}, {30, 10, 16}, {0, 10, 0}};
     for (const Case& c : cases)
     {
+        CCountingWeapon counters[3];
         CShipEngine e;
         CPlayerShip* ship = e.Ship(100, 300);
-        CCountingWeapon* special = SwapInCounter(&e, ship, CPlayerShip::kSpecialKind);
+        CCountingWeapon* special = SwapInCounter(&counters[2], ship, CPlayerShip::kSpecialKind);
         ship->specialCharge = c.charge;
         for (int f = 0; f < 20; ++f)
         {
@@ -610,10 +611,11 @@ TEST(PlayerShip, ShadowsStayOnTheLowestLayer)
 
 TEST(PlayerShip, PassingTheTopEndsALevelThatEndsThere)
 {
+    CCountingWeapon counters[3];
     CShipEngine e;
     e.gameLevel->headerFlags = CGameLevel::kEndsAtTop;
     CPlayerShip* ship = e.Ship(100, 0);
-    CCountingWeapon* gun = SwapInCounter(&e, ship, 0);
+    CCountingWeapon* gun = SwapInCounter(&counters[0], ship, 0);
     e.Frame(ship, {kKeyFire, kKeyRight});
     EXPECT_EQ(e.gameScreen->endCode, 256);
     // The ship then climbs 2 px a frame faster than the view, neither
