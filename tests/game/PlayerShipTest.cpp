@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/CHeap.h"
+#include "engine/CRecordFile.h"
 #include "engine/app/CApplication.h"
 #include "game/CBonus.h"
 #include "game/CGameLevel.h"
@@ -16,8 +17,11 @@
 #include "game/CHud.h"
 #include "game/CPlayerShip.h"
 #include "game/CWeapon.h"
+#include "graphics/CDrawQueue.h"
+#include "graphics/CSprite.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
+#include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/WeaponWriter.h"
 
 namespace
@@ -116,6 +120,25 @@ public:
         gameLevel->GetObjectList()->AddTail(ship);
         return ship;
     }
+    // A draw queue and sprite bank 0 whose frame set 0 has `frames` frames of
+    // 8 x 8 pixels, frame k filled with k + 1; the ship template's sprite is
+    // that frame set.
+    void AddGraphics(u8 frames)
+    {
+        drawQueue = new (this) CDrawQueue(this);
+        bufferWidth = 304;
+        bufferHeight = 336;
+        SFrameSetDesc set;
+        set.width = set.height = 8;
+        for (u8 k = 0; k < frames; ++k)
+            set.frames.push_back(std::vector<u8>(64, static_cast<u8>(k + 1)));
+        m_bank = SpriteBankFile({set});
+        auto* bank = new (this) CPlainRecordFile(this, 0);
+        bank->LoadFromMemory(m_bank.data(), m_bank.size(), false);
+        spriteBanks[0] = bank;
+        m_record = SpriteRecordBytes(0, 0x40, 0);  // no animation table
+        Template()->sprite = CByteCursor(m_record.data(), m_record.size());
+    }
     // One frame of Update with exactly these keys held.
     void Frame(CPlayerShip* ship, std::initializer_list<int> keys)
     {
@@ -127,6 +150,7 @@ public:
         keyMap.EndFrame();
     }
 
+    std::vector<u8> m_bank, m_record;
     CTestScreen* gameScreen = nullptr;
     CGameLevel* gameLevel = nullptr;
     CShipTemplate* shipTemplate = nullptr;
@@ -602,13 +626,6 @@ TEST(PlayerShip, BonusDropsFollowTheChanceAndTheGuarantee)
     }
 }
 
-TEST(PlayerShip, ShadowsStayOnTheLowestLayer)
-{
-    EXPECT_EQ(CPlayerShip::ShadowLayer(0), 0);
-    EXPECT_EQ(CPlayerShip::ShadowLayer(1), 0);
-    EXPECT_EQ(CPlayerShip::ShadowLayer(5), 4);
-}
-
 TEST(PlayerShip, PassingTheTopEndsALevelThatEndsThere)
 {
     CCountingWeapon counters[3];
@@ -628,4 +645,131 @@ TEST(PlayerShip, PassingTheTopEndsALevelThatEndsThere)
     EXPECT_EQ(ship->body.x, x);
     EXPECT_EQ(gun->fired, fired);
     EXPECT_EQ(ship->GetSteer(), 0);
+}
+
+TEST(PlayerShip, TiltFollowsTheSteeringOnceEveryFiveFrames)
+{
+    CShipEngine e;
+    e.AddGraphics(5);  // tilts -2..2 around frame 2
+    e.gameLevel->actorLayer = 3;
+    CPlayerShip* ship = e.Ship(100, 300);
+    struct Step
+    {
+        int key;  // -1 none
+        int frames;
+        i8 tilt;
+    };
+    const Step steps[] = {
+        {kKeyRight, 4, 0}, {kKeyRight, 1, 1}, {kKeyRight, 5, 2}, {kKeyRight, 5, 2},
+        {-1, 5, 1},        {-1, 5, 0},        {-1, 5, 0},        {kKeyLeft, 10, -2},
+    };
+    for (const Step& s : steps)
+    {
+        for (int f = 0; f < s.frames; ++f)
+        {
+            if (s.key < 0)
+                e.Frame(ship, {});
+            else
+                e.Frame(ship, {s.key});
+            e.drawQueue->ClearLayers(0x1FF);
+            ship->Draw();
+        }
+        EXPECT_EQ(ship->GetTilt(), s.tilt) << "after key " << s.key;
+        ASSERT_EQ(e.drawQueue->Count(3), 1);
+        const auto* sprite = static_cast<const CSprite*>(e.drawQueue->Entries(3)[0].image);
+        EXPECT_EQ(sprite->pixels[0] - 1, 2 + s.tilt);
+    }
+}
+
+TEST(PlayerShip, ShadowGoesOneLayerBelowAndNeverPastTheFirst)
+{
+    struct Case
+    {
+        u8 actorLayer;
+        int shadowLayer;
+    };
+    const Case cases[] = {{3, 2}, {1, 0}, {0, 0}};
+    for (const Case& c : cases)
+    {
+        CShipEngine e;
+        e.AddGraphics(3);
+        e.gameLevel->actorLayer = c.actorLayer;
+        e.gameLevel->hasShadows = 1;
+        e.gameLevel->shadowScale = 200;
+        CPlayerShip* ship = e.Ship(100, 300);
+        ship->Draw();
+        int shadows = 0;
+        int ships = 0;
+        for (int layer = 0; layer < CDrawQueue::kLayerCount; ++layer)
+        {
+            for (int i = 0; i < e.drawQueue->Count(layer); ++i)
+            {
+                const DrawQueueEntry& entry = e.drawQueue->Entries(layer)[i];
+                if ((entry.flags & 0x7F) == 1)
+                {
+                    ++shadows;
+                    EXPECT_EQ(layer, c.shadowLayer);
+                    EXPECT_EQ(entry.scale, 200);
+                }
+                else
+                {
+                    ++ships;
+                    EXPECT_EQ(layer, c.actorLayer);
+                    EXPECT_EQ(entry.scale, 256);
+                }
+            }
+        }
+        EXPECT_EQ(shadows, 1) << "layer " << int(c.actorLayer);
+        EXPECT_EQ(ships, 1) << "layer " << int(c.actorLayer);
+    }
+    EXPECT_EQ(CPlayerShip::ShadowLayer(0), 0);
+    EXPECT_EQ(CPlayerShip::ShadowLayer(255), 254);
+}
+
+TEST(PlayerShip, HitsAndBlinkingFlashTheShip)
+{
+    CShipEngine e;
+    e.AddGraphics(1);
+    CPlayerShip* ship = e.Ship(100, 300);
+    ship->Draw();
+    ASSERT_EQ(e.drawQueue->Count(0), 1);
+    CImage* image = e.drawQueue->Entries(0)[0].image;
+    EXPECT_EQ(image->flashToggles, 0);
+    CActor structure(&e, kObjectGroundStructure);
+    Collide(ship, &structure);
+    EXPECT_EQ(ship->shield, 9);
+    EXPECT_EQ(image->flashToggles, 2);
+    EXPECT_EQ(image->flashCountdown, 1);
+    EXPECT_EQ(image->flashPeriod, 1);
+
+    // Blinking flashes on odd counts only.
+    image->flashToggles = 0;
+    ship->blinkCounter = 4;
+    ship->Draw();
+    EXPECT_EQ(image->flashToggles, 0);
+    ship->Draw();
+    EXPECT_EQ(image->flashToggles, 2);
+    EXPECT_EQ(ship->blinkCounter, 2);
+}
+
+TEST(PlayerShip, PointerPressesBelowTheFrameOrDuringAPopupDoNotSteer)
+{
+    CShipEngine e;
+    CPlayerShip* ship = e.Ship(100, 300);
+    e.gameScreen->SetViewOrigin(0, 0);
+    e.keyMap.pointerX = 290;
+    e.keyMap.pointerY = 300;
+    ship->OnDown(kKeyPointer, 290, 337, 0);  // 337 px below the view's top
+    EXPECT_TRUE(ship->IsSteering());
+    e.Frame(ship, {kKeyPointer});
+    EXPECT_EQ(ship->body.x, 25600);
+    ship->OnUp(kKeyPointer, 0, 0, 0);
+
+    CActor popup(&e, kObjectChoiceDialog);
+    e.popup = &popup;
+    ship->OnDown(kKeyPointer, 290, 300, 0);
+    EXPECT_FALSE(ship->IsSteering());
+    e.popup = nullptr;
+    ship->OnDown(kKeyFire, 290, 300, 0);
+    EXPECT_FALSE(ship->IsSteering());
 }
