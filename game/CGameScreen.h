@@ -144,6 +144,8 @@ public:
     {
         return kind < kWeaponKinds ? m_weaponRecords.record[kind] : CByteCursor();
     }
+    // The fifteen weapon records, as CreateWeapon takes them.
+    const CWeaponRecords& WeaponRecords() const { return m_weaponRecords; }
 
     u32 PaletteCount() const { return m_paletteCount; }
     u16** PaletteList() { return m_paletteList; }
@@ -156,6 +158,7 @@ public:
     i32 totalWeight = 0;
     u8 flashRunning = 0;
     u8 leftThroughPopup = 0;
+    u8 scrollStop = 0;  // set: the view stops climbing (the ship still moves with it)
     i32 laserBeams = 0;
     i32 waveShots = 0;
     u8 resultCode = kResultNone;  // what SetResultCode last gave the engine
