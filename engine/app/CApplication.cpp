@@ -10,7 +10,6 @@
 #include "engine/CLocStrings.h"
 #include "engine/CPakFile.h"
 #include "engine/CRecordFile.h"
-#include "scene/CPanelItem.h"
 #include "engine/CSettings.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
@@ -20,6 +19,7 @@
 #include "scene/CExplosionPool.h"
 #include "scene/CGameObject.h"
 #include "scene/CLevelBase.h"
+#include "scene/CPanelItem.h"
 #include "scene/CScreen.h"
 
 namespace
