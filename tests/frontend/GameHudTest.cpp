@@ -28,6 +28,7 @@
 #include "scene/CScreen.h"
 #include "scene/CTextItem.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/writers/DemoHud.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
@@ -73,14 +74,15 @@ SFontDesc EvenFont(u8 width, u8 lineHeight)
     return font;
 }
 
-// Head word, block length 20, then the level set's eight values.
-Bytes Nps()
+// Head word, block length 20, then the level set's eight values: the first
+// three the segment counts less 1 (by default 4, 10 and 1 segments).
+Bytes Nps(u16 a = 3, u16 b = 9, u16 c = 0)
 {
     Bytes nps(24, 0);
     StoreU32(&nps[4], 20);
-    StoreU16(&nps[8], 3);   // option 0: 4 segments
-    StoreU16(&nps[10], 9);  // option 1: 10
-    StoreU16(&nps[12], 0);  // option 2: 1
+    StoreU16(&nps[8], a);
+    StoreU16(&nps[10], b);
+    StoreU16(&nps[12], c);
     return nps;
 }
 
@@ -107,19 +109,22 @@ struct GameHud : ::testing::Test
     CGameHud* hud = nullptr;
 
     // The package with the given panels (all of 0-8 by default).
-    void Start(const std::vector<Bytes>& panels, int option = 1)
+    void Start(const std::vector<Bytes>& panels, int option = 1, const Bytes& nps = Nps(),
+               const std::vector<DemoEntry>& more = {})
     {
-        ASSERT_TRUE(folder.WritePackage({
+        std::vector<DemoEntry> entries = {
             {"a001.dat", SpriteBankFile({Frames(11), Frames(3), Frames(1), Frames(1), Frames(1)})},
             {"tdemo.npp", Bytes(548, 0)},
-            {"tware.nps", Nps()},
+            {"tware.nps", nps},
             {"panels.dat", CRecordFileWriter::Build(0, panels)},
             {"fonts.dat", FontFile({EvenFont(4, 5), EvenFont(6, 9)})},
             {"tdemo.pals.dat", {0, 0}},
             {"tdemo.brk.dat", {0, 0, 0, 0}},
             {"tdemo.brk.pals.dat", {1}},
             {"tdemo.lvl000.dat", {9}},
-        }));
+        };
+        entries.insert(entries.end(), more.begin(), more.end());
+        ASSERT_TRUE(folder.WritePackage(entries));
         app.Init();
         ASSERT_EQ(app.quitCode, kQuitNone);
         app.bufferWidth = 304;
@@ -455,6 +460,50 @@ TEST_F(GameHud, MissingPanelsDrawNothing)
     EXPECT_TRUE(Queued().empty());
     hud->DrawPercent(7, 0);
     ExpectEntries(Queued(), {{278, 18, 7, 0, kScreenFlag}, {286, 18, 10, 0, kScreenFlag}});
+}
+
+// The demo's panels and bank: with level-set values 11, 15 and 19 option 1
+// takes the 16-segment frame (frame set 2), 4 x 16 + 20 = 84 pixels wide.
+TEST_F(GameHud, DemoPanelsServeTheDisplay)
+{
+    std::vector<Bytes> panels;
+    for (const SPanelDesc& panel : DemoHudPanels())
+        panels.push_back(PanelRecordBytes(panel));
+    Start(panels, 1, Nps(11, 15, 19), MakeDemoHud());
+    EXPECT_EQ(hud->SegmentCount(), 16);
+    EXPECT_EQ(hud->LivesFrameCount(), 11);
+    hud->DrawGauge(16, 16);
+    const DrawQueueEntry* e = app.drawQueue->Entries(7);
+    ASSERT_EQ(app.drawQueue->Count(7), 17);
+    const auto* frame = static_cast<const CSprite*>(e[0].image);
+    EXPECT_EQ(frame->frameSetId, kDemoHudGaugeMedium);
+    EXPECT_EQ(frame->width, 84);
+    EXPECT_EQ(frame->height, 28);
+    // The trough's top-left corner is one pixel up and left of the first
+    // segment: (25 - 1 - 9, 26 - 1 - 9) = (15, 16) of the frame, smoke (1).
+    EXPECT_EQ(frame->pixels[16 * 84 + 15], 1);
+    EXPECT_EQ(frame->pixels[17 * 84 + 16], 0);  // where the first segment goes
+    // Segments: 3 x 8; the first red (2), the last white (4): (4096 * 3 * 15) >> 16 = 2.
+    const auto* first = static_cast<const CSprite*>(e[1].image);
+    EXPECT_EQ(first->width, 3);
+    EXPECT_EQ(first->height, 8);
+    EXPECT_EQ(first->pixels[0], 2);
+    EXPECT_EQ(static_cast<const CSprite*>(e[16].image)->pixels[0], 4);
+    app.drawQueue->ClearLayers(0x1FF);
+
+    // The digit 1 (".#.", "##.", ".#.", ".#.", "###" at twice the size) in
+    // white (4), its shadow in smoke (1) a pixel down and right; 7 x 11.
+    hud->DrawLives(1);
+    ASSERT_EQ(app.drawQueue->Count(7), 1);
+    const auto* digit = static_cast<const CSprite*>(app.drawQueue->Entries(7)[0].image);
+    EXPECT_EQ(digit->width, 7);
+    EXPECT_EQ(digit->height, 11);
+    const u8* p = digit->pixels;
+    EXPECT_EQ(p[0 * 7 + 2], 4);  // row 0: the middle column
+    EXPECT_EQ(p[0 * 7 + 0], 0);
+    EXPECT_EQ(p[2 * 7 + 0], 4);   // row 1 of the glyph: "##."
+    EXPECT_EQ(p[2 * 7 + 4], 1);   // the shadow of (3, 1)
+    EXPECT_EQ(p[10 * 7 + 6], 1);  // the shadow's last corner
 }
 
 TEST(GameHudBare, WithoutScreenNothingIsDrawnOrLaunched)
