@@ -492,18 +492,18 @@ TEST_F(GameHud, DemoPanelsServeTheDisplay)
     app.drawQueue->ClearLayers(0x1FF);
 
     // The digit 1 (".#.", "##.", ".#.", ".#.", "###" at twice the size) in
-    // white (4), its shadow in smoke (1) a pixel down and right; 7 x 11.
+    // white (4), its shadow in smoke (1) a pixel down and right; 8 x 12.
     hud->DrawLives(1);
     ASSERT_EQ(app.drawQueue->Count(7), 1);
     const auto* digit = static_cast<const CSprite*>(app.drawQueue->Entries(7)[0].image);
-    EXPECT_EQ(digit->width, 7);
-    EXPECT_EQ(digit->height, 11);
+    EXPECT_EQ(digit->width, 8);
+    EXPECT_EQ(digit->height, 12);
     const u8* p = digit->pixels;
-    EXPECT_EQ(p[0 * 7 + 2], 4);  // row 0: the middle column
-    EXPECT_EQ(p[0 * 7 + 0], 0);
-    EXPECT_EQ(p[2 * 7 + 0], 4);   // row 1 of the glyph: "##."
-    EXPECT_EQ(p[2 * 7 + 4], 1);   // the shadow of (3, 1)
-    EXPECT_EQ(p[10 * 7 + 6], 1);  // the shadow's last corner
+    EXPECT_EQ(p[0 * 8 + 2], 4);  // row 0: the middle column
+    EXPECT_EQ(p[0 * 8 + 0], 0);
+    EXPECT_EQ(p[2 * 8 + 0], 4);   // row 1 of the glyph: "##."
+    EXPECT_EQ(p[2 * 8 + 4], 1);   // the shadow of (3, 1)
+    EXPECT_EQ(p[10 * 8 + 6], 1);  // the shadow's last corner
 }
 
 TEST(GameHudBare, WithoutScreenNothingIsDrawnOrLaunched)

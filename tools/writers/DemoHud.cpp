@@ -17,7 +17,9 @@ constexpr i16 kGaugeX = 9, kGaugeY = 9;
 constexpr i16 kSegmentX = 25, kSegmentY = 26;
 constexpr int kSegmentStep = 4;
 
-// A w x h frame, see-through.
+// A w x h frame, see-through. Frames drawn centred (all but the gauge's)
+// are multiples of 8 wide and even in height: the blitter draws them in
+// groups of 8 pixels and half the height each side.
 class CPixels
 {
 public:
@@ -82,10 +84,10 @@ SFrameSetDesc Set(int w, int h)
 // Drawn 2x in white with a smoke shadow one pixel down-right.
 SFrameSetDesc Digits()
 {
-    SFrameSetDesc set = Set(7, 11);
+    SFrameSetDesc set = Set(8, 12);
     for (const auto& rows : kDigitRows)
     {
-        CPixels p(7, 11);
+        CPixels p(8, 12);
         p.Glyph(rows, 1, 1, 2, kSmoke);
         p.Glyph(rows, 0, 0, 2, kWhite);
         set.frames.push_back(p.Pixels());
@@ -127,24 +129,25 @@ SFrameSetDesc Segment()
 
 SFrameSetDesc Label()
 {
-    SFrameSetDesc set = Set(20, 5);
-    CPixels p(20, 5);
+    SFrameSetDesc set = Set(24, 6);
+    CPixels p(24, 6);
     const char* const* letters[5] = {kLetterK, kLetterI, kLetterL, kLetterL, kLetterS};
     for (int i = 0; i < 5; ++i)
-        p.Glyph(letters[i], 4 * i, 0, 1, kHot);
+        p.Glyph(letters[i], 2 + 4 * i, 1, 1, kHot);  // a row down: clear of the digits above
     set.frames.push_back(p.Pixels());
     return set;
 }
 
-// Frame k: k of 15 rows lit from the bottom, in a smoke case.
+// Frame k: k of 15 rows lit from the bottom, in a smoke case 3 wide in the
+// middle of the frame.
 SFrameSetDesc ChargeBar()
 {
-    SFrameSetDesc set = Set(3, 17);
+    SFrameSetDesc set = Set(8, 18);
     for (int k = 0; k < 16; ++k)
     {
-        CPixels p(3, 17);
-        p.Box(0, 0, 3, 17, kSmoke);
-        p.Fill(1, 16 - k, 1, k, k == 15 ? kWhite : kHot);
+        CPixels p(8, 18);
+        p.Box(3, 0, 3, 17, kSmoke);
+        p.Fill(4, 16 - k, 1, k, k == 15 ? kWhite : kHot);
         set.frames.push_back(p.Pixels());
     }
     return set;
@@ -153,15 +156,15 @@ SFrameSetDesc ChargeBar()
 // A missile pointing up with a flame below.
 SFrameSetDesc Missile()
 {
-    SFrameSetDesc set = Set(9, 12);
-    CPixels p(9, 12);
-    p.Fill(4, 0, 1, 1, kWhite);
-    p.Fill(3, 1, 3, 7, kWhite);
-    p.Fill(2, 5, 1, 3, kSmoke);  // fins
+    SFrameSetDesc set = Set(8, 12);
+    CPixels p(8, 12);
+    p.Fill(3, 0, 2, 1, kWhite);
+    p.Fill(2, 1, 4, 7, kWhite);
+    p.Fill(1, 5, 1, 3, kSmoke);  // fins
     p.Fill(6, 5, 1, 3, kSmoke);
-    p.Fill(3, 8, 3, 1, kSmoke);
-    p.Fill(3, 9, 3, 1, kHot);
-    p.Fill(4, 10, 1, 2, kFlame);
+    p.Fill(2, 8, 4, 1, kSmoke);
+    p.Fill(2, 9, 4, 1, kHot);
+    p.Fill(3, 10, 2, 2, kFlame);
     set.frames.push_back(p.Pixels());
     return set;
 }
@@ -169,19 +172,19 @@ SFrameSetDesc Missile()
 // A bomb: a round body with a burning fuse.
 SFrameSetDesc Special()
 {
-    SFrameSetDesc set = Set(11, 11);
-    CPixels p(11, 11);
-    for (int y = 0; y < 11; ++y)
-        for (int x = 0; x < 11; ++x)
+    SFrameSetDesc set = Set(8, 10);
+    CPixels p(8, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 8; ++x)
         {
-            const int dx = 2 * x - 9, dy = 2 * y - 13;  // centre (4.5, 6.5)
-            if (dx * dx + dy * dy <= 4 * 16)
-                p.Put(x, y, dx * dx + dy * dy <= 4 * 4 && dx < 0 && dy < 0 ? kWhite : kSmoke);
+            const int dx = 2 * x - 7, dy = 2 * y - 13;  // centre (3.5, 6.5)
+            if (dx * dx + dy * dy <= 4 * 12)
+                p.Put(x, y, dx * dx + dy * dy <= 4 * 3 && dx < 0 && dy < 0 ? kWhite : kSmoke);
         }
-    p.Put(7, 2, kSmoke);
-    p.Put(8, 1, kHot);
-    p.Put(9, 0, kFlame);
-    p.Put(10, 1, kFlame);
+    p.Put(5, 2, kSmoke);
+    p.Put(6, 1, kHot);
+    p.Put(7, 0, kFlame);
+    p.Put(6, 0, kFlame);
     set.frames.push_back(p.Pixels());
     return set;
 }

@@ -3,7 +3,7 @@
 // 1-4 (smoke, flame, hot, white) that the explosions use too.
 //
 // Panels (all sprite panels; their places are where the display draws them):
-//   0 the digits 0-9 and a '%' sign as frame 10, 6 x 10;
+//   0 the digits 0-9 and a '%' sign as frame 10, 8 x 12;
 //   8, 1, 7 the gauge's frame for ship options 0, 1 and 2, with a trough for
 //     12, 16 and 20 segments (level-set values 11, 15 and 19 fit them);
 //   3 a gauge segment, 3 x 8, in three frames from red to white;
