@@ -26,6 +26,7 @@ constexpr i32 kPercentX = 262, kPercentY = 18, kPercentStep = 8;
 constexpr i32 kSignX = 286, kSignY = 18;
 constexpr i32 kChargeX = 252, kChargeY = 28;
 constexpr i32 kMaxPercent = 99;
+constexpr u32 kPointerBytes = sizeof(void*);  // an entry of the segments' array
 
 // Drift of the pop-ups by the counter's low two bits: the four diagonals.
 struct SDrift
@@ -84,8 +85,7 @@ CGameHud::CGameHud(CEngine* engine) : m_engine(engine)
     const CLevelSetTable* set = screen ? screen->GetLevelSet() : nullptr;
     const i32 count = set ? set->GetGaugeSegments() : 0;
     if (count > 0 && engine->heap)
-        m_segments =
-            static_cast<CPanelItem**>(engine->heap->Alloc(static_cast<u32>(sizeof(CPanelItem*) * count)));
+        m_segments = static_cast<CPanelItem**>(engine->heap->Alloc(static_cast<u32>(count) * kPointerBytes));
     if (m_segments)
     {
         m_segmentCount = count;

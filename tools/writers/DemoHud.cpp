@@ -23,11 +23,11 @@ constexpr int kSegmentStep = 4;
 class CPixels
 {
 public:
-    CPixels(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w * h), 0) {}
+    CPixels(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
     void Put(int x, int y, u8 index)
     {
         if (x >= 0 && y >= 0 && x < m_w && y < m_h)
-            m_pixels[static_cast<size_t>(y * m_w + x)] = index;
+            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)] = index;
     }
     void Fill(int x0, int y0, int w, int h, u8 index)
     {
