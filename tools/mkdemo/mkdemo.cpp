@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/writers/DemoAudio.h"
+#include "tools/writers/DemoHud.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
@@ -17,6 +18,18 @@
 namespace
 {
 using Entry = std::pair<std::string, std::vector<u8>>;
+
+// "panels.dat" (the demo's own panels and the head-up display's 0-8) and the
+// display's sprite bank.
+void AddPanelsAndHud(std::vector<Entry>* entries)
+{
+    std::vector<SPanelDesc> panels = DemoPanels();
+    for (SPanelDesc& panel : DemoHudPanels())
+        panels.push_back(std::move(panel));
+    entries->emplace_back("panels.dat", PanelFile(panels));
+    for (DemoEntry& e : MakeDemoHud())
+        entries->push_back(std::move(e));
+}
 
 // Empty when a part of the data cannot be made (error says why).
 std::vector<Entry> DemoEntries(std::string* error)
@@ -37,7 +50,7 @@ std::vector<Entry> DemoEntries(std::string* error)
     const SFontDesc large = ScaledFont(small, 2);
     entries.emplace_back("fonts.dat", FontFile({small, large}));
     entries.emplace_back("menu_fonts.dat", FontFile({large, small}));
-    entries.emplace_back("panels.dat", PanelFile(DemoPanels()));
+    AddPanelsAndHud(&entries);
     std::vector<Entry> texts = MakeDemoStrings(error);
     if (texts.empty())
         return {};

@@ -51,8 +51,8 @@ constexpr u32 kBannerTemplate = 26;  // "locstrings.dat": a centred line in the 
 constexpr u32 kBurstFrames = 64;     // a new blast this often, so a long run keeps showing one
 constexpr u32 kPuffFrames = 4;       // the walker drops a puff this often
 constexpr int kExplosionLayer = 4;
-constexpr u32 kScenePanel = 3;  // "panels.dat": the gauge, the fireball's frames
-constexpr i16 kGaugeX = 136;    // where the preview shows the gauge, view pixels
+constexpr u32 kScenePanel = 23;  // "panels.dat": the gauge, the fireball's frames (0-8 are the display's)
+constexpr i16 kGaugeX = 136;     // where the preview shows the gauge, view pixels
 constexpr i16 kGaugeY = 152;
 constexpr i32 kGaugeSteps = 40;         // frames from a full gauge to an empty one
 constexpr u32 kSceneTextTemplate = 27;  // "locstrings.dat": a centred line in the large font
@@ -248,7 +248,7 @@ public:
         camera->SetPosition(kCentreX * 256, kCentreY * 256);
         m_panel = new (this) CPanelItem(this, static_cast<i32>(kScenePanel));
         if (!m_panel || !m_panel->Sprite())
-            return Fail("no panel item for panel 3", error);
+            return Fail("no panel item for panel 23", error);
         // The gauge's own place is the view's bottom edge, under what a
         // capture shows: the preview shows it in the middle instead.
         m_panel->x = kGaugeX;
