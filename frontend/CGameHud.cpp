@@ -161,10 +161,13 @@ void CGameHud::DrawScore(i32 score)
         Show(m_score[i], digits[i], kScoreX + kScoreStep * i, kScoreY, CImage::kDrawNormal);
 }
 
+// Divided directly: the table's truncated reciprocal left a full shield one
+// segment short whenever the maximum does not divide 65536.
 i32 CGameHud::FilledSegments(i32 shield, i32 maxShield) const
 {
-    const i64 scaled = static_cast<i64>(m_segmentCount) * Reciprocal(maxShield) * shield;
-    const i64 filled = Sar64(scaled, 16);
+    if (maxShield <= 0)
+        return 0;
+    const i64 filled = static_cast<i64>(m_segmentCount) * shield / maxShield;
     return filled < 0 ? 0 : filled > m_segmentCount ? m_segmentCount : static_cast<i32>(filled);
 }
 

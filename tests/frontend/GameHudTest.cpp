@@ -286,15 +286,16 @@ TEST_F(GameHud, GaugeFillsItsSegmentsByTheShield)
     {
         i32 shield, maximum, filled;
     } cases[] = {
-        {64, 64, 10},     // 10 * 1024 * 64 >> 16
-        {0, 64, 0},       // only the frame
-        {32, 64, 5},      //
-        {100, 100, 9},    // 10 * 655 * 100 >> 16: the table's 655 truncates
-        {200, 64, 10},    // never more than N
-        {-5, 64, 0},      //
-        {50, 0, 0},       // no maximum: nothing filled
-        {50, -8, 0},      //
-        {5000, 5000, 9},  // 65536 / 5000 = 13 past the table: 10 * 13 * 5000 >> 16
+        {64, 64, 10},      // 10 * 64 / 64
+        {0, 64, 0},        // only the frame
+        {32, 64, 5},       //
+        {100, 100, 10},    // a full shield fills all ten, whatever the maximum
+        {99, 100, 9},      // 990 / 100
+        {200, 64, 10},     // never more than N
+        {-5, 64, 0},       //
+        {50, 0, 0},        // no maximum: nothing filled
+        {50, -8, 0},       //
+        {5000, 5000, 10},  //
     };
     for (const auto& c : cases)
     {
@@ -342,7 +343,7 @@ TEST_F(GameHud, GaugeFrameAndSegmentCountFollowTheShipOption)
     delete hud;
     hud = new (&app) CGameHud(&app);
     app.hud = hud;
-    hud->DrawGauge(8, 8);  // 4 * 8192 * 8 >> 16 = 4 (7 of 7 would give 3: 65536 / 7 truncates)
+    hud->DrawGauge(7, 7);  // 4 * 7 / 7 = 4: full
     const std::vector<SEntry> got = Queued();
     ASSERT_EQ(got.size(), 5u);
     const int frames[4] = {0, 0, 1, 2};
