@@ -177,13 +177,25 @@ void CShot::LeaveIfOffView(u32 drawn)
             ++ship->shotsLost;
 }
 
+u32 CShot::DrawSprite(i32 x, i32 y, bool rotated)
+{
+    CSprite* sprite = m_sprite.sprite;
+    if (!sprite)
+        return 0;
+    const i32 px = Sar(x, 8), py = Sar(y, 8);
+    // A record without a picture queues nothing, yet the shot must still
+    // leave when it is off view.
+    if (!sprite->pixels && !sprite->hidden)
+        return sprite->IsOnScreen(px, py) ? 1 : 0;
+    if (rotated)
+        return sprite->DrawRotated(m_layer, px, py, Sar(body.auxC, 8) & 255, 256, CImage::kDrawNormal);
+    return sprite->Draw(m_layer, px, py, CImage::kDrawNormal);
+}
+
 void CShot::Draw()
 {
     Animate();
-    const u32 drawn =
-        m_sprite.sprite ? m_sprite.sprite->Draw(m_layer, Sar(body.x, 8), Sar(body.y, 8), CImage::kDrawNormal)
-                        : 0;
-    LeaveIfOffView(drawn);
+    LeaveIfOffView(DrawSprite(body.x, body.y, false));
 }
 
 bool CShot::PassesThrough(const CHitBox* other)
@@ -277,9 +289,7 @@ void CLaserBeamShot::Draw()
     if (!m_enemy)
         if (const CPlayerShip* ship = PlayerShipOf(m_engine))
             x = ship->body.x;
-    const u32 drawn =
-        m_sprite.sprite ? m_sprite.sprite->Draw(m_layer, Sar(x, 8), Sar(body.y, 8), CImage::kDrawNormal) : 0;
-    LeaveIfOffView(drawn);
+    LeaveIfOffView(DrawSprite(x, body.y, false));
 }
 
 CWaveShot::CWaveShot(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y, i32 vx, i32 vy,
@@ -412,11 +422,7 @@ void CHomingMissile::Update()
 void CHomingMissile::Draw()
 {
     Animate();
-    const u32 drawn = m_sprite.sprite
-                          ? m_sprite.sprite->DrawRotated(m_layer, Sar(body.x, 8), Sar(body.y, 8),
-                                                         Sar(body.auxC, 8) & 255, 256, CImage::kDrawNormal)
-                          : 0;
-    LeaveIfOffView(drawn);
+    LeaveIfOffView(DrawSprite(body.x, body.y, true));
     if (--m_smoke != 0)
         return;
     m_smoke = m_params.particleInterval;

@@ -70,6 +70,9 @@ protected:
     void Explode();
     // Advances the animation and selects its frame; counts the grace down.
     void Animate();
+    // Queues the sprite at (x, y) (24.8), turned by the heading when
+    // `rotated`; the answer's low byte is 0 when it is off view.
+    u32 DrawSprite(i32 x, i32 y, bool rotated);
     // A shot not drawn (off view) after its grace ends; a player shot counts as lost.
     void LeaveIfOffView(u32 drawn);
 
