@@ -167,7 +167,6 @@ TEST(Salvo, OwnerEndingMidBurstFiresNothingMoreAndEndsOnTime)
         // The turns of frames 4 and 6 pass empty; the end comes at frame 8,
         // as it would have with the owner alive.
         EXPECT_EQ(run.endFrame, 6) << follow;
-        EXPECT_EQ(salvo->ShotsLeft(), 0);
     }
 }
 

@@ -62,6 +62,10 @@ CWeaponWorld::~CWeaponWorld()
     delete m_screen;
     screen = nullptr;
     explosionPool->Clear();
+    // The sound's output goes before the back-end member it plays through.
+    sound->Shutdown();
+    delete sound;
+    sound = nullptr;
 }
 
 CPlayerShip* CWeaponWorld::Ship(i32 x, i32 y)
