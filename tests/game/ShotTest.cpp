@@ -538,3 +538,28 @@ TEST(TimedShot, BurstWeaponMissingBurstsWithoutShots)
     world.Frame(3);
     EXPECT_TRUE(world.Shots().empty());
 }
+
+TEST(Shot, APlayerShotHittingATargetInTheListsPassExplodesOnce)
+{
+    CWeaponWorld world;
+    CPlayerShip* ship = world.Ship();
+    std::vector<std::string> log;
+    CActorDouble* target = CActorDouble::Spawn(world.List(), "target", &log, kObjectEnemyShip);
+    target->Place(100, 100, 8, 8);
+    target->RegisterIn(CObjectList::kTargetBoxes);
+    u16 damageSeen = 0;
+    target->onCollide = [&](CActorDouble&, const CHitBox& other)
+    {
+        if (other.owner && other.owner->GetType() == kObjectShot)
+            damageSeen = static_cast<const CShot*>(other.owner)->damage;
+    };
+    CShot* shot = MakeShot(world, 0, 100, 100);
+    shot->damage = 6;
+    world.Frame();
+    EXPECT_FALSE(world.List()->Contains(shot));
+    EXPECT_EQ(damageSeen, 6);  // the hit object reads the shot's damage
+    EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
+    world.Frame(3);
+    EXPECT_EQ(ship->shotsFired, 1);
+    EXPECT_EQ(ship->shotsLost, 0);
+}
