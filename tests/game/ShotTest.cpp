@@ -543,8 +543,7 @@ TEST(Shot, APlayerShotHittingATargetInTheListsPassExplodesOnce)
 {
     CWeaponWorld world;
     CPlayerShip* ship = world.Ship();
-    std::vector<std::string> log;
-    CActorDouble* target = CActorDouble::Spawn(world.List(), "target", &log, kObjectEnemyShip);
+    CActorDouble* target = CActorDouble::Spawn(world.List(), "target", nullptr, kObjectEnemyShip);
     target->Place(100, 100, 8, 8);
     target->RegisterIn(CObjectList::kTargetBoxes);
     u16 damageSeen = 0;
