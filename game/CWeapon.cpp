@@ -1,21 +1,13 @@
 #include "game/CWeapon.h"
 
 #include "engine/CEngine.h"
+#include "game/WeaponKinds.h"
 #include "scene/CObjectList.h"
 
 namespace
 {
 constexpr u32 kFileLead = 4;   // the unused word before the first block
 constexpr u32 kSizeField = 4;  // a block's size counts its own size field
-constexpr int kNone = -1;
-
-// Where in a kind's record tail its speed row and its drop chances start
-// (bytes from the end of the head); kNone for kinds without one.
-constexpr int kSpeedOffset[CWeaponRecords::kKinds] = {0,     0,     kNone, kNone, 0,     0, 20, 0,
-                                                      kNone, kNone, kNone, kNone, kNone, 0, 0};
-constexpr int kChanceOffset[CWeaponRecords::kKinds] = {20, 20, 40,  180, kNone, kNone, kNone, kNone,
-                                                       80, 0,  180, 180, kNone, kNone, kNone};
-
 int ClampLevel(int level)
 {
     return level < CWeapon::kNotOwned ? CWeapon::kNotOwned
@@ -153,55 +145,43 @@ u32 CWeapon::CurrentFrame() const
     return list ? list->FrameCount() : 0;
 }
 
-CGenericWeapon::CGenericWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
-                               int kind)
-    : CWeapon(owner, layer, engine, enemy, record), m_kind(kind)
-{
-    m_record = ReadTemplate(record);
-    if (kSpeedOffset[kind] != kNone)
-    {
-        CByteCursor c = m_record.At(static_cast<size_t>(kSpeedOffset[kind]));
-        for (i32& speed : m_speed)
-            speed = ReadS32(c);
-        m_hasSpeed = true;
-    }
-    if (kChanceOffset[kind] != kNone)
-    {
-        CByteCursor c = m_record.At(static_cast<size_t>(kChanceOffset[kind]));
-        m_chance.Read(c);
-        m_droppable = true;
-    }
-}
-
-i32 CGenericWeapon::GetShotSpeed() const
-{
-    return m_hasSpeed ? m_speed[LevelIndex()] : 0;
-}
-
-u32 CGenericWeapon::GetDropChance() const
-{
-    return m_droppable ? m_chance.Get(m_level) : 0;
-}
-
-void CGenericWeapon::RaiseDropChance()
-{
-    if (m_droppable)
-        m_chance.Raise(m_level);
-}
-
-void CGenericWeapon::ResetDropChance()
-{
-    if (m_droppable)
-        m_chance.Reset(m_level);
-}
-
 CWeapon* CreateWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, int kind,
                       const CWeaponRecords& records)
 {
     if (!records.Has(kind))
         return nullptr;
-    // Every kind is made as the generic weapon until the kinds' own firing
-    // classes come; callers already get a weapon of the right kind with its
-    // record, level, fire rate, shot speed and drop chance.
-    return new (engine) CGenericWeapon(owner, layer, engine, enemy, records.record[kind], kind);
+    const CByteCursor r = records.record[kind];
+    switch (kind)
+    {
+    case 0:
+        return new (engine) CWeaponType0(owner, layer, engine, enemy, r);
+    case 1:
+        return new (engine) CWeaponType1(owner, layer, engine, enemy, r);
+    case 2:
+        return new (engine) CWeaponType2(owner, layer, engine, enemy, r);
+    case 3:
+        return new (engine) CWeaponType3(owner, layer, engine, enemy, r);
+    case 4:
+        return new (engine) CWeaponType4(owner, layer, engine, enemy, r);
+    case 5:
+        return new (engine) CWeaponType5(owner, layer, engine, enemy, r);
+    case 6:
+        return new (engine) CWeaponType6(owner, layer, engine, enemy, r);
+    case 7:
+        return new (engine) CWeaponType7(owner, layer, engine, enemy, r);
+    case 8:
+        return new (engine) CWeaponType8(owner, layer, engine, enemy, r);
+    case 9:
+        return new (engine) CWeaponType9(owner, layer, engine, enemy, r);
+    case 10:
+        return new (engine) CWeaponType10(owner, layer, engine, enemy, r);
+    case 11:
+        return new (engine) CWeaponType11(owner, layer, engine, enemy, r);
+    case 12:
+        return new (engine) CWeaponType12(owner, layer, engine, enemy, r);
+    case 13:
+        return new (engine) CWeaponType13(owner, layer, engine, enemy, r);
+    default:
+        return new (engine) CWeaponType14(owner, layer, engine, enemy, r, records);
+    }
 }

@@ -121,29 +121,9 @@ protected:
     CEngine* m_engine = nullptr;
 };
 
-// The weapon of a kind whose firing pattern has not been built yet: it knows
-// its kind, its record head, its shot speed row and its drop chance, and
-// fires nothing. The fifteen firing kinds replace it kind by kind.
-class CGenericWeapon : public CWeapon
-{
-public:
-    CGenericWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record, int kind);
-
-    int GetKind() const override { return m_kind; }
-    i32 GetShotSpeed() const override;
-    u32 GetDropChance() const override;
-    void RaiseDropChance() override;
-    void ResetDropChance() override;
-
-private:
-    int m_kind;
-    bool m_hasSpeed = false;
-    bool m_droppable = false;
-    i32 m_speed[kLevels] = {};
-    CDropChance m_chance;
-};
-
-// A weapon of kind 0..14 with its record, not owned yet; null for a kind
-// above 14 (or below 0), a kind without a record, or a full heap.
+// A weapon of kind 0..14 (CWeaponType0..CWeaponType14) with its record, not
+// owned yet; null for a kind above 14 (or below 0), a kind without a record,
+// or a full heap. A kind-14 weapon keeps a copy of the records for the burst
+// weapons of its timed shots.
 CWeapon* CreateWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, int kind,
                       const CWeaponRecords& records);

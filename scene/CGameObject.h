@@ -86,6 +86,9 @@ public:
         (void)dy;
     }
     virtual CBody* GetBody() { return nullptr; }
+    // How much a player's homing missile wants this actor as its target
+    // (the enemy kinds answer their strength); 0 or less is never chosen.
+    virtual i32 GetTargetPriority() const { return 0; }
     // The input side of an actor that takes keys as a second base (the
     // pop-up dialog); null for every other actor.
     virtual CEventListener* AsEventListener() { return nullptr; }

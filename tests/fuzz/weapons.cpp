@@ -1,8 +1,10 @@
 // Weapon files from arbitrary bytes: the input is indexed as "tware_weaps.dat"
-// and every kind 0..14 is made with its record and taken through every level
-// (out-of-range ones included): fire-rate checks, shot speed and the drop
-// chance's reads, raises and resets. Nothing may read outside the input, every
-// record must lie inside it, and the level must stay within -1..4.
+// and every kind 0..14 is made with its record, whose tail (rows, sprite
+// records, particle records) it reads, and taken through every level
+// (out-of-range ones included): fire-rate checks, shot speed, shot sprite and
+// the drop chance's reads, raises and resets. Nothing may read outside the
+// input, every record and sprite record must lie inside it, and the level
+// must stay within -1..4.
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "game/CWeapon.h"
@@ -29,7 +31,7 @@ void CheckLevel(const CWeapon& weapon)
         std::abort();
 }
 
-void Exercise(CWeapon* weapon, int kind)
+void Exercise(CWeapon* weapon, int kind, const u8* data, size_t size)
 {
     if (weapon->GetKind() != kind || weapon->GetLevel() != CWeapon::kNotOwned || weapon->CanFire())
         std::abort();
@@ -39,6 +41,9 @@ void Exercise(CWeapon* weapon, int kind)
         CheckLevel(*weapon);
         (void)weapon->CanFire();
         (void)weapon->GetShotSpeed();
+        const u8* sprite = weapon->GetShotSprite();
+        if (sprite && (sprite < data || sprite > data + size))
+            std::abort();
         (void)weapon->GetFireInterval(level);
         (void)weapon->GetDamage(level);
         const u32 chance = weapon->GetDropChance();
@@ -83,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                 std::abort();
             continue;
         }
-        Exercise(weapon, kind);
+        Exercise(weapon, kind, data, size);
         delete weapon;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "game/CWeapon.h"
+#include "game/WeaponKinds.h"
 
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
@@ -398,4 +399,49 @@ TEST(WeaponWriter, LaysOutHalfWordRowsWithTheirPadding)
     const Bytes file = WeaponFile({d});
     EXPECT_EQ(LoadU32(file.data() + 4), 4u + WeaponRecordBytes(0, d).size());
     EXPECT_EQ(file.size(), 4u + 4 + WeaponRecordBytes(0, d).size() + 14 * 4);
+}
+
+TEST(Weapon, FactoryMakesTheClassOfEachKind)
+{
+    CWeaponEngine engine;
+    const Bytes file = HandFile();
+    CWeaponRecords records;
+    ASSERT_TRUE(records.Index(file.data(), file.size()));
+    const auto kindOf = [](CWeapon* w) -> int
+    {
+        if (dynamic_cast<CWeaponType11*>(w))
+            return 11;
+        if (dynamic_cast<CWeaponType10*>(w))
+            return 10;
+        if (dynamic_cast<CWeaponType1*>(w))
+            return 1;
+        if (dynamic_cast<CWeaponType0*>(w))
+            return 0;
+        const bool classes[] = {false,
+                                false,
+                                dynamic_cast<CWeaponType2*>(w) != nullptr,
+                                dynamic_cast<CWeaponType3*>(w) != nullptr,
+                                dynamic_cast<CWeaponType4*>(w) != nullptr,
+                                dynamic_cast<CWeaponType5*>(w) != nullptr,
+                                dynamic_cast<CWeaponType6*>(w) != nullptr,
+                                dynamic_cast<CWeaponType7*>(w) != nullptr,
+                                dynamic_cast<CWeaponType8*>(w) != nullptr,
+                                dynamic_cast<CWeaponType9*>(w) != nullptr,
+                                false,
+                                false,
+                                dynamic_cast<CWeaponType12*>(w) != nullptr,
+                                dynamic_cast<CWeaponType13*>(w) != nullptr,
+                                dynamic_cast<CWeaponType14*>(w) != nullptr};
+        for (int k = 0; k < 15; ++k)
+            if (classes[k])
+                return k;
+        return -1;
+    };
+    for (int kind = 0; kind < 15; ++kind)
+    {
+        WeaponPtr w(CreateWeapon(nullptr, 0, &engine, 0, kind, records));
+        ASSERT_TRUE(w) << kind;
+        EXPECT_EQ(kindOf(w.get()), kind);
+        EXPECT_EQ(w->GetKind(), kind);
+    }
 }

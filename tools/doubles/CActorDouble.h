@@ -42,6 +42,7 @@ public:
     i32 GetType() const override { return m_type; }
     i32 IsKindOf(i32 kind) const override { return kind == kKind ? 1 : CGameObject::IsKindOf(kind); }
     CBody* GetBody() override { return &body; }
+    i32 GetTargetPriority() const override { return targetPriority; }
 
     // Ends the actor as actors end themselves: Remove, then DeferDelete.
     void End();
@@ -57,6 +58,7 @@ public:
     CHitBox box;
     CObjectList* list = nullptr;  // where it registers and ends; set by Spawn
     u32 registers = 0;
+    i32 targetPriority = 0;  // what a homing missile weighs this double by
     Hook onUpdate, onLateUpdate, onDraw, onPrepare, onReset, onDelete;
     CollideHook onCollide;
 

@@ -380,6 +380,17 @@ void WeaponSeeds(const fs::path& dir)
             d.chance[i] = 100 + 50 * i;
     }
     Put(dir, "all-kinds", WeaponFile(kinds));
+    // Every kind's sprite records, animated and plain, and its particle ones.
+    const std::vector<u32> script = {0x01000002u, 0x80000000u};
+    std::vector<SWeaponDesc> drawn = kinds;
+    for (SWeaponDesc& d : drawn)
+        for (u32 level = 0; level < 5; ++level)
+        {
+            d.sprites.push_back(level & 1 ? SpriteRecordBytes(0, 0x40, 0)
+                                          : SpriteRecordBytes(0, 0, 0, &script));
+            d.particles.push_back(SpriteRecordBytes(1, 0x40, 0));
+        }
+    Put(dir, "with-sprites", WeaponFile(drawn));
     for (SWeaponDesc& d : kinds)
         d.extra = {8, 0, 8, 0, 1, 2, 3, 4};
     Put(dir, "with-extra", WeaponFile(kinds));

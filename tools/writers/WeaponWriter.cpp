@@ -6,17 +6,30 @@ namespace
 {
 constexpr int kKinds = 15;
 
-// Each kind's tail rows in order: S the speed row, C the four chances, R any
+// Each kind's tail in order: S the speed row, C the four chances, R any
 // other u32 row, H a u16 row with 2 bytes of padding, h a u16 row, B a byte
-// with 3 bytes of padding.
+// with 3 bytes of padding, s the shot sprite records, p the particle ones.
 const char* const kTailLayout[kKinds] = {
-    "SC",    "SC", "RSC",         "SRRRRRRRRCR",  "S",  "SR",  "RS",     "SH",
-    "SRRRC", "C",  "SRRRRRRRRCR", "SRRRRRRRRCRR", "HB", "SHR", "SRhhhh",
+    "SCs",     "SCs", "RSCs",          "SRRRRRRRRCRsp",  "Ss",  "SRs",  "RSs",     "SHs",
+    "SRRRCsp", "Cs",  "SRRRRRRRRCRsp", "SRRRRRRRRCRRsp", "HBs", "SHRs", "SRhhhhs",
 };
 
 void WriteTail(CByteWriter& w, int kind, const SWeaponDesc& desc)
 {
     u32 fill = desc.fill;
+    size_t row = 0;
+    // The next other row: the one given, or five fill values.
+    auto next = [&]()
+    {
+        std::array<u32, 5> values;
+        if (row < desc.rows.size())
+            values = desc.rows[row];
+        else
+            for (u32& v : values)
+                v = fill++;
+        ++row;
+        return values;
+    };
     for (const char* p = kTailLayout[kind]; *p; ++p)
     {
         switch (*p)
@@ -30,18 +43,32 @@ void WriteTail(CByteWriter& w, int kind, const SWeaponDesc& desc)
                 w.U32(v);
             break;
         case 'R':
-            for (int i = 0; i < 5; ++i)
-                w.U32(fill++);
+            for (const u32 v : next())
+                w.U32(v);
             break;
         case 'H':
         case 'h':
-            for (int i = 0; i < 5; ++i)
-                w.U16(fill++);
+            for (const u32 v : next())
+                w.U16(static_cast<u16>(v));
             if (*p == 'H')
                 w.Zeros(2);
             break;
         case 'B':
-            w.U8(fill++).Zeros(3);
+            if (row < desc.rows.size())
+                w.U8(static_cast<u8>(desc.rows[row++][0])).Zeros(3);
+            else
+            {
+                ++row;
+                w.U8(static_cast<u8>(fill++)).Zeros(3);
+            }
+            break;
+        case 's':
+            for (const std::vector<u8>& r : desc.sprites)
+                w.Bytes(r);
+            break;
+        case 'p':
+            for (const std::vector<u8>& r : desc.particles)
+                w.Bytes(r);
             break;
         default:
             break;

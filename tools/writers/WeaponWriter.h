@@ -3,10 +3,14 @@
 // followed by the kind's weapon record.
 //
 // A record: u32 bullet explosion id, u32 fire interval for levels 0..4, u32
-// damage for levels 0..4, then the kind's tail. The tail is written in the
-// kind's row order up to its sprite records (which a test adds through
-// `extra` when it needs them): the speed row and the four drop chances where
-// the kind has them, every other row filled with `fill`, fill + 1, ...
+// damage for levels 0..4, then the kind's tail in its row order: the speed
+// row and the four drop chances where the kind has them; every other row
+// from `rows` in order (u32 rows as five u32, half-word rows as five u16 with
+// or without 2 bytes of padding, the beam-argument byte of kind 12 as the
+// row's first value with 3 bytes of padding), or, past the rows given, filled
+// with `fill`, fill + 1, ...; then the shot (or beam) sprite records and, for
+// kinds 3, 8, 10 and 11, the particle sprite records, as given (none when the
+// lists are empty); then `extra`.
 #pragma once
 
 #include "engine/Types.h"
@@ -19,11 +23,14 @@ struct SWeaponDesc
     u32 bulletExplosion = 0;
     std::array<u32, 5> fireInterval = {};
     std::array<u32, 5> damage = {};
-    std::array<u32, 5> speed = {};   // kinds with a shot speed row
-    std::array<u32, 4> chance = {};  // kinds that can be dropped as bonuses
-    u32 fill = 0;                    // first value of the other rows
-    std::vector<u8> extra;           // appended after the tail's rows
-    bool rawTail = false;            // write only `extra` as the tail
+    std::array<u32, 5> speed = {};           // kinds with a shot speed row
+    std::array<u32, 4> chance = {};          // kinds that can be dropped as bonuses
+    u32 fill = 0;                            // first value of the other rows not in `rows`
+    std::vector<std::array<u32, 5>> rows;    // the other rows, in the kind's order
+    std::vector<std::vector<u8>> sprites;    // shot or beam sprite records, one a level
+    std::vector<std::vector<u8>> particles;  // particle sprite records (kinds 3, 8, 10, 11)
+    std::vector<u8> extra;                   // appended after the tail's rows
+    bool rawTail = false;                    // write only `extra` as the tail
 };
 
 // One record of the given kind (0..14).
