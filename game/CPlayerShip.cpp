@@ -1,11 +1,14 @@
 #include "game/CPlayerShip.h"
 
+#include "game/CShot.h"
+
 #include "audio/CSoundManager.h"
 #include "engine/CLocStrings.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "game/CBonus.h"
 #include "game/CHud.h"
+#include "game/CShot.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
 #include "graphics/CSprite.h"
@@ -53,12 +56,10 @@ constexpr i64 kAtanMaxY = 32767;
 constexpr int kStartKinds[] = {0, 1, 2, 3, 8, 9};
 constexpr int kOwnedAtStart[] = {0, 8, 9};
 
-// The damage a shot carries. Shots live in their own class, which this tree
-// does not have yet; nothing here makes a type-25 object until it does.
+// The damage a shot carries; only shots (type 25) are asked.
 u16 ShotDamage(const CGameObject* shot)
 {
-    (void)shot;
-    return 0;
+    return static_cast<const CShot*>(shot)->damage;
 }
 
 // What ramming the ship costs its shield, by the other party's type. Only

@@ -464,8 +464,10 @@ void CTimedShot::Burst()
 
 void CTimedShot::Update()
 {
+    // A life of 0 or less in the data bursts at once instead of wrapping
+    // round to 32767 frames.
     m_burst.life = static_cast<i16>(m_burst.life - 1);
-    if (m_burst.life == 0)
+    if (m_burst.life <= 0)
     {
         Burst();
         return;

@@ -16,6 +16,7 @@
 #include "game/CGameScreen.h"
 #include "game/CHud.h"
 #include "game/CPlayerShip.h"
+#include "game/CShot.h"
 #include "game/CWeapon.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
@@ -383,6 +384,30 @@ TEST(PlayerShip, ShieldBelowZeroCostsALife)
         EXPECT_EQ(ship->dyingCounter, c.dying);
         EXPECT_EQ(ship->DropGuaranteed(), c.dying != 0);
         EXPECT_EQ(e.gameScreen->endCode, c.endCode);
+    }
+}
+
+// An enemy shot takes its damage off the shield; below 0 costs a life.
+TEST(PlayerShip, EnemyShotTakesItsDamage)
+{
+    const struct
+    {
+        i32 shield;
+        u16 damage;
+        i32 shieldAfter;
+        i8 livesAfter;
+    } cases[] = {{5, 3, 2, 3}, {3, 3, 0, 3}, {2, 3, 10, 2}};
+    for (const auto& c : cases)
+    {
+        CShipEngine e;
+        CPlayerShip* ship = e.Ship(100, 300);
+        ship->shield = c.shield;
+        auto* shot = new (&e) CShot(1, &e, 1, 100 * 256, 300 * 256, 0, 0, CByteCursor(), 0xFFFF);
+        ASSERT_NE(shot, nullptr);
+        shot->damage = c.damage;
+        Collide(ship, shot);
+        EXPECT_EQ(ship->shield, c.shieldAfter) << c.shield;
+        EXPECT_EQ(ship->lives, c.livesAfter) << c.shield;
     }
 }
 

@@ -75,6 +75,9 @@ CPlayerShip* CWeaponWorld::Ship(i32 x, i32 y)
         m_ship = new (this) CPlayerShip(this, x, y, nullptr);
         m_level->playerShip = m_ship;
         List()->AddTail(m_ship);
+        // The ship centres the view on itself; these worlds keep it at the
+        // level's origin, where the shots' view tests are worked out.
+        m_screen->viewX = m_screen->viewY = 0;
     }
     return m_ship;
 }
