@@ -539,6 +539,22 @@ TEST(TimedShot, BurstWeaponMissingBurstsWithoutShots)
     EXPECT_TRUE(world.Shots().empty());
 }
 
+// A life of 0 in the data bursts on the first frame instead of wrapping
+// round to 32767 frames.
+TEST(TimedShot, NoLifeBurstsAtOnce)
+{
+    CWeaponWorld world;
+    Bytes file = TimedFile(3);
+    ASSERT_TRUE(world.Load(file));
+    WeaponPtr w = world.Make(14, 0, 1);
+    STimedBurst b = static_cast<CWeaponType14*>(w.get())->Burst();
+    b.life = 0;
+    auto* shot = new (&world) CTimedShot(3, &world, 1, 100 * 256, 100 * 256, 0, 0, SpriteOf(kSet0), 0, b);
+    world.Frame();
+    EXPECT_FALSE(world.List()->Contains(shot));
+    EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
+}
+
 TEST(Shot, APlayerShotHittingATargetInTheListsPassExplodesOnce)
 {
     CWeaponWorld world;
