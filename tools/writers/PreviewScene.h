@@ -22,8 +22,8 @@ SSceneDesc PreviewSceneDesc();
 // file to be there and not empty).
 std::vector<DemoEntry> MakePreviewScene();
 
-// The same scene under other prefixes, with level files 0 .. levelCount - 1
-// (four zero bytes each).
+// The same scene under other prefixes, with game level files 0 ..
+// levelCount - 1 (each a LevelFile of default header values and no objects).
 std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
                                            int levelCount);
 
