@@ -8,6 +8,7 @@
 #include "engine/app/CApplication.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
+#include "game/GameWorld.h"
 #include "game/LevelObjects.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"
@@ -221,7 +222,7 @@ void CGameLevel::SpawnObjects(int number)
     if (!m_engine)
         return;
     m_engine->modelSelector = 0;
-    auto* screen = m_engine->inMenu ? nullptr : static_cast<CGameScreen*>(m_engine->screen);
+    CGameScreen* screen = GameScreenOf(m_engine);
     SpawnShip(screen);
     if (screen)
     {
@@ -315,8 +316,7 @@ void CGameLevel::SpawnBanner(CGameScreen* screen)
 
 void CGameLevel::ClearEnemies()
 {
-    if (CGameScreen* screen =
-            m_engine && !m_engine->inMenu ? static_cast<CGameScreen*>(m_engine->screen) : nullptr)
+    if (CGameScreen* screen = GameScreenOf(m_engine))
         screen->starField = nullptr;  // the screen frees the field it made
     if (m_objects)
     {

@@ -102,7 +102,5 @@ private:
     u32 m_size = 0;
     u32 m_objectCount = 0;
     const u8* m_objectTable = nullptr;  // u32 offsets into m_data
-    u32 m_spareCounter = 0;
-    u8 m_spareByte = 0;
     CPlainRecordFile* m_layerFile = nullptr;
 };

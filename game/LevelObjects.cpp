@@ -1,8 +1,8 @@
 #include "game/LevelObjects.h"
 
 #include "engine/CEngine.h"
-#include "game/CGameScreen.h"
 #include "game/CScrollTrigger.h"
+#include "game/GameWorld.h"
 #include "scene/CDepthDecoration.h"
 #include "scene/CPathFollower.h"
 #include "scene/ObjectTypes.h"
@@ -38,8 +38,7 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CPathFollower(engine, data, params);
     case kObjectScrollTrigger:
         // The trigger reads its record and template from their first bytes.
-        return new (engine) CScrollTrigger(
-            engine, static_cast<CGameScreen*>(engine ? engine->screen : nullptr), record, templ);
+        return new (engine) CScrollTrigger(engine, GameScreenOf(engine), record, templ);
     case kObjectDepthDecoration:
         return new (engine) CDepthDecoration(engine, data, params);
     // Wave spawners (22), ground vehicles (27), bosses (28), humans (36),

@@ -73,5 +73,7 @@ std::vector<DemoEntry> MakePreviewScene()
 
 std::vector<DemoEntry> MakeDemoMenuScene()
 {
-    return SceneWithLevels("menu", "menu", 1, std::vector<u8>(4, 0));
+    // Until the menus are built the menu's page is made by the game level
+    // factory, which reads a level file whole.
+    return SceneWithLevels("menu", "menu", 1, LevelFile(SLevelHeaderDesc(), {}));
 }

@@ -29,4 +29,6 @@ std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const s
 
 // The menu's scene ("menu" for both prefixes, page 0), standing in for the
 // menu's own data until the menus are built: without a menu the game ends.
+// Its level file is an empty game level, as the page is made by the game
+// level factory until then.
 std::vector<DemoEntry> MakeDemoMenuScene();
