@@ -47,6 +47,11 @@ constexpr i32 kEnemyTypes[] = {kObjectSpriteObject,
                                kObjectSalvoFixed,
                                kObjectGroundTarget};
 
+bool StartFits(i32 v)
+{
+    return v > -CGameLevel::kMaxStart && v < CGameLevel::kMaxStart;
+}
+
 bool IsEnemyType(i32 type)
 {
     for (i32 t : kEnemyTypes)
@@ -138,7 +143,7 @@ bool CGameLevel::ReadHeader(CByteCursor c)
         id = ReadU16(c);
     for (CByteCursor& sprite : starSprite)
         sprite = TakeSpriteRecord(c);
-    if (c.overrun || actorLayer > kMaxDrawDepth)
+    if (c.overrun || actorLayer > kMaxDrawDepth || !StartFits(startX) || !StartFits(startY))
         return false;
     AlignFrom(&c, m_data);
     return ReadObjectTable(c);

@@ -39,6 +39,9 @@ public:
     static constexpr i32 kViewWidth = 288;     // pixels of the play view the camera scrolls over
     static constexpr u16 kMaxDrawDepth = 8;    // layers draw at depths 0..8
     static constexpr i32 kOddLevelMusic = 43;  // module position of an odd level's tune
+    // Player starts lie within +-kMaxStart pixels: the ship's 24.8 position
+    // holds them with the scene's signed 16-bit offset added.
+    static constexpr i32 kMaxStart = 1 << 22;
     enum HeaderFlag : u16
     {
         kEndsAtTop = 0x01,  // the level ends when the ship passes the play area's top

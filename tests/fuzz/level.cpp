@@ -15,6 +15,7 @@
 #include "engine/CPakFile.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
+#include "game/CPlayerShip.h"
 #include "scene/CObjectList.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -130,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         if (!gameLevel || gameLevel->loadFailed || gameLevel->ObjectCount() > level.size() / 4)
             std::abort();
         gameLevel->SpawnObjects(number);
-        if (!gameLevel->playerShip || gameLevel->GetObjectList()->Head() != gameLevel->playerShip)
+        if (!gameLevel->playerShip ||
+            gameLevel->GetObjectList()->Head() != static_cast<CGameObject*>(gameLevel->playerShip))
             std::abort();
         gameLevel->ClearEnemies();
     }

@@ -367,6 +367,20 @@ TEST_F(GameLevelFixture, DataThatFallsShortIsRefused)
     Bytes layerNine = good;
     layerNine[40] = 9;
     rows.push_back({"actors above layer 8", layerNine, true});
+    // Starts the ship's 24.8 position cannot hold (with the scene's offset).
+    for (const u32 start : {0x400000u, 0xFFC00000u, 0x7FFFFFFFu})
+    {
+        Bytes far = good;
+        Put32(far, 28, start);
+        rows.push_back({"start x out of range", far, true});
+        far = good;
+        Put32(far, 32, start);
+        rows.push_back({"start y out of range", far, true});
+    }
+    Bytes edge = good;
+    Put32(edge, 28, 0x3FFFFF);
+    Put32(edge, 32, 0xFFC00001);
+    rows.push_back({"starts at the edge", edge, false});
     for (const Row& r : rows)
     {
         CGameLevel* level = LoadDirect(r.bytes);
