@@ -171,10 +171,10 @@ CGameLevel* CGameApp::CreateGameLevel(int arg)
     return new (this) CGameLevel(this, arg);
 }
 
-CGameObject* CGameApp::CreateLevelBanner(CScreen* screen, const CGameLevel* level)
+CGameObject* CGameApp::CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number)
 {
     SLevelBannerText text;
-    text.levelIndex = levelIndex;
+    text.levelIndex = number;
     if (level)
     {
         text.bannerTime = level->bannerTime;

@@ -70,7 +70,7 @@ public:
     CMenuPage* CreateMenuPage(int arg) override;
     CGameLevel* CreateGameLevel(int arg) override;
     // A CLevelBanner with the level's banner time and briefing lines.
-    CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level) override;
+    CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number) override;
     CScreen* CreateMenuScreen() override;
     CScreen* CreateGameScreen() override;
     i32 GetValue(i32 id, i32 index) override;

@@ -239,7 +239,7 @@ void CGameLevel::SpawnObjects(int number)
     if (!loadFailed)
         for (u32 i = 0; i < m_objectCount; ++i)
             SpawnRecord(screen, i);
-    SpawnBanner(screen);
+    SpawnBanner(screen, number);
     if (m_engine->sound)
         m_engine->sound->MusicControl(1, (number & 1) ? kOddLevelMusic : 0, -1);
     if (screen)
@@ -312,9 +312,9 @@ void CGameLevel::FillArea(CGameScreen* screen, CByteCursor record, CByteCursor t
 }
 
 // The banner lives in the front end: the application makes it.
-void CGameLevel::SpawnBanner(CGameScreen* screen)
+void CGameLevel::SpawnBanner(CGameScreen* screen, int number)
 {
-    banner = static_cast<CApplication*>(m_engine)->CreateLevelBanner(screen, this);
+    banner = static_cast<CApplication*>(m_engine)->CreateLevelBanner(screen, this, number);
     if (banner && m_objects)
         m_objects->AddTail(banner);
 }

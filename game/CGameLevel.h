@@ -98,7 +98,7 @@ private:
     void SpawnShip(CGameScreen* screen);
     void SpawnRecord(CGameScreen* screen, u32 i);
     void FillArea(CGameScreen* screen, CByteCursor record, CByteCursor templ);
-    void SpawnBanner(CGameScreen* screen);
+    void SpawnBanner(CGameScreen* screen, int number);
     void StartTransition(int a, int b, int c, int d, int e, int f);
 
     const u8* m_data = nullptr;

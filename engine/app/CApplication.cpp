@@ -10,7 +10,6 @@
 #include "engine/CLocStrings.h"
 #include "engine/CPakFile.h"
 #include "engine/CRecordFile.h"
-#include "scene/CPanelItem.h"
 #include "engine/CSettings.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
@@ -20,6 +19,7 @@
 #include "scene/CExplosionPool.h"
 #include "scene/CGameObject.h"
 #include "scene/CLevelBase.h"
+#include "scene/CPanelItem.h"
 #include "scene/CScreen.h"
 
 namespace
@@ -161,7 +161,7 @@ CGameLevel* CApplication::CreateGameLevel(int)
     return nullptr;
 }
 
-CGameObject* CApplication::CreateLevelBanner(CScreen*, const CGameLevel*)
+CGameObject* CApplication::CreateLevelBanner(CScreen*, const CGameLevel*, int)
 {
     return nullptr;
 }

@@ -170,9 +170,10 @@ class CLevelEngine : public CApplication
 {
 public:
     CGameLevel* CreateGameLevel(int arg) override { return new (this) CGameLevel(this, arg); }
-    CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level) override
+    CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number) override
     {
         bannerScreen = screen;
+        bannerNumber = number;
         bannerTime = level ? level->bannerTime : 0;
         return new (this) CActorDouble(this, "banner", nullptr, kObjectLevelBanner);
     }
@@ -184,6 +185,7 @@ public:
     i32 gameLength = 0;
     CScreen* bannerScreen = nullptr;
     u16 bannerTime = 0;
+    int bannerNumber = -1;
 };
 
 struct GameLevelFixture : ::testing::Test
@@ -517,6 +519,7 @@ TEST_F(GameLevelFixture, NoRecordsStillShipThenBanner)
     ASSERT_TRUE(LoadScreen());
     screen->levelEnd = 1;
     Level()->SpawnObjects(3);
+    EXPECT_EQ(app.bannerNumber, 3);
     EXPECT_EQ(ListTypes(), (std::vector<i32>{kObjectPlayerShip, kObjectLevelBanner}));
     EXPECT_EQ(screen->levelEnd, 0);
 }
