@@ -82,11 +82,11 @@ CGameLevel::~CGameLevel()
 
 // Widths up to the view's own leave nothing to scroll over: the unsigned
 // difference would wrap into a ratio that throws the camera far off.
-i32 CGameLevel::ScrollRatioFor(u32 mainWidth)
+i32 CGameLevel::ScrollRatioFor(u16 mainWidth)
 {
-    if (mainWidth <= static_cast<u32>(kViewWidth))
+    if (mainWidth <= kViewWidth)
         return 0;
-    return static_cast<i32>((mainWidth - kViewWidth) * 256u / static_cast<u32>(kViewWidth));
+    return static_cast<i32>((static_cast<u32>(mainWidth) - kViewWidth) * 256u / static_cast<u32>(kViewWidth));
 }
 
 void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
@@ -112,7 +112,8 @@ void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
 }
 
 // The fixed fields, the two star sprite records and the object table; false
-// when any of them runs past the data.
+// when any of them runs past the data, the actors' layer lies above the top
+// draw depth or a player start is out of the ship's range.
 bool CGameLevel::ReadHeader(CByteCursor c)
 {
     if (!c.Has(kHeaderBytes))

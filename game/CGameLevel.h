@@ -67,7 +67,7 @@ public:
     u8 ShadowLayer() const { return actorLayer ? static_cast<u8>(actorLayer - 1) : 0; }
     // The camera's 8.8 ratio for a main layer of the given width: 0 when
     // the layer is no wider than the view (nothing to scroll over).
-    static i32 ScrollRatioFor(u32 mainWidth);
+    static i32 ScrollRatioFor(u16 mainWidth);
     u32 ObjectCount() const { return m_objectCount; }
 
     u16 headerFlags = 0;
