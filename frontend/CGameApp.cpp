@@ -14,6 +14,7 @@
 #include "engine/FixedOps.h"
 #include "frontend/CFrameHook.h"
 #include "frontend/CGameHud.h"
+#include "frontend/CLevelBanner.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/CMenuScreen.h"
 #include "game/CGameLevel.h"
@@ -168,6 +169,19 @@ CMenuPage* CGameApp::CreateMenuPage(int arg)
 CGameLevel* CGameApp::CreateGameLevel(int arg)
 {
     return new (this) CGameLevel(this, arg);
+}
+
+CGameObject* CGameApp::CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number)
+{
+    SLevelBannerText text;
+    text.levelIndex = number;
+    if (level)
+    {
+        text.bannerTime = level->bannerTime;
+        for (int i = 0; i < SLevelBannerText::kLines; ++i)
+            text.briefing[i] = level->briefing[i];
+    }
+    return new (this) CLevelBanner(this, static_cast<CGameScreen*>(screen), text);
 }
 
 CScreen* CGameApp::CreateMenuScreen()

@@ -69,6 +69,8 @@ public:
     i32 GetEffectSample(int effect) const override;
     CMenuPage* CreateMenuPage(int arg) override;
     CGameLevel* CreateGameLevel(int arg) override;
+    // A CLevelBanner with the level's banner time and briefing lines.
+    CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number) override;
     CScreen* CreateMenuScreen() override;
     CScreen* CreateGameScreen() override;
     i32 GetValue(i32 id, i32 index) override;

@@ -12,8 +12,8 @@ class CLocStrings;
 class CGameScreen;
 class CTextItem;
 
-// What the level supplies from its header and string table. (The game level
-// does not read its header yet; its spawning fills this in when it does.)
+// What the level supplies from its header and string table (the game
+// application fills it in from the game level).
 struct SLevelBannerText
 {
     static constexpr int kLines = 8;

@@ -57,6 +57,7 @@ public:
     i32 ScrollFactor() const { return m_factor; }
     i32 X() const { return m_x; }
     i32 Y() const { return m_y; }
+    i32 Z() const { return m_z; }
     u32 Flags() const { return m_flags; }
     u16 FillColour() const { return m_fill; }
     u8 Blend() const { return m_blend; }

@@ -68,6 +68,9 @@ public:
     // game level reads it from its header.
     i16 shadowX = 0;
     i16 shadowY = 0;
+    // Set by a Load that refused its file (data that does not hold what it
+    // promises): the screen's load then fails.
+    u8 loadFailed = 0;
 
 protected:
     CObjectList* m_objects;

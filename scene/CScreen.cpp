@@ -337,7 +337,7 @@ bool CScreen::MakeLevel(int number, const char* nppPrefix)
     if (!data)
         return false;
     level->Load(data, size, number, nppPrefix);
-    return true;
+    return !level->loadFailed;
 }
 
 u16* CScreen::AllocPalettes()

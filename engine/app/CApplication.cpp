@@ -161,6 +161,11 @@ CGameLevel* CApplication::CreateGameLevel(int)
     return nullptr;
 }
 
+CGameObject* CApplication::CreateLevelBanner(CScreen*, const CGameLevel*, int)
+{
+    return nullptr;
+}
+
 // The game level's type is not known at this layer, so its level-base part
 // is taken from the current-level field: every level makes itself current
 // as it is constructed.

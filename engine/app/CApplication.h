@@ -33,6 +33,10 @@ public:
     virtual CGameLevel* CreateGameLevel(int arg);
     virtual CScreen* CreateMenuScreen();
     virtual CScreen* CreateGameScreen();
+    // The banner that opens game level `number` (0-based), not yet on any
+    // list (the level appends it); the front end makes it. Null here and when
+    // the heap is full.
+    virtual CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number);
     // The screens' level factory: CreateGameLevel's level.
     CLevelBase* CreateSceneLevel(int number) override;
     i32 GetValue(i32 id, i32 index) override;

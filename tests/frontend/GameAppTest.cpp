@@ -8,6 +8,7 @@
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CKeyState.h"
+#include "frontend/CLevelBanner.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
@@ -15,6 +16,7 @@
 #include "game/CWeapon.h"
 #include "graphics/CFont.h"
 #include "host/CFrameCapture.h"
+#include "scene/CObjectList.h"
 
 namespace
 {
@@ -368,6 +370,25 @@ TEST(GameApp, SceneLevelIsTheGameLevel)
     EXPECT_EQ(made->GetArg(), 4);
     delete made;
     EXPECT_EQ(game.level, nullptr);
+}
+
+// The banner the game makes for a level: the level's banner time, made but
+// left off the list (the level appends it last).
+TEST(GameApp, LevelBannerTakesTheLevelsBannerTime)
+{
+    CBareGame game;
+    new CHeap(&game);
+    auto* level = static_cast<CGameLevel*>(game.CreateSceneLevel(2));
+    ASSERT_NE(level, nullptr);
+    level->bannerTime = 33;
+    CGameObject* banner = game.CreateLevelBanner(nullptr, level, 2);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->GetType(), kObjectLevelBanner);
+    EXPECT_EQ(static_cast<CLevelBanner*>(banner)->TimeLeft(), 33u);
+    for (CGameObject* o = level->GetObjectList()->Head(); o; o = o->Next())
+        EXPECT_NE(o, banner);
+    delete banner;
+    delete level;
 }
 
 TEST(GameApp, Grades)

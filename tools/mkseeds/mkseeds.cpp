@@ -1,12 +1,12 @@
 // Writes the seed inputs of the fuzz targets for the loading picture, the
 // settings file, record files by name, sprite records, the profile file, a
-// screen's scene files and the weapon file: DIR/picture/, DIR/settingsfile/,
-// DIR/recordbyname/, DIR/spriterecord/, DIR/profile/, DIR/scene/ and
-// DIR/weapons/ (tests/fuzz/corpus/ in the source tree); and one long input
-// each for the targets that are slow to run (DIR/HeapOps/, DIR/imp/,
-// DIR/lzarith/), so their fuzzing starts at full length. Every file is made
-// by our writers; each input's leading option bytes are laid out as its fuzz
-// target (tests/fuzz/NAME.cpp) reads them.
+// screen's scene files, the weapon file and the game level's files:
+// DIR/picture/, DIR/settingsfile/, DIR/recordbyname/, DIR/spriterecord/,
+// DIR/profile/, DIR/scene/, DIR/weapons/ and DIR/level/ (tests/fuzz/corpus/
+// in the source tree); and one long input each for the targets that are slow
+// to run (DIR/HeapOps/, DIR/imp/, DIR/lzarith/), so their fuzzing starts at
+// full length. Every file is made by our writers; each input's leading option
+// bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
 #include "engine/CPakFile.h"
 #include "engine/CSettings.h"
 #include "engine/DataFolder.h"
@@ -15,6 +15,7 @@
 #include "platform/Profile.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/ImpWriter.h"
+#include "tools/writers/LevelWriter.h"
 #include "tools/writers/LzArithEncoder.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
@@ -343,6 +344,76 @@ void GameScreenSeeds(const fs::path& dir)
     Put(dir, "no-files", GameScreenInput({{}, {}, {}, {}, {}}));
 }
 
+// The level target's input: the level number byte, the layer file with its
+// u32 length, then the level file.
+Bytes LevelInput(u8 number, const Bytes& layers, const Bytes& level)
+{
+    Bytes out = {number};
+    const u32 n = static_cast<u32>(layers.size());
+    out.insert(out.end(), {static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16),
+                           static_cast<u8>(n >> 24)});
+    out.insert(out.end(), layers.begin(), layers.end());
+    out.insert(out.end(), level.begin(), level.end());
+    return out;
+}
+
+SLevelObjectDesc LevelObject(u16 type, u16 templateId, const Bytes& data)
+{
+    SLevelObjectDesc o;
+    o.type = type;
+    o.templateId = templateId;
+    o.data = data;
+    return o;
+}
+
+// Levels whose records use the fuzz target's templates (0 trigger, 1 area,
+// 2 path follower, 3 depth decoration), every other type the table knows
+// and ids that name no template; layers with a main layer, a parallax layer
+// with a map, and one drawn at a depth the draw pass never reaches.
+void LevelSeeds(const fs::path& dir)
+{
+    SLevelHeaderDesc header;
+    header.startX = 120;
+    header.startY = 1500;
+    header.actorLayer = 4;
+    header.requiredPercent[0] = 50;
+    header.bannerTime = 90;
+    const std::vector<u32> frames = {0x10, 0x20, 0x30};
+    header.starSprite[0] = SpriteRecordBytes(5, 0, 1, &frames);
+    header.starSprite[1] = SpriteRecordBytes(6, 0x40, 1);
+    const Bytes placed = {0, 3, 40, 0, 200, 0};  // a byte, the layer, x and y
+    std::vector<SLevelObjectDesc> objects = {
+        LevelObject(38, 0, {0, 0, 0, 0, 100, 0}),
+        LevelObject(34, 1, {0, 0, 0xF0, 0xFF, 50, 0}),
+        LevelObject(9, 2, placed),
+        LevelObject(88, 3, placed),
+        LevelObject(36, 0, placed),
+        LevelObject(22, 0, placed),
+        LevelObject(9, 0xBADA, placed),
+        LevelObject(88, 7, placed),
+    };
+    SLayerDesc main;
+    main.mainLayer = 1;
+    main.columns = 60;
+    main.rows = 4;
+    main.depth = 2;
+    main.tiles.assign(240, 1);
+    SLayerDesc far = main;
+    far.mainLayer = 0;
+    far.z = -256;
+    far.compress = true;
+    SLayerDesc hidden;
+    hidden.depth = 9;
+    const Bytes layers = LayerFile({main, far, hidden});
+    Put(dir, "whole", LevelInput(1, layers, LevelFile(header, objects)));
+    Put(dir, "no-layers", LevelInput(2, {}, LevelFile(header, objects)));
+    Put(dir, "no-records", LevelInput(0, layers, LevelFile(SLevelHeaderDesc(), {})));
+    objects.resize(2);
+    for (int i = 0; i < 17; ++i)
+        objects.push_back(LevelObject(34, 1, {0, 0, static_cast<u8>(i), 0, 0, 0}));
+    Put(dir, "many-areas", LevelInput(3, layers, LevelFile(header, objects)));
+}
+
 void LongSeeds(const fs::path& dir)
 {
     const Bytes text = LongText();
@@ -426,6 +497,7 @@ int main(int argc, char** argv)
     SceneSeeds(dir / "scene");
     WeaponSeeds(dir / "weapons");
     GameScreenSeeds(dir / "gamescreen");
+    LevelSeeds(dir / "level");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)

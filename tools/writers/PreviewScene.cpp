@@ -1,5 +1,7 @@
 #include "tools/writers/PreviewScene.h"
 
+#include "tools/writers/LevelWriter.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -41,25 +43,37 @@ SSceneDesc PreviewSceneDesc()
     return scene;
 }
 
-std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
-                                           int levelCount)
+namespace
+{
+// The scene files and level files 0 .. levelCount - 1, each holding level.
+std::vector<DemoEntry> SceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
+                                       int levelCount, const std::vector<u8>& level)
 {
     std::vector<DemoEntry> entries = SceneFiles(PreviewSceneDesc(), npsPrefix, nppPrefix);
     for (int n = 0; n < levelCount; ++n)
     {
         char name[24];
         std::snprintf(name, sizeof name, ".lvl%03d.dat", n);
-        entries.emplace_back(nppPrefix + name, std::vector<u8>(4, 0));
+        entries.emplace_back(nppPrefix + name, level);
     }
     return entries;
+}
+}  // namespace
+
+std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
+                                           int levelCount)
+{
+    return SceneWithLevels(npsPrefix, nppPrefix, levelCount, LevelFile(SLevelHeaderDesc(), {}));
 }
 
 std::vector<DemoEntry> MakePreviewScene()
 {
-    return MakeSceneWithLevels(kPreviewScenePrefix, kPreviewScenePrefix, 1);
+    return SceneWithLevels(kPreviewScenePrefix, kPreviewScenePrefix, 1, std::vector<u8>(4, 0));
 }
 
 std::vector<DemoEntry> MakeDemoMenuScene()
 {
-    return MakeSceneWithLevels("menu", "menu", 1);
+    // Until the menus are built the menu's page is made by the game level
+    // factory, which reads a level file whole.
+    return SceneWithLevels("menu", "menu", 1, LevelFile(SLevelHeaderDesc(), {}));
 }

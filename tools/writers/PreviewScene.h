@@ -22,11 +22,13 @@ SSceneDesc PreviewSceneDesc();
 // file to be there and not empty).
 std::vector<DemoEntry> MakePreviewScene();
 
-// The same scene under other prefixes, with level files 0 .. levelCount - 1
-// (four zero bytes each).
+// The same scene under other prefixes, with game level files 0 ..
+// levelCount - 1 (each a LevelFile of default header values and no objects).
 std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
                                            int levelCount);
 
 // The menu's scene ("menu" for both prefixes, page 0), standing in for the
 // menu's own data until the menus are built: without a menu the game ends.
+// Its level file is an empty game level, as the page is made by the game
+// level factory until then.
 std::vector<DemoEntry> MakeDemoMenuScene();

@@ -1,0 +1,51 @@
+#include "game/LevelObjects.h"
+
+#include "engine/CEngine.h"
+#include "game/CScrollTrigger.h"
+#include "game/GameWorld.h"
+#include "scene/CDepthDecoration.h"
+#include "scene/CPathFollower.h"
+#include "scene/ObjectTypes.h"
+
+namespace
+{
+// Path followers, depth decorations, triggers and areas read up to record
+// offset 12: a byte, the draw layer, then x and y (a trigger: its distance).
+constexpr size_t kPlacedRecordSize = 12;
+}  // namespace
+
+size_t LevelRecordMinSize(u16 type)
+{
+    switch (type)
+    {
+    case kObjectPathFollower:
+    case kObjectDepthDecoration:
+    case kObjectScrollTrigger:
+    case kObjectArea:
+        return kPlacedRecordSize;
+    default:
+        return kLevelRecordHead;
+    }
+}
+
+CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CByteCursor templ)
+{
+    const CByteCursor data = record.At(kLevelRecordHead);
+    const CByteCursor params = templ.At(kLevelTemplateHead);
+    switch (type)
+    {
+    case kObjectPathFollower:
+        return new (engine) CPathFollower(engine, data, params);
+    case kObjectScrollTrigger:
+        // The trigger reads its record and template from their first bytes.
+        return new (engine) CScrollTrigger(engine, GameScreenOf(engine), record, templ);
+    case kObjectDepthDecoration:
+        return new (engine) CDepthDecoration(engine, data, params);
+    // Wave spawners (22), ground vehicles (27), bosses (28), humans (36),
+    // ground structures (50) and ground targets (52) come with the enemies;
+    // until then their records make nothing (the level still counts the
+    // humans it places).
+    default:
+        return nullptr;
+    }
+}

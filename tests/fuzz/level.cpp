@@ -1,0 +1,144 @@
+// Fuzz target for the game level's file and its layer file: a fixed game
+// scene with object templates of every kind the level makes, and the two
+// files from the input, then the screen's Load and, when it succeeds, the
+// level's SpawnObjects and ClearEnemies.
+//
+// Input: byte 0 the level number (low 3 bits: the music's parity); a u32
+// length L and L bytes of "t.lls001.dat" (empty: absent); the rest is
+// "t.lvl001.dat" (empty: absent).
+//
+// A level that loads must promise no more records than its data can hold;
+// whatever the files hold, the engine heap must be as before once the screen
+// is gone and no level may be left current.
+#include "engine/ByteStream.h"
+#include "engine/CHeap.h"
+#include "engine/CPakFile.h"
+#include "game/CGameLevel.h"
+#include "game/CGameScreen.h"
+#include "game/CPlayerShip.h"
+#include "scene/CObjectList.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/SceneWriters.h"
+#include "tools/writers/TemplateWriters.h"
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<u8>;
+
+class CLevelFuzzEngine : public CApplication
+{
+public:
+    CGameLevel* CreateGameLevel(int arg) override { return new (this) CGameLevel(this, arg); }
+};
+
+CLevelFuzzEngine& Engine()
+{
+    static CLevelFuzzEngine* engine = []
+    {
+        FuzzFolder();
+        if (!FuzzWritePackage("data.pak", {{"none", {0}}}))
+            std::abort();
+        static CLevelFuzzEngine app;
+        app.Init();
+        if (app.quitCode != kQuitNone || !app.heap || !app.package)
+            std::abort();
+        return &app;
+    }();
+    return *engine;
+}
+
+void Add16(Bytes& b, u16 v)
+{
+    b.push_back(static_cast<u8>(v));
+    b.push_back(static_cast<u8>(v >> 8));
+}
+
+// Templates 0-3: a trigger's offset; an area's weights and radius; a path
+// follower (depth, sprite, no trajectory, speed, flags); a depth decoration
+// (depth, sprite with a table, one byte). Each after its 8-byte head.
+Bytes ObjectTemplates()
+{
+    Bytes trigger(8, 0), area(8, 0), follower(8, 0), decoration(8, 0);
+    Add16(trigger, 300);
+    for (u16 v : {5, 9, 40})
+        Add16(area, v);
+    Add16(follower, 0xFF00);
+    Add16(follower, 0);
+    const Bytes plain = SpriteRecordBytes(1, 0, 1);
+    follower.insert(follower.end(), plain.begin(), plain.end());
+    for (u16 v : {0xBADA, 0x180, 0x100})
+        Add16(follower, v);
+    Add16(decoration, 64);
+    Add16(decoration, 0);
+    const std::vector<u32> frames = {0x10, 0x20};
+    const Bytes animated = SpriteRecordBytes(2, 0, 1, &frames);
+    decoration.insert(decoration.end(), animated.begin(), animated.end());
+    decoration.push_back(7);
+    return RawTemplateFile({trigger, area, follower, decoration});
+}
+
+FuzzEntries SceneEntries()
+{
+    SSceneDesc scene;
+    std::array<u16, 16> colours{};
+    scene.tiles = TileSetFiles({TilePixels{}}, {0}, {colours});
+    FuzzEntries entries;
+    for (auto& e : SceneFiles(scene, "t", "t"))
+        entries.push_back({e.first, e.second});
+    entries.push_back({"stw_templates.dat", ObjectTemplates()});
+    return entries;
+}
+
+u32 HeapFree(const CApplication& engine)
+{
+    u32 freeBytes = 0;
+    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
+    return freeBytes;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    CLevelFuzzEngine& engine = Engine();
+    CByteCursor c(data, size);
+    const int number = ReadU8(c) & 7;
+    const u32 length = ReadU32(c);
+    const size_t taken = length < c.Remaining() ? length : c.Remaining();
+    const Bytes layers(c.pos, c.pos + taken);
+    c.Skip(taken);
+    const Bytes level(c.pos, c.pos + c.Remaining());
+    FuzzEntries entries = SceneEntries();
+    if (!layers.empty())
+        entries.push_back({"t.lls001.dat", layers});
+    if (!level.empty())
+        entries.push_back({"t.lvl001.dat", level});
+    if (!FuzzWritePackage("data.pak", entries) || !engine.package->Open(&engine))
+        std::abort();
+
+    const u32 before = HeapFree(engine);
+    auto* screen = new (&engine) CGameScreen(&engine);
+    if (!screen)
+        std::abort();
+    engine.screen = screen;
+    if (screen->Load(1, "t", "t"))
+    {
+        auto* gameLevel = static_cast<CGameLevel*>(engine.level);
+        if (!gameLevel || gameLevel->loadFailed || gameLevel->ObjectCount() > level.size() / 4)
+            std::abort();
+        gameLevel->SpawnObjects(number);
+        if (!gameLevel->playerShip ||
+            gameLevel->GetObjectList()->Head() != static_cast<CGameObject*>(gameLevel->playerShip))
+            std::abort();
+        gameLevel->ClearEnemies();
+    }
+    delete screen;
+    engine.screen = nullptr;
+    if (HeapFree(engine) != before || engine.level)
+        std::abort();
+    return 0;
+}
