@@ -8,6 +8,7 @@
 #include "engine/app/CApplication.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
+#include "game/CStarField.h"
 #include "game/GameWorld.h"
 #include "game/LevelObjects.h"
 #include "graphics/CDrawQueue.h"
@@ -101,6 +102,10 @@ void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
         return;
     }
     ResolveBriefing();
+    // The star field draws the level's first star record.
+    if (CGameScreen* screen = GameScreenOf(m_engine))
+        if (screen->starField)
+            screen->starField->UseStarRecord(starSprite[0]);
     LoadLayers(number, prefix);
     if (m_engine)
     {
@@ -323,7 +328,7 @@ void CGameLevel::SpawnBanner(CGameScreen* screen, int number)
 void CGameLevel::ClearEnemies()
 {
     if (CGameScreen* screen = GameScreenOf(m_engine))
-        screen->starField = nullptr;  // the screen frees the field it made
+        screen->DestroyStarField();  // the results take over: no more stars
     if (m_objects)
     {
         CGameObject* obj = m_objects->Head();

@@ -40,6 +40,17 @@ CStarField::CStarField(CEngine* engine, i16 starFrameSet, u8 starBank)
         NewStar(i, 0xFF);
 }
 
+void CStarField::UseStarRecord(CByteCursor record)
+{
+    const i16 frameSet = ReadS16(record);
+    ReadU8(record);  // the record's flags
+    const u8 bank = ReadU8(record);
+    if (record.overrun || m_spriteTried)
+        return;
+    m_starFrameSet = frameSet;
+    m_starBank = bank;
+}
+
 CStarField::~CStarField()
 {
     CountedFree(m_x);

@@ -5,6 +5,8 @@
 // out from the level's areas around the player ship.
 #pragma once
 
+#include "engine/ByteStream.h"
+
 #include "engine/CHeap.h"
 
 class CSprite;
@@ -25,6 +27,11 @@ public:
     ~CStarField();
     CStarField(const CStarField&) = delete;
     CStarField& operator=(const CStarField&) = delete;
+
+    // Takes the sprite pass's picture from a sprite record (its frame set and
+    // bank); the level gives its first star record. Only before the first
+    // sprite pass; a record too short to read changes nothing.
+    void UseStarRecord(CByteCursor record);
 
     // The two passes; camera: the view's top-left in world pixels. The low 16
     // bits of weight (at most 512) say how many stars move; 0 only notes the

@@ -365,6 +365,25 @@ TEST(StarField, SpritePassWithoutPicture)
     EXPECT_EQ(frame.CountSet(), 0);
 }
 
+// The level's star record names the picture: frame set 0 of bank 0 here; a
+// record cut short leaves the field without one.
+TEST(StarField, StarRecordNamesThePicture)
+{
+    const u8 record[4] = {0x00, 0x00, 0x40, 0x00};
+    CStarEngine engine;
+    CStarField stars(&engine);
+    stars.UseStarRecord(CByteCursor(record, 4));
+    SFrame frame;
+    stars.UpdateSprites(0, 0, frame.Buffer(), 0);
+    EXPECT_NE(stars.Sprite(), nullptr);
+
+    CStarEngine other;
+    CStarField cut(&other);
+    cut.UseStarRecord(CByteCursor(record, 3));
+    cut.UpdateSprites(0, 0, frame.Buffer(), 0);
+    EXPECT_EQ(cut.Sprite(), nullptr);
+}
+
 // Every pass, at every camera, writes only inside the 304 x 336 buffer.
 TEST(StarField, ExtremeCamerasStayInsideTheBuffer)
 {
