@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/writers/DemoAudio.h"
+#include "tools/writers/DemoLevel.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
@@ -26,6 +27,8 @@ std::vector<Entry> DemoEntries(std::string* error)
     for (DemoEntry& e : MakeDemoAudio())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoScene())
+        entries.push_back(std::move(e));
+    for (DemoEntry& e : MakeDemoLevel())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoMenuScene())
         entries.push_back(std::move(e));
