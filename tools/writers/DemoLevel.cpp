@@ -419,7 +419,7 @@ std::vector<i16> BackTiles()
             const u32 h = Hash(static_cast<u32>(c), static_cast<u32>(r)) % 16;
             if (h >= 13)
                 t = kBrightStar;
-            else if (h >= 9)
+            else if (h >= 11)
                 t = kDimStar;
             const int band = c + r - 34;
             if (band >= -2 && band <= 2)
