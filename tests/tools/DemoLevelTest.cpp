@@ -89,7 +89,7 @@ struct DemoLevelFixture : ::testing::Test
     // The frame count of frame set `id` of the game bank, 0 when it has none.
     u32 FrameCount(i16 id) const
     {
-        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[2] : nullptr;
+        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
         if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
             return 0;
         CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
@@ -97,8 +97,9 @@ struct DemoLevelFixture : ::testing::Test
         ReadU16(set);  // bytes a frame
         return ReadU16(set);
     }
-    // Takes one sprite record off c and checks that it names a frame of the
-    // game bank (bank 2) or the explosions (bank 1), or nothing (id -1).
+    // Takes one sprite record off c and checks that it names a frame set of
+    // the game's own bank (bank 1, its frames behind the explosions'), or
+    // nothing (id -1).
     void ExpectSprite(CByteCursor* c, const std::string& what) const
     {
         const size_t length = SpriteRecordLength(*c);
@@ -108,7 +109,8 @@ struct DemoLevelFixture : ::testing::Test
         const u8 bank = c->pos[3];
         if (id != -1)
         {
-            EXPECT_EQ(bank, 2) << what;
+            EXPECT_EQ(bank, 1) << what;
+            EXPECT_GE(id, 4) << what << ": an explosion frame set";
             EXPECT_GT(FrameCount(id), 0u) << what << ": frame set " << id;
         }
         c->Skip(length);
@@ -119,10 +121,10 @@ struct DemoLevelFixture : ::testing::Test
 TEST_F(DemoLevelFixture, ThePackageHoldsEveryFileOfTheLevel)
 {
     const char* const names[] = {
-        "tware.nps",        "tdemo.npp",        "tdemo.pals.dat", "tdemo.brk.dat",     "tdemo.brk.pals.dat",
-        "tdemo.lvl000.dat", "tdemo.lls000.dat", "a001.dat",       "a002.dat",          "tware_weaps.dat",
-        "flyingships.dat",  "bonusy.dat",       "bossy.dat",      "stw_templates.dat", "wybuchy.dat",
-        "trajectories.dat", "fonts.dat",        "panels.dat",     "locstrings.dat",    "loading.pic"};
+        "tware.nps",        "tdemo.npp",        "tdemo.pals.dat",    "tdemo.brk.dat",   "tdemo.brk.pals.dat",
+        "tdemo.lvl000.dat", "tdemo.lls000.dat", "a001.dat",          "tware_weaps.dat", "flyingships.dat",
+        "bonusy.dat",       "bossy.dat",        "stw_templates.dat", "wybuchy.dat",     "trajectories.dat",
+        "fonts.dat",        "panels.dat",       "locstrings.dat",    "loading.pic"};
     for (const char* name : names)
         EXPECT_GT(app.package->GetSize(name), 0u) << name;
     EXPECT_EQ(Level()->loadedNumber, 0);
@@ -268,6 +270,11 @@ TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
     EXPECT_EQ(ship->flags & 1, 1);  // an exhaust
     CByteCursor sprite = ship->sprite;
     ExpectSprite(&sprite, "ship");
+    // Bank 1: the four explosion frame sets (the fireball's five frames
+    // first), then the game's nine.
+    ASSERT_NE(app.spriteBanks[1], nullptr);
+    EXPECT_EQ(app.spriteBanks[1]->Count(), 13u);
+    EXPECT_EQ(FrameCount(0), 5u);
     // Tilting needs an odd frame count: the level frame in the middle.
     EXPECT_EQ(FrameCount(static_cast<i16>(LoadU16(ship->sprite.pos))), 5u);
     CByteCursor exhaust = ship->exhaustSprite;

@@ -28,8 +28,7 @@ std::vector<Entry> DemoEntries(std::string* error)
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
-    for (DemoEntry& e : MakeDemoLevel())
-        entries.push_back(std::move(e));
+    AddDemoLevel(&entries);
     for (DemoEntry& e : MakeDemoMenuScene())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())

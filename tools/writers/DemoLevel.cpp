@@ -646,6 +646,14 @@ std::vector<SFrameSetDesc> DemoGameFrames()
     return {Ship(), Exhaust(), Shot(), Missile(), Wave(), Beam(), Star(), Spark(), Pickup()};
 }
 
+std::vector<SFrameSetDesc> DemoGameBankFrames()
+{
+    std::vector<SFrameSetDesc> sets = DemoExplosionFrames();
+    for (SFrameSetDesc& set : DemoGameFrames())
+        sets.push_back(std::move(set));
+    return sets;
+}
+
 SSceneDesc DemoLevelSceneDesc()
 {
     SSceneDesc scene;
@@ -811,7 +819,7 @@ std::vector<DemoEntry> MakeDemoLevel()
     entries.emplace_back(npp + ".lls000.dat", LayerFile(DemoLevelLayers()));
     char bank[16];
     std::snprintf(bank, sizeof bank, "a%03d.dat", kDemoGameBank);
-    entries.emplace_back(bank, SpriteBankFile(DemoGameFrames()));
+    entries.emplace_back(bank, SpriteBankFile(DemoGameBankFrames()));
     entries.emplace_back("flyingships.dat", ShipTemplateFile(DemoShipTemplates()));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
     entries.emplace_back("bonusy.dat", RawTemplateFile(DemoBonusRecords()));
@@ -819,4 +827,20 @@ std::vector<DemoEntry> MakeDemoLevel()
     entries.emplace_back("bossy.dat", RawTemplateFile({}));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(DemoObjectTemplates()));
     return entries;
+}
+
+void AddDemoLevel(std::vector<DemoEntry>* entries)
+{
+    for (DemoEntry& mine : MakeDemoLevel())
+    {
+        bool replaced = false;
+        for (DemoEntry& e : *entries)
+            if (e.first == mine.first)
+            {
+                e.second = std::move(mine.second);
+                replaced = true;
+            }
+        if (!replaced)
+            entries->push_back(std::move(mine));
+    }
 }

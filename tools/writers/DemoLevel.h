@@ -2,8 +2,8 @@
 // (prefixes "tware" and "tdemo": the scene files, the level file and its two
 // background layers), the game's template files ("flyingships.dat",
 // "tware_weaps.dat", "bonusy.dat", "bossy.dat", "stw_templates.dat") and the
-// sprite bank the player's ship, its shots, the pick-ups and the score stars
-// are drawn from, drawn in code.
+// frames the player's ship, its shots, the pick-ups and the score stars are
+// drawn from, drawn in code.
 //
 // The level is a climb up a shaft between two metal walls, 288 pixels wide
 // and kDemoLevelHeight tall, over a field of stars, a nebula and a planet
@@ -13,6 +13,7 @@
 #pragma once
 
 #include "tools/writers/DemoAudio.h"
+#include "tools/writers/DemoScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/SceneWriters.h"
@@ -24,22 +25,24 @@
 constexpr const char* kDemoLevelNpsPrefix = "tware";
 constexpr const char* kDemoLevelNppPrefix = "tdemo";
 
-// The game's own sprites; bank 1 holds the explosions (DemoScene.h).
-constexpr u8 kDemoGameBank = 2;
+// The game's own sprites live in bank 1, the bank only the game-play screen
+// loads (bank 2 is shared with the menu and holds the display's frames), behind
+// the explosion frames (DemoScene.h).
+constexpr u8 kDemoGameBank = kDemoExplosionBank;
 
-// Frame sets of the game bank, in record order.
+// Frame sets of the game bank after the explosions', in record order.
 enum EDemoGameFrames : i16
 {
-    kDemoShip = 0,     // 16 x 16, five frames: banked hard left .. level .. hard right
-    kDemoExhaust = 1,  // 16 x 16, two flickering flames below the ship's tail
-    kDemoShot = 2,     // 8 x 8: the player's bolts (frames 0-4, one a power level), enemy pellets (5-6)
-    kDemoMissile = 3,  // 8 x 8, a missile pointing up
-    kDemoWave = 4,     // 8 x 8, a ring of the wave gun
-    kDemoBeam = 5,     // 8 x 16, a beam segment in two frames
-    kDemoStar = 6,     // 8 x 8, a score star twinkling in four frames
-    kDemoSpark = 7,    // 8 x 8, a fading trail spark in two frames
-    kDemoPickup = 8,   // 16 x 16, a pick-up capsule, one colour a bonus kind
-    kDemoGameFrameSetCount = 9
+    kDemoShip = kDemoFrameSetCount,  // 16 x 16, five frames: banked hard left .. level .. hard right
+    kDemoExhaust = 5,                // 16 x 16, two flickering flames below the ship's tail
+    kDemoShot = 6,     // 8 x 8: the player's bolts (frames 0-4, one a power level), enemy pellets (5-6)
+    kDemoMissile = 7,  // 8 x 8, a missile pointing up
+    kDemoWave = 8,     // 8 x 8, a ring of the wave gun
+    kDemoBeam = 9,     // 8 x 16, a beam segment in two frames
+    kDemoStar = 10,    // 8 x 8, a score star twinkling in four frames
+    kDemoSpark = 11,   // 8 x 8, a fading trail spark in two frames
+    kDemoPickup = 12,  // 16 x 16, a pick-up capsule, one colour a bonus kind
+    kDemoGameFrameSetEnd = 13
 };
 
 // Pixel sizes of the level: the play area is 288 wide (the view's width
@@ -62,7 +65,10 @@ constexpr u16 kDemoAreaType = 34;
 constexpr u16 kDemoTriggerTemplate = 0;
 constexpr u16 kDemoAreaTemplate = 1;
 
+// The game's frame sets, kDemoShip onwards.
 std::vector<SFrameSetDesc> DemoGameFrames();
+// The whole of bank 1: the explosion frames, then the game's.
+std::vector<SFrameSetDesc> DemoGameBankFrames();
 // The scene of the level: the main palette (explosion colours first, then the
 // ship's and the shots'), the level-set table and the tile set of both layers.
 SSceneDesc DemoLevelSceneDesc();
@@ -81,5 +87,9 @@ std::vector<std::vector<u8>> DemoBonusRecords();
 // Template 0 the scroll trigger, template 1 the star-field area.
 std::vector<std::vector<u8>> DemoObjectTemplates();
 
-// Every file of the level above as package entries.
+// Every file of the level above as package entries, bank 1 ("a001.dat")
+// among them.
 std::vector<DemoEntry> MakeDemoLevel();
+// Adds MakeDemoLevel's entries to the package's; an entry of the same name
+// (the explosions-only bank 1 of MakeDemoScene) gives way to the level's.
+void AddDemoLevel(std::vector<DemoEntry>* entries);
