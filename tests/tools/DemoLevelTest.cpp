@@ -172,8 +172,8 @@ TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
     {
         u16 type, templateId, at8, at10;
     };
-    // An area at (144, 512); triggers at view tops 620 and 160.
-    const SObject expected[] = {{34, 1, 144, 512}, {38, 0, 0, 620}, {38, 0, 0, 160}};
+    // An area at (144, 512); triggers at view tops 601 and 257.
+    const SObject expected[] = {{34, 1, 144, 512}, {38, 0, 0, 601}, {38, 0, 0, 257}};
     for (u32 i = 0; i < count; ++i)
     {
         const u32 offset = ReadU32(c);
@@ -185,14 +185,14 @@ TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
         EXPECT_EQ(LoadU16(r + 10), expected[i].at10) << i;
     }
     ASSERT_FALSE(c.overrun);
-    // Their templates: the trigger's offset 0; the area's weights 200 and 40
+    // Their templates: the trigger's offset 0; the area's weights 128 and 40
     // over a half-size of 511 pixels.
     CByteCursor trigger = screen->GetObjectTemplate(0);
     trigger.Skip(8);
     EXPECT_EQ(ReadU16(trigger), 0);
     CByteCursor area = screen->GetObjectTemplate(1);
     area.Skip(8);
-    EXPECT_EQ(ReadU16(area), 200);
+    EXPECT_EQ(ReadU16(area), 128);
     EXPECT_EQ(ReadU16(area), 40);
     EXPECT_EQ(ReadU16(area), 511);
     EXPECT_FALSE(trigger.overrun || area.overrun);
@@ -211,7 +211,7 @@ TEST_F(DemoLevelFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
         u16 depth;
         i32 factor;  // 128 moves with the camera
     };
-    const SExpected expected[] = {{false, 384, 32, 3, 0, 64}, {true, 576, 128, 1, 1, 128}};
+    const SExpected expected[] = {{false, 384, 48, 2, 0, 64}, {true, 576, 128, 1, 1, 128}};
     const u32 tiles = screen->BreakCount();
     for (u32 i = 0; i < 2; ++i)
     {

@@ -676,7 +676,7 @@ std::vector<SLayerDesc> DemoLevelLayers()
     back.x = -208;
     back.y = -200;
     back.z = -256;
-    back.verticalRepeat = 3;
+    back.verticalRepeat = 2;
     back.columns = kDemoBackLayerColumns;
     back.rows = kDemoBackLayerRows;
     back.depth = kDemoBackDepth;
@@ -725,10 +725,11 @@ std::vector<SLevelObjectDesc> DemoLevelObjects()
     area.type = kDemoAreaType;
     area.templateId = kDemoAreaTemplate;
     area.data = CByteWriter().Zeros(2).S16(kDemoPlayWidth / 2).S16(kDemoLevelHeight / 2).Take();
-    // Two flashes: one soon after the start (the view top starts at 688 and
-    // climbs 0.625 pixels a frame), one near the top.
+    // Two flashes. The view top starts at 688 and climbs 0.625 pixels a
+    // frame: the triggers fire in frames 140 and 690, so that a flash is
+    // showing in frames 150 and 700, which a capture every 50 frames sees.
     std::vector<SLevelObjectDesc> objects = {area};
-    for (const u16 distance : {620, 160})
+    for (const u16 distance : {601, 257})
     {
         SLevelObjectDesc trigger;
         trigger.type = kDemoTriggerType;
@@ -806,7 +807,7 @@ std::vector<std::vector<u8>> DemoObjectTemplates()
     CByteWriter a;
     // Weight A: the streaks and the odd lightning; weight B: star sprites;
     // the half-size reaches the whole shaft.
-    a.Bytes(area).U16(200).U16(40).U16(kDemoLevelHeight / 2 - 1);
+    a.Bytes(area).U16(128).U16(40).U16(kDemoLevelHeight / 2 - 1);
     return {t.Take(), a.Take()};
 }
 

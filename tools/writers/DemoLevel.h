@@ -51,7 +51,7 @@ constexpr int kDemoLevelHeight = 1024;
 constexpr int kDemoPlayWidth = 288;
 constexpr int kDemoMainLayerColumns = 72;  // 576 pixels
 constexpr int kDemoBackLayerColumns = 48;
-constexpr int kDemoBackLayerRows = 32;
+constexpr int kDemoBackLayerRows = 48;
 
 // Draw-queue layer of the level's actors and draw depths of the two layers.
 constexpr u8 kDemoActorLayer = 4;
@@ -72,8 +72,8 @@ std::vector<SFrameSetDesc> DemoGameBankFrames();
 // The scene of the level: the main palette (explosion colours first, then the
 // ship's and the shots'), the level-set table and the tile set of both layers.
 SSceneDesc DemoLevelSceneDesc();
-// Layer 0 the far field (stars, nebula, a planet; half speed, repeated three
-// times down), layer 1 the main layer (the shaft's walls and girders, with
+// Layer 0 the far field (stars, nebula, a planet; half speed, repeated twice
+// down), layer 1 the main layer (the shaft's walls and girders, with
 // see-through gaps), 576 x kDemoLevelHeight pixels.
 std::vector<SLayerDesc> DemoLevelLayers();
 SLevelHeaderDesc DemoLevelHeader();
