@@ -58,8 +58,8 @@ public:
         for (int y = y0; y <= y1; ++y)
             Row(x0, x1, y, index);
     }
-    // Pixels whose centres lie within r of (cx, cy), in doubled coordinates
-    // so that a centre may fall between pixels.
+    // Pixels whose centres lie within r of the point (cx2 / 2, cy2 / 2): the
+    // point is given doubled so that it may fall between pixels.
     void Disc(int cx2, int cy2, int r, u8 index)
     {
         for (int y = 0; y < m_h; ++y)
@@ -97,8 +97,8 @@ CFrame ShipFrame(int tilt)
     for (int y = 7; y <= 12; ++y)
     {
         const int reach = y - 5;  // the wings sweep back
-        f.Row(8 - std::min(reach, spanLeft), 7, y, tilt > 0 ? kHullDark : kHull);
-        f.Row(8, 7 + std::min(reach, spanRight), y, tilt < 0 ? kHullDark : kHull);
+        f.Row(8 - std::min(reach, spanLeft), 7, y, tilt < 0 ? kHullDark : kHull);
+        f.Row(8, 7 + std::min(reach, spanRight), y, tilt > 0 ? kHullDark : kHull);
     }
     f.Put(8 - spanLeft, 12, kRed);  // tip lights
     f.Put(7 + spanRight, 12, kGreen);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/CSoundManager.h"
 #include "frontend/CGameApp.h"
 #include "frontend/GameFlow.h"
 #include "host/CFrameCapture.h"
@@ -44,6 +45,7 @@ bool ReadText(const std::string& path, std::string* text)
     *text = buffer.str();
     return true;
 }
+
 // Takes "--level N" out of the arguments (the rest go to the common parser).
 // -1 when it is not given; false on a missing or bad value.
 bool TakeLevelOption(std::vector<char*>* args, int* level, std::string* error)
@@ -73,9 +75,10 @@ bool TakeLevelOption(std::vector<char*>* args, int* level, std::string* error)
     return true;
 }
 
-// One road into a level. The menu starts a game by setting the transition
-// code of a new game (4) for the next tick, which builds level 0 and takes
-// the ship's state as the baseline a retry returns to. A later level is then
+// One road into a level. The menu starts a game by stopping the music and
+// setting the transition code of a new game (4) for the next tick (what the
+// menu screen's result code does), which builds level 0 and takes the ship's
+// state as the baseline a retry returns to. A later level is then
 // entered by the retry code (2) with the level index set: the tick builds it
 // and gives its ship that baseline. Nothing here builds a level itself.
 class CLevelRoad
@@ -90,6 +93,8 @@ public:
             return;
         if (m_step == kStart)
         {
+            if (game->sound)
+                game->sound->MusicControl(0, 0, -1);
             game->SetTransitionCode(kTransitionNewGame);
             m_step = m_level == 0 ? kBuilding : kNewGame;
         }
