@@ -456,9 +456,27 @@ i16 WallTile(int c, int r)
     }
 }
 
+// The gate at the top of the shaft: a wall across with an opening in the
+// middle, lamps along its lower edge.
+constexpr int kGateRows = 5;
+i16 GateTile(int v, int r)
+{
+    const bool opening = v >= 14 && v <= 23;
+    if (r == kGateRows - 1)
+        return opening ? 0 : (v % 3 == 0 ? kLamp : kHazard);
+    if (opening)
+        return r == 0 ? kGirder : 0;
+    if (v == 13)
+        return kRightEdge;
+    if (v == 24)
+        return kLeftEdge;
+    return WallTile(v, r + 1);
+}
+
 // The shaft: walls on both sides whose width swings with the height, a
-// girder reaching in from one side every 24 rows, pipes and loose rubble.
-// Columns 0..37 are in view; the rest repeat the shaft.
+// girder reaching in from one side every 24 rows, pipes and loose rubble,
+// and the gate at the top. Columns 0..37 are in view; the rest repeat the
+// shaft.
 std::vector<i16> MainTiles()
 {
     const int columns = kDemoMainLayerColumns, rows = kDemoLevelHeight / 8;
@@ -494,6 +512,8 @@ std::vector<i16> MainTiles()
                 else if (d == reach)
                     t = kGirderEnd;
             }
+            if (r < kGateRows)
+                t = GateTile(v, r);
             for (int c = v; c < columns; c += viewColumns)
                 map[static_cast<size_t>(r * columns + c)] = t;
         }
