@@ -46,7 +46,7 @@ public:
     void Put(int x, int y, u8 index)
     {
         if (x >= 0 && y >= 0 && x < m_w && y < m_h)
-            m_pixels[static_cast<size_t>(y * m_w + x)] = index;
+            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)] = index;
     }
     void Row(int x0, int x1, int y, u8 index)
     {
@@ -361,7 +361,7 @@ std::vector<TilePixels> LevelTiles(std::vector<u8>* attributes)
     tiles[kNebulaDense] = Tile([](int x, int y) { return 4 + static_cast<int>(Hash(x, y + 80) % 2); });
     tiles[kNebulaEdge] = Tile([](int x, int y) { return 1 + static_cast<int>(Hash(x, y + 120) % 3); });
     for (int i = 0; i < 16; ++i)
-        tiles[static_cast<size_t>(kPlanet + i)] = PlanetTile(i % 4, i / 4);
+        tiles[static_cast<size_t>(kPlanet) + static_cast<size_t>(i)] = PlanetTile(i % 4, i / 4);
 
     tiles[kPlate] = Tile([](int x, int y) { return Plate(x, y, 4); });
     tiles[kRivets] =
@@ -399,6 +399,12 @@ std::vector<TilePixels> LevelTiles(std::vector<u8>* attributes)
     return tiles;
 }
 
+// Where (row, column) lies in a map of `columns` tile words a row.
+size_t MapIndex(int row, int column, int columns)
+{
+    return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+}
+
 // 0, 1, ..., amp, ..., 1 over `period` rows.
 int Triangle(int n, int period, int amp)
 {
@@ -428,10 +434,10 @@ std::vector<i16> BackTiles()
                 t = kNebula;
             else if (band == -6 || band == 6)
                 t = kNebulaEdge;
-            map[static_cast<size_t>(r * columns + c)] = t;
+            map[MapIndex(r, c, columns)] = t;
         }
     for (int i = 0; i < 16; ++i)
-        map[static_cast<size_t>((6 + i / 4) * columns + 31 + i % 4)] = static_cast<i16>(kPlanet + i);
+        map[MapIndex(6 + i / 4, 31 + i % 4, columns)] = static_cast<i16>(kPlanet + i);
     return map;
 }
 
@@ -489,12 +495,10 @@ std::vector<i16> MainTiles()
         for (int v = 0; v < viewColumns; ++v)
         {
             i16 t = 0;
-            if (v < left)
+            if (v < left || v > viewColumns - 1 - right)
                 t = WallTile(v, r);
             else if (v == left)
                 t = kLeftEdge;
-            else if (v > viewColumns - 1 - right)
-                t = WallTile(v, r);
             else if (v == viewColumns - 1 - right)
                 t = kRightEdge;
             else if (v == left + 1 && r % 40 < 14)
@@ -515,7 +519,7 @@ std::vector<i16> MainTiles()
             if (r < kGateRows)
                 t = GateTile(v, r);
             for (int c = v; c < columns; c += viewColumns)
-                map[static_cast<size_t>(r * columns + c)] = t;
+                map[MapIndex(r, c, columns)] = t;
         }
     }
     return map;
