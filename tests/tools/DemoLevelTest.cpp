@@ -257,6 +257,10 @@ TEST_F(DemoLevelFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
 
 TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
 {
+    // Two tile palettes (space, metal), both counted by the scene byte so
+    // that a lightning flash reaches the layers.
+    EXPECT_EQ(screen->ColourSetCount(), 32u);
+    EXPECT_EQ(screen->sceneByte, 2);
     // Every ship choice flies template 0: 40 shield, 2 pixels a frame.
     const CLevelSetTable* set = screen->GetLevelSet();
     ASSERT_NE(set, nullptr);

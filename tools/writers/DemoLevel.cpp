@@ -689,6 +689,9 @@ SSceneDesc DemoLevelSceneDesc()
     std::vector<u8> attributes;
     const std::vector<TilePixels> tiles = LevelTiles(&attributes);
     scene.tiles = TileSetFiles(tiles, attributes, {kSpaceColours, kMetalColours});
+    // The scene byte counts the tile palettes, the ones a lightning flash
+    // recolours besides the main palette.
+    scene.sceneByte = 2;
     return scene;
 }
 
