@@ -7,6 +7,7 @@
 
 #include "tools/writers/DemoAudio.h"
 #include "tools/writers/DemoHud.h"
+#include "tools/writers/DemoLevel.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
@@ -40,6 +41,7 @@ std::vector<Entry> DemoEntries(std::string* error)
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
+    AddDemoLevel(&entries);
     for (DemoEntry& e : MakeDemoMenuScene())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())

@@ -45,6 +45,9 @@ const SPair kGameTexts[] = {
     {"Collect the stars", "Zbieraj gwiazdki"},  // 30
     {"Destroy the enemy fleet", "Zniszcz flotę wroga"},
     {"Get ready!", "Przygotuj się!"},
+    {"Climb the shaft to the gate", "Wzleć szybem do bramy"},
+    {"Mind the lightning", "Uważaj na błyskawice"},  // 34
+    {"", ""},
 };
 
 // The menu set: menu items, options and the key list.

@@ -22,4 +22,8 @@ enum DemoGameString : u16
     kDemoQuitQuestion = 3,
     kDemoYes = 4,
     kDemoNo = 5,
+    kDemoGetReady = 32,
+    kDemoClimbTheShaft = 33,  // briefing lines of the first level
+    kDemoMindTheLightning = 34,
+    kDemoBlankLine = 35,
 };

@@ -1,14 +1,22 @@
 // Runs the game without a window, sound or pacing, and prints a hash of the
 // last frame: zarnix-replay --data DIR --seed N --frames N [--keys FILE]
-// [--capture-every N --out DIR]
+// [--capture-every N --out DIR] [--level N]
+//
+// --level N starts a game as the menu's start action does and plays level N:
+// level 0 is the first level of a new game; a later level is entered from
+// that new game as a retry of level N, so the game's own tick builds it with
+// the new game's ship.
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "audio/CSoundManager.h"
 #include "frontend/CGameApp.h"
+#include "frontend/GameFlow.h"
 #include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
 #include "host/CWindowedPresenter.h"
@@ -19,7 +27,11 @@
 namespace
 {
 constexpr const char* kUsage =
-    "usage: zarnix-replay --data DIR --seed N --frames N [--keys FILE] [--capture-every N --out DIR]\n";
+    "usage: zarnix-replay --data DIR --seed N --frames N [--keys FILE] [--capture-every N --out DIR] "
+    "[--level N]\n";
+
+// The last level of a game's tier (levels 0..7).
+constexpr int kLastLevel = kLevelsPerTier - 1;
 
 bool ReadText(const std::string& path, std::string* text)
 {
@@ -33,13 +45,102 @@ bool ReadText(const std::string& path, std::string* text)
     *text = buffer.str();
     return true;
 }
+
+// Takes "--level N" out of the arguments (the rest go to the common parser).
+// -1 when it is not given; false on a missing or bad value.
+bool TakeLevelOption(std::vector<char*>* args, int* level, std::string* error)
+{
+    *level = -1;
+    for (size_t i = 1; i < args->size(); ++i)
+    {
+        if (std::string((*args)[i]) != "--level")
+            continue;
+        if (i + 1 >= args->size())
+        {
+            *error = "--level needs a value";
+            return false;
+        }
+        char* end = nullptr;
+        const long value = std::strtol((*args)[i + 1], &end, 10);
+        if (end == (*args)[i + 1] || *end != '\0' || value < 0 || value > kLastLevel)
+        {
+            *error = "--level takes a level from 0 to 7";
+            return false;
+        }
+        *level = static_cast<int>(value);
+        args->erase(args->begin() + static_cast<std::ptrdiff_t>(i),
+                    args->begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
+// One road into a level. The menu starts a game by stopping the music and
+// setting the transition code of a new game (4) for the next tick (what the
+// menu screen's result code does), which builds level 0 and takes the ship's
+// state as the baseline a retry returns to. A later level is then
+// entered by the retry code (2) with the level index set: the tick builds it
+// and gives its ship that baseline. Nothing here builds a level itself.
+class CLevelRoad
+{
+public:
+    explicit CLevelRoad(int level) : m_level(level) {}
+
+    // Before the frame runs: sets the codes the next tick acts on.
+    void BeforeFrame(CGameApp* game)
+    {
+        if (m_level < 0 || m_step == kEntered)
+            return;
+        if (m_step == kStart)
+        {
+            if (game->sound)
+                game->sound->MusicControl(0, 0, -1);
+            game->SetTransitionCode(kTransitionNewGame);
+            m_step = m_level == 0 ? kBuilding : kNewGame;
+        }
+        else if (m_step == kNewGameBuilt)
+        {
+            game->levelIndex = static_cast<i8>(m_level);
+            game->SetTransitionCode(kTransitionLevelFailed);
+            m_step = kBuilding;
+        }
+    }
+    // After the frame: false when the level could not be built (the game then
+    // goes back to the menu).
+    bool AfterFrame(const CGameApp* game, int* failedLevel)
+    {
+        if (m_step != kNewGame && m_step != kBuilding)
+            return true;
+        const int built = m_step == kNewGame ? 0 : m_level;
+        *failedLevel = built;
+        if (game->transitionCode == kTransitionLeave || game->inMenu || game->levelIndex != built)
+            return false;
+        m_step = m_step == kNewGame ? kNewGameBuilt : kEntered;
+        return true;
+    }
+
+private:
+    enum EStep
+    {
+        kStart,
+        kNewGame,       // a new game's level 0 is being built
+        kNewGameBuilt,  // on to the retry of the level asked for
+        kBuilding,      // the level asked for is being built
+        kEntered
+    };
+    int m_level;
+    EStep m_step = kStart;
+};
 }  // namespace
 
 int main(int argc, char** argv)
 {
     SReplayOptions options;
     std::string error;
-    if (!ParseReplayOptions(argc, argv, &options, &error))
+    std::vector<char*> args(argv, argv + argc);
+    int level = -1;
+    if (!TakeLevelOption(&args, &level, &error) ||
+        !ParseReplayOptions(static_cast<int>(args.size()), args.data(), &options, &error))
     {
         std::fprintf(stderr, "zarnix-replay: %s\n%s", error.c_str(), kUsage);
         return 2;
@@ -80,9 +181,20 @@ int main(int argc, char** argv)
     const u64 startUs = CSystemClock::NowUs();
     u32 frames = 0;
     u32 captureNumber = 0;
+    CLevelRoad road(level);
     while (frames < options.frames)
     {
+        road.BeforeFrame(driver.Game());
         const bool more = driver.StepFrame();  // false after the frame that set a quit code
+        int failedLevel = 0;
+        if (!road.AfterFrame(driver.Game(), &failedLevel))
+        {
+            std::fprintf(stderr,
+                         "zarnix-replay: level %d could not be read from %s (its scene files are missing or "
+                         "damaged); the game went back to the menu\n",
+                         failedLevel, options.dataDir.c_str());
+            return 1;
+        }
         const u16* frameBuffer = driver.Game()->frameBuffer;
         presenter.Present(frameBuffer);
         if (options.captureEvery != 0 && frames % options.captureEvery == 0 && frameBuffer != nullptr)

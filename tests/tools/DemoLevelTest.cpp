@@ -1,0 +1,316 @@
+// The demo's first game level as mkdemo packs it, read back through the
+// game's own loaders: the game-play screen loads level 0 whole, the level
+// file's header and object records sit where the level reads them, the two
+// layers of the layer file load as layers, and every sprite record names a
+// frame set the game bank has.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ByteStream.h"
+#include "engine/CLocStrings.h"
+#include "engine/CPakFile.h"
+#include "engine/CRecordFile.h"
+#include "engine/app/CApplication.h"
+#include "game/CGameLevel.h"
+#include "game/CGameScreen.h"
+#include "graphics/CLayer.h"
+#include "graphics/CTileMap.h"
+#include "platform/Process.h"
+#include "scene/CLevelSetTable.h"
+#include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace
+{
+// A level that keeps a copy of the level file it is handed; the file itself
+// goes to the level base, which frees it.
+class CCopyingLevel : public CGameLevel
+{
+public:
+    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
+    void Load(u8* data, u32 size, int number, const char* prefix) override
+    {
+        bytes.assign(data, data + size);
+        loadedNumber = number;
+        loadedPrefix = prefix;
+        CLevelBase::Load(data, size, number, prefix);
+    }
+    std::vector<u8> bytes;
+    int loadedNumber = -1;
+    std::string loadedPrefix;
+};
+
+class CLevelEngine : public CApplication
+{
+public:
+    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
+};
+
+// The length of a sprite record at c: 4 bytes, then with flag bit 6 clear an
+// animation table of 4 + 4 x count bytes.
+size_t SpriteRecordLength(CByteCursor c)
+{
+    if (!c.Has(4))
+        return 0;
+    if (c.pos[2] & 0x40)
+        return 4;
+    return c.Has(8) ? 8 + 4 * static_cast<size_t>(c.pos[4]) : 0;
+}
+
+struct DemoLevelFixture : ::testing::Test
+{
+    CTempDataFolder folder;
+    CLevelEngine app;
+    CGameScreen* screen = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.Dir().empty());
+        const std::string mkdemo = BuiltProgram("tools/mkdemo");
+        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
+        std::string output;
+        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
+        app.Init();
+        ASSERT_EQ(app.quitCode, kQuitNone);
+        screen = new (&app) CGameScreen(&app);
+        ASSERT_NE(screen, nullptr);
+        app.screen = screen;
+        ASSERT_TRUE(screen->Load(0, "tware", "tdemo"));
+    }
+    void TearDown() override
+    {
+        delete app.screen;
+        app.screen = nullptr;
+    }
+    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
+    // The frame count of frame set `id` of the game bank, 0 when it has none.
+    u32 FrameCount(i16 id) const
+    {
+        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
+        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
+            return 0;
+        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
+        set.Skip(8);
+        ReadU16(set);  // bytes a frame
+        return ReadU16(set);
+    }
+    // Takes one sprite record off c and checks that it names a frame set of
+    // the game's own bank (bank 1, its frames behind the explosions'), or
+    // nothing (id -1).
+    void ExpectSprite(CByteCursor* c, const std::string& what) const
+    {
+        const size_t length = SpriteRecordLength(*c);
+        ASSERT_GT(length, 0u) << what;
+        ASSERT_TRUE(c->Has(length)) << what;
+        const i16 id = static_cast<i16>(LoadU16(c->pos));
+        const u8 bank = c->pos[3];
+        if (id != -1)
+        {
+            EXPECT_EQ(bank, 1) << what;
+            EXPECT_GE(id, 4) << what << ": an explosion frame set";
+            EXPECT_GT(FrameCount(id), 0u) << what << ": frame set " << id;
+        }
+        c->Skip(length);
+    }
+};
+}  // namespace
+
+TEST_F(DemoLevelFixture, ThePackageHoldsEveryFileOfTheLevel)
+{
+    const char* const names[] = {
+        "tware.nps",        "tdemo.npp",        "tdemo.pals.dat",    "tdemo.brk.dat",   "tdemo.brk.pals.dat",
+        "tdemo.lvl000.dat", "tdemo.lls000.dat", "a001.dat",          "tware_weaps.dat", "flyingships.dat",
+        "bonusy.dat",       "bossy.dat",        "stw_templates.dat", "wybuchy.dat",     "trajectories.dat",
+        "fonts.dat",        "panels.dat",       "locstrings.dat",    "loading.pic"};
+    for (const char* name : names)
+        EXPECT_GT(app.package->GetSize(name), 0u) << name;
+    EXPECT_EQ(Level()->loadedNumber, 0);
+    EXPECT_EQ(Level()->loadedPrefix, "tdemo");
+}
+
+TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
+{
+    const std::vector<u8>& file = Level()->bytes;
+    ASSERT_GE(file.size(), 76u);
+    const u8* h = file.data();
+    // Play area 0, 0 .. 288, 1024 pixels in 24.8.
+    EXPECT_EQ(LoadU32(h + 0), 0u);
+    EXPECT_EQ(LoadU32(h + 4), 0u);
+    EXPECT_EQ(LoadU32(h + 8), 0x12000u);
+    EXPECT_EQ(LoadU32(h + 12), 0x40000u);
+    // Start in the middle, 88 pixels above the bottom; the top ends the level.
+    EXPECT_EQ(LoadU32(h + 28), 144u);
+    EXPECT_EQ(LoadU32(h + 32), 936u);
+    EXPECT_EQ(LoadU16(h + 36) & 1, 1);
+    EXPECT_EQ(h[40], 4);  // the actors' layer
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LoadU16(h + 42 + 2 * i), 0) << "required percentage " << i;
+    EXPECT_EQ(LoadU16(h + 58), 150);  // banner time
+    // Briefing: two lines of its own and "Get ready!", then blank lines.
+    const CLocStrings* strings = screen->GetStrings();
+    ASSERT_NE(strings, nullptr);
+    app.inMenu = 0;  // the game's string set
+    const char* const lines[] = {"Climb the shaft to the gate", "Mind the lightning", "Get ready!", ""};
+    for (int i = 0; i < 8; ++i)
+    {
+        const char* text = strings->GetString(LoadU16(h + 60 + 2 * i));
+        ASSERT_NE(text, nullptr) << "briefing " << i;
+        EXPECT_STREQ(text, lines[i < 3 ? i : 3]) << "briefing " << i;
+    }
+    // The two star sprite records, then the table at the next multiple of 4.
+    CByteCursor c(file.data(), file.size());
+    c.Skip(76);
+    ExpectSprite(&c, "star sprite 1");
+    ExpectSprite(&c, "star sprite 2");
+    c = CByteCursor(file.data(), file.size()).At((static_cast<size_t>(c.pos - file.data()) + 3) & ~size_t{3});
+    const u32 count = ReadU32(c);
+    ASSERT_EQ(count, 3u);
+    struct SObject
+    {
+        u16 type, templateId, at8, at10;
+    };
+    // An area at (144, 512); triggers at view tops 601 and 257.
+    const SObject expected[] = {{34, 1, 144, 512}, {38, 0, 0, 601}, {38, 0, 0, 257}};
+    for (u32 i = 0; i < count; ++i)
+    {
+        const u32 offset = ReadU32(c);
+        ASSERT_LE(offset + 12u, file.size());
+        const u8* r = h + offset;
+        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
+        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
+        EXPECT_EQ(LoadU16(r + 8), expected[i].at8) << i;
+        EXPECT_EQ(LoadU16(r + 10), expected[i].at10) << i;
+    }
+    ASSERT_FALSE(c.overrun);
+    // Their templates: the trigger's offset 0; the area's weights 128 and 40
+    // over a half-size of 511 pixels.
+    CByteCursor trigger = screen->GetObjectTemplate(0);
+    trigger.Skip(8);
+    EXPECT_EQ(ReadU16(trigger), 0);
+    CByteCursor area = screen->GetObjectTemplate(1);
+    area.Skip(8);
+    EXPECT_EQ(ReadU16(area), 128);
+    EXPECT_EQ(ReadU16(area), 40);
+    EXPECT_EQ(ReadU16(area), 511);
+    EXPECT_FALSE(trigger.overrun || area.overrun);
+}
+
+TEST_F(DemoLevelFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
+{
+    std::unique_ptr<CPlainRecordFile> file(new (&app) CPlainRecordFile(&app, 0));
+    ASSERT_NE(file, nullptr);
+    ASSERT_GT(file->Load("tdemo.lls000.dat", false), 0u);
+    ASSERT_EQ(file->Count(), 2u);
+    struct SExpected
+    {
+        bool main;
+        i32 width, rows, repeat;
+        u16 depth;
+        i32 factor;  // 128 moves with the camera
+    };
+    const SExpected expected[] = {{false, 384, 48, 2, 0, 64}, {true, 576, 128, 1, 1, 128}};
+    const u32 tiles = screen->BreakCount();
+    for (u32 i = 0; i < 2; ++i)
+    {
+        app.mainLayerWidth = 0;
+        std::unique_ptr<CLayer> layer(new (&app) CLayer(&app));
+        ASSERT_NE(layer, nullptr);
+        CByteCursor record = file->RecordCursor(i);
+        ASSERT_TRUE(layer->Load(record, true, 0)) << i;
+        EXPECT_EQ(layer->IsMainLayer(), expected[i].main) << i;
+        EXPECT_EQ(app.mainLayerWidth, expected[i].main ? 576 : 0) << i;
+        EXPECT_EQ(layer->PixelWidth(), expected[i].width) << i;
+        EXPECT_EQ(layer->VerticalRepeat(), expected[i].repeat) << i;
+        EXPECT_EQ(layer->GetDepth(), expected[i].depth) << i;
+        EXPECT_EQ(layer->ScrollFactor(), expected[i].factor) << i;
+        CTileMap* map = layer->GetTileMap();
+        ASSERT_NE(map, nullptr) << i;
+        ASSERT_EQ(map->Rows(), expected[i].rows) << i;
+        // Every word names a tile of set A (or none); rows differ from each
+        // other, so the picture moves as it scrolls.
+        int kinds = 0;
+        std::vector<u8> previous;
+        int changes = 0;
+        for (int r = 0; r < map->Rows(); ++r)
+        {
+            const u8* row = map->GetRow(r, 1);
+            ASSERT_NE(row, nullptr) << i << " row " << r;
+            std::vector<u8> now(row, row + 2 * map->Columns());
+            for (int col = 0; col < map->Columns(); ++col)
+            {
+                const i16 word = static_cast<i16>(LoadU16(row + 2 * col));
+                ASSERT_GE(word, 0) << i;
+                ASSERT_LT(static_cast<u32>(word), tiles) << i;
+                kinds |= word != 0 ? 1 : 2;
+            }
+            changes += now != previous;
+            previous = now;
+        }
+        EXPECT_GT(changes, map->Rows() / 2) << i;
+        // The far field covers the view; the main layer has see-through gaps.
+        EXPECT_EQ(kinds, expected[i].main ? 3 : 1) << i;
+    }
+}
+
+TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
+{
+    // Two tile palettes (space, metal), both counted by the scene byte so
+    // that a lightning flash reaches the layers.
+    EXPECT_EQ(screen->ColourSetCount(), 32u);
+    EXPECT_EQ(screen->sceneByte, 2);
+    // Every ship choice flies template 0: 40 shield, 2 pixels a frame.
+    const CLevelSetTable* set = screen->GetLevelSet();
+    ASSERT_NE(set, nullptr);
+    for (u32 i = 3; i < 6; ++i)
+        EXPECT_EQ(set->Value(i), 0) << i;
+    const CShipTemplate* ship = screen->GetShipTemplate(0);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->hitPoints, 40);
+    EXPECT_EQ(ship->speed, 0x200u);
+    EXPECT_EQ(ship->speedY, 0x200u);
+    EXPECT_EQ(ship->flags & 1, 1);  // an exhaust
+    CByteCursor sprite = ship->sprite;
+    ExpectSprite(&sprite, "ship");
+    // Bank 1: the four explosion frame sets (the fireball's five frames
+    // first), then the game's nine.
+    ASSERT_NE(app.spriteBanks[1], nullptr);
+    EXPECT_EQ(app.spriteBanks[1]->Count(), 13u);
+    EXPECT_EQ(FrameCount(0), 5u);
+    // Tilting needs an odd frame count: the level frame in the middle.
+    EXPECT_EQ(FrameCount(static_cast<i16>(LoadU16(ship->sprite.pos))), 5u);
+    CByteCursor exhaust = ship->exhaustSprite;
+    ExpectSprite(&exhaust, "exhaust");
+
+    // Each weapon record: the 44-byte head, then its rows; the kinds' shot
+    // sprite records follow the rows. Row bytes before them, by kind.
+    const size_t rowBytes[15] = {36, 36, 56, 216, 20, 40, 40, 32, 96, 16, 216, 236, 16, 52, 80};
+    const size_t spriteSets[15] = {1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1};
+    for (u32 kind = 0; kind < 15; ++kind)
+    {
+        CByteCursor record = screen->GetWeaponRecord(kind);
+        ASSERT_TRUE(record.Has(44 + rowBytes[kind])) << kind;
+        const u32 interval0 = LoadU32(record.pos + 4);
+        EXPECT_GT(interval0, 0u) << kind;
+        record.Skip(44 + rowBytes[kind]);
+        for (size_t s = 0; s < 5 * spriteSets[kind]; ++s)
+            ExpectSprite(&record, "weapon " + std::to_string(kind) + " sprite " + std::to_string(s));
+    }
+    // Pick-ups: flags, speed, two sprite records, then kind, shield, lives.
+    const u16 kinds[] = {0, 1, 2, 3, 8, 9, 0};
+    for (u32 i = 0; i < 7; ++i)
+    {
+        CByteCursor bonus = screen->GetBonusRecord(i);
+        const u32 flags = ReadU32(bonus);
+        EXPECT_EQ(flags, i < 6 ? 1u : 2u) << i;
+        bonus.Skip(4);
+        ExpectSprite(&bonus, "pick-up " + std::to_string(i));
+        ExpectSprite(&bonus, "pick-up second " + std::to_string(i));
+        bonus.Skip(6);
+        EXPECT_EQ(ReadU16(bonus), kinds[i]) << i;
+        EXPECT_EQ(ReadU16(bonus), i < 6 ? 0 : 20) << i;
+        EXPECT_FALSE(bonus.overrun) << i;
+    }
+}

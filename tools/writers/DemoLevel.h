@@ -1,0 +1,95 @@
+// The demo's first game level, all made here: the game-play scene of level 0
+// (prefixes "tware" and "tdemo": the scene files, the level file and its two
+// background layers), the game's template files ("flyingships.dat",
+// "tware_weaps.dat", "bonusy.dat", "bossy.dat", "stw_templates.dat") and the
+// frames the player's ship, its shots, the pick-ups and the score stars are
+// drawn from, drawn in code.
+//
+// The level is a climb up a shaft between two metal walls, 288 pixels wide
+// and kDemoLevelHeight tall, over a field of stars, a nebula and a planet
+// that move at half the speed: the ship starts at the bottom and the level
+// ends when it passes the top. A star-field area covers the whole climb and
+// a scroll trigger throws a lightning flash early on.
+#pragma once
+
+#include "tools/writers/DemoAudio.h"
+#include "tools/writers/DemoScene.h"
+#include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/LevelWriter.h"
+#include "tools/writers/SceneWriters.h"
+#include "tools/writers/TemplateWriters.h"
+#include "tools/writers/WeaponWriter.h"
+
+#include <vector>
+
+constexpr const char* kDemoLevelNpsPrefix = "tware";
+constexpr const char* kDemoLevelNppPrefix = "tdemo";
+
+// The game's own sprites live in bank 1, the bank only the game-play screen
+// loads (bank 2 is shared with the menu and holds the display's frames), behind
+// the explosion frames (DemoScene.h).
+constexpr u8 kDemoGameBank = kDemoExplosionBank;
+
+// Frame sets of the game bank after the explosions', in record order.
+enum EDemoGameFrames : i16
+{
+    kDemoShip = kDemoFrameSetCount,  // 16 x 16, five frames: banked hard left .. level .. hard right
+    kDemoExhaust = 5,                // 16 x 16, two flickering flames below the ship's tail
+    kDemoShot = 6,     // 8 x 8: the player's bolts (frames 0-4, one a power level), enemy pellets (5-6)
+    kDemoMissile = 7,  // 8 x 8, a missile pointing up
+    kDemoWave = 8,     // 8 x 8, a ring of the wave gun
+    kDemoBeam = 9,     // 8 x 16, a beam segment in two frames
+    kDemoStar = 10,    // 8 x 8, a score star twinkling in four frames
+    kDemoSpark = 11,   // 8 x 8, a fading trail spark in two frames
+    kDemoPickup = 12,  // 16 x 16, a pick-up capsule, one colour a bonus kind
+    kDemoGameFrameSetEnd = 13
+};
+
+// Pixel sizes of the level: the play area is 288 wide (the view's width
+// between its margins) and this tall; the main layer is wider than the view.
+constexpr int kDemoLevelHeight = 1024;
+constexpr int kDemoPlayWidth = 288;
+constexpr int kDemoMainLayerColumns = 72;  // 576 pixels
+constexpr int kDemoBackLayerColumns = 48;
+constexpr int kDemoBackLayerRows = 48;
+
+// Draw-queue layer of the level's actors and draw depths of the two layers.
+constexpr u8 kDemoActorLayer = 4;
+constexpr u16 kDemoBackDepth = 0;
+constexpr u16 kDemoMainDepth = 1;
+
+// Object records of the level.
+constexpr u16 kDemoTriggerType = 38;
+constexpr u16 kDemoAreaType = 34;
+// Records of "stw_templates.dat".
+constexpr u16 kDemoTriggerTemplate = 0;
+constexpr u16 kDemoAreaTemplate = 1;
+
+// The game's frame sets, kDemoShip onwards.
+std::vector<SFrameSetDesc> DemoGameFrames();
+// The whole of bank 1: the explosion frames, then the game's.
+std::vector<SFrameSetDesc> DemoGameBankFrames();
+// The scene of the level: the main palette (explosion colours first, then the
+// ship's and the shots'), the level-set table and the tile set of both layers.
+SSceneDesc DemoLevelSceneDesc();
+// Layer 0 the far field (stars, nebula, a planet; half speed, repeated twice
+// down), layer 1 the main layer (the shaft's walls and girders, with
+// see-through gaps), 576 x kDemoLevelHeight pixels.
+std::vector<SLayerDesc> DemoLevelLayers();
+SLevelHeaderDesc DemoLevelHeader();
+std::vector<SLevelObjectDesc> DemoLevelObjects();
+// Template 0: the player's ship.
+std::vector<SShipTemplateDesc> DemoShipTemplates();
+// All fifteen weapon kinds with their whole record tails.
+std::vector<SWeaponDesc> DemoWeapons();
+// One record a pick-up: weapon kinds 0, 1, 2, 3, 8, 9, then a shield.
+std::vector<std::vector<u8>> DemoBonusRecords();
+// Template 0 the scroll trigger, template 1 the star-field area.
+std::vector<std::vector<u8>> DemoObjectTemplates();
+
+// Every file of the level above as package entries, bank 1 ("a001.dat")
+// among them.
+std::vector<DemoEntry> MakeDemoLevel();
+// Adds MakeDemoLevel's entries to the package's; an entry of the same name
+// (the explosions-only bank 1 of MakeDemoScene) gives way to the level's.
+void AddDemoLevel(std::vector<DemoEntry>* entries);
