@@ -19,6 +19,7 @@
 #include "frontend/GameFlow.h"
 #include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
+#include "host/CLevelRoad.h"
 #include "host/CWindowedPresenter.h"
 #include "host/CommandLine.h"
 #include "platform/CSystemClock.h"
@@ -75,62 +76,6 @@ bool TakeLevelOption(std::vector<char*>* args, int* level, std::string* error)
     return true;
 }
 
-// One road into a level. The menu starts a game by stopping the music and
-// setting the transition code of a new game (4) for the next tick (what the
-// menu screen's result code does), which builds level 0 and takes the ship's
-// state as the baseline a retry returns to. A later level is then
-// entered by the retry code (2) with the level index set: the tick builds it
-// and gives its ship that baseline. Nothing here builds a level itself.
-class CLevelRoad
-{
-public:
-    explicit CLevelRoad(int level) : m_level(level) {}
-
-    // Before the frame runs: sets the codes the next tick acts on.
-    void BeforeFrame(CGameApp* game)
-    {
-        if (m_level < 0 || m_step == kEntered)
-            return;
-        if (m_step == kStart)
-        {
-            if (game->sound)
-                game->sound->MusicControl(0, 0, -1);
-            game->SetTransitionCode(kTransitionNewGame);
-            m_step = m_level == 0 ? kBuilding : kNewGame;
-        }
-        else if (m_step == kNewGameBuilt)
-        {
-            game->levelIndex = static_cast<i8>(m_level);
-            game->SetTransitionCode(kTransitionLevelFailed);
-            m_step = kBuilding;
-        }
-    }
-    // After the frame: false when the level could not be built (the game then
-    // goes back to the menu).
-    bool AfterFrame(const CGameApp* game, int* failedLevel)
-    {
-        if (m_step != kNewGame && m_step != kBuilding)
-            return true;
-        const int built = m_step == kNewGame ? 0 : m_level;
-        *failedLevel = built;
-        if (game->transitionCode == kTransitionLeave || game->inMenu || game->levelIndex != built)
-            return false;
-        m_step = m_step == kNewGame ? kNewGameBuilt : kEntered;
-        return true;
-    }
-
-private:
-    enum EStep
-    {
-        kStart,
-        kNewGame,       // a new game's level 0 is being built
-        kNewGameBuilt,  // on to the retry of the level asked for
-        kBuilding,      // the level asked for is being built
-        kEntered
-    };
-    int m_level;
-    EStep m_step = kStart;
-};
 }  // namespace
 
 int main(int argc, char** argv)
