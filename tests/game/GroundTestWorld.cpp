@@ -27,7 +27,7 @@ void CGroundTestScreen::SetWeaponFile(const std::vector<u8>& file)
 void CGroundTestScreen::SetTrajectoryFile(const std::vector<u8>& file)
 {
     m_paths = new (m_engine) CTrajectorySet(m_engine);
-    m_paths->LoadFromMemory(file.data(), file.size(), false);
+    m_paths->LoadFromMemory(file.data(), file.size(), true);
 }
 
 void CGroundTestScreen::SetFireRates(i16 term, u16 cap)
