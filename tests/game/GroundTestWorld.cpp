@@ -15,6 +15,7 @@ CGroundTestScreen::~CGroundTestScreen()
 
 void CGroundTestScreen::SetBonusFile(const std::vector<u8>& file)
 {
+    delete m_bonuses;
     m_bonuses = new (m_engine) CPlainRecordFile(m_engine, 0);
     m_bonuses->LoadFromMemory(file.data(), file.size(), false);
 }
@@ -26,6 +27,7 @@ void CGroundTestScreen::SetWeaponFile(const std::vector<u8>& file)
 
 void CGroundTestScreen::SetTrajectoryFile(const std::vector<u8>& file)
 {
+    delete m_paths;
     m_paths = new (m_engine) CTrajectorySet(m_engine);
     m_paths->LoadFromMemory(file.data(), file.size(), true);
 }

@@ -49,7 +49,7 @@ public:
     explicit CGroundTestScreen(CApplication* engine) : CGameScreen(engine) {}
     ~CGroundTestScreen() override;
 
-    // The files stay the caller's; each may be given once.
+    // The files stay the caller's; a second replaces the first.
     void SetBonusFile(const std::vector<u8>& file);
     void SetWeaponFile(const std::vector<u8>& file);
     void SetTrajectoryFile(const std::vector<u8>& file);
