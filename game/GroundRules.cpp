@@ -277,8 +277,7 @@ u16 ShotDamageOf(const CGameObject* shot)
 
 void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z)
 {
-    if (count <= 0)
-        return;
+    // Drawn whether or not any star follows, so the stream stays in step.
     const i16 burst =
         static_cast<i16>(static_cast<u16>((engine->Random() & kStarBurstMask) - kStarBurstBias));
     CObjectList* list = engine->GetObjectList();

@@ -160,7 +160,8 @@ u16 ShotDamageOf(const CGameObject* shot);
 
 // Kill rewards.
 // Releases `count` score stars around (x, y) (24.8) at depth z: one random
-// burst value for all of them, the first without a burst of its own.
+// burst value for all of them (drawn even for none), the first without a
+// burst of its own.
 void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z);
 // Score (not below 0), the screen's kill weight and the ship's kill chain.
 void PayKill(CEngine* engine, i32 score, i32 killWeight, int chainKills);

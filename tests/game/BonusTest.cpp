@@ -4,6 +4,7 @@
 // their two pictures and collecting; the score's floor.
 #include "game/CBonus.h"
 
+#include "audio/CSoundManager.h"
 #include "game/CStar.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
@@ -223,6 +224,28 @@ TEST_F(BonusFixture, CollectedOnceByTwoContacts)
     EXPECT_EQ(world.ship->pickupsAlive, 0);
 }
 
+// A weapon bonus sounds "upgrade", any other "shield".
+TEST_F(BonusFixture, CollectingSoundsByKind)
+{
+    CSoundManager sound;  // not started: plays nothing, but is asked
+    world.app.sound = &sound;
+    Give(kHandBonus);
+    CHitBox box;
+    CBonus* weapon = Make();
+    EXPECT_NE(weapon, nullptr);
+    if (weapon)
+        weapon->OnCollide(&box);
+    Bytes shield = kHandBonus;
+    shield[0] = 0x06;
+    Give(shield);
+    CBonus* other = Make();
+    EXPECT_NE(other, nullptr);
+    if (other)
+        other->OnCollide(&box);
+    EXPECT_EQ(world.app.effects, (std::vector<int>{4, 15}));
+    world.app.sound = nullptr;
+}
+
 TEST_F(BonusFixture, DrawsBothSpritesOnLayerFour)
 {
     Give(kHandBonus);
@@ -322,6 +345,16 @@ TEST_F(StarFixture, CollectedTwiceInOneFrameScoresOnce)
     EXPECT_EQ(world.ship->score, 25);
     EXPECT_TRUE(s->Collected());
     EXPECT_TRUE(world.List()->IsPending(s));
+}
+
+TEST_F(StarFixture, CollectingSoundsStar)
+{
+    CSoundManager sound;  // not started: plays nothing, but is asked
+    world.app.sound = &sound;
+    CHitBox box;
+    Make()->OnCollide(&box);
+    EXPECT_EQ(world.app.effects, (std::vector<int>{5}));
+    world.app.sound = nullptr;
 }
 
 TEST_F(StarFixture, LeavesBelowTheView)

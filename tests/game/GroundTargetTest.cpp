@@ -3,6 +3,7 @@
 // path, aiming and firing, depth, hits, the kill and its rewards, leaving.
 #include "game/CGroundTarget.h"
 
+#include "audio/CSoundManager.h"
 #include "game/CBonus.h"
 #include "game/CStar.h"
 #include "graphics/CDrawQueue.h"
@@ -442,6 +443,36 @@ TEST_F(GroundTargetFixture, OverkillPaysTheFullKillWeight)
     EXPECT_EQ(world.hud.popups[0].y, -50 * 256);
     EXPECT_EQ(world.hud.popups[0].value, 150);
     EXPECT_EQ(world.OfType(kObjectExplosionEmitter).size(), 1u);
+}
+
+// A shot fired plays "enemyshot", a hit "exp_small", a kill "exp_huge".
+TEST_F(GroundTargetFixture, SoundsOfShotHitAndKill)
+{
+    CSoundManager sound;  // not started: plays nothing, but is asked
+    world.app.sound = &sound;
+    CGroundTarget* t = Make();
+    Wake(t);
+    Step(t);
+    t->TakeHit(1);
+    t->TakeHit(100);
+    EXPECT_EQ(world.app.effects, (std::vector<int>{13, 1, 14}));
+    world.app.sound = nullptr;
+}
+
+// The kill's burst value is drawn even when no star follows.
+TEST_F(GroundTargetFixture, KillWithoutStarsStillDrawsTheBurstValue)
+{
+    STargetValues v;
+    v.stars = 0;
+    v.bonusFlag = 0;
+    CGroundTarget* t = Make(v);
+    Wake(t);
+    RandomStream expected = world.app.randomA;
+    expected.Next();
+    t->TakeHit(100);
+    EXPECT_TRUE(t->Dead());
+    EXPECT_EQ(world.OfType(kObjectStar).size(), 0u);
+    EXPECT_EQ(world.app.randomA.Next(), expected.Next());
 }
 
 // Two killing shots in one frame: the second finds the target dead.

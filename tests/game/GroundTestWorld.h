@@ -40,7 +40,14 @@ public:
     {
         return id == GroundRules::kValueGameTier ? tier : CApplication::GetValue(id, index);
     }
+    // Notes the effects played (asked only while the engine has sound).
+    i32 GetEffectSample(int effect) const override
+    {
+        effects.push_back(effect);
+        return effect;
+    }
     int tier = 0;
+    mutable std::vector<int> effects;
 };
 
 class CGroundTestScreen : public CGameScreen
