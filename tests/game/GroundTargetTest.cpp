@@ -475,7 +475,8 @@ TEST_F(GroundTargetFixture, KillWithoutStarsStillDrawsTheBurstValue)
     EXPECT_EQ(world.app.randomA.Next(), expected.Next());
 }
 
-// Two killing shots in one frame: the second finds the target dead.
+// Two killing shots in one frame: the first kills, the second (its box still
+// in the frame's target array) finds the target dead and changes nothing.
 TEST_F(GroundTargetFixture, TwoKillingShotsInOneFrameCountOneKill)
 {
     STargetValues v;
@@ -483,19 +484,37 @@ TEST_F(GroundTargetFixture, TwoKillingShotsInOneFrameCountOneKill)
     v.bonusFlag = 0;
     CGroundTarget* t = Make(v);
     Wake(t);
-    CGameObject shotA(&world.app), shotB(&world.app);
-    CBody bodyA, bodyB;
-    bodyA.owner = &shotA;
-    bodyB.owner = &shotB;
-    CHitBox boxA, boxB;
-    boxA.body = &bodyA;
-    boxB.body = &bodyB;
-    t->OnCollide(&boxA);
-    t->OnCollide(&boxB);
+    t->TakeHit(5);
+    ASSERT_TRUE(t->Dead());
+    CGameObject shot(&world.app);
+    CBody shotBody;
+    shotBody.owner = &shot;
+    CHitBox box;
+    box.body = &shotBody;
+    box.owner = &shot;
+    t->OnCollide(&box);
+    t->TakeHit(5);
+    EXPECT_EQ(t->HitPoints(), -4);
     EXPECT_EQ(world.screen->destroyedWeight, 1);
     EXPECT_EQ(world.ship->score, 150);
     EXPECT_EQ(world.OfType(kObjectStar).size(), 3u);
     EXPECT_EQ(world.hud.popups.size(), 1u);
+}
+
+// A shot's box reaches the target through OnCollide: one damage point a
+// shot until the shot class gives its own.
+TEST_F(GroundTargetFixture, AShotBoxWearsTheHitPointsDown)
+{
+    CGroundTarget* t = Make();
+    Wake(t);
+    CGameObject shot(&world.app);
+    CBody shotBody;
+    shotBody.owner = &shot;
+    CHitBox box;
+    box.body = &shotBody;
+    t->OnCollide(&box);
+    EXPECT_LT(t->HitPoints(), 10);
+    EXPECT_FALSE(t->Dead());
 }
 
 TEST_F(GroundTargetFixture, AHitBelowTheHitPointsFlashes)
