@@ -22,10 +22,16 @@ CBonus* CBonus::Create(CEngine* engine, int layer, i32 x, i32 y, u32 recordId)
     if (!bonus)
         return nullptr;
     CPlayerShip* ship = PlayerShipOf(engine);
-    const bool allowed = (bonus->flags & kAlwaysCreated) ||
-                         (ship && ship->BonusAllowed(static_cast<u16>(bonus->flags), bonus->kind));
     CObjectList* list = engine->GetObjectList();
-    if (!bonus->m_valid || !allowed || !list)
+    if (!bonus->m_valid || !list)
+    {
+        delete bonus;
+        return nullptr;
+    }
+    // The ship is asked even about a bonus that is always made: its answer
+    // draws a random value and moves the weapon's drop chance.
+    const bool shipAllows = ship && ship->BonusAllowed(static_cast<u16>(bonus->flags), bonus->kind);
+    if (!shipAllows && !(bonus->flags & kAlwaysCreated))
     {
         delete bonus;
         return nullptr;

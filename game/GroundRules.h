@@ -17,7 +17,6 @@ class CTrajectory;
 namespace GroundRules
 {
 constexpr i32 kLeaveMargin = 370;  // pixels below the view's top edge an actor leaves at
-constexpr u8 kTopLayer = 8;        // the draw queue's highest layer
 constexpr i32 kDivisorMax = 4095;  // the reciprocal table's largest positive entry
 constexpr i32 kFramesPerRate = 1800;
 
