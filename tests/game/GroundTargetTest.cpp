@@ -8,6 +8,8 @@
 #include "game/CStar.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
+#include "scene/CExplosion.h"
+#include "scene/CExplosionPool.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
 #include "tests/game/GroundTestWorld.h"
@@ -58,6 +60,8 @@ struct STargetValues
     u8 wreckBelow = 1;
     u8 bonusFlag = 1;
     u8 stars = 3;
+    u8 exhaustFlags = 0x50;  // hidden
+    u32 driftRandomness = 8;
 };
 
 // A type-52 template from its table, byte by byte; `filler` goes into the
@@ -94,13 +98,14 @@ Bytes HandTemplate(const STargetValues& v, u8 filler)
     Put32(t, 48, 0x00010080);
     Put32(t, 52, 4);
     Put32(t, 56, 0x00020040);
-    Put32(t, 60, 8);
+    Put32(t, 60, v.driftRandomness);
     Put32(t, 64, filler);
     Put32(t, 68, 2000);
     Put32(t, 72, filler);
     Put32(t, 76, 6);
     for (const u8 b : kSprites)
         t.push_back(b);
+    t[80 + 30] = v.exhaustFlags;
     return t;
 }
 
@@ -547,6 +552,65 @@ TEST_F(GroundTargetFixture, WreckBelowLayerZeroStaysOnLayerZero)
     EXPECT_EQ(t->BodySprite()->animTableSize, 8);
     // A dead target registers no box.
     EXPECT_EQ(world.List()->BoxCount(CObjectList::kTargetBoxes), boxes);
+}
+
+// The exhaust of a target on layer 0 goes to layer 0 (one below, held at 0),
+// every 4th frame, with the target's velocity, its depth and the template's
+// depth speed and damping (low 16 bits); the wreck's smoke every 6th frame
+// on the target's layer, drifting along +x at the drift strength (256, held
+// there by a drift randomness of 0), damping 256.
+TEST_F(GroundTargetFixture, ExhaustAndWreckSmokeParticles)
+{
+    world.app.explosionPool = new CExplosionPool(&world.app);
+    world.app.explosionPool->Init();
+    record = HandRecord(0);
+    STargetValues v;
+    v.exhaustFlags = 0x40;
+    v.depth = 0x0300;
+    CGroundTarget* t = Make(v);
+    Wake(t);
+    for (int i = 0; i < 3; ++i)
+        Step(t);
+    EXPECT_EQ(world.app.explosionPool->LiveCount(), 0);
+    t->body.vx = 0x12345;
+    Step(t);
+    ASSERT_EQ(world.app.explosionPool->LiveCount(), 1);
+    const CExplosion* exhaust = nullptr;
+    for (int i = 0; i < world.app.explosionPool->Size() && !exhaust; ++i)
+        if (!world.app.explosionPool->Particle(i)->isFree)
+            exhaust = world.app.explosionPool->Particle(i);
+    ASSERT_NE(exhaust, nullptr);
+    EXPECT_EQ(exhaust->layer, 0);
+    EXPECT_EQ(exhaust->flags, 0x34);
+    EXPECT_EQ(exhaust->vx, 0x2345);
+    EXPECT_EQ(exhaust->z, 0x0300);
+    EXPECT_EQ(exhaust->vz, 0x0040);
+    EXPECT_EQ(exhaust->damping, 0x0080);
+
+    record = HandRecord(5);
+    v.driftRandomness = 0;
+    CGroundTarget* wreck = Make(v);
+    Wake(wreck);
+    wreck->TakeHit(100);
+    const int before = world.app.explosionPool->LiveCount();
+    for (int i = 0; i < 5; ++i)
+        wreck->Draw();
+    EXPECT_EQ(world.app.explosionPool->LiveCount(), before);
+    wreck->Draw();
+    ASSERT_EQ(world.app.explosionPool->LiveCount(), before + 1);
+    const CExplosion* smoke = nullptr;
+    for (int i = 0; i < world.app.explosionPool->Size(); ++i)
+    {
+        const CExplosion* p = world.app.explosionPool->Particle(i);
+        if (!p->isFree && p->flags == 0x30)
+            smoke = p;
+    }
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->layer, 5);
+    EXPECT_EQ(smoke->vx, 256);
+    EXPECT_EQ(smoke->vy, 0);
+    EXPECT_EQ(smoke->damping, 256);
+    EXPECT_EQ(smoke->z, 0x0300);
 }
 
 TEST_F(GroundTargetFixture, LeavingAliveBreaksTheKillChainLeavingDeadNot)
