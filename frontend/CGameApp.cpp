@@ -22,6 +22,7 @@
 #include "game/CPlayerShip.h"
 #include "game/CStarField.h"
 #include "game/CWeapon.h"
+#include "game/GroundRules.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "graphics/CLayerList.h"
@@ -209,6 +210,8 @@ i32 CGameApp::GetValue(i32 id, i32 index)
         return options.hiscoreTable;
     case kOptionFireMode:
         return options.fireMode;
+    case GroundRules::kValueGameTier:  // read only: what enemies' fire rates grow with
+        return tier;
     default:
         return CApplication::GetValue(id, index);
     }

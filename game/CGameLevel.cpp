@@ -10,6 +10,7 @@
 #include "game/CPlayerShip.h"
 #include "game/CStarField.h"
 #include "game/GameWorld.h"
+#include "game/GroundRules.h"
 #include "game/LevelObjects.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"
@@ -323,6 +324,11 @@ void CGameLevel::SpawnBanner(CGameScreen* screen, int number)
     banner = static_cast<CApplication*>(m_engine)->CreateLevelBanner(screen, this, number);
     if (banner && m_objects)
         m_objects->AddTail(banner);
+}
+
+u8 CGameLevel::ShadowLayer() const
+{
+    return LayerBelow(actorLayer);
 }
 
 void CGameLevel::ClearEnemies()

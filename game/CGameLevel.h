@@ -64,7 +64,7 @@ public:
     // The required percentage of the game-length option (101); 0 outside 0..2.
     int GetRequiredPercent() const;
     // The layer shadows of the level's actors go to: the one below theirs.
-    u8 ShadowLayer() const { return actorLayer ? static_cast<u8>(actorLayer - 1) : 0; }
+    u8 ShadowLayer() const;
     // The camera's 8.8 ratio for a main layer of the given width: 0 when
     // the layer is no wider than the view (nothing to scroll over).
     static i32 ScrollRatioFor(u16 mainWidth);

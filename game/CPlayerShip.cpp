@@ -1,7 +1,5 @@
 #include "game/CPlayerShip.h"
 
-#include "game/CShot.h"
-
 #include "audio/CSoundManager.h"
 #include "engine/CLocStrings.h"
 #include "engine/FixedMath.h"
@@ -11,6 +9,7 @@
 #include "game/CShot.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
+#include "game/GroundRules.h"
 #include "graphics/CSprite.h"
 #include "scene/CCamera.h"
 #include "scene/CExplosion.h"
@@ -56,12 +55,6 @@ constexpr i64 kAtanMaxY = 32767;
 constexpr int kStartKinds[] = {0, 1, 2, 3, 8, 9};
 constexpr int kOwnedAtStart[] = {0, 8, 9};
 
-// The damage a shot carries; only shots (type 25) are asked.
-u16 ShotDamage(const CGameObject* shot)
-{
-    return static_cast<const CShot*>(shot)->damage;
-}
-
 // What ramming the ship costs its shield, by the other party's type. Only
 // structures are in the tree; enemy ships, boss parts and bosses answer their
 // template's collision damage once their classes exist.
@@ -92,14 +85,12 @@ i32 SaturatingAdd(i32 a, i32 b)
         return INT32_MAX;
     return sum < INT32_MIN ? INT32_MIN : static_cast<i32>(sum);
 }
-
-void StartHitFlash(CSprite* sprite)
-{
-    if (!sprite)
-        return;
-    sprite->StartFlash(2, 1);  // one white frame
-}
 }  // namespace
+
+u8 CPlayerShip::ShadowLayer(u8 actorLayer)
+{
+    return LayerBelow(actorLayer);
+}
 
 const CPlayerShip::SMilestone CPlayerShip::kMilestones[kMilestoneCount] = {
     {6, 26, 100},   {15, 27, 500},    {30, 28, 1000},   {50, 29, 2000},
@@ -421,7 +412,7 @@ void CPlayerShip::OnCollide(const CHitBox* other)
         break;
     }
     if (CanBeHurt() && type == kObjectShot)
-        PlayEffect(Hurt(ShotDamage(owner)) ? kEffectHugeBang : kEffectSmallBang);
+        PlayEffect(Hurt(ShotDamageOf(owner)) ? kEffectHugeBang : kEffectSmallBang);
     if (CanBeHurt() && IsRammer(type))
         Hurt(RammingDamage(owner));
     if (lives <= 0)
@@ -486,7 +477,7 @@ void CPlayerShip::TakeBonus(const CBonus* bonus)
     }
     if (bonus->flags & CBonus::kLives)
     {
-        const int raised = lives + bonus->livesAmount;
+        const int raised = lives + bonus->lives;
         const int cap = LivesCap();
         lives = static_cast<i8>(raised > cap ? cap : raised);
     }

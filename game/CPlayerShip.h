@@ -68,7 +68,7 @@ public:
     // of any size are halved until FixAtan2 takes them.
     static i32 SteerStep(i32 dx, i32 dy);
     // The layer a shadow goes on: one below the actor's, never below 0.
-    static u8 ShadowLayer(u8 actorLayer) { return actorLayer > 0 ? static_cast<u8>(actorLayer - 1) : 0; }
+    static u8 ShadowLayer(u8 actorLayer);
 
     CBody body;                           // position and velocity, 24.8
     CWeapon* weapons[kWeaponKinds] = {};  // the ship frees the ones it made

@@ -1,6 +1,7 @@
 #include "game/LevelObjects.h"
 
 #include "engine/CEngine.h"
+#include "game/CGroundTarget.h"
 #include "game/CScrollTrigger.h"
 #include "game/GameWorld.h"
 #include "scene/CDepthDecoration.h"
@@ -22,6 +23,7 @@ size_t LevelRecordMinSize(u16 type)
     case kObjectDepthDecoration:
     case kObjectScrollTrigger:
     case kObjectArea:
+    case kObjectGroundTarget:
         return kPlacedRecordSize;
     default:
         return kLevelRecordHead;
@@ -41,8 +43,10 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CScrollTrigger(engine, GameScreenOf(engine), record, templ);
     case kObjectDepthDecoration:
         return new (engine) CDepthDecoration(engine, data, params);
-    // Wave spawners (22), ground vehicles (27), bosses (28), humans (36),
-    // ground structures (50) and ground targets (52) come with the enemies;
+    case kObjectGroundTarget:
+        return new (engine) CGroundTarget(engine, data, params);
+    // Wave spawners (22), ground vehicles (27), bosses (28), humans (36) and
+    // ground structures (50) come with the rest of the enemies;
     // until then their records make nothing (the level still counts the
     // humans it places).
     default:

@@ -562,7 +562,7 @@ TEST(PlayerShip, BonusesRaiseWeaponsShieldAndLives)
     CBonus bonus(&e);
     bonus.flags = CBonus::kShield | CBonus::kLives;
     bonus.shieldAmount = 5;
-    bonus.livesAmount = 3;
+    bonus.lives = 3;
     ship->shield = 3;
     ship->TakeBonus(&bonus);
     EXPECT_EQ(ship->shield, 8);

@@ -1,12 +1,13 @@
 // Writes the seed inputs of the fuzz targets for the loading picture, the
 // settings file, record files by name, sprite records, the profile file, a
-// screen's scene files, the weapon file and the game level's files:
-// DIR/picture/, DIR/settingsfile/, DIR/recordbyname/, DIR/spriterecord/,
-// DIR/profile/, DIR/scene/, DIR/weapons/ and DIR/level/ (tests/fuzz/corpus/
-// in the source tree); and one long input each for the targets that are slow
-// to run (DIR/HeapOps/, DIR/imp/, DIR/lzarith/), so their fuzzing starts at
-// full length. Every file is made by our writers; each input's leading option
-// bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
+// screen's scene files, the weapon file, the game level's files and the
+// ground actors: DIR/picture/, DIR/settingsfile/, DIR/recordbyname/,
+// DIR/spriterecord/, DIR/profile/, DIR/scene/, DIR/weapons/, DIR/level/ and
+// DIR/groundactors/ (tests/fuzz/corpus/ in the source tree); and one long input
+// each for the targets that are slow to run (DIR/HeapOps/, DIR/imp/,
+// DIR/lzarith/), so their fuzzing starts at full length. Every file is made
+// by our writers; each input's leading option bytes are laid out as its fuzz
+// target (tests/fuzz/NAME.cpp) reads them.
 #include "engine/CPakFile.h"
 #include "engine/CSettings.h"
 #include "engine/DataFolder.h"
@@ -473,6 +474,82 @@ void WeaponSeeds(const fs::path& dir)
     Put(dir, "cut", cut);
 }
 
+// A ground-actor input: control byte, split byte, the level record from its
+// offset 6 and the template (or bonus record) from its offset 8.
+Bytes GroundActorInput(u8 control, const Bytes& record, const Bytes& templ)
+{
+    Bytes out = {control, static_cast<u8>(record.size())};
+    out.insert(out.end(), record.begin(), record.end());
+    out.insert(out.end(), templ.begin(), templ.end());
+    return out;
+}
+
+// Ground targets on a path, in depth without one, with a homing weapon and
+// one cut inside its sprite records; bonuses that burst and that follow a
+// path; a star in depth with a burst and one without.
+void GroundActorSeeds(const fs::path& dir)
+{
+    const std::vector<u32> frames = {0x10, 0x20, 0x30};
+    SGroundTargetDesc target;
+    target.trajectoryId = 0;
+    target.speed = 0x180;
+    target.weaponLevel = 2;
+    target.bonusFlag = 1;
+    target.starCount = 3;
+    target.hitPoints = 20;
+    target.baseFireRate = 34400;
+    target.turretFrameMode = 1;
+    target.activation = 40;
+    target.gunDistance = 12;
+    target.score = 150;
+    target.exhaustInterval = 3;
+    target.driftRandomness = 40;
+    target.driftMax = 1000;
+    target.smokeInterval = 4;
+    target.body = SpriteRecordBytes(0, 0, 0, &frames);
+    target.base = SpriteRecordBytes(1, 0x40, 0);
+    target.turret = SpriteRecordBytes(2, 0x40, 0);
+    target.wreck = SpriteRecordBytes(1, 0, 0, &frames);
+    target.smoke = SpriteRecordBytes(0, 0, 0, &frames);
+    target.exhaust = SpriteRecordBytes(2, 0, 0, &frames);
+    const auto templ = [](const SGroundTargetDesc& d)
+    {
+        const Bytes whole = GroundTargetTemplateBytes(d);
+        return Bytes(whole.begin() + 8, whole.end());
+    };
+    const Bytes record = GroundTargetObject(0, 3, 120, 60).data;
+    Put(dir, "target-path", GroundActorInput(0 | (1 << 2) | (7 << 5), record, templ(target)));
+    SGroundTargetDesc deep = target;
+    deep.depth = 64 * 256;
+    deep.trajectoryId = 0xFFFF;
+    deep.wreckBelow = 1;
+    deep.shockWave = 1;
+    Put(dir, "target-depth",
+        GroundActorInput(0 | (2 << 2) | (3 << 5), GroundTargetObject(0, 0, 200, 80).data, templ(deep)));
+    SGroundTargetDesc homing = target;
+    homing.weaponKind = 3;
+    homing.trajectoryId = 2;
+    Put(dir, "target-homing", GroundActorInput(0, record, templ(homing)));
+    Bytes cut = templ(target);
+    cut.resize(cut.size() - 10);
+    Put(dir, "target-cut", GroundActorInput(0 | (7 << 5), record, cut));
+
+    SBonusDesc bonus;
+    bonus.flags = 0x05;
+    bonus.speed = 0x180;
+    bonus.sprite = SpriteRecordBytes(0, 0, 0, &frames);
+    bonus.second = SpriteRecordBytes(1, 0x40, 0);
+    bonus.secondFlag = 1;
+    bonus.trajectoryId = 1;
+    bonus.kind = 2;
+    Put(dir, "bonus-burst", GroundActorInput(1, {40, 24}, BonusRecordBytes(bonus)));
+    bonus.flags = 0x06;
+    bonus.trajectoryId = 0;
+    Put(dir, "bonus-path", GroundActorInput(1, {}, BonusRecordBytes(bonus)));
+    Put(dir, "star-depth", GroundActorInput(2, {0x00, 0x40}, {}));
+    Put(dir, "star-first", GroundActorInput(2, {}, {}));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -498,6 +575,7 @@ int main(int argc, char** argv)
     WeaponSeeds(dir / "weapons");
     GameScreenSeeds(dir / "gamescreen");
     LevelSeeds(dir / "level");
+    GroundActorSeeds(dir / "groundactors");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)

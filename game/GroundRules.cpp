@@ -1,0 +1,318 @@
+#include "game/GroundRules.h"
+
+#include "audio/CSoundManager.h"
+#include "engine/FixedMath.h"
+#include "engine/FixedOps.h"
+#include "game/CHud.h"
+#include "game/CPlayerShip.h"
+#include "game/CShot.h"
+#include "game/CStar.h"
+#include "game/GameWorld.h"
+#include "graphics/CSprite.h"
+#include "scene/CCamera.h"
+#include "scene/CGameObject.h"
+#include "scene/CObjectList.h"
+#include "scene/CScreen.h"
+#include "scene/CTrajectory.h"
+#include "scene/CTurnRate.h"
+#include "scene/PlayArea.h"
+
+using namespace GroundRules;
+
+namespace
+{
+constexpr i32 kAimLift = 0x1E00;    // the aim point lies 30 pixels above the ship
+constexpr i32 kQuarter = 0x4000;    // a quarter turn, 8.8
+constexpr int kSettleSteps = 64;    // steering steps that set a start heading
+constexpr i16 kSettleMax = 0x6400;  // the scratch turn rate of those steps
+constexpr i16 kSettleRate = 0x200;
+constexpr i32 kAtanRange = 4095;  // FixAtan2's x must lie within +-4095
+constexpr i32 kStarBurstMask = 0x3FFF;
+constexpr i32 kStarBurstBias = 0x2100;
+
+i32 Abs(i32 v)
+{
+    return v < 0 ? WrapNeg(v) : v;
+}
+
+void ReadPoint(const CTrajectory* trajectory, int index, i32 scale, i32* x, i32* y)
+{
+    trajectory->GetPoint(index, x, y);
+    *x = WrapMul(*x, scale);
+    *y = WrapMul(*y, scale);
+}
+}  // namespace
+
+int GameTierOf(CEngine* engine)
+{
+    return engine ? static_cast<int>(engine->GetValue(kValueGameTier, 0)) : 0;
+}
+
+// The camera itself, not the screen's copy of its origin, which the tick
+// writes only after the objects have run.
+i32 ViewTop(const CEngine* engine)
+{
+    i32 x = 0, y = 0;
+    if (!engine)
+        return 0;
+    if (engine->camera)
+        engine->camera->GetOrigin(&x, &y);
+    else
+        engine->GetViewOrigin(&x, &y);
+    return y;
+}
+
+bool ShouldActivate(i32 viewTop, i32 activationDistance, i32 bodyY)
+{
+    return WrapSub(viewTop, activationDistance) < Sar(bodyY, 8);
+}
+
+// Compared in 64 bits: a view far down the level must not wrap the bound.
+bool HasLeft(i32 viewTop, i32 bodyY)
+{
+    return static_cast<i64>(bodyY) > (static_cast<i64>(viewTop) + kLeaveMargin) * 256;
+}
+
+void StartHitFlash(CSprite* sprite)
+{
+    if (sprite)
+        sprite->StartFlash(2, 1);
+}
+
+u8 LayerBelow(u8 layer)
+{
+    return layer ? static_cast<u8>(layer - 1) : 0;
+}
+
+void SPerspective::SetDepth(i32 z)
+{
+    base = 256 - Sar(z, 8);
+    halfFactor = Sar(Recip(base), 1);
+}
+
+void DepthOffset(const SPerspective& p, i32 px, i32 py, i32 sx, i32 sy, i32 cx, i32 cy, i32 width, i32 height,
+                 i32* offsetX, i32* offsetY)
+{
+    const i32 k = Recip(p.base);
+    const i32 f = p.halfFactor;
+    // Halves as unsigned shifts of the frame buffer's size.
+    const i32 halfW = static_cast<i32>(static_cast<u32>(width) >> 1);
+    const i32 halfH = static_cast<i32>(static_cast<u32>(height) >> 1);
+    const i32 ax = Sar(Sar(WrapMul(px - halfW, k), 1), 7);
+    const i32 ay = Sar(Sar(WrapMul(py - halfH, k), 1), 7);
+    const i32 ox = halfW - Sar(WrapMul(f, sx), 7) + ax;
+    const i32 oy = halfH - Sar(WrapMul(f, sy), 7) + ay;
+    *offsetX = ox - px + cx;
+    *offsetY = oy - py + cy;
+}
+
+void DepthOffsetOf(const CEngine* engine, const SPerspective& p, i32 px, i32 py, i32* offsetX, i32* offsetY)
+{
+    i32 sx = 0, sy = 0, cx = 0, cy = 0, width = 0, height = 0;
+    if (engine && engine->screen)
+    {
+        sx = engine->screen->viewX;
+        sy = engine->screen->viewY;
+    }
+    if (engine && engine->camera)
+        engine->camera->GetOrigin(&cx, &cy);
+    else if (engine)
+        engine->GetViewOrigin(&cx, &cy);
+    FrameSize(engine, &width, &height);
+    DepthOffset(p, px, py, sx, sy, cx, cy, width, height, offsetX, offsetY);
+}
+
+i32 FireInterval(const SFireRates& r)
+{
+    const i32 terms = WrapAdd(WrapAdd(r.levelSetTerm, r.levelTerm), r.templateTerm);
+    i32 rate = WrapAdd(r.baseRate, WrapMul(WrapMul(terms, r.tier), 256));
+    if (Sar(rate, 8) > r.cap)
+        rate = WrapMul(r.cap, 256);
+    if (rate <= 0)
+        return -1;
+    // R >> 4 is 0 for rates 1..15 (the table's entry 0 is 0, which would fire
+    // every other frame) and leaves the table from 4096 on: hold it inside.
+    i32 divisor = Sar(rate, 4);
+    divisor = divisor < 1 ? 1 : (divisor > kDivisorMax ? kDivisorMax : divisor);
+    return Sar(WrapMul(Recip(divisor), kFramesPerRate), 12);
+}
+
+bool FireCounterStep(i32 interval, i32* counter)
+{
+    if (interval < 0)
+        return false;
+    const i32 old = *counter;
+    *counter = WrapAdd(old, 1);
+    if (old <= interval)
+        return false;
+    *counter = 0;
+    return true;
+}
+
+int SteeringSign(i32 heading, i32 dx, i32 dy)
+{
+    const i32 h = Sar(heading, 8);
+    const i32 cross = WrapSub(WrapMul(dx, FixSin(h - 64)), WrapMul(dy, FixCos(h - 64)));
+    const i32 sign = WrapNeg(cross);
+    return sign > 0 ? 1 : (sign < 0 ? -1 : 0);
+}
+
+void HeadingVelocity(i32 heading, i32 speed, i32* vx, i32* vy)
+{
+    const i32 h = Sar(heading, 8);
+    *vx = Sar(WrapMul(FixCos(h - 64), speed), 8);
+    *vy = Sar(WrapMul(FixSin(h - 64), speed), 8);
+}
+
+void AimVelocity(i32 angle, i32 speed, i32* vx, i32* vy)
+{
+    const i32 t = Sar(angle, 8);
+    *vx = Sar(WrapMul(speed, FixCos(t + 64)), 8);
+    *vy = Sar(WrapMul(speed, FixSin(t + 64)), 8);
+}
+
+// The table value times the distance in pixels, shifted by 8, would give
+// pixels; positions are 24.8, so the offset is ((Cos x g x 256) >> 8), which
+// is Cos x g exactly.
+void MuzzleOffset(i32 angle, i32 distance, i32* dx, i32* dy)
+{
+    const i32 t = Sar(angle, 8);
+    *dx = WrapMul(FixCos(t + 64), distance);
+    *dy = WrapMul(FixSin(t + 64), distance);
+}
+
+i32 AimAt(i32 fromX, i32 fromY, i32 toX, i32 toY)
+{
+    i32 y = Sar(WrapSub(WrapSub(toY, fromY), kAimLift), 5);
+    i32 x = Sar(WrapSub(toX, fromX), 5);
+    // The arctangent's table reaches 4095 on x: a ship farther away is aimed
+    // at with both halved, which keeps the direction.
+    while (x > kAtanRange || x < -kAtanRange)
+    {
+        x = Sar(x, 1);
+        y = Sar(y, 1);
+    }
+    return Sar(FixAtan2(y, x), 8) - kQuarter;
+}
+
+void StartAtWaypoint(const CTrajectory* trajectory, CBody* body, i32 z, int index, bool advance, i32 scale,
+                     SWaypoint* waypoint)
+{
+    if (!trajectory)
+        return;
+    waypoint->index = static_cast<u16>(index);
+    i32 x = 0, y = 0;
+    trajectory->GetPoint(index, &x, &y);
+    body->SetAll(Shl(x, 8), Shl(y, 8), z, 0);
+    const int next = index + 1 >= trajectory->GetPointCount() ? 0 : index + 1;
+    i32 nx = 0, ny = 0;
+    trajectory->GetPoint(next, &nx, &ny);
+    if (advance)
+    {
+        waypoint->index = static_cast<u16>(next);
+        waypoint->x = WrapMul(nx, scale);
+        waypoint->y = WrapMul(ny, scale);
+    }
+    CTurnRate settle;
+    settle.maxRate = kSettleMax;
+    settle.acceleration = settle.deceleration = settle.startRate = kSettleRate;
+    i32 heading = 0;
+    for (int i = 0; i < kSettleSteps; ++i)
+    {
+        const int sign = SteeringSign(heading, nx - Sar(body->x, 8), ny - Sar(body->y, 8));
+        settle.Update(sign, &heading);
+    }
+    body->SetAuxC(heading);
+}
+
+void ApproachFirst(const CTrajectory* trajectory, i32 scale, SWaypoint* waypoint)
+{
+    if (!trajectory)
+        return;
+    waypoint->index = 1;
+    ReadPoint(trajectory, 1, scale, &waypoint->x, &waypoint->y);
+}
+
+WaypointStep StepWaypoint(const CTrajectory* trajectory, i32 x, i32 y, i32 tolerance, i32 scale, bool loops,
+                          SWaypoint* waypoint)
+{
+    if (!trajectory)
+        return WaypointStep::kOnTheWay;
+    if (Abs(WrapSub(x, waypoint->x)) > tolerance || Abs(WrapSub(y, waypoint->y)) > tolerance)
+        return WaypointStep::kOnTheWay;
+    const int next = waypoint->index + 1;
+    if (next >= trajectory->GetPointCount())
+    {
+        waypoint->index = trajectory->GetRestartIndex();
+        if (loops)
+            ReadPoint(trajectory, waypoint->index, scale, &waypoint->x, &waypoint->y);
+        return WaypointStep::kEnded;
+    }
+    waypoint->index = static_cast<u16>(next);
+    ReadPoint(trajectory, next, scale, &waypoint->x, &waypoint->y);
+    return WaypointStep::kNext;
+}
+
+void EndActor(CGameObject* actor)
+{
+    CObjectList* list = actor->GetEngine() ? actor->GetEngine()->GetObjectList() : nullptr;
+    if (!list)
+        return;
+    list->Remove(actor);
+    list->DeferDelete(actor);
+}
+
+void PlayEffect(CEngine* engine, int effect, u32 priority, u32 pitchMask)
+{
+    if (engine && engine->sound)
+        engine->sound->PlaySfx(engine->GetEffectSample(effect), priority, pitchMask, -1);
+}
+
+// Only the player's shots reach a target's box. The shot class is not in
+// this tree yet: until it is, every shot does the damage a shot starts with
+// (1). With it: a shot (type 25) gives its u16 damage, anything else 0.
+u16 ShotDamageOf(const CGameObject* shot)
+{
+    return shot && shot->GetType() == kObjectShot ? static_cast<const CShot*>(shot)->damage : 0;
+}
+
+void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z)
+{
+    // Drawn whether or not any star follows, so the stream stays in step.
+    const i16 burst =
+        static_cast<i16>(static_cast<u16>((engine->Random() & kStarBurstMask) - kStarBurstBias));
+    CObjectList* list = engine->GetObjectList();
+    for (int i = 0; i < count; ++i)
+    {
+        CStar* star = new (engine) CStar(layer, engine, x, y, z, 0, i == 0);
+        if (!star)
+            continue;
+        star->body.auxC = WrapAdd(star->body.auxC, burst);
+        if (list)
+            list->AddTail(star);
+        else
+            delete star;
+    }
+}
+
+void PayKill(CEngine* engine, i32 score, i32 killWeight, int chainKills)
+{
+    if (CPlayerShip* ship = PlayerShipOf(engine))
+        ship->AddScore(score);
+    if (CGameScreen* screen = GameScreenOf(engine))
+        screen->AddKills(killWeight);
+    if (CPlayerShip* ship = PlayerShipOf(engine); ship && chainKills)
+        ship->AddKills(chainKills);
+}
+
+void ShowScore(CEngine* engine, i32 x, i32 y, i32 score)
+{
+    if (CHud* hud = CHud::Of(engine))
+        hud->ScorePopup(x, y, score, 0);
+}
+
+void BreakKillChain(CEngine* engine)
+{
+    if (CPlayerShip* ship = PlayerShipOf(engine))
+        ship->killChain = 0;
+}

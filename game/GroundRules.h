@@ -1,0 +1,170 @@
+// The rules the ground actors share (ground targets, bonuses, score stars and
+// the bosses, vehicles and humans built on the same patterns), written once:
+// when an actor wakes and when it leaves below the view, its hit flash, the
+// perspective offset of an actor standing in depth, the fire interval from
+// its rates, the steering sign towards a waypoint, the waypoint walk and the
+// pieces of the reward for a kill.
+//
+// Units: positions 24.8 world pixels, angles 8.8 (256 steps a turn in the
+// high byte), the depth z 8.8 pixels toward the viewer.
+#pragma once
+
+#include "scene/CGameObject.h"
+
+class CSprite;
+class CTrajectory;
+
+namespace GroundRules
+{
+constexpr i32 kLeaveMargin = 370;  // pixels below the view's top edge an actor leaves at
+constexpr i32 kDivisorMax = 4095;  // the reciprocal table's largest positive entry
+constexpr i32 kFramesPerRate = 1800;
+
+// The game's sound effects the ground actors play, by their load number.
+enum Effect : int
+{
+    kEffectExpSmall = 1,
+    kEffectExpBig = 2,
+    kEffectUpgrade = 4,
+    kEffectStar = 5,
+    kEffectEnemyShot = 13,
+    kEffectExpHuge = 14,
+    kEffectShield = 15,
+};
+
+// The value id the game answers its game tier by (0 in the three-level game,
+// 1 in the eight-level game, 2 and more in endless play).
+constexpr i32 kValueGameTier = 105;
+}  // namespace GroundRules
+
+// The game tier the fire rates grow with; 0 without an engine.
+int GameTierOf(CEngine* engine);
+
+// The top edge of the view in world pixels: the camera's origin, or the
+// screen's stored one without a camera (0 without either).
+i32 ViewTop(const CEngine* engine);
+
+// Activation: an actor wakes once the view's top edge, less its activation
+// distance, lies above its own y (strictly).
+bool ShouldActivate(i32 viewTop, i32 activationDistance, i32 bodyY);
+// Leaving: an actor whose y (24.8) lies more than 370 pixels below the view's
+// top edge has scrolled out (strictly).
+bool HasLeft(i32 viewTop, i32 bodyY);
+
+// The hit flash: one white frame (countdown 1, two toggles, period 1).
+void StartHitFlash(CSprite* sprite);
+
+// The layer one below `layer` for shadows and wrecks; layer 0 stays 0.
+u8 LayerBelow(u8 layer);
+
+// Perspective of an actor at depth z (8.8): base = 256 - (z >> 8) and the
+// half factor (65536 / base) >> 1 from the reciprocal table.
+struct SPerspective
+{
+    i32 base = 256;
+    i32 halfFactor = 128;
+
+    void SetDepth(i32 z);
+};
+
+// The whole pixels by which an actor at (px, py) standing at perspective p is
+// drawn and hit: its point scaled by 256 / base about the view's centre.
+// (sx, sy) is the screen's stored view origin, (cx, cy) the camera's origin,
+// width and height the frame buffer's.
+void DepthOffset(const SPerspective& p, i32 px, i32 py, i32 sx, i32 sy, i32 cx, i32 cy, i32 width, i32 height,
+                 i32* offsetX, i32* offsetY);
+// The same with the engine's view origins and frame-buffer size.
+void DepthOffsetOf(const CEngine* engine, const SPerspective& p, i32 px, i32 py, i32* offsetX, i32* offsetY);
+
+// The rates a shooter's fire interval is made of.
+struct SFireRates
+{
+    i32 baseRate = 0;      // 8.8 shots per 1800 frames
+    i32 levelSetTerm = 0;  // the level-set table's signed term (value 6)
+    i32 levelTerm = 0;     // the level header's value 16
+    i32 templateTerm = 0;  // the shooter's own term
+    i32 tier = 0;          // the game tier
+    i32 cap = 0;           // the level-set table's cap (value 7), whole shots
+};
+// Frames between shots; -1 when the shooter never fires (a rate of 0 or
+// below). The rate's divisor R >> 4 is held to 1..4095: rates below 16 fire
+// as rarely as rate 16, and rates past the reciprocal table as often as its
+// last entry allows.
+i32 FireInterval(const SFireRates& rates);
+// The fire counter's test, once a frame: true (and the counter back to 0)
+// when its old value exceeds the interval; else it counts up. Never with an
+// interval below 0.
+bool FireCounterStep(i32 interval, i32* counter);
+
+// The sense of the turn from heading (8.8) towards a point (dx, dy) away:
+// -1, 0 (straight ahead, straight behind, or on the point) or +1.
+int SteeringSign(i32 heading, i32 dx, i32 dy);
+// Velocity of `speed` (24.8 a frame) along heading (8.8): speed x (sin, -cos);
+// heading 0 moves up the screen.
+void HeadingVelocity(i32 heading, i32 speed, i32* vx, i32* vy);
+// A shot's velocity along an aim angle t (8.8) at speed s: s x (-sin, cos).
+void AimVelocity(i32 angle, i32 speed, i32* vx, i32* vy);
+// The muzzle's offset (24.8) at `distance` pixels along an aim angle (8.8).
+void MuzzleOffset(i32 angle, i32 distance, i32* dx, i32* dy);
+// The aim angle (8.8) from `from` to 30 pixels above `to` (both 24.8).
+i32 AimAt(i32 fromX, i32 fromY, i32 toX, i32 toY);
+
+// The waypoint an actor steers for; scale 1 keeps it in whole pixels,
+// scale 256 in 24.8.
+struct SWaypoint
+{
+    u16 index = 0;
+    i32 x = 0, y = 0;
+};
+
+// Places the body at waypoint `index` (24.8, at rest, depth z, heading 0)
+// and turns its heading, in 64 steering steps, towards the next waypoint (the
+// first when index is the last). With advance set that next waypoint becomes
+// the one approached. A missing trajectory leaves the body where it is.
+void StartAtWaypoint(const CTrajectory* trajectory, CBody* body, i32 z, int index, bool advance, i32 scale,
+                     SWaypoint* waypoint);
+// Index 1 and its point: the waypoint an actor first approaches.
+void ApproachFirst(const CTrajectory* trajectory, i32 scale, SWaypoint* waypoint);
+
+enum class WaypointStep
+{
+    kOnTheWay,  // not there yet
+    kNext,      // reached; the next waypoint is approached
+    kEnded,     // the last was reached; the index is the restart index
+};
+// One step of the walk: when (x, y), in the waypoint's scale, lies within
+// `tolerance` of it on both axes (inclusive), the next one is taken. After
+// the last the index goes to the restart index; a looping actor then
+// approaches that point, another one stops there.
+WaypointStep StepWaypoint(const CTrajectory* trajectory, i32 x, i32 y, i32 tolerance, i32 scale, bool loops,
+                          SWaypoint* waypoint);
+
+// What a shooter hands its weapon as the source of a shot: a copy of its
+// body whose heading a shot may take (a homing missile's launch heading).
+class CLaunchBody : public CGameObject
+{
+public:
+    explicit CLaunchBody(CEngine* engine) : CGameObject(engine) {}
+    CBody* GetBody() override { return &body; }
+
+    CBody body;
+};
+
+// Takes an actor off the object list and has it deleted at the frame's end.
+void EndActor(CGameObject* actor);
+// Plays a sound effect at its own volume (nothing without sound).
+void PlayEffect(CEngine* engine, int effect, u32 priority, u32 pitchMask);
+// The damage of the shot that owns a box that hit a target.
+u16 ShotDamageOf(const CGameObject* shot);
+
+// Kill rewards.
+// Releases `count` score stars around (x, y) (24.8) at depth z: one random
+// burst value for all of them (drawn even for none), the first without a
+// burst of its own.
+void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z);
+// Score (not below 0), the screen's kill weight and the ship's kill chain.
+void PayKill(CEngine* engine, i32 score, i32 killWeight, int chainKills);
+// The floating score at (x, y) (24.8).
+void ShowScore(CEngine* engine, i32 x, i32 y, i32 score);
+// A target that scrolls out alive breaks the player's kill chain.
+void BreakKillChain(CEngine* engine);

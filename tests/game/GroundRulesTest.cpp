@@ -1,0 +1,271 @@
+// The rules the ground actors share: fire intervals from rates, the fire
+// counter, the depth offset, the steering sign, waking and leaving at their
+// bounds, the muzzle and aim, the layer below and the waypoint walk. Values
+// worked out by hand.
+#include "game/GroundRules.h"
+
+#include "engine/CHeap.h"
+#include "engine/app/CApplication.h"
+#include "scene/CTrajectory.h"
+#include "tools/writers/TrajectoryWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+TEST(GroundRules, FireIntervalFromRates)
+{
+    const struct
+    {
+        const char* name;
+        SFireRates rates;
+        i32 interval;
+    } cases[] = {
+        // base, level-set term, level term, template term, tier, cap
+        {"rate 0 never fires", {0, 0, 0, 0, 0, 255}, -1},
+        // R >> 4 = 0 is held at 1: (65536 x 1800) >> 12.
+        {"rate 15", {15, 0, 0, 0, 0, 255}, 28800},
+        {"rate 16", {16, 0, 0, 0, 0, 255}, 28800},
+        {"rate 32", {32, 0, 0, 0, 0, 255}, 14400},
+        // Tier 0 leaves the terms out: R = 256, 65536 / 16 = 4096.
+        {"tier 0", {0x100, 2, 3, 5, 0, 255}, 1800},
+        // R = 256 + 10 x 256 = 2816; 65536 / 176 = 372; 372 x 1800 >> 12.
+        {"tier 1", {0x100, 2, 3, 5, 1, 255}, 163},
+        // R = 5376; 65536 / 336 = 195.
+        {"tier 2", {0x100, 2, 3, 5, 2, 255}, 85},
+        // R >> 8 = 21 above the cap 20: R = 5120; 65536 / 320 = 204.
+        {"capped", {0x100, 2, 3, 5, 2, 20}, 89},
+        {"cap 0", {0x100, 0, 0, 0, 0, 0}, -1},
+        // R >> 4 = 4096 and 8895 lie past the table: held at 4095 (65536 / 4095 = 16).
+        {"R >> 4 = 4096", {0, 256, 0, 0, 1, 1000}, 7},
+        {"far past the table", {0xFFFF, 300, 0, 0, 1, 1000}, 7},
+        {"negative rate", {0, 0, 0, -1, 1, 255}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FireInterval(c.rates), c.interval) << c.name;
+}
+
+// Interval 13, counter 15: a shot at once, then every 13 + 2 frames.
+TEST(GroundRules, FireCounterFiresFirstAtOnceThenEveryIntervalPlusTwo)
+{
+    i32 counter = 15;
+    std::vector<int> fired;
+    for (int frame = 0; frame < 46; ++frame)
+        if (FireCounterStep(13, &counter))
+            fired.push_back(frame);
+    EXPECT_EQ(fired, (std::vector<int>{0, 15, 30, 45}));
+    counter = 15;
+    EXPECT_FALSE(FireCounterStep(-1, &counter));
+    EXPECT_EQ(counter, 15);
+}
+
+TEST(GroundRules, PerspectiveOfADepth)
+{
+    SPerspective flat;
+    flat.SetDepth(0);
+    EXPECT_EQ(flat.base, 256);
+    EXPECT_EQ(flat.halfFactor, 128);
+    SPerspective high;
+    high.SetDepth(128 * 256);
+    EXPECT_EQ(high.base, 128);
+    EXPECT_EQ(high.halfFactor, 256);  // (65536 / 128) >> 1
+}
+
+TEST(GroundRules, DepthOffsetScalesAboutTheViewCentre)
+{
+    SPerspective flat, high;
+    flat.SetDepth(0);
+    high.SetDepth(128 * 256);
+    const struct
+    {
+        const char* name;
+        const SPerspective* p;
+        i32 px, py, viewY;
+        i32 ox, oy;
+    } cases[] = {
+        {"depth 0 stays", &flat, 200, 100, 0, 0, 0},
+        {"depth 0 with the view down the level", &flat, 200, 1100, 1000, 0, 0},
+        // (200, 100) lies (48, -68) from the centre (152, 168): drawn at (248, 32).
+        {"depth 128 doubles", &high, 200, 100, 0, 48, -68},
+        {"depth 128 with the view down the level", &high, 200, 1100, 1000, 48, -68},
+        {"depth 128 at the centre stays", &high, 152, 1168, 1000, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        i32 ox = 99, oy = 99;
+        DepthOffset(*c.p, c.px, c.py, 0, c.viewY, 0, c.viewY, 304, 336, &ox, &oy);
+        EXPECT_EQ(ox, c.ox) << c.name;
+        EXPECT_EQ(oy, c.oy) << c.name;
+    }
+}
+
+TEST(GroundRules, SteeringSignWithItsDeadZone)
+{
+    const struct
+    {
+        i32 heading, dx, dy;
+        int sign;
+    } cases[] = {
+        {0, 10, 0, 1},         // facing up, the point to the right: turn up the angle
+        {0, -10, 0, -1},       // to the left
+        {0, 0, -10, 0},        // straight ahead
+        {0, 0, 10, 0},         // straight behind
+        {0, 0, 0, 0},          // on the point
+        {0x4000, 0, 10, 1},    // facing right, the point below
+        {0x4000, 0, -10, -1},  // facing right, the point above
+        {0x2000, 10, -10, 0},  // facing up-right, the point along the heading
+        {0x2000, 10, -9, 1},   // just right of it
+        {0x2000, 9, -10, -1},  // just left of it
+        {0x8000, 10, 0, -1},   // facing down, the point to the right
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SteeringSign(c.heading, c.dx, c.dy), c.sign) << c.heading << " " << c.dx << "," << c.dy;
+}
+
+TEST(GroundRules, HeadingZeroMovesUpTheScreen)
+{
+    i32 vx = 0, vy = 0;
+    HeadingVelocity(0, 512, &vx, &vy);
+    EXPECT_EQ(vx, 0);
+    EXPECT_EQ(vy, -512);
+    HeadingVelocity(0x4000, 512, &vx, &vy);
+    EXPECT_EQ(vx, 512);
+    EXPECT_EQ(vy, 0);
+}
+
+TEST(GroundRules, WakingAndLeavingAtTheirBounds)
+{
+    // View top 100, distance 50: wakes once its y lies below 50.
+    EXPECT_FALSE(ShouldActivate(100, 50, 50 * 256));
+    EXPECT_TRUE(ShouldActivate(100, 50, 51 * 256));
+    EXPECT_TRUE(ShouldActivate(100, 50, 50 * 256 + 255 + 1));
+    // Distance 0: once the view's top edge passes above its y.
+    EXPECT_FALSE(ShouldActivate(100, 0, 100 * 256));
+    EXPECT_TRUE(ShouldActivate(99, 0, 100 * 256));
+    // Leaves past 370 pixels below the view's top.
+    EXPECT_FALSE(HasLeft(0, 370 * 256));
+    EXPECT_TRUE(HasLeft(0, 370 * 256 + 1));
+    EXPECT_FALSE(HasLeft(-1000, -630 * 256));
+    EXPECT_TRUE(HasLeft(-1000, -630 * 256 + 1));
+}
+
+TEST(GroundRules, LayerBelowKeepsLayerZero)
+{
+    EXPECT_EQ(LayerBelow(0), 0);
+    EXPECT_EQ(LayerBelow(1), 0);
+    EXPECT_EQ(LayerBelow(5), 4);
+}
+
+// The muzzle lies gun distance pixels along the aim, in 24.8.
+TEST(GroundRules, MuzzleAndShotFollowTheAim)
+{
+    const struct
+    {
+        i32 angle, distance;
+        i32 mx, my, vx, vy;
+    } cases[] = {
+        {0, 20, 0, 20 * 256, 0, 512},         // aim 0: down the screen
+        {0x4000, 20, -20 * 256, 0, -512, 0},  // a quarter on: to the left
+        {-0x4000, 20, 20 * 256, 0, 512, 0},   // to the right
+        {0x8000, 3, 0, -3 * 256, 0, -512},    // up
+    };
+    for (const auto& c : cases)
+    {
+        i32 mx = 0, my = 0, vx = 0, vy = 0;
+        MuzzleOffset(c.angle, c.distance, &mx, &my);
+        AimVelocity(c.angle, 512, &vx, &vy);
+        EXPECT_EQ(mx, c.mx) << c.angle;
+        EXPECT_EQ(my, c.my) << c.angle;
+        EXPECT_EQ(vx, c.vx) << c.angle;
+        EXPECT_EQ(vy, c.vy) << c.angle;
+    }
+}
+
+// The aim point lies 30 pixels above the ship.
+TEST(GroundRules, AimAtThirtyPixelsAboveTheShip)
+{
+    EXPECT_EQ(AimAt(0, 0, 0, 100 * 256), 0);               // below: aim 0
+    EXPECT_EQ(AimAt(0, 0, 100 * 256, 30 * 256), -0x4000);  // level with the aim point, right
+    EXPECT_EQ(AimAt(0, 0, -100 * 256, 30 * 256), 0x4000);  // left
+    // Far away on x the angle keeps its direction.
+    EXPECT_EQ(AimAt(0, 0, 2000 * 256, 30 * 256), -0x4000);
+}
+
+class CRulesEngine : public CApplication
+{
+public:
+    CRulesEngine() { new CHeap(this); }
+};
+
+// A path (10, 10) -> (50, 10) -> (50, 60), restart at waypoint 1.
+std::vector<u8> ThreePointFile()
+{
+    STrajDesc path;
+    path.restart = 1;
+    path.curves.push_back(TrajCurve({10, 10}, {20, 10}, {40, 10}, {50, 10}, 4));
+    path.curves.push_back(TrajCurve({50, 10}, {50, 20}, {50, 50}, {50, 60}, 4));
+    return TrajectoryFile({path});
+}
+
+TEST(GroundRules, StartAtWaypointPlacesTheBodyAndTurnsItTowardsTheNext)
+{
+    CRulesEngine engine;
+    const std::vector<u8> file = ThreePointFile();
+    CTrajectory path(&engine, CByteCursor(file.data() + 12, file.data() + file.size()), 0, 0);
+    ASSERT_EQ(path.GetPointCount(), 3);
+    CBody body;
+    SWaypoint wp;
+    StartAtWaypoint(&path, &body, 0x1234, 0, false, 1, &wp);
+    EXPECT_EQ(body.x, 10 * 256);
+    EXPECT_EQ(body.y, 10 * 256);
+    EXPECT_EQ(body.auxA, 0x1234);
+    EXPECT_EQ(body.vx, 0);
+    EXPECT_EQ(wp.index, 0);
+    // The next point lies to the right: the heading settles about a quarter turn.
+    const i32 step = (body.auxC >> 8) & 255;
+    EXPECT_GE(step, 56);
+    EXPECT_LE(step, 72);
+    // advance: the next point becomes the one approached (24.8 with scale 256).
+    StartAtWaypoint(&path, &body, 0, 1, true, 256, &wp);
+    EXPECT_EQ(wp.index, 2);
+    EXPECT_EQ(wp.x, 50 * 256);
+    EXPECT_EQ(wp.y, 60 * 256);
+    // From the last waypoint the next one is the first.
+    StartAtWaypoint(&path, &body, 0, 2, true, 1, &wp);
+    EXPECT_EQ(wp.index, 0);
+    EXPECT_EQ(wp.x, 10);
+    // Without a path the body stays where it is.
+    body.x = 77;
+    StartAtWaypoint(nullptr, &body, 0, 0, true, 1, &wp);
+    EXPECT_EQ(body.x, 77);
+}
+
+TEST(GroundRules, WaypointStepWithinTheToleranceInclusive)
+{
+    CRulesEngine engine;
+    const std::vector<u8> file = ThreePointFile();
+    CTrajectory path(&engine, CByteCursor(file.data() + 12, file.data() + file.size()), 0, 0);
+    SWaypoint wp;
+    ApproachFirst(&path, 1, &wp);
+    EXPECT_EQ(wp.index, 1);
+    EXPECT_EQ(wp.x, 50);
+    EXPECT_EQ(wp.y, 10);
+    EXPECT_EQ(StepWaypoint(&path, 44, 10, 5, 1, false, &wp), WaypointStep::kOnTheWay);
+    EXPECT_EQ(StepWaypoint(&path, 45, 16, 5, 1, false, &wp), WaypointStep::kOnTheWay);
+    EXPECT_EQ(StepWaypoint(&path, 45, 15, 5, 1, false, &wp), WaypointStep::kNext);
+    EXPECT_EQ(wp.index, 2);
+    EXPECT_EQ(wp.y, 60);
+    // The last: a stopping actor keeps its point, a looping one takes the restart's.
+    SWaypoint stop = wp, loop = wp;
+    EXPECT_EQ(StepWaypoint(&path, 55, 55, 5, 1, false, &stop), WaypointStep::kEnded);
+    EXPECT_EQ(stop.index, 1);
+    EXPECT_EQ(stop.y, 60);
+    EXPECT_EQ(StepWaypoint(&path, 55, 55, 5, 1, true, &loop), WaypointStep::kEnded);
+    EXPECT_EQ(loop.index, 1);
+    EXPECT_EQ(loop.x, 50);
+    EXPECT_EQ(loop.y, 10);
+    EXPECT_EQ(StepWaypoint(nullptr, 0, 0, 5, 1, true, &loop), WaypointStep::kOnTheWay);
+}
+}  // namespace
