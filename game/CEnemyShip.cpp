@@ -130,6 +130,19 @@ i32 PlayerCollisionDamage(const CEngine* engine)
     return player ? player->collisionDamage : 0;
 }
 
+// A target straight behind the flight gives the steering rule nothing to
+// turn by: the sense that turns the ship round (0 for any other target).
+int TurnRoundSense(i32 dx, i32 dy, i32 vx, i32 vy)
+{
+    const bool belowWhileClimbing = dx == 0 && dy > 0 && vy < 0;
+    const bool rightWhileGoingLeft = dy == 0 && dx > 0 && vx < 0;
+    if (belowWhileClimbing || rightWhileGoingLeft)
+        return -1;
+    const bool aboveWhileFalling = dx == 0 && dy < 0 && vy > 0;
+    const bool leftWhileGoingRight = dy == 0 && dx < 0 && vx > 0;
+    return aboveWhileFalling || leftWhileGoingRight ? 1 : 0;
+}
+
 i64 Distance(i32 a, i32 b)
 {
     const i64 d = static_cast<i64>(a) - b;
@@ -374,19 +387,8 @@ void CEnemyShip::Steer()
     const i32 a = Sar(heading, 8) - 64;
     body.vx = MulShift(FixCos(a), m_speed, 8);
     body.vy = MulShift(FixSin(a), m_speed, 8);
-    // Dead ahead or dead behind gives no sense to turn: a target straight
-    // behind the flight turns the ship round.
-    int extra = 0;
-    if (dx == 0 && dy > 0 && body.vy < 0)
-        extra = -1;
-    else if (dx == 0 && dy < 0 && body.vy > 0)
-        extra = 1;
-    else if (dy == 0 && dx > 0 && body.vx < 0)
-        extra = -1;
-    else if (dy == 0 && dx < 0 && body.vx > 0)
-        extra = 1;
-    if (extra)
-        m_turn.Update(extra, &heading);
+    if (const int sense = TurnRoundSense(dx, dy, body.vx, body.vy))
+        m_turn.Update(sense, &heading);
     body.auxC = heading;
 }
 

@@ -3,6 +3,7 @@
 // a path, death by shots and by ramming the player, and the shadow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "graphics/CDrawQueue.h"
@@ -516,5 +517,40 @@ TEST(EnemyShip, ZoomsWhileItsZoomFramesLast)
         ASSERT_EQ(world.drawQueue->Count(2), 1);
         EXPECT_EQ(world.drawQueue->Entries(3)[0].scale, expectShip[i]) << i;
         EXPECT_EQ(world.drawQueue->Entries(2)[0].scale, expectShadow[i]) << i;
+    }
+}
+
+TEST(EnemyShip, TiltsWhileTurningHardOnlyWithItsTemplateFlag)
+{
+    for (const u16 flags : {u16{0}, u16{0x08}})
+    {
+        SHandShip enemy;
+        enemy.flags = flags;
+        CEnemyWorld world(enemy);
+        CEnemyShip* ship = LaunchOne(world, WaveOf(1, 10, kPathDownRight));
+        ASSERT_NE(ship, nullptr);
+        int lowest = 0, highest = 0;
+        bool hardTurnSeen = false;
+        for (int f = 0; f < 120 && world.Objects()->Contains(ship); ++f)
+        {
+            world.Frame();
+            if (!world.Objects()->Contains(ship))
+                break;
+            hardTurnSeen = hardTurnSeen || ship->TurnRate().rate > CEnemyShip::kTurnLimit ||
+                           ship->TurnRate().rate < -CEnemyShip::kTurnLimit;
+            lowest = std::min<int>(lowest, ship->Tilt());
+            highest = std::max<int>(highest, ship->Tilt());
+        }
+        EXPECT_TRUE(hardTurnSeen);
+        if (!flags)
+        {
+            EXPECT_EQ(lowest, 0);
+            EXPECT_EQ(highest, 0);
+            continue;
+        }
+        // Five frames: a half range of 2 either way, reached in steps of five frames.
+        EXPECT_EQ(std::min(lowest, -highest), -2) << lowest << " " << highest;
+        EXPECT_GE(lowest, -2);
+        EXPECT_LE(highest, 2);
     }
 }
