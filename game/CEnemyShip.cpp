@@ -8,6 +8,7 @@
 #include "game/CWaveSpawner.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
+#include "game/GroundRules.h"
 #include "graphics/CSprite.h"
 #include "scene/CCamera.h"
 #include "scene/CExplosion.h"
@@ -30,14 +31,12 @@ constexpr u32 kDeathPriority = 4;
 constexpr int kDeathVolume = 127;
 constexpr int kOwnVolume = -1;
 
-constexpr i32 kEscapeBelow = 370;  // pixels below the view's top
 constexpr i32 kFireTimerStart = 32;
 constexpr u32 kFireTimerSpread = 127;
 constexpr u8 kParticleFlags = 20;
 constexpr i16 kPreAimMaxRate = 0x6400;
 constexpr i16 kPreAimRate = 0x200;
-constexpr u32 kStarSpread = 0x3FFF;
-constexpr u32 kStarBias = 0x2100;
+constexpr i32 kStarFall = 64;  // the first fall of a kill's stars
 constexpr u8 kFlashToggles = 2;
 constexpr u8 kFlashPeriod = 1;
 constexpr i32 kPopupFont = 0;
@@ -46,79 +45,6 @@ constexpr i32 kPopupFont = 0;
 // the rate's whole part.
 constexpr u32 kLevelSetFireTerm = 6;
 constexpr u32 kLevelSetFireCap = 7;
-
-// Frames between shots for a rate in 8.8 shots per 1800 frames; -1 for
-// never. The divisor is kept within the reciprocal table: a rate below 16
-// fires as rarely as 16 does, and a rate of 4096 << 4 or more as often as
-// the table's last entry. Shared rule: replaced by GroundRules at merge.
-i32 FireIntervalFromRate(i32 rate)
-{
-    if (rate <= 0)
-        return -1;
-    i32 divisor = Sar(rate, 4);
-    if (divisor < 1)
-        divisor = 1;
-    if (divisor > 4095)
-        divisor = 4095;
-    return Sar(Recip(divisor) * 1800, 12);
-}
-
-// The sense to turn a heading (8.8, heading 0 up the screen) toward the
-// offset (dx, dy): the sign of the cross product of the flight direction
-// and the offset, negative turning one way, positive the other. Shared
-// rule: replaced by GroundRules at merge.
-int SteeringSign(i32 heading, i32 dx, i32 dy)
-{
-    const i32 a = Sar(heading, 8) - 64;
-    const i64 cross = static_cast<i64>(FixSin(a)) * dx - static_cast<i64>(FixCos(a)) * dy;
-    return cross > 0 ? -1 : (cross < 0 ? 1 : 0);
-}
-
-i32 ViewTop(const CEngine* engine)
-{
-    i32 x = 0;
-    i32 y = 0;
-    if (engine && engine->camera)
-        engine->camera->GetOrigin(&x, &y);
-    return y;
-}
-
-// Leaving test: y (24.8) lies more than 370 px below the view's top. Shared
-// rule: replaced by GroundRules at merge.
-bool HasLeftView(const CEngine* engine, i32 y)
-{
-    return static_cast<i64>(y) > (static_cast<i64>(ViewTop(engine)) + kEscapeBelow) * 256;
-}
-
-// The damage a player shot carries. Shots live in their own class, which
-// this tree does not have yet; until it does every shot takes 1.
-u16 ShotDamageOf(const CGameObject* shot)
-{
-    (void)shot;
-    return 1;
-}
-
-// The game tier that raises the enemies' fire rate (0 in the short game).
-// The game application keeps it above this layer; until it hands it down
-// the enemies fire at the tier-0 rate.
-i32 GameTier(const CEngine* engine)
-{
-    (void)engine;
-    return 0;
-}
-
-// The score stars of a kill, each turned by the burst value shared by all.
-// Stars are their own actor, which this tree does not have yet; until it
-// does a kill releases none.
-void ReleaseKillStars(CEngine* engine, int layer, i32 x, i32 y, int count, i16 burst)
-{
-    (void)engine;
-    (void)layer;
-    (void)x;
-    (void)y;
-    (void)count;
-    (void)burst;
-}
 
 // What ramming costs an enemy: the collision damage of the player's
 // template, the one the ship option picks from the level set.
@@ -157,7 +83,10 @@ i16 ClampI16(i32 v)
 
 u16 CEnemyShip::FireIntervalFor(i32 rate)
 {
-    const i32 interval = FireIntervalFromRate(rate);
+    SFireRates rates;
+    rates.baseRate = rate;
+    rates.cap = INT32_MAX / 256;  // no cap binds
+    const i32 interval = ::FireInterval(rates);
     return interval < 0 ? kNeverFires : static_cast<u16>(interval);
 }
 
@@ -255,14 +184,15 @@ u16 CEnemyShip::ComputeFireInterval() const
     const CGameScreen* screen = GameScreenOf(m_engine);
     const CLevelSetTable* set = screen ? screen->GetLevelSet() : nullptr;
     const CGameLevel* level = GameLevelOf(m_engine);
-    const i64 terms = static_cast<i64>(set ? static_cast<i16>(set->Value(kLevelSetFireTerm)) : 0) +
-                      m_template->fireRateTerm + (level ? static_cast<i64>(level->fireTerm) : 0);
-    i64 rate = terms * GameTier(m_engine) * 256 + m_template->fireRate;
-    const i64 cap = set ? set->Value(kLevelSetFireCap) : 0;
-    if (Sar64(rate, 8) > cap)
-        rate = cap * 256;
-    return FireIntervalFor(rate > INT32_MAX ? INT32_MAX
-                                            : (rate < INT32_MIN ? INT32_MIN : static_cast<i32>(rate)));
+    SFireRates rates;
+    rates.baseRate = m_template->fireRate;
+    rates.levelSetTerm = set ? static_cast<i16>(set->Value(kLevelSetFireTerm)) : 0;
+    rates.levelTerm = level ? static_cast<i32>(level->fireTerm) : 0;
+    rates.templateTerm = m_template->fireRateTerm;  // u16 in the template
+    rates.tier = GameTierOf(m_engine);
+    rates.cap = set ? set->Value(kLevelSetFireCap) : 0;
+    const i32 interval = ::FireInterval(rates);
+    return interval < 0 ? kNeverFires : static_cast<u16>(interval);
 }
 
 void CEnemyShip::ReadWaypoint(int index, i32* x, i32* y) const
@@ -329,7 +259,7 @@ void CEnemyShip::Update()
         m_pathShiftY = WrapSub(m_pathShiftY, kScrollStep);
         m_targetY = WrapSub(m_targetY, kScrollStep);
     }
-    if (HasLeftView(m_engine, body.y))
+    if (HasLeft(ViewTop(m_engine), body.y))
     {
         Escape();
         return;
@@ -453,8 +383,7 @@ void CEnemyShip::Die()
     CGameScreen* screen = GameScreenOf(m_engine);
     if (screen)
         screen->AddKills(m_weight);
-    const i16 burst = static_cast<i16>(static_cast<u16>((m_engine->Random() & kStarSpread) - kStarBias));
-    ReleaseKillStars(m_engine, m_layer, body.x, body.y, m_template ? m_template->starCount : 0, burst);
+    ReleaseStars(m_engine, m_template ? m_template->starCount : 0, m_layer, body.x, body.y, 0, kStarFall);
     CObjectList* objects = m_engine->GetObjectList();
     if (screen && objects)
     {

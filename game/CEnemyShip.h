@@ -41,6 +41,8 @@ public:
     void Draw() override;
     void OnCollide(const CHitBox* other) override;
     i32 GetType() const override { return kObjectEnemyShip; }
+    // A homing missile weighs an enemy ship by its starting hit points.
+    i32 GetTargetPriority() const override { return m_weight; }
     void GetShotVelocity(i32* dx, i32* dy) override;
     CBody* GetBody() override { return &body; }
 
@@ -63,6 +65,7 @@ public:
     i16 FireTimer() const { return m_fireTimer; }
     i16 HitPoints() const { return m_hitPoints; }
     i16 Weight() const { return m_weight; }
+    const CShipTemplate* Template() const { return m_template; }
     bool IsDestroyed() const { return m_destroyed != 0; }
     u8 Layer() const { return m_layer; }
     i8 Tilt() const { return m_tilt; }

@@ -5,6 +5,7 @@
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "game/CBonus.h"
+#include "game/CEnemyShip.h"
 #include "game/CHud.h"
 #include "game/CShot.h"
 #include "game/CWeapon.h"
@@ -55,9 +56,9 @@ constexpr i64 kAtanMaxY = 32767;
 constexpr int kStartKinds[] = {0, 1, 2, 3, 8, 9};
 constexpr int kOwnedAtStart[] = {0, 8, 9};
 
-// What ramming the ship costs its shield, by the other party's type. Only
-// structures are in the tree; enemy ships, boss parts and bosses answer their
-// template's collision damage once their classes exist.
+// What ramming the ship costs its shield, by the other party's type: an
+// enemy ship its template's collision damage, a structure 1; boss parts and
+// bosses answer theirs once their classes exist.
 i32 RammingDamage(const CGameObject* other)
 {
     switch (other->GetType())
@@ -65,6 +66,10 @@ i32 RammingDamage(const CGameObject* other)
     case kObjectGroundStructure:
         return 1;
     case kObjectEnemyShip:
+    {
+        const CShipTemplate* t = static_cast<const CEnemyShip*>(other)->Template();
+        return t ? t->collisionDamage : 0;
+    }
     case kObjectBossPart:
     case kObjectBoss:
     default:

@@ -1,46 +1,16 @@
 #include "game/CWaveSpawner.h"
 
 #include "engine/FixedOps.h"
+#include "game/CBonus.h"
 #include "game/CEnemyShip.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
+#include "game/GroundRules.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
 
 #include <cstdint>
-
-namespace
-{
-// The view's top edge in world pixels (0 without a camera).
-i32 ViewTop(const CEngine* engine)
-{
-    i32 x = 0;
-    i32 y = 0;
-    if (engine && engine->camera)
-        engine->camera->GetOrigin(&x, &y);
-    return y;
-}
-
-// Activation test: the view's top, less the activation distance, has come
-// above y (pixels). Shared rule: replaced by GroundRules at merge.
-bool IsActivated(const CEngine* engine, i32 y, i32 distance)
-{
-    return WrapSub(ViewTop(engine), distance) < y;
-}
-
-// The bonus pickup of a whole wave shot down, dropped where its last ship
-// died. Bonuses are made by their own actor, which this tree does not have
-// yet; until it does a wave drops nothing.
-void DropWaveBonus(CEngine* engine, int layer, i32 x, i32 y, u16 recordId)
-{
-    (void)engine;
-    (void)layer;
-    (void)x;
-    (void)y;
-    (void)recordId;
-}
-}  // namespace
 
 CWaveSpawner::CWaveSpawner(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameObject(engine)
 {
@@ -116,7 +86,7 @@ void CWaveSpawner::Update()
         return;
     if (!m_started)
     {
-        if (IsActivated(m_engine, Sar(m_spawnY, 8), m_activation))
+        if (ShouldActivate(ViewTop(m_engine), m_activation, m_spawnY))
             Start();
         return;
     }
@@ -188,7 +158,7 @@ void CWaveSpawner::PayWaveBonus(CEnemyShip* ship)
         player->AddKills(kWaveKills);
     }
     if (m_bonusFlag)
-        DropWaveBonus(m_engine, ship->Layer(), ship->body.x, ship->body.y, m_bonusId);
+        CBonus::Create(m_engine, ship->Layer(), ship->body.x, ship->body.y, m_bonusId);  // refused or listed
 }
 
 void CWaveSpawner::End()

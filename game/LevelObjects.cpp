@@ -3,6 +3,7 @@
 #include "engine/CEngine.h"
 #include "game/CGroundTarget.h"
 #include "game/CScrollTrigger.h"
+#include "game/CWaveSpawner.h"
 #include "game/GameWorld.h"
 #include "scene/CDepthDecoration.h"
 #include "scene/CPathFollower.h"
@@ -24,6 +25,7 @@ size_t LevelRecordMinSize(u16 type)
     case kObjectScrollTrigger:
     case kObjectArea:
     case kObjectGroundTarget:
+    case kObjectWaveSpawner:
         return kPlacedRecordSize;
     default:
         return kLevelRecordHead;
@@ -45,8 +47,10 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CDepthDecoration(engine, data, params);
     case kObjectGroundTarget:
         return new (engine) CGroundTarget(engine, data, params);
-    // Wave spawners (22), ground vehicles (27), bosses (28), humans (36) and
-    // ground structures (50) come with the rest of the enemies;
+    case kObjectWaveSpawner:
+        return new (engine) CWaveSpawner(engine, data, params);
+    // Ground vehicles (27), bosses (28), humans (36) and ground structures
+    // (50) come with the rest of the enemies;
     // until then their records make nothing (the level still counts the
     // humans it places).
     default:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "game/CShot.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CTrajectory.h"
@@ -367,7 +368,7 @@ TEST(EnemyShip, DiesFromShotsAtExactlyZeroHitPoints)
     CWaveSpawner* wave = world.MakeWave(WaveOf(2, 10, kPathLongDown), At());
     world.Frame();
     CEnemyShip* ship = world.Ships()[0];
-    CTypedActor shot(&world, kObjectShot);
+    CShot& shot = *CEnemyWorld::PlayerShot(&world);
     for (int i = 1; i <= 3; ++i)
     {
         CEnemyWorld::Hit(ship, &shot);
@@ -403,7 +404,7 @@ TEST(EnemyShip, TwoKillingShotsInOneFrameCountOnce)
     CWaveSpawner* wave = world.MakeWave(WaveOf(2, 10, kPathLongDown), At());
     world.Frame();
     CEnemyShip* ship = world.Ships()[0];
-    CTypedActor shot(&world, kObjectShot);
+    CShot& shot = *CEnemyWorld::PlayerShot(&world);
     CEnemyWorld::Hit(ship, &shot);
     CEnemyWorld::Hit(ship, &shot);
     EXPECT_EQ(player->score, 150);
@@ -441,13 +442,27 @@ TEST(EnemyShip, RammingThePlayerCostsItsCollisionDamage)
     }
 }
 
+// The player's side of a ram: the enemy template's collision damage (3).
+TEST(EnemyShip, RammingCostsThePlayerTheEnemysCollisionDamage)
+{
+    CEnemyWorld world;
+    CPlayerShip* player = world.MakePlayer();
+    CEnemyShip* ship = LaunchOne(world, WaveOf(2, 10, kPathLongDown));
+    ASSERT_NE(ship, nullptr);
+    player->shield = 10;
+    CHitBox box;
+    box.owner = ship;
+    player->OnCollide(&box);
+    EXPECT_EQ(player->shield, 7);
+}
+
 TEST(EnemyShip, IgnoresHitsWhileTheLevelEnds)
 {
     CEnemyWorld world;
     CEnemyShip* ship = LaunchOne(world);
     ASSERT_NE(ship, nullptr);
     world.gameScreen->endCode = 256;
-    CTypedActor shot(&world, kObjectShot);
+    CShot& shot = *CEnemyWorld::PlayerShot(&world);
     CEnemyWorld::Hit(ship, &shot);
     EXPECT_EQ(ship->HitPoints(), 4);
     CTypedActor other(&world, kObjectStar);

@@ -1,7 +1,10 @@
 #include "tests/game/EnemyWorld.h"
 
+#include "game/CShot.h"
+
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
+#include "game/CShot.h"
 #include "graphics/CDrawQueue.h"
 #include "scene/CCamera.h"
 #include "scene/CLevelSetTable.h"
@@ -283,5 +286,12 @@ void CEnemyWorld::Hit(CEnemyShip* ship, CGameObject* other)
     CHitBox box;
     box.owner = other;
     ship->OnCollide(&box);
+}
+CShot* CEnemyWorld::PlayerShot(CEngine* engine, u16 damage)
+{
+    auto* shot = new (engine) CShot(1, engine, 0, 0, 0, 0, 0, CByteCursor(), 0xFFFF);
+    if (shot)
+        shot->damage = damage;
+    return shot;
 }
 }  // namespace enemytest

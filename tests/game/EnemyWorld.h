@@ -20,6 +20,8 @@
 #include <deque>
 #include <vector>
 
+class CShot;
+
 namespace enemytest
 {
 using Bytes = std::vector<u8>;
@@ -164,6 +166,8 @@ public:
     int CountType(i32 type) const;
     // Hits `ship` as a player shot or the player's ship would.
     static void Hit(CEnemyShip* ship, CGameObject* other);
+    // A player shot of the given damage, on the level's list (freed with it).
+    static CShot* PlayerShot(CEngine* engine, u16 damage = 1);
 
     CEnemyScreen* gameScreen = nullptr;
     CGameLevel* gameLevel = nullptr;

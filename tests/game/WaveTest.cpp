@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CHeap.h"
+#include "game/CShot.h"
 #include "scene/CTrajectory.h"
 #include "tests/game/EnemyWorld.h"
 #include "tools/writers/EnemyWriters.h"
@@ -37,9 +38,10 @@ void FillHeap(CEngine* engine)
 
 void ShootDown(CEnemyShip* ship)
 {
-    CTypedActor shot(ship->GetEngine(), kObjectShot);
+    CShot* shot = CEnemyWorld::PlayerShot(ship->GetEngine());
+    ASSERT_NE(shot, nullptr);
     while (!ship->IsDestroyed())
-        CEnemyWorld::Hit(ship, &shot);
+        CEnemyWorld::Hit(ship, shot);
 }
 }  // namespace
 
