@@ -1,14 +1,9 @@
-// Writes the seed inputs of the fuzz targets for the loading picture, the
-// settings file, record files by name, sprite records, the profile file, a
-// screen's scene files, the weapon file, the game level's files, the ground
-// actors and the enemy waves: DIR/picture/, DIR/settingsfile/,
-// DIR/recordbyname/, DIR/spriterecord/, DIR/profile/, DIR/scene/,
-// DIR/weapons/, DIR/level/, DIR/groundactors/ and DIR/waves/
-// (tests/fuzz/corpus/ in the source tree); and one long input each for the
-// targets that are slow to run (DIR/HeapOps/, DIR/imp/, DIR/lzarith/), so
-// their fuzzing starts at full length. Every file is made by our writers;
-// each input's leading option bytes are laid out as its fuzz target
-// (tests/fuzz/NAME.cpp) reads them.
+// Writes the seed inputs of the fuzz targets, one folder a target named after
+// it (DIR/picture/, DIR/scene/, DIR/level/, ...; tests/fuzz/corpus/ in the
+// source tree), and one long input each for the targets that are slow to run
+// (DIR/HeapOps/, DIR/imp/, DIR/lzarith/), so their fuzzing starts at full
+// length. Every file is made by our writers; each input's leading option
+// bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
 #include "engine/CPakFile.h"
 #include "engine/CSettings.h"
 #include "engine/DataFolder.h"
@@ -17,6 +12,7 @@
 #include "platform/Profile.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/HiscoreWriter.h"
 #include "tools/writers/ImpWriter.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/LzArithEncoder.h"
@@ -135,6 +131,49 @@ void SettingsSeeds(const fs::path& dir, const fs::path& scratch)
     CSettings base;
     base.language = 0;
     Put(dir, "engine-only.cfg", SavedSettings(scratch, base));
+}
+
+// Hiscore files as our writer makes them, after the target's option bytes:
+// the table index and the score to insert (low byte first).
+Bytes HiscoreInput(u8 index, u32 score, const std::vector<SHiscoreRow>& rows)
+{
+    Bytes file;
+    std::string error;
+    if (!WriteHiscoreFile(rows, &file, &error))
+    {
+        std::fprintf(stderr, "mkseeds: %s\n", error.c_str());
+        g_failed = true;
+    }
+    return Cat({index, static_cast<u8>(score), static_cast<u8>(score >> 8), static_cast<u8>(score >> 16),
+                static_cast<u8>(score >> 24)},
+               file);
+}
+
+void HiscoreSeeds(const fs::path& dir)
+{
+    std::vector<SHiscoreRow> ladder;
+    for (u32 i = 0; i < 10; ++i)
+        ladder.push_back({"PILOT" + std::to_string(i), 100000 - i * 10000});
+    Put(dir, "ladder", HiscoreInput(0, 55000, ladder));
+    Put(dir, "endless-tier", HiscoreInput(5, 10000, ladder));
+    // Twelve-letter names, scores on both sides of 2^31, unsorted, ties.
+    const std::vector<SHiscoreRow> edges = {
+        {"ABCDEFGHIJKL", 0x504F4E4D},
+        {"LOW", 0},
+        {"TOP", 0x80000000u},
+        {"MAX", 0x7FFFFFFFu},
+        {"~~~~~~~~", 70000},
+        {"FF", 0xFFFFFFFFu},
+        {"TIE", 70000},
+        {"", 1},
+        {"a.b 9", 2},
+        {"Z", 0},
+    };
+    Put(dir, "edges", HiscoreInput(1, 0x80000000u, edges));
+    Bytes cut = HiscoreInput(2, 1, ladder);
+    cut.pop_back();
+    Put(dir, "short", cut);
+    Put(dir, "absent", Bytes{2, 123, 0, 0, 0});
 }
 
 std::vector<SFrameSetDesc> FrameSets()
@@ -641,6 +680,7 @@ int main(int argc, char** argv)
     const fs::path scratch = pattern;
     PictureSeeds(dir / "picture");
     SettingsSeeds(dir / "settingsfile", scratch);
+    HiscoreSeeds(dir / "hiscores");
     RecordSeeds(dir / "recordbyname");
     SpriteSeeds(dir / "spriterecord");
     ProfileSeeds(dir / "profile", scratch);
