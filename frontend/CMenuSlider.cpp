@@ -25,7 +25,9 @@ CMenuSlider::CMenuSlider(CEngine* engine, CByteCursor body)
     if (body.overrun || !engine)
         return;
     m_sprite = new (engine) CSprite(engine);
-    if (m_sprite && !m_sprite->SetFromRecord(body))
+    // A record cut short, or naming a frame set the bank does not hold,
+    // gives no picture.
+    if (m_sprite && (!m_sprite->SetFromRecord(body) || m_sprite->FrameCount() <= 0))
     {
         delete m_sprite;
         m_sprite = nullptr;

@@ -23,8 +23,9 @@ public:
     static constexpr i32 kMaxValue = 255;
 
     // Reads the whole record; the level current now is its page. A sprite
-    // the heap has no room for (or a record too short for one) leaves the
-    // slider without a picture: it neither draws nor is hit.
+    // the heap has no room for (or a record too short for one, or one whose
+    // frame set has no frames) leaves the slider without a picture: it
+    // neither draws nor is hit.
     CMenuSlider(CEngine* engine, CByteCursor body);
     // Takes itself off its page's input children.
     ~CMenuSlider() override;

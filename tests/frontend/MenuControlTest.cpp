@@ -700,6 +700,42 @@ TEST_F(MenuControls, BadIdsGiveNoneAndTheLabelGoesOn)
     }
 }
 
+// A frame count that came round to -1 would stop the animation for good.
+TEST_F(MenuControls, LabelAnimationFrameStopsAtItsMaximum)
+{
+    CMenuLabel* label = Label(LabelAround(Common(1, 0), 1 | 8));
+    label->OnPageEnter();
+    for (int i = 0; i < 32770; ++i)
+    {
+        label->Draw();
+        Frame();
+    }
+    EXPECT_EQ(label->AnimationFrame(), 32767);
+}
+
+TEST_F(MenuControls, SliderWithoutPictureGoesOn)
+{
+    // Frame set 5 is not in the bank; a record cut in its sprite record has none either.
+    Bytes missing = SliderAround(Common(1, 0x40, 3, 3, 2, 51, 0), 1);
+    missing[missing.size() - 4] = 5;
+    Bytes cut = SliderAround(Common(2, 0x40), 1);
+    cut.resize(cut.size() - 3);
+    for (const Bytes* record : {&missing, &cut})
+    {
+        CMenuSlider* slider = Slider(*record);
+        EXPECT_EQ(slider->Sprite(), nullptr);
+        EXPECT_FALSE(slider->HitTest(55, 84));
+        slider->OnDown(21, 55, 84, 0);
+        EXPECT_FALSE(slider->Dragging());
+        SMenuRequest request;
+        EXPECT_EQ(slider->HandleKey(15, &request), record == &missing ? 3u : 0u);
+        EXPECT_EQ(slider->ShownFrame(), 0u);
+        slider->Draw();
+        EXPECT_EQ(app.drawQueue->Count(4), 0);
+    }
+    EXPECT_TRUE(app.sets.empty());
+}
+
 TEST_F(MenuControls, SliderRecordAndKeys)
 {
     // Horizontal; right (15) is a command 2 with bound value 3 on id 50.
