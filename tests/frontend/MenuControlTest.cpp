@@ -190,12 +190,20 @@ public:
         lastHitY = y;
         return hit;
     }
-    void Call(u32 a, u32 b, u32 c) override { calls.push_back({a, b, c}); }
+    void Call(u32 a, u32 b, u32 c) override
+    {
+        calls.push_back({a, b, c});
+        if (reenter)
+            (void)reenter->HandleKey(13, shared);
+    }
     void OnFocus() override { ++focusCalls; }
     bool hit = false;
     i32 lastHitX = 0, lastHitY = 0;
     int focusCalls = 0;
     std::vector<std::vector<u32>> calls;
+    // A Call that asks a control for a key again, as a navigator would.
+    CMenuControl* reenter = nullptr;
+    SMenuRequest* shared = nullptr;
 };
 
 class CCancellingListener : public CGameObject
@@ -961,6 +969,25 @@ TEST_F(MenuControls, CallReachesTheNamedControl)
     EXPECT_EQ(a->HandleKey(13, &request), 7u);
     ASSERT_EQ(b->calls.size(), 1u);
     EXPECT_EQ(b->calls[0], (std::vector<u32>{5, 6, 7}));
+}
+
+// A control whose Call asks the caller again: each Call counts as a nested
+// dispatch, so the calls stop after kMaxDispatchDepth + 1.
+TEST_F(MenuControls, CallsThatAskAgainAreBounded)
+{
+    Bytes common = Common(1, 0);
+    const size_t slot4 = 8 + 4 * 4;
+    Bytes withCall(common.begin(), common.begin() + static_cast<long>(slot4));
+    withCall.insert(withCall.end(), {7, 0, 2, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0});
+    withCall.insert(withCall.end(), common.begin() + static_cast<long>(slot4 + 4), common.end());
+    CTestControl* a = Control(withCall);
+    CTestControl* b = Control(Common(2, 0));
+    SMenuRequest request;
+    b->reenter = a;
+    b->shared = &request;
+    EXPECT_EQ(a->HandleKey(13, &request), 7u);
+    EXPECT_EQ(b->calls.size(), CMenuDispatchScope::kMaxDispatchDepth + 1u);
+    EXPECT_EQ(request.depth, 0);
 }
 
 // Two controls forwarding the same key to each other, asked as a navigator
