@@ -47,8 +47,6 @@ CByteCursor ReadKeyAction(CByteCursor c, CKeyAction* out)
     return c;
 }
 
-constexpr u32 CMenuControl::kSlotKeys[kSlotCount];
-
 CMenuControl::CMenuControl(CEngine* engine) : CGameObject(engine)
 {
     for (int i = 0; i < kSlotCount; ++i)
