@@ -227,11 +227,12 @@ void CMenuControl::ShowBoundValue(CImage* image, i32 v)
 void CMenuControl::ApplyState(CImage* image, i32 unused)
 {
     (void)unused;
-    if (!image)
-        return;
-    if (!PrepareState(image))
+    // Without an image (the hiscore table draws through its labels) only
+    // the state is brought up to date.
+    if (!PrepareState(image) || !image)
     {
-        image->blend = kLinkedUnfocusedBlend;
+        if (image)
+            image->blend = kLinkedUnfocusedBlend;
         return;
     }
     const u16* scene = m_engine ? m_engine->GetScenePalette() : nullptr;

@@ -149,7 +149,9 @@ public:
     // concrete controls read their own head before it and fields after it.
     // Controls that read their record when made return c unchanged.
     virtual CByteCursor Load(CByteCursor c, CMenuControlHost* host);
-    // Shows the state on image (see the .cpp); called while drawing.
+    // Brings the state up to date (linked control, focus, bound value) and
+    // shows it on image: the state colour's palette bank and blend mode.
+    // Called while drawing; a null image updates the state only.
     virtual void ApplyState(CImage* image, i32 unused);
     virtual void OnFocus() {}
     virtual void OnBlur() {}

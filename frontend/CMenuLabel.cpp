@@ -90,13 +90,13 @@ void CMenuLabel::OnPageLeave()
 void CMenuLabel::ApplyState(CImage* image, i32 unused)
 {
     (void)unused;
-    if (!image)
-        return;
     if (!PrepareState(image))
     {
         SetBlendMode(kLinkedUnfocusedBlend);
         return;
     }
+    if (!image)
+        return;
     const u16* fontPalette = Font() ? Font()->Palette() : nullptr;
     SetBlendMode(ApplyColour(image, StateColour(), fontPalette, kFontColours, fontPalette));
 }

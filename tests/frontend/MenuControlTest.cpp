@@ -459,6 +459,107 @@ TEST_F(MenuControls, WritersMatchTheAssembledRecord)
     EXPECT_EQ(MenuObjectRecordBytes(0x01020304, 35, {9}), (Bytes{4, 3, 2, 1, 35, 0, 9}));
 }
 
+// The other control types' records: the head (lead 1, layer 2, x -2, y 3)
+// and a common record with no actions and control id 0x0908 (60 bytes: 8
+// bytes of ids and flags, ten 4-byte empty actions, colours, bound, id,
+// reserved), then each type's own fields.
+Bytes WrittenHead()
+{
+    Bytes b = {1, 2, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    b.insert(b.end(), 40 + 4 + 4, 0);
+    b.insert(b.end(), {0x08, 0x09, 0, 0});
+    return b;
+}
+
+SMenuControlHeadDesc HeadDesc()
+{
+    SMenuControlHeadDesc head;
+    head.lead = 1;
+    head.layer = 2;
+    head.x = -2;
+    head.y = 3;
+    head.control.controlId = 0x0908;
+    return head;
+}
+
+TEST_F(MenuControls, WritersOfTheOtherControlTypes)
+{
+    EXPECT_EQ(MenuPointRecordBytes(HeadDesc()), WrittenHead());
+
+    SMenuSpriteDesc sprite;
+    sprite.head = HeadDesc();
+    sprite.phaseStep = 0x01020304;
+    sprite.pathId = 5;
+    sprite.speed = -6;
+    sprite.windowId = 7;
+    sprite.windowDelay = 8;
+    sprite.spriteFlags = 4;
+    sprite.unread[2] = 9;
+    sprite.sprite = {0xA, 0xB};
+    Bytes expected = WrittenHead();
+    expected.insert(expected.end(), {4, 3, 2, 1, 5, 0, 0xFA, 0xFF, 7, 0, 8, 0, 4, 0, 0, 9, 0xA, 0xB});
+    EXPECT_EQ(MenuSpriteRecordBytes(sprite), expected);
+
+    SHiscoreTableDesc table;
+    table.head = HeadDesc();
+    table.unread = 0x1111;
+    table.fontId = 2;
+    table.unread2 = 0x33333333;
+    table.columnWidth = 120;
+    table.rowHeight = -12;
+    expected = WrittenHead();
+    expected.insert(expected.end(), {0x11, 0x11, 2, 0, 0x33, 0x33, 0x33, 0x33, 120, 0, 0xF4, 0xFF});
+    EXPECT_EQ(HiscoreTableRecordBytes(table), expected);
+
+    SKeyListDesc list;
+    list.head = HeadDesc();
+    list.alignment = 1;
+    list.fontId = 3;
+    list.rowHeight = 14;
+    list.columns[0] = 10;
+    list.columns[1] = 150;
+    list.columns[2] = 0x0102;
+    list.stringIds[0] = 0x0201;
+    list.stringIds[41] = 0x4241;
+    const Bytes keys = KeyListRecordBytes(list);
+    ASSERT_EQ(keys.size(), 66u + 12 + 84);
+    expected = WrittenHead();
+    expected.insert(expected.end(), {1, 0, 3, 0, 14, 0, 10, 0, 150, 0, 2, 1, 1, 2});
+    EXPECT_EQ(Bytes(keys.begin(), keys.begin() + 80), expected);
+    EXPECT_EQ(keys[160], 0x41);  // string id 41 at 78 + 2 x 41
+    EXPECT_EQ(keys[161], 0x42);
+
+    // The body at 6 in the page file: 6 + 66 = 72 is on a multiple of 4, so
+    // no padding before the sizes; the name ends at 86 and is padded to 88.
+    SMenuPictureDesc picture;
+    picture.head = HeadDesc();
+    picture.width = 0x20;
+    picture.height = 0x10;
+    picture.fileName = "p.pic";
+    picture.bodyOffset = 6;
+    expected = WrittenHead();
+    expected.insert(expected.end(), {0x20, 0, 0, 0, 0x10, 0, 0, 0, 'p', '.', 'p', 'i', 'c', 0, 0, 0});
+    EXPECT_EQ(MenuPictureRecordBytes(picture), expected);
+    // At 8, 8 + 66 = 74 takes two bytes of padding first; the name then ends
+    // at 90 and is padded to 92 by two bytes as before.
+    picture.bodyOffset = 8;
+    expected.insert(expected.begin() + 66, {0, 0});
+    EXPECT_EQ(MenuPictureRecordBytes(picture), expected);
+}
+
+// Drawing through labels only, the hiscore table brings its state up to
+// date with no image: the bound value still checks the control.
+TEST_F(MenuControls, StateWithoutAnImage)
+{
+    CMenuLabel* label = Label(LabelAround(Common(1, 0x40, -1, 0, 0, 51, 9)));
+    app.values[51] = 9;
+    label->ApplyState(nullptr, 0);
+    EXPECT_TRUE(label->IsChecked());
+    CTestControl* control = Control(Common(2, 0x40));
+    control->ApplyState(nullptr, 0);
+    EXPECT_FALSE(control->IsChecked());  // a plain control has no checked state to follow
+}
+
 TEST_F(MenuControls, KeyActionLengthsByType)
 {
     struct

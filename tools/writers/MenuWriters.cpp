@@ -58,3 +58,63 @@ std::vector<u8> MenuObjectRecordBytes(u32 lead, u16 type, const std::vector<u8>&
     w.U32(lead).U16(type).Bytes(body);
     return w.Take();
 }
+
+namespace
+{
+void Head(CByteWriter& w, const SMenuControlHeadDesc& head)
+{
+    w.U8(head.lead).U8(head.layer).S16(head.x).S16(head.y);
+    w.Bytes(MenuControlRecordBytes(head.control));
+}
+}  // namespace
+
+std::vector<u8> MenuPointRecordBytes(const SMenuControlHeadDesc& point)
+{
+    CByteWriter w;
+    Head(w, point);
+    return w.Take();
+}
+
+std::vector<u8> MenuSpriteRecordBytes(const SMenuSpriteDesc& sprite)
+{
+    CByteWriter w;
+    Head(w, sprite.head);
+    w.U32(sprite.phaseStep).U16(sprite.pathId).S16(sprite.speed).U16(sprite.windowId).U16(sprite.windowDelay);
+    w.U8(sprite.spriteFlags).Bytes(sprite.unread, sizeof sprite.unread).Bytes(sprite.sprite);
+    return w.Take();
+}
+
+std::vector<u8> HiscoreTableRecordBytes(const SHiscoreTableDesc& table)
+{
+    CByteWriter w;
+    Head(w, table.head);
+    w.U16(table.unread).U16(table.fontId).U32(table.unread2).U16(table.columnWidth).S16(table.rowHeight);
+    return w.Take();
+}
+
+std::vector<u8> KeyListRecordBytes(const SKeyListDesc& list)
+{
+    CByteWriter w;
+    Head(w, list.head);
+    w.U16(list.alignment).U16(list.fontId).S16(list.rowHeight);
+    for (const u16 column : list.columns)
+        w.U16(column);
+    for (const u16 id : list.stringIds)
+        w.U16(id);
+    return w.Take();
+}
+
+// The padding counts from the page file's start: the writer pads as if its
+// first byte stood at bodyOffset.
+std::vector<u8> MenuPictureRecordBytes(const SMenuPictureDesc& picture)
+{
+    CByteWriter w;
+    Head(w, picture.head);
+    const auto pad = [&] { w.Zeros((4 - (picture.bodyOffset + w.Size()) % 4) % 4); };
+    pad();
+    w.U32(picture.width).U32(picture.height);
+    pad();
+    w.CString(picture.fileName);
+    pad();
+    return w.Take();
+}

@@ -1,6 +1,7 @@
 // Writers of the menu controls' records as they stand in a menu page file:
 // the key actions, the common control record, each control type's record
-// and the object record around it.
+// (label 35, menu sprite 43, slider 55, hiscore table 56, key list 80, point
+// 83, picture 98) and the object record around it.
 //
 // Key action: u16 type, then for type 0 two zero bytes, for types 1 to 5 a
 // u16 parameter, for types 6 and 7 a u16 parameter and three u32, for a type
@@ -14,6 +15,7 @@
 
 #include "engine/Types.h"
 
+#include <string>
 #include <vector>
 
 struct SKeyActionDesc
@@ -70,10 +72,78 @@ struct SMenuSliderDesc
     std::vector<u8> sprite;
 };
 
+// The head every control type but the label's and slider's shares, with the
+// common record: u8 not read, u8 draw layer, i16 x, i16 y, the common record.
+// Type 83 (the invisible point) is this alone.
+struct SMenuControlHeadDesc
+{
+    u8 lead = 0;
+    u8 layer = 0;
+    i16 x = 0, y = 0;
+    SMenuControlDesc control;
+};
+
+// Type 43: the head, u32 phase step, u16 path trajectory id, i16 speed, u16
+// window trajectory id, u16 window delay, u8 sprite flags, 3 bytes not read,
+// a sprite record.
+struct SMenuSpriteDesc
+{
+    SMenuControlHeadDesc head;
+    u32 phaseStep = 0;
+    u16 pathId = 0xBADA;
+    i16 speed = 0;
+    u16 windowId = 0xBADA;
+    u16 windowDelay = 0;
+    u8 spriteFlags = 0;
+    u8 unread[3] = {};
+    std::vector<u8> sprite;
+};
+
+// Type 56: the head (the bound value's low byte is the hiscore file), u16
+// not read, u16 font id, u32 not read, u16 column width, i16 row height.
+struct SHiscoreTableDesc
+{
+    SMenuControlHeadDesc head;
+    u16 unread = 0;
+    u16 fontId = 0;
+    u32 unread2 = 0;
+    u16 columnWidth = 0;
+    i16 rowHeight = 0;
+};
+
+// Type 80: the head, u16 alignment flags, u16 font id, i16 row height, three
+// u16 column offsets (name, key, defaults row), 42 u16 string ids.
+struct SKeyListDesc
+{
+    SMenuControlHeadDesc head;
+    u16 alignment = 0;
+    u16 fontId = 0;
+    i16 rowHeight = 0;
+    u16 columns[3] = {};
+    u16 stringIds[42] = {};
+};
+
+// Type 98: the head, zero bytes up to a multiple of 4 counted from the page
+// file's start, u32 width, u32 height, the file name and its zero, zero
+// bytes up to a multiple of 4 again. bodyOffset is where the body starts in
+// the page file.
+struct SMenuPictureDesc
+{
+    SMenuControlHeadDesc head;
+    u32 width = 0, height = 0;
+    std::string fileName;
+    size_t bodyOffset = 0;
+};
+
 std::vector<u8> KeyActionBytes(const SKeyActionDesc& action);
 std::vector<u8> MenuControlRecordBytes(const SMenuControlDesc& control);
 std::vector<u8> MenuLabelRecordBytes(const SMenuLabelDesc& label);
 std::vector<u8> MenuSliderRecordBytes(const SMenuSliderDesc& slider);
+std::vector<u8> MenuPointRecordBytes(const SMenuControlHeadDesc& point);
+std::vector<u8> MenuSpriteRecordBytes(const SMenuSpriteDesc& sprite);
+std::vector<u8> HiscoreTableRecordBytes(const SHiscoreTableDesc& table);
+std::vector<u8> KeyListRecordBytes(const SKeyListDesc& list);
+std::vector<u8> MenuPictureRecordBytes(const SMenuPictureDesc& picture);
 // An object record of a page file: u32 lead (not read by the page), u16
 // record type, the body.
 std::vector<u8> MenuObjectRecordBytes(u32 lead, u16 type, const std::vector<u8>& body);
