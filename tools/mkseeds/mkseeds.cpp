@@ -16,6 +16,7 @@
 #include "tools/writers/ImpWriter.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/LzArithEncoder.h"
+#include "tools/writers/MenuWriters.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
@@ -662,6 +663,66 @@ void WaveSeeds(const fs::path& dir)
     Put(dir, "own-ids", WaveInput(1, record, missing, ship));
 }
 
+// Options byte (bit 0 slider, bit 1 a twin from the same bytes, the byte
+// itself the page's colours), the pointer seed, then the record body.
+void MenuControlSeeds(const fs::path& dir)
+{
+    SMenuControlDesc control;
+    control.textId = 7;
+    control.flags = 0x0461;  // takes the focus, own colours, bound, shadow
+    control.linkedId = 1;
+    control.slots[0] = {1, 1, {}};  // up: into the disabled ring
+    control.slots[1] = {1, 0x20, {}};
+    control.slots[2] = {3, 3, {}};
+    control.slots[3] = {3, 2, {}};
+    control.slots[4] = {7, 0x20, {1, 2, 3}};  // confirm: calls itself
+    control.slots[5] = {2, 40, {}};
+    control.slots[6] = {4, 0x20, {}};
+    control.slots[7] = {5, 18, {}};
+    control.slots[8] = {6, 9, {4, 5, 6}};
+    control.slots[9] = {1, 2, {}};
+    control.colours[0] = 0x0D;
+    control.colours[1] = 0x12;
+    control.colours[2] = 0x7B;
+    control.colours[3] = 0xF9;
+    control.boundId = 51;
+    control.boundValue = 3;
+    control.controlId = 0x20;
+
+    SMenuLabelDesc label;
+    label.layer = 6;
+    label.x = 100;
+    label.y = 60;
+    label.control = control;
+    label.textFlags = 1 | 8 | 16;
+    label.stringId = 1;
+    Put(dir, "label", Cat({0x02, 17}, MenuLabelRecordBytes(label)));
+    label.trajectoryId = 0;
+    label.animationDelay = 2;
+    label.control.flags = 0x000A;  // linked, mirroring its focus
+    Put(dir, "label-moving", Cat({0x40, 91}, MenuLabelRecordBytes(label)));
+    label.fontId = 9;
+    label.stringId = 500;
+    label.trajectoryId = 77;
+    label.control.flags = 0x1006;  // disabled, dimmed by its link
+    Put(dir, "label-bad-ids", Cat({0x00, 3}, MenuLabelRecordBytes(label)));
+
+    SMenuSliderDesc slider;
+    slider.layer = 4;
+    slider.x = 50;
+    slider.y = 80;
+    slider.control = control;
+    slider.sliderFlags = 1;
+    slider.sprite = SpriteRecordBytes(0, 0x40, 0);
+    Put(dir, "slider", Cat({0x03, 29}, MenuSliderRecordBytes(slider)));
+    slider.sliderFlags = 2;
+    slider.control.flags = 0x0840;
+    Put(dir, "slider-direct", Cat({0x81, 200}, MenuSliderRecordBytes(slider)));
+    Bytes cut = MenuSliderRecordBytes(slider);
+    cut.resize(cut.size() - 3);
+    Put(dir, "slider-cut", Cat({0x01, 5}, cut));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -690,6 +751,7 @@ int main(int argc, char** argv)
     LevelSeeds(dir / "level");
     GroundActorSeeds(dir / "groundactors");
     WaveSeeds(dir / "waves");
+    MenuControlSeeds(dir / "menucontrols");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)

@@ -1,0 +1,31 @@
+#include "frontend/MenuControls.h"
+
+#include "engine/CEngine.h"
+#include "frontend/CMenuLabel.h"
+#include "frontend/CMenuSlider.h"
+#include "scene/CLevelBase.h"
+#include "scene/ObjectTypes.h"
+
+CMenuControl* CreateMenuControl(CEngine* engine, u32 type, CByteCursor body, CMenuControlHost* page)
+{
+    (void)page;
+    if (!engine)
+        return nullptr;
+    switch (type)
+    {
+    case kObjectMenuLabel:
+        return new (engine) CMenuLabel(engine);
+    case kObjectMenuSlider:
+    {
+        auto* slider = new (engine) CMenuSlider(engine, body);
+        if (slider && engine->level)
+            engine->level->AddChild(slider);
+        return slider;
+    }
+    // The menu sprite (43), the hiscore table (56), the key list (80), the
+    // point (83) and the picture (98) are controls too; they are not made
+    // yet, so their records make nothing and the page skips them.
+    default:
+        return nullptr;
+    }
+}
