@@ -76,12 +76,6 @@ void CBurnEffect::Apply()
     m_threshold = std::min(m_threshold + kThresholdStep, kLevelMax);
 }
 
-void CBurnEffect::Ignite(u32 index)
-{
-    if (m_luminance[index] < m_threshold)
-        m_heat[index] = static_cast<u8>(std::min(m_heat[index] + kHeatStep, 255));
-}
-
 // The picture is kept and its luminance mapped: as it is when burning in (the
 // dark parts catch first and show first), inverted otherwise (the bright
 // parts catch first and go white first).
@@ -99,12 +93,25 @@ template <class Format> void CBurnEffect::Prepare()
 
 template <class Format> void CBurnEffect::Burn()
 {
+    // Locals, not members: the byte stores to the heat map could otherwise
+    // alias every member and force a reload per pixel.
     const u32 w = static_cast<u32>(m_width);
+    const u8* luminance = m_luminance;
+    u8* heat = m_heat;
+    const u16* saved = m_saved;
+    u16* frame = m_frame;
+    const int threshold = m_threshold;
+    const bool burningIn = m_mode == kIn;
+    auto ignite = [luminance, heat, threshold](u32 index)
+    {
+        if (luminance[index] < threshold)
+            heat[index] = static_cast<u8>(std::min(heat[index] + kHeatStep, 255));
+    };
     // The luminance map has only the frame's rows.
     for (int row : kIgnitionRows)
         if (row < m_height)
             for (u32 x = 0; x < w; ++x)
-                Ignite(static_cast<u32>(row) * w + x);
+                ignite(static_cast<u32>(row) * w + x);
     // Each pixel's heat is the mean of the heat below it, beside it and above
     // it, stored in its own place: heat climbs a row a frame. Row y reads rows
     // y - 1 to y + 1, all inside the frame from the first burn row (>= 1) to
@@ -115,20 +122,20 @@ template <class Format> void CBurnEffect::Burn()
         {
             const u32 i = static_cast<u32>(y) * w + x;
             const u32 j = i + w;
-            Ignite(j);
-            const u32 heat = (m_heat[j] + m_heat[j - w - 1] + m_heat[j - w + 1] + m_heat[j - 2 * w]) >> 2;
-            m_heat[i] = static_cast<u8>(heat);
-            const int e = m_mode == kIn ? kLevelMax - static_cast<int>(heat) : static_cast<int>(heat);
+            ignite(j);
+            const u32 h = (heat[j] + heat[j - w - 1] + heat[j - w + 1] + heat[j - 2 * w]) >> 2;
+            heat[i] = static_cast<u8>(h);
+            const int e = burningIn ? kLevelMax - static_cast<int>(h) : static_cast<int>(h);
             if (e >= Format::kWhiteHeat)
             {
-                m_frame[i] = 0xFFFF;
+                frame[i] = 0xFFFF;
                 continue;
             }
             const u32 add = static_cast<u32>(e) >> 3;
-            const u16 p = m_saved[i];
-            m_frame[i] = Format::Pack(std::min(Format::Field(p, 0) + add, Format::kMax),
-                                      std::min(Format::Field(p, 1) + add, Format::kMax),
-                                      std::min(Format::Field(p, 2) + add, Format::kMax));
+            const u16 p = saved[i];
+            frame[i] = Format::Pack(std::min(Format::Field(p, 0) + add, Format::kMax),
+                                    std::min(Format::Field(p, 1) + add, Format::kMax),
+                                    std::min(Format::Field(p, 2) + add, Format::kMax));
         }
     }
 }

@@ -210,7 +210,6 @@ protected:
 private:
     template <class Format> void Prepare();
     template <class Format> void Burn();
-    void Ignite(u32 index);
 
     int m_threshold = 0;
     u8* m_luminance = nullptr;
