@@ -11,6 +11,7 @@
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
+#include "tools/writers/MaskWriter.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PanelWriter.h"
 #include "tools/writers/PicWriter.h"
@@ -37,6 +38,7 @@ std::vector<Entry> DemoEntries(std::string* error)
 {
     std::vector<Entry> entries;
     entries.emplace_back("loading.pic", WritePic(MakeLoadingPicture()));
+    entries.emplace_back("mask1.raw", DiagonalWipeMask());
     for (DemoEntry& e : MakeDemoAudio())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakeDemoScene())

@@ -16,6 +16,7 @@
 #include "tools/writers/ImpWriter.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/LzArithEncoder.h"
+#include "tools/writers/MaskWriter.h"
 #include "tools/writers/MenuWriters.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
@@ -723,6 +724,22 @@ void MenuControlSeeds(const fs::path& dir)
     Put(dir, "slider-cut", Cat({0x01, 5}, cut));
 }
 
+// DIR/transitionmask/: transition masks. Options: width - 1, height - 1, the
+// transition (0..5 for types 4, 5, 6, 9, 10, 11; 0x80 12-bit, 0x40 live
+// frame, 0x20 keep running), mode, duration, frames to run.
+void TransitionMaskSeeds(const fs::path& dir)
+{
+    Put(dir, "wipe-white", Cat({11, 9, 3, 1, 8, 10}, DiagonalWipeMask(12, 10)));
+    Put(dir, "toward-white-12bit-live", Cat({7, 7, 0x80 | 0x40 | 5, 2, 4, 6}, DiagonalWipeMask(8, 8)));
+    Put(dir, "halved-held-single",
+        Cat({15, 3, 0x20 | 0, 3, 3, 8},
+            TransitionMaskFile(16, 4, [](u32 x, u32) { return static_cast<u8>(x * 3); })));
+    Bytes cut = DiagonalWipeMask(10, 10);
+    cut.pop_back();
+    Put(dir, "short", Cat({9, 9, 1, 1, 4, 4}, cut));
+    Put(dir, "absent", {3, 3, 2, 1, 4, 4});
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -752,6 +769,7 @@ int main(int argc, char** argv)
     GroundActorSeeds(dir / "groundactors");
     WaveSeeds(dir / "waves");
     MenuControlSeeds(dir / "menucontrols");
+    TransitionMaskSeeds(dir / "transitionmask");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)
