@@ -167,6 +167,12 @@ CMenuPage* CGameApp::CreateMenuPage(int arg)
     return new (this) CMenuPage(this, arg);
 }
 
+void CGameApp::UpdateTransition(int depth)
+{
+    if (transition)
+        transition->Update(depth);
+}
+
 CGameLevel* CGameApp::CreateGameLevel(int arg)
 {
     return new (this) CGameLevel(this, arg);
@@ -591,7 +597,10 @@ void CGameApp::PlaceCamera()
     }
     if (level)
         if (CLayerList* layers = level->GetLayerList())
+        {
+            layers->SetHooks(this);
             layers->Draw(x, y);
+        }
 }
 
 void CGameApp::RunAreaEffects()

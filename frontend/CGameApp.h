@@ -7,6 +7,7 @@
 #include "frontend/CGameOptions.h"
 #include "frontend/GameFlow.h"
 #include "game/PlayState.h"
+#include "graphics/CLayerList.h"
 
 class CPlayerShip;
 class CGameScreen;
@@ -48,7 +49,9 @@ enum GameSound : int
 class CAudioBackend;
 class CFrameHook;
 
-class CGameApp : public CApplication
+// Also the layer list's draw hooks: the screen transition runs at each
+// depth of the draw pass.
+class CGameApp : public CApplication, public ILayerDrawHooks
 {
 public:
     static constexpr int kWeaponKinds = 15;
@@ -69,6 +72,7 @@ public:
     i32 GetEffectSample(int effect) const override;
     CMenuPage* CreateMenuPage(int arg) override;
     CGameLevel* CreateGameLevel(int arg) override;
+    void UpdateTransition(int depth) override;
     // A CLevelBanner with the level's banner time and briefing lines.
     CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number) override;
     CScreen* CreateMenuScreen() override;

@@ -12,6 +12,7 @@
 #include "game/GameWorld.h"
 #include "game/GroundRules.h"
 #include "graphics/CSprite.h"
+#include "graphics/CTransition.h"
 #include "scene/CCamera.h"
 #include "scene/CExplosion.h"
 #include "scene/CExplosionEmitter.h"
@@ -227,12 +228,15 @@ void CPlayerShip::Update()
         if (CObjectList* objects = m_engine->GetObjectList())
             objects->AddPlayerBox(&m_box);
     UpdateFireMode();
-    // A running screen transition would hold fire and movement here; the
-    // transition keeps no count the ship could read yet.
-    FireMain();
-    FireSpecial();
     m_steer = 0;
-    if (!Dying() && !EndRunning())
+    // While a screen transition runs nothing fires and nothing moves.
+    const bool held = m_engine->transition && m_engine->transition->IsRunning();
+    if (!held)
+    {
+        FireMain();
+        FireSpecial();
+    }
+    if (!held && !Dying() && !EndRunning())
     {
         i32 stepX = 0;
         i32 stepY = 0;

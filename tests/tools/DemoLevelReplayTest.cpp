@@ -237,12 +237,11 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // down are not in the game yet, so the level stays to the run's end.
     EXPECT_EQ(first.endCode, 256);
 
-    // Captured every 100 frames and looked at: the banner and briefing over
-    // the shaft at frame 100, the ship firing bolts, missiles and beams while
-    // the background climbs, star streaks and sprites, a lightning flash at
-    // frame 700, the turret's pellets and beam segments near the top, the ship
-    // gone past the gate from frame 1300 on.
-    constexpr u64 kPinnedHash = 0x9d563f8097e2830eull;
+    // Captured every 100 frames and looked at: the level opening from black
+    // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
+    // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
+    // turret's pellets and beam segments near the top, the ship gone past the gate from frame 1300 on.
+    constexpr u64 kPinnedHash = 0xe31398b9eb77a374ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
