@@ -228,10 +228,14 @@ void CPlayerShip::Update()
         if (CObjectList* objects = m_engine->GetObjectList())
             objects->AddPlayerBox(&m_box);
     UpdateFireMode();
-    m_steer = 0;
-    // While a screen transition runs nothing fires and nothing moves.
+    // While a screen transition runs nothing fires and nothing moves. The
+    // steer direction is this frame's movement; a frame that does not move
+    // (dying, or a pointer held below the frame) keeps the last one, so the
+    // tilt goes on leaning that way.
     const bool held = m_engine->transition && m_engine->transition->IsRunning();
-    if (!held)
+    if (held)
+        m_steer = 0;
+    else
     {
         FireMain();
         FireSpecial();
@@ -293,11 +297,12 @@ void CPlayerShip::FireSpecial()
     const bool held = m_engine->keyMap.IsDown(kKeySpecial);
     if (specialCharge <= 0 || Dying() || (!held && m_burst == 0))
         return;
-    // Each press gives eight frames of fire; a held key restarts the burst.
+    // A press starts a burst of eight frames that counts down from its first
+    // frame on, so it gives eight frames of fire; a held key restarts it on
+    // the frame after its last, and so fires on every frame.
     if (m_burst == 0)
         m_burst = kSpecialBurst;
-    else if (--m_burst == 0)
-        return;
+    --m_burst;
     CWeapon* weapon = Weapon(kSpecialKind);
     if (weapon && weapon->CanFire() && !EndRunning())
     {
@@ -334,7 +339,10 @@ void CPlayerShip::Steer(i32* stepX, i32* stepY)
         const i32 dy = m_pointerY + viewY - Sar(body.y, 8);
         const i64 distance2 = static_cast<i64>(dx) * dx + static_cast<i64>(dy) * dy;
         if (distance2 < ((static_cast<i64>(m_pointerSpeed) * m_pointerSpeed) >> 16))
+        {
+            m_steer = 0;  // close enough: no step
             return;
+        }
         const i32 step = SteerStep(dx, dy);
         *stepX = MulShift(FixCos(step), m_pointerSpeed, 8);
         *stepY = MulShift(FixSin(step), m_pointerSpeed, 8);
@@ -351,6 +359,8 @@ void CPlayerShip::Steer(i32* stepX, i32* stepY)
         *stepX = m_speedX;
         m_steer = 1;
     }
+    else
+        m_steer = 0;
     if (keys.IsDown(kKeyUp))
         *stepY = WrapNeg(m_speedY);
     else if (keys.IsDown(kKeyDown))

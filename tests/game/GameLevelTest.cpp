@@ -21,6 +21,8 @@
 #include "game/CScrollTrigger.h"
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
+#include "graphics/CScreenEffect.h"
+#include "graphics/CTransition.h"
 #include "platform/CNullAudioBackend.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
@@ -602,6 +604,43 @@ TEST_F(GameLevelFixture, ClearEnemiesRemovesExactlyTheListedTypes)
             EXPECT_EQ(line[0], 'r') << line;
         }
     EXPECT_EQ(deleted, removed.size());
+}
+
+// Loading opens the level with transition 1 played in over 16 frames at
+// depth 7; spawning starts transition 8 played out over 336 >> 2 = 84
+// frames at depth 6, after the header's transition value (0x38) as delay.
+TEST_F(GameLevelFixture, LoadAndSpawnStartTheirTransitions)
+{
+    Boot(HandLevel({}));
+    std::vector<u16> frame(304 * 336);
+    struct SFrameGuard
+    {
+        CApplication* app;
+        ~SFrameGuard()
+        {
+            if (app->transition)
+                app->transition->Stop();
+            app->frameBuffer = nullptr;
+        }
+    } guard{&app};
+    app.bitsPerPixel = 16;
+    app.frameBuffer = frame.data();
+    ASSERT_TRUE(LoadScreen());
+    ASSERT_NE(app.transition, nullptr);
+    const CScreenEffect* in = app.transition->Effect();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->Mode(), CScreenEffect::kIn);
+    EXPECT_EQ(in->Duration(), 16);
+    EXPECT_EQ(in->Delay(), 0);
+    EXPECT_EQ(in->Phase(), 7);
+
+    Level()->SpawnObjects(0);
+    const CScreenEffect* out = app.transition->Effect();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->Mode(), CScreenEffect::kOut);
+    EXPECT_EQ(out->Duration(), 84);
+    EXPECT_EQ(out->Delay(), 0x38);
+    EXPECT_EQ(out->Phase(), 6);
 }
 
 TEST_F(GameLevelFixture, RequiredPercentByGameLength)

@@ -329,8 +329,9 @@ TEST(PlayerShip, SpecialKeyFiresABurstWithinTheCharge)
         int heldFrames;
         int fired;
     };
-    // A press gives eight frames of fire; held, the burst restarts after a
-    // frame without fire.
+    // A press gives eight frames of fire; held, the burst restarts on the
+    // frame after its last: ten held frames fire on frames 0-15 (the second
+    // burst starts at frame 8).
     const Case cases[] = {{3, 1, 3}, {20, 1, 8}, {30, 10, 16}, {0, 10, 0}};
     for (const Case& c : cases)
     {
@@ -349,6 +350,81 @@ TEST(PlayerShip, SpecialKeyFiresABurstWithinTheCharge)
         EXPECT_EQ(special->fired, c.fired) << "charge " << c.charge;
         EXPECT_EQ(ship->specialCharge, c.charge - c.fired);
     }
+}
+
+// Held, the special key fires on every frame: the burst's count runs 7..0
+// and starts again at 7; released, the last burst runs out.
+TEST(PlayerShip, HeldSpecialKeyFiresOnEveryFrame)
+{
+    CCountingWeapon counters[3];
+    CShipEngine e;
+    CPlayerShip* ship = e.Ship(100, 300);
+    CCountingWeapon* special = SwapInCounter(&counters[2], ship, CPlayerShip::kSpecialKind);
+    ship->specialCharge = 63;
+    const u8 bursts[20] = {7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4};
+    for (int f = 0; f < 20; ++f)
+    {
+        e.Frame(ship, {kKeySpecial});
+        EXPECT_EQ(special->fired, f + 1) << "frame " << f;
+        EXPECT_EQ(ship->GetBurst(), bursts[f]) << "frame " << f;
+    }
+    for (int f = 0; f < 6; ++f)
+        e.Frame(ship, {});
+    EXPECT_EQ(special->fired, 24);
+    EXPECT_EQ(ship->GetBurst(), 0);
+    e.Frame(ship, {});
+    EXPECT_EQ(special->fired, 24);
+    EXPECT_EQ(ship->specialCharge, 63 - 24);
+}
+
+// The steer direction is the last movement's: frames that do not move (the
+// ship dying, a pointer held below the frame) keep it, so the tilt goes on
+// leaning that way; a key-less frame, a pointer within a step and a screen
+// transition set it to 0.
+TEST(PlayerShip, SteerDirectionLastsThroughFramesThatDoNotMove)
+{
+    CShipEngine e;
+    e.AddGraphics(5);  // tilts -2..2
+    CPlayerShip* ship = e.Ship(100, 300);
+    e.Frame(ship, {kKeyRight});
+    ASSERT_EQ(ship->GetSteer(), 1);
+    ship->dyingCounter = 1;
+    for (int f = 0; f < 10; ++f)
+    {
+        e.Frame(ship, {kKeyLeft});
+        ship->Draw();
+    }
+    EXPECT_EQ(ship->GetSteer(), 1);
+    EXPECT_EQ(ship->GetTilt(), 2);  // steps at the 5th and 10th draw
+    EXPECT_EQ(ship->body.x, 25600 + 768);
+    ship->dyingCounter = 0;
+    e.Frame(ship, {});
+    EXPECT_EQ(ship->GetSteer(), 0);
+
+    // A press below the frame steers nowhere and keeps the direction.
+    e.gameScreen->SetViewOrigin(0, 0);
+    e.Frame(ship, {kKeyLeft});
+    ASSERT_EQ(ship->GetSteer(), -1);
+    e.keyMap.pointerX = 290;
+    e.keyMap.pointerY = 300;
+    ship->OnDown(kKeyPointer, 290, 400, 0);
+    const i32 x = ship->body.x;
+    e.Frame(ship, {kKeyPointer});
+    EXPECT_EQ(ship->GetSteer(), -1);
+    EXPECT_EQ(ship->body.x, x);
+    ship->OnUp(kKeyPointer, 0, 0, 0);
+
+    // A pointer closer than one step: no step, direction 0. The pointer
+    // speed is 884, so a step needs 884 * 884 >> 16 = 11 (3.3 px squared).
+    e.Frame(ship, {kKeyRight});
+    ASSERT_EQ(ship->GetSteer(), 1);
+    e.keyMap.pointerX = static_cast<u16>((ship->body.x >> 8) + 3);
+    e.keyMap.pointerY = static_cast<u16>(ship->body.y >> 8);
+    ship->OnDown(kKeyPointer, e.keyMap.pointerX, e.keyMap.pointerY, 0);
+    const i32 before = ship->body.x;
+    e.Frame(ship, {kKeyPointer});
+    EXPECT_EQ(ship->GetSteer(), 0);
+    EXPECT_EQ(ship->body.x, before);
 }
 
 TEST(PlayerShip, ShieldBelowZeroCostsALife)

@@ -241,7 +241,9 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate from frame 1300 on.
-    constexpr u64 kPinnedHash = 0xe31398b9eb77a374ull;
+    // The held special key fires on every frame (no idle frame between
+    // bursts); end frame and projectiles are unchanged by that.
+    constexpr u64 kPinnedHash = 0xb8e586bcbbb09e9eull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
