@@ -6,11 +6,13 @@
 // Each part lives in a block of its own size, so a read past it is caught.
 // The structures run through a game level's object list while the view
 // climbs past them and then jumps far above, so that every structure
-// scrolls out below it. Once all have left, the model selector must be 0
-// again, and whatever the input made must be gone from the engine heap once
-// its level and screen are.
+// scrolls out below it; player shots stand at their places on the way.
+// Once all have left, the model selector must be 0 again, and whatever the
+// input made must be gone from the engine heap once its level and screen
+// are.
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
+#include "engine/FixedOps.h"
 #include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
@@ -52,6 +54,14 @@ struct CFuzzEngine : CApplication
                 set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
             sets.push_back(set);
         }
+        // The shots' picture: a box of about 11 pixels each way (its half
+        // sizes come out negative, as a hit test needs them).
+        SFrameSetDesc shot;
+        shot.width = shot.height = 4;
+        shot.angle = 0xA000;
+        shot.length = 0x1000;
+        shot.frames.push_back(std::vector<u8>(16, 1));
+        sets.push_back(shot);
         bank = SpriteBankFile(sets);
         auto* file = new (this) CPlainRecordFile(this, 0);
         file->LoadFromMemory(bank.data(), bank.size(), false);
@@ -59,11 +69,12 @@ struct CFuzzEngine : CApplication
     }
 
     std::vector<u8> bank;
+    const std::vector<u8> shotSprite = {3, 0, 0x40, 0};  // frame set 3, no table
 };
 
 void SetView(CFuzzEngine& engine, CGameScreen* screen, i32 top)
 {
-    engine.camera->SetPosition(152 << 8, (top + 168) << 8);
+    engine.camera->SetPosition(Shl(152, 8), Shl(top + 168, 8));
     screen->SetViewOrigin(0, top);
 }
 
@@ -71,7 +82,8 @@ void SetView(CFuzzEngine& engine, CGameScreen* screen, i32 top)
 void ShootAt(CFuzzEngine& engine, CGroundStructure* s, u16 damage)
 {
     const i32 x = WrapAdd(s->body.x, s->body.offsetX), y = WrapAdd(s->body.y, s->body.offsetY);
-    if (auto* shot = new (&engine) CShot(1, &engine, 0, x, y, 0, 0, CByteCursor(), 0xFFFF))
+    const CByteCursor sprite(engine.shotSprite.data(), engine.shotSprite.size());
+    if (auto* shot = new (&engine) CShot(1, &engine, 0, x, y, 0, 0, sprite, 0xFFFF))
         shot->damage = damage;
 }
 }  // namespace

@@ -616,9 +616,10 @@ void GroundStructureSeeds(const fs::path& dir)
     Put(dir, "flat-two", GroundActorInput(7 | 8 | (7 << 4), record, templ(flat)));
     SGroundStructureDesc deep = flat;
     deep.depth = 64 * 256;
-    // Damage 18 in frames 20 and 29: down at the second.
+    // Damage 27 in frames 20 and 29 (the first stands above the view's
+    // shot line): down at the second.
     Put(dir, "deep",
-        GroundActorInput(2 | (10 << 4), GroundStructureObject(0, 0, 200, -100).data, templ(deep)));
+        GroundActorInput(3 | (10 << 4), GroundStructureObject(0, 0, 200, -100).data, templ(deep)));
     SGroundStructureDesc hidden = flat;
     hidden.hitPoints = 0;
     hidden.intact = SpriteRecordBytes(0, 0x50, 0);
