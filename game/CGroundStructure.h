@@ -2,7 +2,8 @@
 // depth below the playing surface. It is drawn and hit at a perspective-
 // shifted place, wakes when the view comes within 80 pixels of it, takes the
 // player's shots (and hurts the ship that touches it), and turns into its
-// wreck when its hit points run out. Twelve frames after that it sets the
+// wreck when its hit points run out (its starting hit points are its kill
+// weight in the level's percentage). Twelve frames after that it sets the
 // engine's model selector to 1, so the level's vector model shows its
 // destroyed parts; when the structure scrolls out below the view the
 // selector goes back to 0. Whichever of these comes last decides.
