@@ -1,6 +1,7 @@
 #include "game/LevelObjects.h"
 
 #include "engine/CEngine.h"
+#include "game/CGroundStructure.h"
 #include "game/CGroundTarget.h"
 #include "game/CScrollTrigger.h"
 #include "game/CWaveSpawner.h"
@@ -25,6 +26,7 @@ size_t LevelRecordMinSize(u16 type)
     case kObjectScrollTrigger:
     case kObjectArea:
     case kObjectGroundTarget:
+    case kObjectGroundStructure:
     case kObjectWaveSpawner:
         return kPlacedRecordSize;
     default:
@@ -49,8 +51,10 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CGroundTarget(engine, data, params);
     case kObjectWaveSpawner:
         return new (engine) CWaveSpawner(engine, data, params);
-    // Ground vehicles (27), bosses (28), humans (36) and ground structures
-    // (50) come with the rest of the enemies;
+    case kObjectGroundStructure:
+        return new (engine) CGroundStructure(engine, data, params);
+    // Ground vehicles (27), bosses (28) and humans (36) come with the rest
+    // of the enemies;
     // until then their records make nothing (the level still counts the
     // humans it places).
     default:

@@ -593,6 +593,45 @@ void GroundActorSeeds(const fs::path& dir)
     Put(dir, "star-first", GroundActorInput(2, {}, {}));
 }
 
+// Ground structures flat and in depth, one and two at a time, shot down
+// early and late; one with a hidden picture and no hit points; one whose
+// hit points read negative; one cut inside its wreck record. The input is
+// laid out as for the ground actors (control, split, record, template).
+void GroundStructureSeeds(const fs::path& dir)
+{
+    const std::vector<u32> frames = {0x10, 0x20, 0x30};
+    SGroundStructureDesc flat;
+    flat.hitPoints = 20;
+    flat.explosionId = 0xFFFF;
+    flat.intact = SpriteRecordBytes(1, 0, 0, &frames);
+    flat.wreck = SpriteRecordBytes(2, 0, 0, &frames);
+    const auto templ = [](const SGroundStructureDesc& d)
+    {
+        const Bytes whole = GroundStructureTemplateBytes(d);
+        return Bytes(whole.begin() + 8, whole.end());
+    };
+    const Bytes record = GroundStructureObject(0, 3, 120, -60).data;
+    // Damage 63 in frames 14 and 23 (the view's top at -84 and -138), two
+    // structures.
+    Put(dir, "flat-two", GroundActorInput(7 | 8 | (7 << 4), record, templ(flat)));
+    SGroundStructureDesc deep = flat;
+    deep.depth = 64 * 256;
+    // Damage 27 in frames 20 and 29 (the first stands above the view's
+    // shot line): down at the second.
+    Put(dir, "deep",
+        GroundActorInput(3 | (10 << 4), GroundStructureObject(0, 0, 200, -100).data, templ(deep)));
+    SGroundStructureDesc hidden = flat;
+    hidden.hitPoints = 0;
+    hidden.intact = SpriteRecordBytes(0, 0x50, 0);
+    Put(dir, "hidden-none", GroundActorInput(1 | 8 | (8 << 4), record, templ(hidden)));
+    SGroundStructureDesc tough = flat;
+    tough.hitPoints = 0x9000;
+    Put(dir, "negative", GroundActorInput(0 | (15 << 4), record, templ(tough)));
+    Bytes cut = templ(flat);
+    cut.resize(cut.size() - 6);
+    Put(dir, "wreck-cut", GroundActorInput(7 | (9 << 4), record, cut));
+}
+
 // Waves of enemy ships: the control byte, the sizes of the record data and
 // of the template's parameters, then the two and the flying-ship template.
 Bytes WaveInput(u8 control, const SWaveRecordDesc& record, const SWaveTemplateDesc& wave,
@@ -767,6 +806,7 @@ int main(int argc, char** argv)
     GameScreenSeeds(dir / "gamescreen");
     LevelSeeds(dir / "level");
     GroundActorSeeds(dir / "groundactors");
+    GroundStructureSeeds(dir / "groundstructure");
     WaveSeeds(dir / "waves");
     MenuControlSeeds(dir / "menucontrols");
     TransitionMaskSeeds(dir / "transitionmask");

@@ -68,6 +68,27 @@ SLevelObjectDesc GroundTargetObject(u16 templateId, u8 layer, i16 x, i16 y)
     return o;
 }
 
+std::vector<u8> GroundStructureTemplateBytes(const SGroundStructureDesc& d)
+{
+    CByteWriter w;
+    w.U16(d.head[0]).U16(d.head[1]).U16(d.head[2]).Zeros(2);
+    w.U16(d.depth).Zeros(2).U16(d.hitPoints).U16(d.explosionId);
+    SpriteRecord(w, d.intact);
+    SpriteRecord(w, d.wreck);
+    return w.Take();
+}
+
+SLevelObjectDesc GroundStructureObject(u16 templateId, u8 layer, i16 x, i16 y)
+{
+    SLevelObjectDesc o;
+    o.type = 50;
+    o.templateId = templateId;
+    CByteWriter w;
+    w.U8(0).U8(layer).S16(x).S16(y);
+    o.data = w.Take();
+    return o;
+}
+
 std::vector<u8> BonusRecordBytes(const SBonusDesc& d)
 {
     CByteWriter w;

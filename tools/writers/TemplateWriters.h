@@ -17,6 +17,9 @@
 //     eight u32 (exhaust damping, interval, depth speed, smoke drift
 //     randomness, not used, drift maximum, not used, smoke interval), six
 //     sprite records (body, base, turret, wreck, smoke, exhaust).
+//   "stw_templates.dat" record of a ground structure (type 50): the 8-byte
+//     head, then from offset 8: u16 depth, 2 bytes, u16 hit points, u16
+//     explosion id, two sprite records (intact, wreck).
 //   "bonusy.dat" record: u32 flags, i32 speed, two sprite records, u8
 //     second-sprite flag, 3 bytes, u16 trajectory id, u16 kind, u16 shield
 //     amount, u16 lives.
@@ -84,6 +87,22 @@ struct SGroundTargetDesc
 std::vector<u8> GroundTargetTemplateBytes(const SGroundTargetDesc& desc);
 // A level record of type 52: a byte not read, the layer, x and y (pixels).
 SLevelObjectDesc GroundTargetObject(u16 templateId, u8 layer, i16 x, i16 y);
+
+struct SGroundStructureDesc
+{
+    u16 head[3] = {};  // template offsets 0-5, not read by the game
+    u16 depth = 0;     // 8.8
+    u16 hitPoints = 0;
+    u16 explosionId = 0;
+    // Sprite records as SpriteRecordBytes makes them; an empty one is
+    // written as the "none" record.
+    std::vector<u8> intact, wreck;
+};
+
+// The whole template record, head included.
+std::vector<u8> GroundStructureTemplateBytes(const SGroundStructureDesc& desc);
+// A level record of type 50: a byte not read, the layer, x and y (pixels).
+SLevelObjectDesc GroundStructureObject(u16 templateId, u8 layer, i16 x, i16 y);
 
 struct SBonusDesc
 {
