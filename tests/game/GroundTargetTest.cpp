@@ -529,6 +529,15 @@ TEST_F(GroundTargetFixture, AShotBoxWearsTheHitPointsDown)
     EXPECT_EQ(t->HitPoints(), 7);
 }
 
+// 10 hit points less 40000 would wrap to a large positive i16: it kills.
+TEST_F(GroundTargetFixture, AHugeHitKillsInsteadOfWrapping)
+{
+    CGroundTarget* t = Make();
+    Wake(t);
+    t->TakeHit(40000);
+    EXPECT_TRUE(t->Dead());
+}
+
 TEST_F(GroundTargetFixture, AHitBelowTheHitPointsFlashes)
 {
     CGroundTarget* t = Make();
