@@ -50,6 +50,30 @@ CHitBox ShipBox(CPlayerShip* ship)
 }
 }  // namespace
 
+TEST(Shot, EachDrawShowsTheFrameTheAnimationAnswers)
+{
+    // Frame f of the world's sets is filled with f + 1. A script of frame set
+    // 2: one pass of frame 2 with no delay (0x01000202), then a stop whose low
+    // byte is 3 (0x83000003). The first draw shows frame 2; the second meets
+    // the stop, whose answer is negative: frame 3 is selected and then the
+    // sequencer's own frame, 0.
+    const Bytes scripted = {2, 0, 0x00, 0, 2, 0, 0, 0, 0x02, 0x02, 0x00, 0x01, 0x03, 0x00, 0x00, 0x83};
+    CWeaponWorld world;
+    auto* shot = new (&world) CShot(3, &world, 0, 100 * 256, 100 * 256, 0, 0, SpriteOf(scripted), 0);
+    shot->Draw();
+    EXPECT_EQ(shot->Sprite()->pixels[0], 3);
+    shot->Draw();
+    EXPECT_EQ(shot->Sprite()->pixels[0], 1);
+    // Without a script every draw answers frame 0: a beam segment made on
+    // frame 3 shows it until its first draw.
+    u8 frame = 3;
+    auto* beam =
+        new (&world) CLaserBeamShot(3, 0, &world, 1, 100 * 256, 100 * 256, 0, 0, SpriteOf(kSet2), 0, &frame);
+    EXPECT_EQ(beam->Sprite()->pixels[0], 4);
+    beam->Draw();
+    EXPECT_EQ(beam->Sprite()->pixels[0], 1);
+}
+
 TEST(Shot, EnemyShotOffViewLastsItsGrace)
 {
     CWeaponWorld world;
