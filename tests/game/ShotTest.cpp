@@ -393,6 +393,33 @@ TEST(HomingMissile, EnemyMissileHomesOnTheShip)
     EXPECT_EQ(missile->body.auxC, 0);
 }
 
+TEST(HomingMissile, TurnsTowardItsTargetBy17MoreEachFrame)
+{
+    // Heading 0 points up: d = 192, sine -256, cosine 0. A ship 100 pixels
+    // to the right: cross = 100 x -256 - 0 x 0 = -25600 < 0, the heading
+    // grows by the rate (0, 17, 34): 0, 17, 51. To the left the cross is
+    // positive and the heading falls: 0, -17, -51. (17 and 51 leave the
+    // angle byte, and so d, unchanged.)
+    const struct
+    {
+        i32 shipX;
+        std::vector<i32> headings;
+    } cases[] = {{200, {0, 17, 51}}, {0, {0, -17, -51}}};
+    for (const auto& c : cases)
+    {
+        CWeaponWorld world;
+        world.Ship(c.shipX, 100);
+        auto* missile = new (&world) CHomingMissile(3, &world, 1, 100 * 256, 100 * 256, Still(10));
+        std::vector<i32> headings;
+        for (int f = 0; f < 3; ++f)
+        {
+            missile->Update();
+            headings.push_back(missile->body.auxC);
+        }
+        EXPECT_EQ(headings, c.headings) << "ship at " << c.shipX;
+    }
+}
+
 TEST(HomingMissile, SpeedFollowsItsFactorUpToTheLimit)
 {
     struct SCase
