@@ -162,9 +162,23 @@ void CShot::Animate()
 {
     if (m_grace > 0)
         --m_grace;
-    // A record without a script keeps the frame the shot was given.
-    if (m_sprite.animation && m_sprite.animation->HasScript())
-        m_sprite.Step();
+    CSprite* sprite = m_sprite.sprite;
+    CHeapAnimSequencer* animation = m_sprite.animation;
+    if (!sprite || !animation)
+        return;
+    // Every tick selects the frame the sequencer answers: frame 0 for a record
+    // without a script, so a beam segment shows its cycled frame only until
+    // its first draw. A stop answers its whole command word, which is
+    // negative; the frame the sequencer holds is shown then.
+    const u32 word = animation->CurrentFrame();
+    sprite->SelectFrame(static_cast<u8>(word));
+    if (static_cast<i32>(word) < 0)
+        sprite->SelectFrame(animation->GetFrame());
+    if (animation->flags & CAnimSequencer::kFlagBlendNew)
+    {
+        sprite->blend = animation->blendValue;
+        animation->flags &= ~CAnimSequencer::kFlagBlendNew;
+    }
 }
 
 void CShot::LeaveIfOffView(u32 drawn)

@@ -88,7 +88,7 @@ int CWeapon::LevelDown()
 
 void CWeapon::SetLevel(int level)
 {
-    m_level = static_cast<i8>(ClampLevel(level));
+    m_level = static_cast<i8>(ClampLevel(static_cast<i8>(level & 0xFF)));
 }
 
 void CWeapon::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)

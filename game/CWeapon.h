@@ -75,7 +75,8 @@ public:
     virtual int LevelUp();
     virtual int LevelDown();
     virtual int GetLevel() const { return m_level; }
-    // Levels from saved state or data are clamped to -1..4.
+    // The level is a signed byte: owners hand the low byte of their data's
+    // level, so 0xFF is -1 (not owned). Values outside -1..4 are clamped.
     virtual void SetLevel(int level);
     virtual int GetKind() const { return 0; }
     // Fire from a point (24.8) toward (dx, dy); source is the body whose angle

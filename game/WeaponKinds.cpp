@@ -438,8 +438,9 @@ void CWeaponType11::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
     const i32 a = AngleByte(heading);
     const i32 offset = Sar(m_side[LevelIndex()], 8);
     const i32 ox = WrapMul(FixCos(a), offset), oy = WrapMul(FixSin(a), offset);
-    Missile(x - ox, y - oy, heading);
+    // The pair leaves the other way round from kind 5's: the plus side first.
     Missile(x + ox, y + oy, heading);
+    Missile(x - ox, y - oy, heading);
 }
 
 CWeaponType12::CWeaponType12(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)

@@ -50,6 +50,30 @@ CHitBox ShipBox(CPlayerShip* ship)
 }
 }  // namespace
 
+TEST(Shot, EachDrawShowsTheFrameTheAnimationAnswers)
+{
+    // Frame f of the world's sets is filled with f + 1. A script of frame set
+    // 2: one pass of frame 2 with no delay (0x01000202), then a stop whose low
+    // byte is 3 (0x83000003). The first draw shows frame 2; the second meets
+    // the stop, whose answer is negative: frame 3 is selected and then the
+    // sequencer's own frame, 0.
+    const Bytes scripted = {2, 0, 0x00, 0, 2, 0, 0, 0, 0x02, 0x02, 0x00, 0x01, 0x03, 0x00, 0x00, 0x83};
+    CWeaponWorld world;
+    auto* shot = new (&world) CShot(3, &world, 0, 100 * 256, 100 * 256, 0, 0, SpriteOf(scripted), 0);
+    shot->Draw();
+    EXPECT_EQ(shot->Sprite()->pixels[0], 3);
+    shot->Draw();
+    EXPECT_EQ(shot->Sprite()->pixels[0], 1);
+    // Without a script every draw answers frame 0: a beam segment made on
+    // frame 3 shows it until its first draw.
+    u8 frame = 3;
+    auto* beam =
+        new (&world) CLaserBeamShot(3, 0, &world, 1, 100 * 256, 100 * 256, 0, 0, SpriteOf(kSet2), 0, &frame);
+    EXPECT_EQ(beam->Sprite()->pixels[0], 4);
+    beam->Draw();
+    EXPECT_EQ(beam->Sprite()->pixels[0], 1);
+}
+
 TEST(Shot, EnemyShotOffViewLastsItsGrace)
 {
     CWeaponWorld world;
@@ -367,6 +391,33 @@ TEST(HomingMissile, EnemyMissileHomesOnTheShip)
     // Heading 0 points up; the ship is straight below: d = 192, cross =
     // 0 x sine - 200 x cosine[192] (0) = 0: no turn yet.
     EXPECT_EQ(missile->body.auxC, 0);
+}
+
+TEST(HomingMissile, TurnsTowardItsTargetBy17MoreEachFrame)
+{
+    // Heading 0 points up: d = 192, sine -256, cosine 0. A ship 100 pixels
+    // to the right: cross = 100 x -256 - 0 x 0 = -25600 < 0, the heading
+    // grows by the rate (0, 17, 34): 0, 17, 51. To the left the cross is
+    // positive and the heading falls: 0, -17, -51. (17 and 51 leave the
+    // angle byte, and so d, unchanged.)
+    const struct
+    {
+        i32 shipX;
+        std::vector<i32> headings;
+    } cases[] = {{200, {0, 17, 51}}, {0, {0, -17, -51}}};
+    for (const auto& c : cases)
+    {
+        CWeaponWorld world;
+        world.Ship(c.shipX, 100);
+        auto* missile = new (&world) CHomingMissile(3, &world, 1, 100 * 256, 100 * 256, Still(10));
+        std::vector<i32> headings;
+        for (int f = 0; f < 3; ++f)
+        {
+            missile->Update();
+            headings.push_back(missile->body.auxC);
+        }
+        EXPECT_EQ(headings, c.headings) << "ship at " << c.shipX;
+    }
 }
 
 TEST(HomingMissile, SpeedFollowsItsFactorUpToTheLimit)

@@ -369,6 +369,37 @@ TEST(WeaponKinds, Kind3AlternatesLeftFirst)
     EXPECT_EQ(static_cast<CWeaponType3*>(w.get())->ShotCount(), 5u);
 }
 
+TEST(WeaponKinds, PairsFromAPointLeaveInTheirOrder)
+{
+    // Enemy shots go to the list's tail, so the list keeps the firing order.
+    // Across the source's heading 64 (cos 0, sin 256): kind 1 at x - 10 then
+    // x + 10 pixels; kind 5 at y - 16 then y + 16 pixels; kind 11 the other
+    // way round, y + 8 then y - 8 pixels.
+    const struct
+    {
+        int kind;
+        std::vector<std::pair<i32, i32>> at;
+    } cases[] = {
+        {1, {{kAtX - 2560, kAtY}, {kAtX + 2560, kAtY}}},
+        {5, {{kAtX, kAtY - 4096}, {kAtX, kAtY + 4096}}},
+        {11, {{kAtX, kAtY + 2048}, {kAtX, kAtY - 2048}}},
+    };
+    for (const auto& c : cases)
+    {
+        CWeaponWorld world;
+        ASSERT_TRUE(world.Load(TableFile()));
+        CActorDouble* source = CActorDouble::Spawn(world.List(), "source", nullptr);
+        source->body.auxC = kSrcHeading;
+        WeaponPtr w = world.Make(c.kind, 2, 1);
+        ASSERT_TRUE(w);
+        w->FireAt(kAtX, kAtY, kAtDX, kAtDY, source);
+        std::vector<std::pair<i32, i32>> at;
+        for (CShot* s : world.Shots())
+            at.emplace_back(s->body.x, s->body.y);
+        EXPECT_EQ(at, c.at) << "kind " << c.kind;
+    }
+}
+
 TEST(WeaponKinds, MissileParameterBlockCarriesTheLevelRows)
 {
     CWeaponWorld world;

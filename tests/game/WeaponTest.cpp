@@ -326,8 +326,10 @@ TEST(Weapon, LevelsStayWithinMinusOneToFour)
     {
         int set, expected;
     };
-    const SCase cases[] = {{-128, -1}, {-2, -1}, {-1, -1}, {0, 0},  {3, 3},
-                           {4, 4},     {5, 4},   {127, 4}, {255, 4}};
+    // The level is a signed byte: 0xFF (a saved "none", or a data level's low
+    // byte) is -1, 0x102 is 2, 0x80 is -128 and so -1.
+    const SCase cases[] = {{-128, -1}, {-2, -1}, {-1, -1},  {0, 0},     {3, 3},     {4, 4},
+                           {5, 4},     {127, 4}, {255, -1}, {0x102, 2}, {0x80, -1}, {0xFE, -1}};
     CWeapon w;
     EXPECT_EQ(w.GetLevel(), 0);
     for (const SCase& c : cases)
