@@ -57,6 +57,9 @@ constexpr i32 kTallyStepY = -256;
 
 constexpr int kSkipKeys[] = {kKeyConfirm, kKeyFire, kKeySpecial};
 constexpr i32 kTransitionFrame = 8, kClearFrame = 2;
+// Closing lines darken the level below the texts (depth 6) and stay; a fade
+// to black takes the screen away.
+constexpr int kLinesTransition = 7, kFadeTransition = 1;
 constexpr int kHiscoreTune = 64;
 
 // The table: heading, rows flying in from below to their lines.
@@ -85,7 +88,7 @@ CResultsScreen::CResultsScreen(CGameApp* app, CGameScreen* screen, const CLocStr
       m_rowFont(screen ? screen->GetFont(kRowFont) : nullptr)
 {
     Judge();
-    StartTransition(1, 32, 3, 6);
+    StartTransition(1, kLinesTransition, 32, 3, 6);
     MakeTitles();
     MakeTally();
 }
@@ -182,10 +185,10 @@ void CResultsScreen::Judge()
                            m_screen ? m_screen->killPercent : 0, level ? level->GetRequiredPercent() : 0);
 }
 
-void CResultsScreen::StartTransition(int mode, int duration, int holdFlags, int phase)
+void CResultsScreen::StartTransition(int mode, int type, int duration, int holdFlags, int phase)
 {
     if (m_engine->transition)
-        m_engine->transition->Start(mode, 1, duration, 0, holdFlags, phase);
+        m_engine->transition->Start(mode, type, duration, 0, holdFlags, phase);
 }
 
 void CResultsScreen::MakeTitles()
@@ -345,7 +348,7 @@ void CResultsScreen::Draw()
     const CPlayerShip* ship = Ship();
     const bool livesLeft = !ship || ship->lives > 0;
     if (left == kTransitionFrame && (m_hiscorePhase || (m_app->levelIndex == 0 && livesLeft)))
-        StartTransition(2, kTransitionFrame, 3, 7);
+        StartTransition(2, kFadeTransition, kTransitionFrame, 3, 7);
     if (left == kClearFrame && !m_hiscorePhase)
         if (CGameLevel* level = GameLevelOf(m_engine))
             level->ClearEnemies();
@@ -380,7 +383,7 @@ void CResultsScreen::StartHiscores()
         level->AddChild(this);
         m_listenLevel = level;
     }
-    StartTransition(1, 32, 3, 6);
+    StartTransition(1, kLinesTransition, 32, 3, 6);
     CFont* font = m_screen->GetFont(kTitleFont);
     m_heading = MakeItem(font, kEntryFrames);
     if (m_heading)
@@ -515,7 +518,7 @@ void CResultsScreen::Close()
     }
     Countdown() = frames;
     if (!m_saveFailed)
-        StartTransition(2, kCloseFrames, 0, 7);
+        StartTransition(2, kFadeTransition, kCloseFrames, 0, 7);
 }
 
 // The effects and the game keys come back whichever way the table ends.

@@ -118,7 +118,7 @@ private:
     // table go.
     void Close();
     void GiveInputBack();
-    void StartTransition(int mode, int duration, int holdFlags, int phase);
+    void StartTransition(int mode, int type, int duration, int holdFlags, int phase);
 
     CGameApp* m_app;
     CGameScreen* m_screen;

@@ -24,6 +24,8 @@
 #include "game/CPlayerShip.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
+#include "graphics/CScreenEffect.h"
+#include "graphics/CTransition.h"
 #include "scene/CObjectList.h"
 #include "scene/CTextItem.h"
 #include "tests/support/TempDataFolder.h"
@@ -534,6 +536,70 @@ TEST_F(ResultsScreen, WayBackByOutcome)
         List().Remove(results);
         delete results;
     }
+}
+
+// The screen transitions: closing lines below the texts (depth 6) as the
+// results and the table come up, a fade out over the last 8 frames in the
+// table (and on the first level with lives left) and over
+// 16 frames after a confirm.
+TEST_F(ResultsScreen, ScreenTransitions)
+{
+    std::vector<u16> pixels(304 * 336);
+    game.frameBuffer = pixels.data();
+    game.transition = new (&game) CTransition(&game);
+    ASSERT_NE(game.transition, nullptr);
+    auto expect = [&](const char* what, bool lines, int mode, int duration, int phase)
+    {
+        const CScreenEffect* effect = game.transition->Effect();
+        ASSERT_NE(effect, nullptr) << what;
+        EXPECT_EQ(dynamic_cast<const CLineEffect*>(effect) != nullptr, lines) << what;
+        EXPECT_EQ(dynamic_cast<const CFadeEffect*>(effect) != nullptr, !lines) << what;
+        EXPECT_EQ(effect->Mode(), mode) << what;
+        EXPECT_EQ(effect->Duration(), duration) << what;
+        EXPECT_EQ(effect->Phase(), phase) << what;
+    };
+    CResultsScreen* results = GameOverWith(55000);
+    expect("results", true, 1, 32, 6);
+    screen->endCode = 9;
+    Frame();
+    // Lost on the first level: no fade, the table comes next.
+    expect("the last 8 frames of a lost game", true, 1, 32, 6);
+    for (int n = 0; n < 8; ++n)
+        Frame();
+    ASSERT_TRUE(results->InHiscores());
+    expect("table", true, 1, 32, 6);
+    results->OnDown(kKeyConfirm, 0, 0, 0);
+    expect("confirm", false, 2, 16, 7);
+    Frame();
+    Frame();
+    game.transition->Stop();
+    for (int n = 0; n < 6; ++n)
+        Frame();
+    expect("the table's last 8 frames", false, 2, 8, 7);
+
+    List().Remove(results);
+    delete results;
+    // The first level passed with lives left fades out too; the fourth not.
+    for (i8 index : {i8{0}, i8{3}})
+    {
+        game.levelIndex = index;
+        ship->lives = 2;
+        screen->killPercent = 100;
+        screen->endCode = 256;
+        CResultsScreen* passed = Make();
+        ASSERT_NE(passed, nullptr);
+        screen->endCode = 9;
+        Frame();
+        if (index == 0)
+            expect("the last 8 frames of the first level", false, 2, 8, 7);
+        else
+            expect("the last 8 frames of the fourth level", true, 1, 32, 6);
+        List().Remove(passed);
+        delete passed;
+    }
+    delete game.transition;
+    game.transition = nullptr;
+    game.frameBuffer = nullptr;
 }
 
 // Game over with 55000 on the default table (100000 down to 10000): the new

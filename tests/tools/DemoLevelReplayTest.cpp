@@ -268,8 +268,9 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
-    // titles and tally over the shaft at frames 1200 and 1300, the loading picture at frame 1400.
-    constexpr u64 kPinnedHash = 0xdb28bae7e3133deaull;
+    // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, the loading
+    // picture at frame 1400.
+    constexpr u64 kPinnedHash = 0xe9441d9f98cca95cull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
