@@ -22,6 +22,7 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
+#include "game/CStar.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "graphics/CScreenEffect.h"
@@ -375,6 +376,23 @@ TEST_F(ResultsScreen, TallyWithoutBonusesAndWithNothingToCollect)
         List().Remove(results);
         delete results;
     }
+}
+
+// Every score star made in the level counts itself in the level's total,
+// which the stars row shows: 1 of 2.
+TEST_F(ResultsScreen, StarsCountThemselves)
+{
+    auto* a = new (&game) CStar(4, &game, 0, 0, 0, 0, true);
+    auto* b = new (&game) CStar(4, &game, 0, 0, 0, 0, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    delete a;
+    delete b;
+    EXPECT_EQ(level->starsReleased, 2u);
+    ship->stars = 1;
+    CResultsScreen* results = Make();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(TextOf(results->TallyItem(3)), "1/2");
 }
 
 // Shots fired divided directly: 0 without shots, never below 0, and whole
