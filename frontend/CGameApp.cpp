@@ -17,6 +17,7 @@
 #include "frontend/CLevelBanner.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/CMenuScreen.h"
+#include "frontend/CResultsScreen.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
@@ -189,6 +190,13 @@ CGameObject* CGameApp::CreateLevelBanner(CScreen* screen, const CGameLevel* leve
             text.briefing[i] = level->briefing[i];
     }
     return new (this) CLevelBanner(this, static_cast<CGameScreen*>(screen), text);
+}
+
+CGameObject* CGameApp::CreateResultsScreen(CScreen* screen)
+{
+    if (!screen)
+        return nullptr;
+    return new (this) CResultsScreen(this, static_cast<CGameScreen*>(screen));
 }
 
 CScreen* CGameApp::CreateMenuScreen()

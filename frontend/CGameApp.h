@@ -75,6 +75,8 @@ public:
     void UpdateTransition(int depth) override;
     // A CLevelBanner with the level's banner time and briefing lines.
     CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number) override;
+    // A CResultsScreen over the game-play screen.
+    CGameObject* CreateResultsScreen(CScreen* screen) override;
     CScreen* CreateMenuScreen() override;
     CScreen* CreateGameScreen() override;
     i32 GetValue(i32 id, i32 index) override;

@@ -84,6 +84,7 @@ public:
     u16 transitionValue = 0;
     u16 bannerTime = 0;
     u32 humansPlaced = 0;
+    u32 starsReleased = 0;  // every score star made in the level counts itself
     u16 briefingIds[kBriefingTexts] = {};
     const char* briefing[kBriefingTexts] = {};
     CPlayerShip* playerShip = nullptr;  // made by SpawnObjects; owned by the object list

@@ -273,9 +273,24 @@ void CGameScreen::SetResultCode()
         m_engine->SetTransitionCode(resultCode);
 }
 
+// The results count the end down and then set the result code. Once a code
+// is set the level is over: a late request (the ship still above the top)
+// makes no second results. Without results (no front end, or no room on the
+// heap) nothing would count down, so the code is set at once.
 bool CGameScreen::RequestEnd(int code)
 {
-    return CScreen::RequestEnd(code);
+    if (resultCode != kResultNone || !CScreen::RequestEnd(code))
+        return false;
+    CGameObject* results = m_app ? m_app->CreateResultsScreen(this) : nullptr;
+    CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
+    if (results && list)
+        list->AddTail(results);
+    else
+    {
+        delete results;
+        SetResultCode();
+    }
+    return true;
 }
 
 void CGameScreen::DestroyStarField()

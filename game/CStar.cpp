@@ -22,6 +22,7 @@ CStar::CStar(u8 layer, CEngine* engine, i32 x, i32 y, i32 z, i32 vy, bool first)
     box.body = &body;
     if (CGameLevel* level = GameLevelOf(engine))
     {
+        ++level->starsReleased;  // the results show how many of them were collected
         for (int i = 0; i < 2; ++i)
         {
             CByteCursor record = level->starSprite[i];

@@ -166,6 +166,11 @@ CGameObject* CApplication::CreateLevelBanner(CScreen*, const CGameLevel*, int)
     return nullptr;
 }
 
+CGameObject* CApplication::CreateResultsScreen(CScreen*)
+{
+    return nullptr;
+}
+
 // The game level's type is not known at this layer, so its level-base part
 // is taken from the current-level field: every level makes itself current
 // as it is constructed.

@@ -37,6 +37,10 @@ public:
     // list (the level appends it); the front end makes it. Null here and when
     // the heap is full.
     virtual CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number);
+    // The results that take a game-play screen over when its end countdown
+    // starts, not yet on any list (the screen appends it); the front end
+    // makes it. Null here and when the heap is full.
+    virtual CGameObject* CreateResultsScreen(CScreen* screen);
     // The screens' level factory: CreateGameLevel's level.
     CLevelBase* CreateSceneLevel(int number) override;
     i32 GetValue(i32 id, i32 index) override;

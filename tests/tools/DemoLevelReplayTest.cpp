@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontend/CGameApp.h"
+#include "frontend/CResultsScreen.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
@@ -86,7 +87,12 @@ struct SReplay
     i32 minPercent = 0, maxPercent = 0;
     size_t maxObjects = 0;
     u64 hash = 0;
-    i32 endCode = 0;  // what the level's end asked for, as the run ends
+    i32 endCode = 0;       // what the level's end asked for, as the run ends
+    u32 resultsFrame = 0;  // the frame in which the results came up
+    int outcome = -1;
+    u32 codeFrame = 0;  // the frame in which the results set the transition code
+    int code = 0;
+    bool inMenuAtEnd = false;
 };
 
 int CountOf(CObjectList* list, i32 type)
@@ -177,8 +183,20 @@ SReplay Play(const std::string& dataDir)
                 if (w)
                     w->SetLevel(1);
         }
+        if (r.entered && !r.codeFrame && game->transitionCode != kTransitionNone)
+        {
+            r.codeFrame = frame;
+            r.code = game->transitionCode;
+        }
         if (!r.entered || !screen || !list)
             continue;
+        if (!r.resultsFrame)
+            for (CGameObject* o = list->Head(); o; o = o->Next())
+                if (o->GetType() == kObjectResultsScreen)
+                {
+                    r.resultsFrame = frame;
+                    r.outcome = static_cast<CResultsScreen*>(o)->GetOutcome();
+                }
         r.minPercent = std::min(r.minPercent, screen->killPercent);
         r.maxPercent = std::max(r.maxPercent, screen->killPercent);
         size_t objects = 0;
@@ -195,6 +213,7 @@ SReplay Play(const std::string& dataDir)
     }
     const CGameScreen* screen = GameScreenOf(game);
     r.endCode = screen ? screen->endCode : 0;
+    r.inMenuAtEnd = game->inMenu != 0;
     // The turret's weapons must outlive every shot they fired: the level (and
     // with it the turret and its bursts) went with the level's end.
     delete turret.weapon;
@@ -233,17 +252,25 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     EXPECT_LE(first.maxPercent, 100);
     EXPECT_LT(first.maxObjects, kMaxObjects);
 
-    // The ship asked for the end of 256 frames; the results that count it
-    // down are not in the game yet, so the level stays to the run's end.
-    EXPECT_EQ(first.endCode, 256);
+    // The ship asked for the end of 256 frames: the results come up in the
+    // same frame and count them down; then the level is judged.
+    EXPECT_EQ(first.resultsFrame, first.endFrame);
+    EXPECT_EQ(first.codeFrame,
+              first.endFrame + 255);  // the first of the 256 frames counts in the frame of the request
+
+    // The level passed, more to come: the tick goes on to level 1, which the
+    // demo lacks, and so to the menu.
+    EXPECT_EQ(first.outcome, CResultsScreen::kOutcomePassed);
+    EXPECT_EQ(first.code, kTransitionLevelDone);
+    EXPECT_TRUE(first.inMenuAtEnd);
 
     // Captured every 100 frames and looked at: the level opening from black
     // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
-    // turret's pellets and beam segments near the top, the ship gone past the gate from frame 1300 on.
-    // The held special key fires on every frame (no idle frame between
-    // bursts); end frame and projectiles are unchanged by that.
-    constexpr u64 kPinnedHash = 0xb8e586bcbbb09e9eull;
+    // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
+    // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, the loading
+    // picture at frame 1400.
+    constexpr u64 kPinnedHash = 0x14ce4f63b92e3992ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
