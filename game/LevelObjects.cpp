@@ -2,6 +2,8 @@
 
 #include "engine/CEngine.h"
 #include "game/CGroundTarget.h"
+#include "game/CGroundVehicle.h"
+#include "game/CHuman.h"
 #include "game/CScrollTrigger.h"
 #include "game/CWaveSpawner.h"
 #include "game/GameWorld.h"
@@ -25,6 +27,8 @@ size_t LevelRecordMinSize(u16 type)
     case kObjectScrollTrigger:
     case kObjectArea:
     case kObjectGroundTarget:
+    case kObjectGroundVehicle:
+    case kObjectHuman:
     case kObjectWaveSpawner:
         return kPlacedRecordSize;
     default:
@@ -49,10 +53,12 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CGroundTarget(engine, data, params);
     case kObjectWaveSpawner:
         return new (engine) CWaveSpawner(engine, data, params);
-    // Ground vehicles (27), bosses (28), humans (36) and ground structures
-    // (50) come with the rest of the enemies;
-    // until then their records make nothing (the level still counts the
-    // humans it places).
+    case kObjectGroundVehicle:
+        return new (engine) CGroundVehicle(engine, data, params);
+    case kObjectHuman:
+        return new (engine) CHuman(engine, data, params);
+    // Bosses (28) and ground structures (50) come with the rest of the
+    // enemies; until then their records make nothing.
     default:
         return nullptr;
     }
