@@ -419,6 +419,22 @@ TEST_F(GroundVehicleFixture, KillPaysTheWholeWeightAndEveryStarBursts)
     EXPECT_EQ(world.DrawnOn(2), 1);  // the wreck
 }
 
+// The shared star release gives the first star no burst of its own unless
+// asked to, as a vehicle's kill does.
+TEST_F(GroundVehicleFixture, ReleaseStarsGivesTheFirstABurstOnlyWhenAsked)
+{
+    for (const bool firstPlain : {true, false})
+    {
+        ReleaseStars(&world.app, 2, 3, 0, 0, 0, 0, firstPlain);
+        const std::vector<CGameObject*> stars = world.OfType(kObjectStar);
+        ASSERT_EQ(stars.size(), 2u);
+        EXPECT_EQ(static_cast<const CStar*>(stars[0])->burstCountdown == 0, firstPlain);
+        EXPECT_GE(static_cast<const CStar*>(stars[1])->burstCountdown, 35);
+        for (CGameObject* star : stars)
+            EndActor(star);
+    }
+}
+
 // Two killing shots in one frame: the second finds the vehicle dead.
 TEST_F(GroundVehicleFixture, TwoKillingShotsInOneFrameCountOneKill)
 {

@@ -285,11 +285,15 @@ TEST_F(HumanFixture, ShotAndTouchedInOneFrame)
         ASSERT_TRUE(h->Active());
         ASSERT_NE(ShotAt(h, c.damage), nullptr);
         world.Frame();
-        EXPECT_TRUE(h->Done()) << c.damage;
-        EXPECT_EQ(h->Killed(), !c.rescued) << c.damage;
         EXPECT_EQ(world.ship->score, c.score) << c.damage;
         EXPECT_EQ(world.ship->humans, c.humans) << c.damage;
-        EXPECT_EQ(world.List()->Contains(h), !c.rescued) << c.damage;
+        // A rescued human was deleted at the frame's end: only its address
+        // is compared.
+        ASSERT_EQ(world.List()->Contains(h), !c.rescued) << c.damage;
+        if (!c.rescued)
+        {
+            EXPECT_TRUE(h->Killed()) << c.damage;
+        }
     }
 }
 
