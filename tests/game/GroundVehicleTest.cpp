@@ -503,7 +503,11 @@ TEST_F(GroundVehicleFixture, FiresFromTheMuzzleAlongTheTurret)
         i32 dx = 1, dy = 1;
         v->GetShotVelocity(&dx, &dy);
         EXPECT_EQ(dx, 0);
-        EXPECT_EQ(dy, 0x300);
+        EXPECT_EQ(dy, 0x300);  // Without a path it stands still.
+        for (int frame = 0; frame < 5; ++frame)
+            Step(v);
+        EXPECT_EQ(v->body.x, 100 * 256);
+        EXPECT_EQ(v->body.y, -50 * 256);
     }
 }
 

@@ -254,6 +254,8 @@ TEST_F(HumanFixture, ShotsWoundThenKill)
     world.app.drawQueue->ClearLayers(0x1FF);
     h->Update();
     h->Draw();
+    EXPECT_EQ(h->body.x, 152 * 256);  // no path: it never moved
+    EXPECT_EQ(h->body.y, 300 * 256);
     EXPECT_EQ(world.List()->BoxCount(CObjectList::kContactBoxes), boxes);
     EXPECT_EQ(world.DrawnOn(5), 1);
     world.app.sound = nullptr;
