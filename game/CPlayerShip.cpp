@@ -425,8 +425,15 @@ void CPlayerShip::OnCollide(const CHitBox* other)
         stars = SaturatingAdd(stars, 1);
         return;
     case kObjectHuman:
-        humans = SaturatingAdd(humans, 1);
+    {
+        // A rescued human takes itself off the list before the ship hears of
+        // the touch; one still on it was shot dead in this frame's shot pass
+        // and leaves nothing to rescue.
+        const CObjectList* list = m_engine->GetObjectList();
+        if (!list || !list->Contains(owner))
+            humans = SaturatingAdd(humans, 1);
         return;
+    }
     default:
         break;
     }

@@ -276,7 +276,7 @@ u16 ShotDamageOf(const CGameObject* shot)
     return shot && shot->GetType() == kObjectShot ? static_cast<const CShot*>(shot)->damage : 0;
 }
 
-void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z, i32 vy)
+void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z, i32 vy, bool firstPlain)
 {
     // Drawn whether or not any star follows, so the stream stays in step.
     const i16 burst =
@@ -284,7 +284,7 @@ void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z, i32
     CObjectList* list = engine->GetObjectList();
     for (int i = 0; i < count; ++i)
     {
-        CStar* star = new (engine) CStar(layer, engine, x, y, z, vy, i == 0);
+        CStar* star = new (engine) CStar(layer, engine, x, y, z, vy, firstPlain && i == 0);
         if (!star)
             continue;
         star->body.auxC = WrapAdd(star->body.auxC, burst);

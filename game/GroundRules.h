@@ -162,7 +162,9 @@ u16 ShotDamageOf(const CGameObject* shot);
 // burst value for all of them (drawn even for none), the first without a
 // burst of its own.
 // vy: the stars' first fall (0 from the ground, 64 from a flying enemy).
-void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z, i32 vy = 0);
+// firstPlain false: the first star too gets a random burst of its own.
+void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z, i32 vy = 0,
+                  bool firstPlain = true);
 // Score (not below 0), the screen's kill weight and the ship's kill chain.
 void PayKill(CEngine* engine, i32 score, i32 killWeight, int chainKills);
 // The floating score at (x, y) (24.8).

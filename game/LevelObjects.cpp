@@ -3,6 +3,8 @@
 #include "engine/CEngine.h"
 #include "game/CGroundStructure.h"
 #include "game/CGroundTarget.h"
+#include "game/CGroundVehicle.h"
+#include "game/CHuman.h"
 #include "game/CScrollTrigger.h"
 #include "game/CWaveSpawner.h"
 #include "game/GameWorld.h"
@@ -27,6 +29,8 @@ size_t LevelRecordMinSize(u16 type)
     case kObjectArea:
     case kObjectGroundTarget:
     case kObjectGroundStructure:
+    case kObjectGroundVehicle:
+    case kObjectHuman:
     case kObjectWaveSpawner:
         return kPlacedRecordSize;
     default:
@@ -53,10 +57,12 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CWaveSpawner(engine, data, params);
     case kObjectGroundStructure:
         return new (engine) CGroundStructure(engine, data, params);
-    // Ground vehicles (27), bosses (28) and humans (36) come with the rest
-    // of the enemies;
-    // until then their records make nothing (the level still counts the
-    // humans it places).
+    case kObjectGroundVehicle:
+        return new (engine) CGroundVehicle(engine, data, params);
+    case kObjectHuman:
+        return new (engine) CHuman(engine, data, params);
+    // Bosses (28) come with the rest of the enemies; until then their
+    // records make nothing.
     default:
         return nullptr;
     }

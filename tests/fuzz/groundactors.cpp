@@ -1,15 +1,13 @@
-// Ground targets, bonuses and score stars from arbitrary bytes. Input: a
-// control byte (bits 0-1 the actor: 0 ground target, 1 bonus, 2 star;
-// bits 2-4 the game tier; bits 5-7 how hard the actor is hit), a split byte
-// (where the level record ends and the template begins), the level record
-// (read from its offset 6) and the template (read from its offset 8). The
-// template bytes are also the bonus file's only record, so a target that
-// drops a bonus drops the one the input describes. Each part lives in a block
-// of its own size, so a read past it is caught. The actor runs through a
-// game level's object list for some frames while the view scrolls down past
-// it, with a weapon file, a trajectory file, star sprites and a sprite bank
-// made by our writers. Whatever an input made must be gone from the engine
-// heap once its level and screen are.
+// Ground targets, ground vehicles, humans, bonuses and score stars from
+// arbitrary bytes. Input: a control byte (bits 0-1 the actor: 0 ground
+// target, 1 bonus, 2 star, 3 a ground vehicle or, when the record's first
+// byte (one neither reads) is odd, a human; bits 2-4 the game tier; bits 5-7 how hard the actor is hit), a
+// split byte (where the level record ends and the template begins), the level record (read from its offset 6)
+// and the template (read from its offset 8). The template bytes are also the bonus file's only record, so a
+// target that drops a bonus drops the one the input describes. Each part lives in a block of its own size, so
+// a read past it is caught. The actor runs through a game level's object list for some frames while the view
+// scrolls down past it, with a weapon file, a trajectory file, star sprites and a sprite bank made by our
+// writers. Whatever an input made must be gone from the engine heap once its level and screen are.
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
 #include "engine/app/CApplication.h"
@@ -17,6 +15,8 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CGroundTarget.h"
+#include "game/CGroundVehicle.h"
+#include "game/CHuman.h"
 #include "game/CPlayerShip.h"
 #include "game/CStar.h"
 #include "graphics/CDrawQueue.h"
@@ -127,6 +127,12 @@ CGameObject* Make(CFuzzEngine& engine, int kind, const std::vector<u8>& record, 
     case 0:
         return new (&engine) CGroundTarget(&engine, CByteCursor(record.data(), record.size()),
                                            CByteCursor(templ.data(), templ.size()));
+    case 3:
+        if (!record.empty() && (record[0] & 1))
+            return new (&engine) CHuman(&engine, CByteCursor(record.data(), record.size()),
+                                        CByteCursor(templ.data(), templ.size()));
+        return new (&engine) CGroundVehicle(&engine, CByteCursor(record.data(), record.size()),
+                                            CByteCursor(templ.data(), templ.size()));
     case 1:
     {
         CBonus* bonus = CBonus::Create(&engine, 3, 150 << 8, 100 << 8, 0);
@@ -137,7 +143,7 @@ CGameObject* Make(CFuzzEngine& engine, int kind, const std::vector<u8>& record, 
         }
         return bonus;
     }
-    default:
+    case 2:
     {
         const i32 z = record.size() > 1 ? static_cast<i16>(record[0] | record[1] << 8) : 0;
         auto* star = new (&engine) CStar(4, &engine, 150 << 8, 100 << 8, z, 0x80, record.empty());
@@ -145,6 +151,33 @@ CGameObject* Make(CFuzzEngine& engine, int kind, const std::vector<u8>& record, 
             engine.GetObjectList()->AddTail(star);
         return star;
     }
+    }
+    return nullptr;
+}
+
+// Hits the actor takes: a target one at frame 20; a vehicle one at frame 20
+// and one at 25 (the turret's, then the hull's); a human a shot at frame 20
+// and the ship's touch at 25.
+void Hit(CGameObject* actor, u16 damage, int frame)
+{
+    switch (actor->GetType())
+    {
+    case kObjectGroundTarget:
+        if (frame == 20)
+            static_cast<CGroundTarget*>(actor)->TakeHit(damage);
+        return;
+    case kObjectGroundVehicle:
+        if (frame == 20 || frame == 25)
+            static_cast<CGroundVehicle*>(actor)->TakeHit(damage);
+        return;
+    case kObjectHuman:
+        if (frame == 20)
+            static_cast<CHuman*>(actor)->TakeHit(damage);
+        else if (frame == 25)
+            static_cast<CHuman*>(actor)->Rescue();
+        return;
+    default:
+        return;
     }
 }
 }  // namespace
@@ -187,8 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             const i32 viewY = frame < kFrames / 2 ? -4 * frame : 2000;
             engine.camera->SetPosition(152 << 8, (viewY + 168) << 8);
             screen->SetViewOrigin(0, viewY);
-            if (frame == 20 && actor && (control & 3) == 0 && level->GetObjectList()->Contains(actor))
-                static_cast<CGroundTarget*>(actor)->TakeHit(damage);
+            if (actor && level->GetObjectList()->Contains(actor))
+                Hit(actor, damage, frame);
             engine.drawQueue->ClearLayers(0x1FF);
             level->GetObjectList()->Update();
         }

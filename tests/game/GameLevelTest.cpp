@@ -478,8 +478,8 @@ TEST_F(GameLevelFixture, ShadowLayerOfLayerZeroStaysZero)
 }
 
 // The ship first (at the scene's signed first value plus the start x), the
-// records that make objects in table order, the banner last; areas, humans,
-// unknown types and bad template ids make nothing.
+// records that make objects in table order (a human among them), the banner
+// last; areas, unknown types and bad template ids make nothing.
 TEST_F(GameLevelFixture, SpawnOrderShipRecordsBanner)
 {
     SLevelHeaderDesc h;
@@ -495,8 +495,8 @@ TEST_F(GameLevelFixture, SpawnOrderShipRecordsBanner)
     ASSERT_TRUE(LoadScreen());
     CGameLevel* level = Level();
     level->SpawnObjects(0);
-    const std::vector<i32> expected = {kObjectPlayerShip, kObjectScrollTrigger, kObjectScrollTrigger,
-                                       kObjectLevelBanner};
+    const std::vector<i32> expected = {kObjectPlayerShip, kObjectScrollTrigger, kObjectHuman,
+                                       kObjectScrollTrigger, kObjectLevelBanner};
     EXPECT_EQ(ListTypes(), expected);
     CGameObject* o = level->GetObjectList()->Head();
     ASSERT_EQ(o, level->playerShip);
@@ -506,7 +506,7 @@ TEST_F(GameLevelFixture, SpawnOrderShipRecordsBanner)
     EXPECT_EQ(level->Child(0), static_cast<CEventListener*>(level->playerShip));
     EXPECT_EQ(static_cast<CScrollTrigger*>(o->Next())->Distance(), 0x111u);
     EXPECT_EQ(static_cast<CScrollTrigger*>(o->Next())->Offset(), 0x0567);
-    EXPECT_EQ(static_cast<CScrollTrigger*>(o->Next()->Next())->Distance(), 0x222u);
+    EXPECT_EQ(static_cast<CScrollTrigger*>(o->Next()->Next()->Next())->Distance(), 0x222u);
     EXPECT_EQ(level->banner, level->GetObjectList()->Tail());
     EXPECT_EQ(app.bannerScreen, screen);
     EXPECT_EQ(app.bannerTime, 77);

@@ -26,11 +26,12 @@ class CNoteHud : public CHud
 {
 public:
     void ScorePopup(i32 x, i32 y, i32 value, int font) override { popups.push_back({x, y, value, font}); }
-    void TextPopup(i32, i32, const char*, int) override {}
+    void TextPopup(i32 x, i32 y, const char*, int font) override { texts.push_back({x, y, 0, font}); }
     void ShowMessage(const char*, i32, int, int) override {}
     int LivesFrameCount() const override { return 10; }
 
     std::vector<SPopup> popups;
+    std::vector<SPopup> texts;  // value 0
 };
 
 class CGroundTestApp : public CApplication

@@ -591,6 +591,72 @@ void GroundActorSeeds(const fs::path& dir)
     Put(dir, "bonus-path", GroundActorInput(1, {}, BonusRecordBytes(bonus)));
     Put(dir, "star-depth", GroundActorInput(2, {0x00, 0x40}, {}));
     Put(dir, "star-first", GroundActorInput(2, {}, {}));
+
+    // Ground vehicles and humans: control value 3; the record's unread first
+    // byte picks the human when odd.
+    SGroundVehicleDesc vehicle;
+    vehicle.trajectoryId = 0;
+    vehicle.speed = 0x180;
+    vehicle.weaponLevel = 2;
+    vehicle.bonusFlag = 1;
+    vehicle.starCount = 2;
+    vehicle.hullHitPoints = 12;
+    vehicle.turretHitPoints = 6;
+    vehicle.baseFireRate = 34400;
+    vehicle.turretFrameMode = 1;
+    vehicle.activation = 40;
+    vehicle.gunDistance = 12;
+    vehicle.score = 250;
+    vehicle.exhaustInterval = 3;
+    vehicle.driftRandomness = 40;
+    vehicle.driftMax = 1000;
+    vehicle.smokeInterval = 4;
+    vehicle.hull = SpriteRecordBytes(0, 0, 0, &frames);
+    vehicle.base = SpriteRecordBytes(1, 0x40, 0);
+    vehicle.turret = SpriteRecordBytes(2, 0x40, 0);
+    vehicle.hullWreck = SpriteRecordBytes(1, 0, 0, &frames);
+    vehicle.turretWreck = SpriteRecordBytes(2, 0, 0, &frames);
+    vehicle.smoke = SpriteRecordBytes(0, 0, 0, &frames);
+    vehicle.exhaust = SpriteRecordBytes(2, 0, 0, &frames);
+    const auto vehicleTempl = [](const SGroundVehicleDesc& d)
+    {
+        const Bytes whole = GroundVehicleTemplateBytes(d);
+        return Bytes(whole.begin() + 8, whole.end());
+    };
+    const Bytes vehicleRecord = GroundVehicleObject(0, 3, 120, 60).data;
+    Put(dir, "vehicle-path", GroundActorInput(3 | (1 << 2) | (1 << 5), vehicleRecord, vehicleTempl(vehicle)));
+    SGroundVehicleDesc stopper = vehicle;
+    stopper.stopFlag = 1;
+    stopper.depth = 64 * 256;
+    stopper.wreckBelow = 1;
+    stopper.shockWave = 1;
+    stopper.turretHitPoints = 0xFFFF;
+    Put(dir, "vehicle-stop",
+        GroundActorInput(3 | (2 << 2) | (7 << 5), GroundVehicleObject(0, 0, 200, 80).data,
+                         vehicleTempl(stopper)));
+    Bytes vehicleCut = vehicleTempl(vehicle);
+    vehicleCut.resize(vehicleCut.size() - 10);
+    Put(dir, "vehicle-cut", GroundActorInput(3 | (7 << 5), vehicleRecord, vehicleCut));
+
+    SHumanDesc human;
+    human.trajectoryId = 0;
+    human.hitPoints = 5;
+    human.speed = 0x80;
+    human.activation = 40;
+    human.rescueScore = 1000;
+    human.killScore = -500;
+    human.walking = SpriteRecordBytes(0, 0, 0, &frames);
+    human.dead = SpriteRecordBytes(1, 0, 0, &frames);
+    const Bytes humanWhole = HumanTemplateBytes(human);
+    Bytes humanRecord = HumanObject(0, 4, 150, 60).data;
+    humanRecord[0] = 1;  // odd: a human
+    Put(dir, "human-shot",
+        GroundActorInput(3 | (7 << 5), humanRecord, Bytes(humanWhole.begin() + 8, humanWhole.end())));
+    human.hitPoints = 100;
+    human.trajectoryId = 1;
+    const Bytes tough = HumanTemplateBytes(human);
+    Put(dir, "human-rescued",
+        GroundActorInput(3 | (1 << 5), humanRecord, Bytes(tough.begin() + 8, tough.end())));
 }
 
 // Ground structures flat and in depth, one and two at a time, shot down

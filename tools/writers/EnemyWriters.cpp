@@ -1,10 +1,29 @@
 #include "tools/writers/EnemyWriters.h"
 
 #include "tools/writers/ByteWriter.h"
+#include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/LevelWriter.h"
 
 namespace
 {
 constexpr u16 kWaveType = 22;
+constexpr u16 kVehicleType = 27, kHumanType = 36;
+
+void Sprite(CByteWriter& w, const std::vector<u8>& record)
+{
+    w.Bytes(record.empty() ? SpriteRecordBytes(-1, 0, 0) : record);
+}
+
+SLevelObjectDesc PlacedObject(u16 type, u16 templateId, u8 layer, i16 x, i16 y)
+{
+    SLevelObjectDesc o;
+    o.type = type;
+    o.templateId = templateId;
+    CByteWriter w;
+    w.U8(0).U8(layer).S16(x).S16(y);
+    o.data = w.Take();
+    return o;
+}
 }  // namespace
 
 std::vector<u8> WaveRecordData(const SWaveRecordDesc& d)
@@ -30,4 +49,42 @@ std::vector<u8> WaveTemplateBytes(const SWaveTemplateDesc& d)
     w.U32(d.scale).U32(d.scaleStep).U32(d.scaleFrames);
     w.U16(d.waveScore).S16(d.shadowX).S16(d.shadowY).S16(d.shadowScale).U8(d.hasShadow);
     return w.Take();
+}
+
+std::vector<u8> GroundVehicleTemplateBytes(const SGroundVehicleDesc& d)
+{
+    CByteWriter w;
+    w.U16(d.head[0]).U16(d.head[1]).U16(d.head[2]).Zeros(2);
+    w.S16(d.depth).Zeros(2).U16(d.weaponKind).U16(d.weaponLevel).U16(d.turretExplosionId).U16(d.trajectoryId);
+    w.U32(d.speed).S16(d.fireRateTerm).Zeros(2).U8(d.bonusFlag).U8(d.wreckBelow).U16(d.bonusId);
+    w.U16(d.baseFireRate).U8(d.starCount).U8(d.shockWave).S16(d.hullHitPoints);
+    w.U8(d.turretFrameMode).U8(d.stopFlag).U16(d.hullExplosionId).S16(d.activation).S16(d.gunDistance);
+    w.U16(d.score).U16(d.turretHitPoints).Zeros(2);
+    w.U32(d.exhaustDamping).U32(d.exhaustInterval).U32(d.exhaustDepthSpeed);
+    w.U32(d.driftRandomness).U32(d.unused68).U32(d.driftMax).U32(d.unused76).U32(d.smokeInterval);
+    for (const std::vector<u8>* s :
+         {&d.hull, &d.base, &d.turret, &d.hullWreck, &d.turretWreck, &d.smoke, &d.exhaust})
+        Sprite(w, *s);
+    return w.Take();
+}
+
+SLevelObjectDesc GroundVehicleObject(u16 templateId, u8 layer, i16 x, i16 y)
+{
+    return PlacedObject(kVehicleType, templateId, layer, x, y);
+}
+
+std::vector<u8> HumanTemplateBytes(const SHumanDesc& d)
+{
+    CByteWriter w;
+    w.U16(d.head[0]).U16(d.head[1]).U16(d.head[2]).Zeros(2);
+    w.U16(d.trajectoryId).S16(d.hitPoints).U32(d.speed).U16(d.explosionId).S16(d.activation);
+    w.S16(d.rescueScore).S16(d.killScore);
+    Sprite(w, d.walking);
+    Sprite(w, d.dead);
+    return w.Take();
+}
+
+SLevelObjectDesc HumanObject(u16 templateId, u8 layer, i16 x, i16 y)
+{
+    return PlacedObject(kHumanType, templateId, layer, x, y);
 }

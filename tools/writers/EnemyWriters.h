@@ -8,6 +8,8 @@
 //     distance, u16 scroll flag, u32 zoom scale, u32 zoom step, u32 zoom
 //     frames, u16 wave bonus score, i16 shadow x, i16 shadow y, i16 shadow
 //     scale, u8 shadow flag (45 bytes in all).
+// And the "stw_templates.dat" records and level records of ground vehicles
+// (type 27) and humans to rescue (type 36); their layouts are told below.
 #pragma once
 
 #include "engine/Types.h"
@@ -46,3 +48,66 @@ std::vector<u8> WaveRecordData(const SWaveRecordDesc& desc);
 std::vector<u8> WaveRecordBytes(const SWaveRecordDesc& desc);
 // The whole template record, head included.
 std::vector<u8> WaveTemplateBytes(const SWaveTemplateDesc& desc);
+
+struct SLevelObjectDesc;
+
+// A ground vehicle's template: the 8-byte head (three u16 not read, 2 bytes),
+// then from offset 8: i16 depth, 2 bytes, u16 weapon kind, u16 weapon level,
+// u16 turret explosion id, u16 trajectory id, u32 speed, i16 fire-rate term,
+// 2 bytes, u8 bonus flag, u8 wreck-below flag, u16 bonus id, u16 base fire
+// rate, u8 star count, u8 shock-wave flag, i16 hull hit points, u8 turret
+// frame mode, u8 stop flag, u16 hull explosion id, i16 activation distance,
+// i16 gun distance, u16 score, u16 turret hit points, 2 bytes, eight u32
+// (exhaust damping, interval, depth speed, smoke drift randomness, not used,
+// drift maximum, not used, smoke interval), seven sprite records (hull,
+// base, turret, hull wreck, turret wreck, smoke, exhaust).
+struct SGroundVehicleDesc
+{
+    u16 head[3] = {};  // template offsets 0-5, not read by the game
+    i16 depth = 0;     // 8.8
+    u16 weaponKind = 0, weaponLevel = 0;
+    u16 turretExplosionId = 0;
+    u16 trajectoryId = 0;
+    u32 speed = 0;  // 24.8 a frame
+    i16 fireRateTerm = 0;
+    u8 bonusFlag = 0, wreckBelow = 0;
+    u16 bonusId = 0;
+    u16 baseFireRate = 0;  // 8.8 shots per 1800 frames
+    u8 starCount = 0, shockWave = 0;
+    i16 hullHitPoints = 0;
+    u8 turretFrameMode = 0, stopFlag = 0;
+    u16 hullExplosionId = 0;
+    i16 activation = 0, gunDistance = 0;
+    u16 score = 0;
+    u16 turretHitPoints = 0;
+    u32 exhaustDamping = 0, exhaustInterval = 0, exhaustDepthSpeed = 0;
+    u32 driftRandomness = 0, unused68 = 0, driftMax = 0, unused76 = 0, smokeInterval = 0;
+    // Sprite records as SpriteRecordBytes makes them; an empty one is
+    // written as the "none" record.
+    std::vector<u8> hull, base, turret, hullWreck, turretWreck, smoke, exhaust;
+};
+
+// The whole template record, head included.
+std::vector<u8> GroundVehicleTemplateBytes(const SGroundVehicleDesc& desc);
+// A level record of type 27: a byte not read, the layer, x and y (pixels).
+SLevelObjectDesc GroundVehicleObject(u16 templateId, u8 layer, i16 x, i16 y);
+
+// A human's template: the 8-byte head, then from offset 8: u16 trajectory
+// id, i16 hit points, u32 walking speed, u16 explosion id, i16 activation
+// distance, i16 rescue score, i16 kill score, two sprite records (walking,
+// dead).
+struct SHumanDesc
+{
+    u16 head[3] = {};
+    u16 trajectoryId = 0;
+    i16 hitPoints = 0;
+    u32 speed = 0;  // 24.8 a frame
+    u16 explosionId = 0;
+    i16 activation = 0;
+    i16 rescueScore = 0, killScore = 0;
+    std::vector<u8> walking, dead;
+};
+
+std::vector<u8> HumanTemplateBytes(const SHumanDesc& desc);
+// A level record of type 36: a byte not read, the layer, x and y (pixels).
+SLevelObjectDesc HumanObject(u16 templateId, u8 layer, i16 x, i16 y);

@@ -1,0 +1,200 @@
+#include "game/CHuman.h"
+
+#include "engine/CLocStrings.h"
+#include "engine/FixedOps.h"
+#include "game/CHud.h"
+#include "game/CPlayerShip.h"
+#include "game/GameWorld.h"
+#include "graphics/CSprite.h"
+#include "scene/CExplosionEmitter.h"
+#include "scene/CObjectList.h"
+#include "scene/CTrajectory.h"
+#include "scene/ExplosionTemplate.h"
+
+using namespace GroundRules;
+
+namespace
+{
+constexpr i32 kPixel = 1;  // the human keeps its waypoint in whole pixels
+constexpr i16 kTurnMax = 512, kTurnStep = 25;
+constexpr int kEffectHumanDeath = 11, kEffectHumanRescued = 12;
+constexpr u32 kEffectPriority = 4;
+constexpr int kPopupFont = 0;
+}  // namespace
+
+CHuman::CHuman(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameObject(engine)
+{
+    body.owner = this;
+    box.body = &body;
+    m_turn.maxRate = kTurnMax;
+    m_turn.acceleration = m_turn.deceleration = kTurnStep;
+    if (CObjectList* list = engine->GetObjectList())
+        list->AddTail(this);
+    record.Skip(1);
+    m_layer = ReadU8(record);
+    const i32 x = ReadS16(record), y = ReadS16(record);
+    body.x = Shl(x, 8);
+    body.y = Shl(y, 8);
+    const u16 trajectoryId = ReadU16(templ);
+    if (engine->screen)
+        m_trajectory = engine->screen->CreateTrajectory(trajectoryId, x, y);
+    m_hitPoints = ReadS16(templ);
+    m_speed = ReadU32(templ);
+    m_explosionId = ReadU16(templ);
+    m_activation = ReadS16(templ);
+    m_rescueScore = ReadS16(templ);
+    m_killScore = ReadS16(templ);
+    if (m_sprite.Make(engine, templ))
+        m_sprite.sprite->GetDirection(&body.halfX, &body.halfY);
+    m_deadRecord = TakeSpriteRecord(templ);
+    body.vx = body.vy = 0;
+    // Without a path the human stands where its record puts it.
+    if (!m_trajectory)
+    {
+        m_stopped = 1;
+        return;
+    }
+    StartAtWaypoint(0, false);
+    ApproachFirst(m_trajectory, kPixel, &m_waypoint);
+}
+
+CHuman::~CHuman()
+{
+    m_sprite.Free();
+    delete m_trajectory;
+}
+
+void CHuman::StartAtWaypoint(int index, bool advance)
+{
+    ::StartAtWaypoint(m_trajectory, &body, 0, index, advance, kPixel, &m_waypoint);
+}
+
+void CHuman::Update()
+{
+    const i32 viewTop = ViewTop(m_engine);
+    if (!m_active)
+    {
+        // The frame the human wakes in does nothing else.
+        if (ShouldActivate(viewTop, m_activation, body.y))
+            m_active = 1;
+        return;
+    }
+    if (!m_stopped && StepWaypoint(m_trajectory, Sar(body.x, 8), Sar(body.y, 8), kWaypointTolerance, kPixel,
+                                   false, &m_waypoint) == WaypointStep::kEnded)
+    {
+        m_stopped = 1;
+        return;
+    }
+    // A human that scrolls out leaves the player's kill chain alone.
+    if (HasLeft(viewTop, body.y))
+    {
+        EndActor(this);
+        return;
+    }
+    if (m_done)
+        return;
+    if (CObjectList* list = m_engine->GetObjectList())
+    {
+        list->AddTargetBox(&box);
+        list->AddContactBox(&box);
+    }
+    m_turn.Update(SteeringSign(body.auxC, m_waypoint.x - Sar(body.x, 8), m_waypoint.y - Sar(body.y, 8)),
+                  &body.auxC);
+    if (!m_stopped)
+    {
+        HeadingVelocity(body.auxC, static_cast<i32>(m_speed), &body.vx, &body.vy);
+        body.x = WrapAdd(body.x, body.vx);
+        body.y = WrapAdd(body.y, body.vy);
+    }
+    ++m_frames;
+}
+
+void CHuman::Draw()
+{
+    if (!m_active || !m_sprite.sprite)
+        return;
+    m_sprite.Step();
+    m_sprite.sprite->Draw(m_layer, Sar(body.x, 8), Sar(body.y, 8), CImage::kDrawNormal);
+}
+
+void CHuman::OnCollide(const CHitBox* other)
+{
+    if (m_done)
+        return;
+    StartHitFlash(m_sprite.sprite);
+    const CGameObject* owner =
+        other ? (other->owner ? other->owner : (other->body ? other->body->owner : nullptr)) : nullptr;
+    if (!owner)
+        return;
+    switch (owner->GetType())
+    {
+    case kObjectPlayerShip:
+        Rescue();
+        return;
+    case kObjectShot:
+        TakeHit(ShotDamageOf(owner));
+        return;
+    default:
+        return;
+    }
+}
+
+void CHuman::Rescue()
+{
+    if (m_done)
+        return;
+    PlayEffect(m_engine, kEffectHumanRescued, kEffectPriority, 0);
+    if (CPlayerShip* ship = PlayerShipOf(m_engine))
+        ship->AddScore(m_rescueScore);
+    EndActor(this);
+    Popup(kRescuedText);
+    m_done = 1;
+}
+
+void CHuman::TakeHit(u16 damage)
+{
+    if (m_done)
+        return;
+    // Signed and held at 0: a large damage never wraps the hit points round
+    // to a positive value.
+    const i32 left = m_hitPoints - static_cast<i32>(damage);
+    m_hitPoints = static_cast<i16>(left < 0 ? 0 : left);
+    if (m_hitPoints <= 0)
+        Kill();
+}
+
+void CHuman::Kill()
+{
+    PlayEffect(m_engine, kEffectHumanDeath, kEffectPriority, 0);
+    const CScreen* screen = m_engine->screen;
+    auto* emitter = new (m_engine)
+        CExplosionEmitter(m_layer, m_engine, Sar(body.x, 8), Sar(body.y, 8),
+                          screen ? screen->GetExplosionTemplate(m_explosionId) : CByteCursor(), 0, 0);
+    CObjectList* list = m_engine->GetObjectList();
+    if (emitter && list)
+        list->AddTail(emitter);
+    else
+        delete emitter;
+    if (m_sprite.sprite)
+    {
+        CByteCursor dead = m_deadRecord;
+        m_sprite.sprite->SetFromRecord(dead);
+        m_sprite.animation->Start(m_sprite.sprite->animTable, m_sprite.sprite->animTableSize);
+    }
+    if (CPlayerShip* ship = PlayerShipOf(m_engine))
+        ship->AddScore(m_killScore);
+    Popup(kKilledText);
+    m_killed = 1;
+    m_done = 1;
+}
+
+void CHuman::Popup(u32 textId)
+{
+    CHud* hud = CHud::Of(m_engine);
+    if (!hud)
+        return;
+    const CScreen* screen = m_engine->screen;
+    const CLocStrings* strings = screen ? screen->GetStrings() : nullptr;
+    const char* text = strings ? strings->GetStringById(textId) : nullptr;
+    hud->TextPopup(body.x, body.y, text ? text : "", kPopupFont);
+}
