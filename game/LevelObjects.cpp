@@ -1,6 +1,7 @@
 #include "game/LevelObjects.h"
 
 #include "engine/CEngine.h"
+#include "game/CBoss.h"
 #include "game/CGroundTarget.h"
 #include "game/CScrollTrigger.h"
 #include "game/CWaveSpawner.h"
@@ -26,6 +27,7 @@ size_t LevelRecordMinSize(u16 type)
     case kObjectArea:
     case kObjectGroundTarget:
     case kObjectWaveSpawner:
+    case kObjectBoss:
         return kPlacedRecordSize;
     default:
         return kLevelRecordHead;
@@ -49,7 +51,9 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CGroundTarget(engine, data, params);
     case kObjectWaveSpawner:
         return new (engine) CWaveSpawner(engine, data, params);
-    // Ground vehicles (27), bosses (28), humans (36) and ground structures
+    case kObjectBoss:
+        return new (engine) CBoss(engine, data, params);
+    // Ground vehicles (27), humans (36) and ground structures
     // (50) come with the rest of the enemies;
     // until then their records make nothing (the level still counts the
     // humans it places).
