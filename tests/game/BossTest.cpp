@@ -10,6 +10,7 @@
 
 #include "audio/CSoundManager.h"
 #include "engine/CHeap.h"
+#include "frontend/CGameApp.h"
 #include "game/LevelObjects.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
@@ -940,5 +941,62 @@ TEST_F(BossFixture, RunsThroughTheObjectList)
     }
     EXPECT_TRUE(boss->Started());
     EXPECT_TRUE(world.List()->Contains(boss));
+}
+}  // namespace
+
+namespace
+{
+// The shared rules the bosses added: the leaving margin, the turn that
+// settles a waypoint straight behind, the level's fire rates.
+TEST(BossRules, LeavingMarginAndStraightBehindSense)
+{
+    EXPECT_FALSE(HasLeft(-500, -100 * 256, CBoss::kLeaveMargin));
+    EXPECT_TRUE(HasLeft(-500, -100 * 256 + 1, CBoss::kLeaveMargin));
+    EXPECT_TRUE(HasLeft(-500, -100 * 256 + 1));  // 370 for the others
+    const struct
+    {
+        i32 dx, dy, vx, vy;
+        int sense;
+    } cases[] = {
+        {0, 5, 0, -3, -1},  // below while climbing
+        {0, -5, 0, 3, 1},   // above while falling
+        {5, 0, -3, 0, -1},  // right while going left
+        {-5, 0, 3, 0, 1},   // left while going right
+        {0, 5, 0, 3, 0},    // ahead
+        {1, 5, 0, -3, 0},   // not straight behind
+        {0, 0, 3, -3, 0},   // on the point
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StraightBehindSense(c.dx, c.dy, c.vx, c.vy), c.sense) << c.dx << "," << c.dy;
+}
+
+TEST_F(BossFixture, LevelFireRatesGatherTheLevelsTerms)
+{
+    world.level->fireTerm = 3;
+    world.screen->SetFireRates(-2, 40);
+    world.app.tier = 2;
+    const SFireRates r = LevelFireRates(&world.app, 0x1234, 7);
+    EXPECT_EQ(r.baseRate, 0x1234);
+    EXPECT_EQ(r.levelSetTerm, -2);
+    EXPECT_EQ(r.levelTerm, 3);
+    EXPECT_EQ(r.templateTerm, 7);
+    EXPECT_EQ(r.tier, 2);
+    EXPECT_EQ(r.cap, 40);
+    // Without a level set (no ship template either) ramming costs nothing.
+    EXPECT_EQ(PlayerRammingDamage(&world.app), 0);
+    EXPECT_EQ(PlayerRammingDamage(nullptr), 0);
+}
+
+// The game's tick keeps the countdown a boss starts: the value id sets it
+// and reads what is left.
+TEST(BossSeam, TheGameKeepsTheEndCountdown)
+{
+    CGameApp game;
+    EXPECT_EQ(game.GetValue(GroundRules::kValueEndCountdown, -1), 0);
+    game.SetValue(GroundRules::kValueEndCountdown, CBoss::kEndFrames, -1);
+    EXPECT_EQ(game.endPending, 1);
+    EXPECT_EQ(game.endCountdown, 240u);
+    EXPECT_EQ(game.GetValue(GroundRules::kValueEndCountdown, -1), 240);
+    EXPECT_EQ(game.play.bossMusic, 0);
 }
 }  // namespace
