@@ -12,6 +12,8 @@
 #include "scene/ExplosionTemplate.h"
 #include "scene/PlayArea.h"
 
+#include <cstdint>
+
 using namespace GroundRules;
 
 namespace
@@ -95,7 +97,8 @@ void CBoss::MakeParts(CByteCursor& c)
     m_recordParts = ReadU8(c);
     c.Skip(3);
     CObjectList* list = m_engine->GetObjectList();
-    const u32 bytes = static_cast<u32>(sizeof(CBossPart*)) * m_recordParts;
+    // One pointer a named part (uintptr_t: the size of any object pointer).
+    const u32 bytes = static_cast<u32>(sizeof(std::uintptr_t)) * m_recordParts;
     if (m_recordParts && m_engine->heap)
         m_parts = static_cast<CBossPart**>(m_engine->heap->Alloc(bytes));
     for (int i = 0; i < m_recordParts; ++i)
