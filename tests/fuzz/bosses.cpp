@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         {
             // The view climbs, then falls far below so that everything leaves.
             const i32 viewY = frame < kFrames * 3 / 4 ? 40 - 4 * frame : 3000;
-            engine.camera->SetPosition(152 << 8, (viewY + 168) << 8);
+            engine.camera->SetPosition(152 * 256, (viewY + 168) * 256);
             screen->SetViewOrigin(0, viewY);
             if (boss && mode != 0 && (mode == 3 || frame % 10 == 5))
                 Strike(boss, serial, mode, damage, list);
