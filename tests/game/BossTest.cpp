@@ -63,6 +63,7 @@ struct SPartValues
 {
     i16 baseX = -20, baseY = 10, gunX = 4, gunY = -2;
     bool hatch = true;
+    bool plainHatch = false;  // a hatch picture without a script
     u16 score = 300;
     u8 kind = 0;
     i16 hitPoints = 5;
@@ -81,12 +82,12 @@ Bytes HandPart(const SPartValues& v, u8 filler)
     Add16(b, static_cast<u16>(v.baseY));
     Add16(b, static_cast<u16>(v.gunX));
     Add16(b, static_cast<u16>(v.gunY));
-    AddBytes(b, kPlain);                      // gun
-    AddBytes(b, v.hatch ? kHatch : kHidden);  // hatch
-    AddBytes(b, kPlain);                      // base
-    AddBytes(b, kWreck);                      // destroyed base
-    AddBytes(b, kSmoke);                      // smoke
-    Add16(b, 0xFFFF);                         // no explosion template
+    AddBytes(b, kPlain);                                                // gun
+    AddBytes(b, v.plainHatch ? kPlain : (v.hatch ? kHatch : kHidden));  // hatch
+    AddBytes(b, kPlain);                                                // base
+    AddBytes(b, kWreck);                                                // destroyed base
+    AddBytes(b, kSmoke);                                                // smoke
+    Add16(b, 0xFFFF);                                                   // no explosion template
     Add16(b, v.score);
     b.push_back(1);  // gun frame follows its angle
     b.push_back(v.kind);
@@ -453,6 +454,27 @@ TEST_F(BossFixture, GroupsOpenInOrder)
     EXPECT_EQ(world.screen->destroyedWeight, 15);
     EXPECT_EQ(world.ship->score, 900);
     EXPECT_EQ(world.ship->killChain, 0);  // parts are not in the kill chain
+}
+
+// A hatch without a script can never play through: the part opens in its
+// first active frame and keeps the hatch picture under its gun.
+TEST_F(BossFixture, HatchWithoutAScriptOpensAtOnce)
+{
+    SPartValues v;
+    v.plainHatch = true;
+    SetBoss({v});
+    CBoss* boss = Make();
+    CBossPart* part = boss->Part(0);
+    ASSERT_NE(part->HatchSprite(), nullptr);
+    EXPECT_TRUE(part->HatchClosed());
+    Wake(boss);
+    world.app.drawQueue->ClearLayers(0x1FF);
+    part->Update();
+    part->Draw();
+    EXPECT_FALSE(part->HatchClosed());
+    EXPECT_NE(part->HatchSprite(), nullptr);
+    EXPECT_TRUE(part->Visible());
+    EXPECT_EQ(world.DrawnOn(4), 3);  // base, hatch, gun
 }
 
 // Groups numbered 0 and 2: the empty group 1 is passed over. So is a group 0
