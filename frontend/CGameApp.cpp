@@ -148,7 +148,7 @@ void CGameApp::CreateScreen()
     delete camera;
     camera = new (this) CCamera(this);
     CApplication::CreateScreen();
-    bossCount = 0;
+    play.bossMusic = 0;
 }
 
 void CGameApp::ReleaseResources()
@@ -226,6 +226,8 @@ i32 CGameApp::GetValue(i32 id, i32 index)
         return options.fireMode;
     case GroundRules::kValueGameTier:  // read only: what enemies' fire rates grow with
         return tier;
+    case GroundRules::kValueEndCountdown:
+        return endPending ? static_cast<i32>(endCountdown) : 0;
     default:
         return CApplication::GetValue(id, index);
     }
@@ -247,6 +249,10 @@ void CGameApp::SetValue(i32 id, i32 value, i32 index)
         break;
     case kOptionFireMode:
         options.fireMode = ClampOption(value);
+        break;
+    case GroundRules::kValueEndCountdown:  // a boss without a flee time has died
+        endPending = value > 0 ? 1 : 0;
+        endCountdown = value > 0 ? static_cast<u32>(value) : 0;
         break;
     default:
         CApplication::SetValue(id, value, -1);

@@ -114,7 +114,6 @@ public:
     u8 gameLength = 1;
     u8 tier = 1;
     u8 shipSetting = 1;
-    u8 bossCount = 0;
     u8 endPending = 0;
     u32 endCountdown = 0;
     u32 savedBonusIds[kWeaponKinds] = {};

@@ -41,34 +41,6 @@ constexpr u8 kFlashToggles = 2;
 constexpr u8 kFlashPeriod = 1;
 constexpr i32 kPopupFont = 0;
 
-// The level-set values the fire period reads: a signed term and the cap of
-// the rate's whole part.
-constexpr u32 kLevelSetFireTerm = 6;
-constexpr u32 kLevelSetFireCap = 7;
-
-// What ramming costs an enemy: the collision damage of the player's
-// template, the one the ship option picks from the level set.
-i32 PlayerCollisionDamage(const CEngine* engine)
-{
-    const CGameScreen* screen = GameScreenOf(engine);
-    const CLevelSetTable* set = screen ? screen->GetLevelSet() : nullptr;
-    const CShipTemplate* player = set ? screen->GetShipTemplate(set->GetShipTemplate()) : nullptr;
-    return player ? player->collisionDamage : 0;
-}
-
-// A target straight behind the flight gives the steering rule nothing to
-// turn by: the sense that turns the ship round (0 for any other target).
-int TurnRoundSense(i32 dx, i32 dy, i32 vx, i32 vy)
-{
-    const bool belowWhileClimbing = dx == 0 && dy > 0 && vy < 0;
-    const bool rightWhileGoingLeft = dy == 0 && dx > 0 && vx < 0;
-    if (belowWhileClimbing || rightWhileGoingLeft)
-        return -1;
-    const bool aboveWhileFalling = dx == 0 && dy < 0 && vy > 0;
-    const bool leftWhileGoingRight = dy == 0 && dx < 0 && vx > 0;
-    return aboveWhileFalling || leftWhileGoingRight ? 1 : 0;
-}
-
 i64 Distance(i32 a, i32 b)
 {
     const i64 d = static_cast<i64>(a) - b;
@@ -181,17 +153,9 @@ u16 CEnemyShip::ComputeFireInterval() const
 {
     if (!m_template)
         return kNeverFires;
-    const CGameScreen* screen = GameScreenOf(m_engine);
-    const CLevelSetTable* set = screen ? screen->GetLevelSet() : nullptr;
-    const CGameLevel* level = GameLevelOf(m_engine);
-    SFireRates rates;
-    rates.baseRate = m_template->fireRate;
-    rates.levelSetTerm = set ? static_cast<i16>(set->Value(kLevelSetFireTerm)) : 0;
-    rates.levelTerm = level ? static_cast<i32>(level->fireTerm) : 0;
-    rates.templateTerm = m_template->fireRateTerm;  // u16 in the template
-    rates.tier = GameTierOf(m_engine);
-    rates.cap = set ? set->Value(kLevelSetFireCap) : 0;
-    const i32 interval = ::FireInterval(rates);
+    // The template's term is a u16.
+    const i32 interval =
+        ::FireInterval(LevelFireRates(m_engine, m_template->fireRate, m_template->fireRateTerm));
     return interval < 0 ? kNeverFires : static_cast<u16>(interval);
 }
 
@@ -317,7 +281,7 @@ void CEnemyShip::Steer()
     const i32 a = Sar(heading, 8) - 64;
     body.vx = MulShift(FixCos(a), m_speed, 8);
     body.vy = MulShift(FixSin(a), m_speed, 8);
-    if (const int sense = TurnRoundSense(dx, dy, body.vx, body.vy))
+    if (const int sense = StraightBehindSense(dx, dy, body.vx, body.vy))
         m_turn.Update(sense, &heading);
     body.auxC = heading;
 }
@@ -358,7 +322,7 @@ void CEnemyShip::OnCollide(const CHitBox* other)
     case kObjectPlayerShip:
         if (static_cast<const CPlayerShip*>(owner)->blinkCounter != 0)
             return;
-        TakeDamage(PlayerCollisionDamage(m_engine));
+        TakeDamage(PlayerRammingDamage(m_engine));
         break;
     default:
         return;

@@ -58,8 +58,9 @@ constexpr int kStartKinds[] = {0, 1, 2, 3, 8, 9};
 constexpr int kOwnedAtStart[] = {0, 8, 9};
 
 // What ramming the ship costs its shield, by the other party's type: an
-// enemy ship its template's collision damage, a structure 1; boss parts and
-// bosses answer theirs once their classes exist.
+// enemy ship its template's collision damage, a structure 1. Bosses and boss
+// parts carry no collision damage in their data: they cost nothing (the hit
+// flash still shows).
 i32 RammingDamage(const CGameObject* other)
 {
     switch (other->GetType())

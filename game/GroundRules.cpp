@@ -11,6 +11,7 @@
 #include "graphics/CSprite.h"
 #include "scene/CCamera.h"
 #include "scene/CGameObject.h"
+#include "scene/CLevelSetTable.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectory.h"
@@ -68,9 +69,9 @@ bool ShouldActivate(i32 viewTop, i32 activationDistance, i32 bodyY)
 }
 
 // Compared in 64 bits: a view far down the level must not wrap the bound.
-bool HasLeft(i32 viewTop, i32 bodyY)
+bool HasLeft(i32 viewTop, i32 bodyY, i32 margin)
 {
-    return static_cast<i64>(bodyY) > (static_cast<i64>(viewTop) + kLeaveMargin) * 256;
+    return static_cast<i64>(bodyY) > (static_cast<i64>(viewTop) + margin) * 256;
 }
 
 void StartHitFlash(CSprite* sprite)
@@ -137,6 +138,23 @@ i32 FireInterval(const SFireRates& r)
     return Sar(WrapMul(Recip(divisor), kFramesPerRate), 12);
 }
 
+SFireRates LevelFireRates(CEngine* engine, i32 baseRate, i32 templateTerm)
+{
+    constexpr u32 kLevelSetTermValue = 6;
+    constexpr u32 kLevelSetCapValue = 7;
+    const CScreen* screen = engine ? engine->screen : nullptr;
+    const CLevelSetTable* set = screen ? screen->GetLevelSet() : nullptr;
+    const CGameLevel* level = GameLevelOf(engine);
+    SFireRates rates;
+    rates.baseRate = baseRate;
+    rates.levelSetTerm = set ? static_cast<i16>(set->Value(kLevelSetTermValue)) : 0;
+    rates.levelTerm = level ? static_cast<i32>(level->fireTerm) : 0;
+    rates.templateTerm = templateTerm;
+    rates.tier = GameTierOf(engine);
+    rates.cap = set ? static_cast<i32>(set->Value(kLevelSetCapValue)) : 0;
+    return rates;
+}
+
 bool FireCounterStep(i32 interval, i32* counter)
 {
     if (interval < 0)
@@ -155,6 +173,15 @@ int SteeringSign(i32 heading, i32 dx, i32 dy)
     const i32 cross = WrapSub(WrapMul(dx, FixSin(h - 64)), WrapMul(dy, FixCos(h - 64)));
     const i32 sign = WrapNeg(cross);
     return sign > 0 ? 1 : (sign < 0 ? -1 : 0);
+}
+
+int StraightBehindSense(i32 dx, i32 dy, i32 vx, i32 vy)
+{
+    if ((dx == 0 && dy > 0 && vy < 0) || (dy == 0 && dx > 0 && vx < 0))
+        return -1;
+    if ((dx == 0 && dy < 0 && vy > 0) || (dy == 0 && dx < 0 && vx > 0))
+        return 1;
+    return 0;
 }
 
 void HeadingVelocity(i32 heading, i32 speed, i32* vx, i32* vy)
@@ -274,6 +301,14 @@ void PlayEffect(CEngine* engine, int effect, u32 priority, u32 pitchMask)
 u16 ShotDamageOf(const CGameObject* shot)
 {
     return shot && shot->GetType() == kObjectShot ? static_cast<const CShot*>(shot)->damage : 0;
+}
+
+u16 PlayerRammingDamage(const CEngine* engine)
+{
+    const CGameScreen* screen = GameScreenOf(engine);
+    const CLevelSetTable* set = screen ? screen->GetLevelSet() : nullptr;
+    const CShipTemplate* player = set ? screen->GetShipTemplate(set->GetShipTemplate()) : nullptr;
+    return player ? player->collisionDamage : 0;
 }
 
 void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z, i32 vy, bool firstPlain)

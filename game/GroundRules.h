@@ -35,6 +35,10 @@ enum Effect : int
 // The value id the game answers its game tier by (0 in the three-level game,
 // 1 in the eight-level game, 2 and more in endless play).
 constexpr i32 kValueGameTier = 105;
+// The value id a level's end countdown is started by: setting it to n ends
+// the level n frames later (the game's tick counts down); reading it gives
+// the frames left, 0 when none runs.
+constexpr i32 kValueEndCountdown = 106;
 }  // namespace GroundRules
 
 // The game tier the fire rates grow with; 0 without an engine.
@@ -47,9 +51,9 @@ i32 ViewTop(const CEngine* engine);
 // Activation: an actor wakes once the view's top edge, less its activation
 // distance, lies above its own y (strictly).
 bool ShouldActivate(i32 viewTop, i32 activationDistance, i32 bodyY);
-// Leaving: an actor whose y (24.8) lies more than 370 pixels below the view's
-// top edge has scrolled out (strictly).
-bool HasLeft(i32 viewTop, i32 bodyY);
+// Leaving: an actor whose y (24.8) lies more than `margin` pixels (370, a
+// boss 400) below the view's top edge has scrolled out (strictly).
+bool HasLeft(i32 viewTop, i32 bodyY, i32 margin = GroundRules::kLeaveMargin);
 
 // The hit flash: one white frame (countdown 1, two toggles, period 1).
 void StartHitFlash(CSprite* sprite);
@@ -99,6 +103,10 @@ bool FireCounterStep(i32 interval, i32* counter);
 // The sense of the turn from heading (8.8) towards a point (dx, dy) away:
 // -1, 0 (straight ahead, straight behind, or on the point) or +1.
 int SteeringSign(i32 heading, i32 dx, i32 dy);
+// The extra turn that settles a point lying straight behind the flight
+// (velocity vx, vy; the point dx, dy away, pixels), which the steering sign
+// cannot turn towards: -1 or +1, else 0.
+int StraightBehindSense(i32 dx, i32 dy, i32 vx, i32 vy);
 // Velocity of `speed` (24.8 a frame) along heading (8.8): speed x (sin, -cos);
 // heading 0 moves up the screen.
 void HeadingVelocity(i32 heading, i32 speed, i32* vx, i32* vy);
@@ -108,6 +116,11 @@ void AimVelocity(i32 angle, i32 speed, i32* vx, i32* vy);
 void MuzzleOffset(i32 angle, i32 distance, i32* dx, i32* dy);
 // The aim angle (8.8) from `from` to 30 pixels above `to` (both 24.8).
 i32 AimAt(i32 fromX, i32 fromY, i32 toX, i32 toY);
+
+// The fire rates of a shooter placed in the current level: the level set's
+// term and cap, the level's term and the game tier, with the shooter's base
+// rate and its own term.
+SFireRates LevelFireRates(CEngine* engine, i32 baseRate, i32 templateTerm);
 
 // The waypoint an actor steers for; scale 1 keeps it in whole pixels,
 // scale 256 in 24.8.
@@ -156,6 +169,9 @@ void EndActor(CGameObject* actor);
 void PlayEffect(CEngine* engine, int effect, u32 priority, u32 pitchMask);
 // The damage of the shot that owns a box that hit a target.
 u16 ShotDamageOf(const CGameObject* shot);
+// What ramming costs an enemy: the low 16 bits of the collision damage of
+// the player's flying-ship template (the one the level set names); 0 without.
+u16 PlayerRammingDamage(const CEngine* engine);
 
 // Kill rewards.
 // Releases `count` score stars around (x, y) (24.8) at depth z: one random

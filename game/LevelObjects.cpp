@@ -1,6 +1,7 @@
 #include "game/LevelObjects.h"
 
 #include "engine/CEngine.h"
+#include "game/CBoss.h"
 #include "game/CGroundStructure.h"
 #include "game/CGroundTarget.h"
 #include "game/CGroundVehicle.h"
@@ -32,6 +33,7 @@ size_t LevelRecordMinSize(u16 type)
     case kObjectGroundVehicle:
     case kObjectHuman:
     case kObjectWaveSpawner:
+    case kObjectBoss:
         return kPlacedRecordSize;
     default:
         return kLevelRecordHead;
@@ -61,8 +63,8 @@ CGameObject* CreateLevelObject(u16 type, CEngine* engine, CByteCursor record, CB
         return new (engine) CGroundVehicle(engine, data, params);
     case kObjectHuman:
         return new (engine) CHuman(engine, data, params);
-    // Bosses (28) come with the rest of the enemies; until then their
-    // records make nothing.
+    case kObjectBoss:
+        return new (engine) CBoss(engine, data, params);
     default:
         return nullptr;
     }

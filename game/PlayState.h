@@ -14,4 +14,8 @@ struct SPlayState
     u8 shotVoiceB = kNoVoice;  // the looped wave sound's voice
     u8 autoFire = 0;           // fire while the fire key is up
     u8 invulnerable = 0;       // the player takes no damage
+    // Bosses alive that asked for the boss tune; the first saves the music's
+    // place, the last to die or flee puts it back. Cleared with each screen.
+    u8 bossMusic = 0;
+    u32 savedMusic[4] = {};
 };

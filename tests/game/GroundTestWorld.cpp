@@ -20,6 +20,13 @@ void CGroundTestScreen::SetBonusFile(const std::vector<u8>& file)
     m_bonuses->LoadFromMemory(file.data(), file.size(), false);
 }
 
+void CGroundTestScreen::SetBossFile(const std::vector<u8>& file)
+{
+    delete m_bosses;
+    m_bosses = new (m_engine) CPlainRecordFile(m_engine, 0);
+    m_bosses->LoadFromMemory(file.data(), file.size(), false);
+}
+
 void CGroundTestScreen::SetWeaponFile(const std::vector<u8>& file)
 {
     m_weaponRecords.Index(file.data(), file.size());

@@ -39,7 +39,17 @@ class CGroundTestApp : public CApplication
 public:
     i32 GetValue(i32 id, i32 index) override
     {
+        if (id == GroundRules::kValueEndCountdown)
+            return endCountdown;
         return id == GroundRules::kValueGameTier ? tier : CApplication::GetValue(id, index);
+    }
+    // Notes the level's end countdown a boss starts.
+    void SetValue(i32 id, i32 value, i32 index) override
+    {
+        if (id == GroundRules::kValueEndCountdown)
+            endCountdown = value;
+        else
+            CApplication::SetValue(id, value, index);
     }
     // Notes the effects played (asked only while the engine has sound).
     i32 GetEffectSample(int effect) const override
@@ -48,6 +58,7 @@ public:
         return effect;
     }
     int tier = 0;
+    i32 endCountdown = 0;
     mutable std::vector<int> effects;
 };
 
@@ -61,6 +72,7 @@ public:
     void SetBonusFile(const std::vector<u8>& file);
     void SetWeaponFile(const std::vector<u8>& file);
     void SetTrajectoryFile(const std::vector<u8>& file);
+    void SetBossFile(const std::vector<u8>& file);
     // Values 6 and 7 of the level-set table (the fire-rate term and cap).
     void SetFireRates(i16 term, u16 cap);
     CTrajectory* CreateTrajectory(u32 id, i32 x, i32 y) override;

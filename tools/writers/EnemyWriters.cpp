@@ -3,11 +3,13 @@
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
+#include "tools/writers/TemplateWriters.h"
 
 namespace
 {
 constexpr u16 kWaveType = 22;
 constexpr u16 kVehicleType = 27, kHumanType = 36;
+constexpr u16 kBossType = 28;
 
 void Sprite(CByteWriter& w, const std::vector<u8>& record)
 {
@@ -87,4 +89,51 @@ std::vector<u8> HumanTemplateBytes(const SHumanDesc& d)
 SLevelObjectDesc HumanObject(u16 templateId, u8 layer, i16 x, i16 y)
 {
     return PlacedObject(kHumanType, templateId, layer, x, y);
+}
+
+std::vector<u8> BossTemplateBytes(const SBossTemplateDesc& d)
+{
+    CByteWriter w;
+    w.U16(d.head[0]).U16(d.head[1]).U16(d.head[2]).Zeros(2);
+    w.U32(d.speed).U16(d.bossId).U16(d.trajectoryId).U16(d.fleeTime).S16(d.activation).U16(d.score);
+    w.S16(d.shadowX).S16(d.shadowY).U8(d.shadowFlag).U8(d.wreckLayer).S16(d.shadowScale);
+    w.U8(d.musicFlag).U8(d.contactFlag).U8(d.scrollFlag).Zeros(3);
+    return w.Take();
+}
+
+std::vector<u8> BossPartBytes(const SBossPartDesc& d)
+{
+    CByteWriter w;
+    w.S16(d.baseX).S16(d.baseY).S16(d.gunX).S16(d.gunY);
+    for (const std::vector<u8>* s : {&d.gun, &d.hatch, &d.base, &d.destroyedBase, &d.smoke})
+        Sprite(w, *s);
+    w.U16(d.explosionId).U16(d.score).U8(d.gunFrameMode).U8(d.weaponKind).S16(d.hitPoints);
+    w.U16(d.weaponLevel).U8(d.group).Zeros(1).U32(d.baseFireRate).S16(d.fireRateTerm).S16(d.gunDistance);
+    w.U32(d.driftRandomness).U32(d.unused1).U32(d.driftMax).U32(d.unused2).U32(d.smokeInterval);
+    return w.Take();
+}
+
+std::vector<u8> BossRecordBytes(const SBossRecordDesc& d)
+{
+    CByteWriter w;
+    w.U8(static_cast<u32>(d.parts.size())).Zeros(3);
+    for (const SBossPartDesc& part : d.parts)
+        w.Bytes(BossPartBytes(part));
+    Sprite(w, d.sprite);
+    Sprite(w, d.wreck);
+    w.U16(d.hitExplosion).U16(d.deathExplosion).S16(d.hitPoints).Zeros(2);
+    return w.Take();
+}
+
+std::vector<u8> BossFile(const std::vector<SBossRecordDesc>& bosses)
+{
+    std::vector<std::vector<u8>> records;
+    for (const SBossRecordDesc& b : bosses)
+        records.push_back(BossRecordBytes(b));
+    return RawTemplateFile(records);
+}
+
+SLevelObjectDesc BossObject(u16 templateId, u8 layer, i16 x, i16 y)
+{
+    return PlacedObject(kBossType, templateId, layer, x, y);
 }

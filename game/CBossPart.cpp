@@ -1,0 +1,371 @@
+#include "game/CBossPart.h"
+
+#include "engine/FixedOps.h"
+#include "game/CBoss.h"
+#include "game/CPlayerShip.h"
+#include "game/CWeapon.h"
+#include "game/GameWorld.h"
+#include "graphics/CAnimSequencer.h"
+#include "graphics/CSprite.h"
+#include "scene/CExplosion.h"
+#include "scene/CExplosionEmitter.h"
+#include "scene/CExplosionPool.h"
+#include "scene/CObjectList.h"
+#include "scene/ExplosionTemplate.h"
+
+#include <cstdint>
+
+using namespace GroundRules;
+
+namespace
+{
+constexpr u8 kEnemy = 1;
+constexpr i32 kHalfTurn = 0x8000;  // 8.8
+constexpr u8 kHiddenFlag = 0x10;   // a sprite record's flag: not drawn
+constexpr int kSpriteRecords = 5;
+constexpr int kSmokeFlags = 0x30;
+constexpr int kEffectEnemyShot2 = 16;
+constexpr u32 kShotPriority = 1, kHitPriority = 2, kKillPriority = 4;
+constexpr i16 kTurnMax = 512, kTurnStep = 25;
+constexpr u32 kDriftMask = 0x1FF;
+constexpr i32 kDriftBias = 256;
+constexpr i32 kDamping = 256;
+constexpr i32 kRotationBias = 128;  // sprites face up at angle 0, the gun angle points down
+
+bool IsHomingKind(int kind)
+{
+    return kind == 3 || kind == 10 || kind == 11;
+}
+
+// The kinds that sound "enemyshot2" when they fire.
+bool IsLoudKind(int kind)
+{
+    return kind == 4 || kind == 5 || kind == 10 || kind == 11;
+}
+
+bool RecordHidden(const CByteCursor& record)
+{
+    return record.Has(3) && (record.pos[2] & kHiddenFlag);
+}
+
+i32 SpriteAngle(i32 gunAngle)
+{
+    return (Sar(gunAngle, 8) - kRotationBias) & 255;
+}
+
+const CGameObject* OwnerOf(const CHitBox* box)
+{
+    if (!box)
+        return nullptr;
+    return box->owner ? box->owner : (box->body ? box->body->owner : nullptr);
+}
+}  // namespace
+
+CByteCursor CBossPart::TakeRecord(CByteCursor& c)
+{
+    const u8* start = c.pos;
+    c.Skip(kOffsetBytes);
+    for (int i = 0; i < kSpriteRecords && !c.overrun; ++i)
+        TakeSpriteRecord(c);
+    c.Skip(kTailBytes);
+    if (c.overrun)
+    {
+        CByteCursor cut;
+        cut.overrun = true;
+        return cut;
+    }
+    return CByteCursor(start, c.pos);
+}
+
+CBossPart::CBossPart(CEngine* engine, i32 x, i32 y, CBoss* boss, CByteCursor record)
+    : CGameObject(engine), m_launch(engine), m_boss(boss)
+{
+    body.owner = this;
+    box.body = &body;
+    m_turn.maxRate = kTurnMax;
+    m_turn.acceleration = m_turn.deceleration = kTurnStep;
+    body.x = x;
+    body.y = y;
+    ReadValues(record);
+}
+
+CBossPart::~CBossPart()
+{
+    delete m_weapon;
+    m_gun.Free();
+    m_base.Free();
+    m_hatch.Free();
+}
+
+void CBossPart::ReadValues(CByteCursor& c)
+{
+    m_baseX = ReadS16(c);
+    m_baseY = ReadS16(c);
+    m_gunX = ReadS16(c);
+    m_gunY = ReadS16(c);
+    // The gun's frame set gives the box even when the heap has no room for it.
+    CSprite gun(m_engine);
+    gun.SetFromRecord(c);
+    gun.GetDirection(&body.halfX, &body.halfY);
+    m_gun.MakeFrom(m_engine, gun);
+    CByteCursor hatch = TakeSpriteRecord(c);
+    if (!hatch.overrun && !RecordHidden(hatch))
+        m_hatch.Make(m_engine, hatch);
+    // Only a hatch that is there can keep the part closed.
+    m_hatchClosed = m_hatch.sprite ? 1 : 0;
+    m_base.Make(m_engine, c);
+    m_wreckRecord = TakeSpriteRecord(c);
+    m_smokeRecord = TakeSpriteRecord(c);
+    m_explosionId = ReadU16(c);
+    m_score = ReadU16(c);
+    m_gunFrameMode = ReadU8(c);
+    const u8 kind = ReadU8(c);
+    m_hitPoints = m_killWeight = ReadS16(c);
+    m_weaponLevel = ReadU16(c);
+    m_group = ReadU8(c);
+    c.Skip(1);
+    const u32 baseRate = ReadU32(c);
+    m_fireTerm = ReadS16(c);
+    m_gunDistance = ReadS16(c);
+    m_driftRandomness = ReadU32(c);
+    ReadU32(c);
+    m_driftMax = ReadU32(c);
+    ReadU32(c);
+    m_smokeInterval = ReadU32(c);
+    MakeWeapon(kind);
+    if (CGameScreen* screen = GameScreenOf(m_engine))
+        screen->AddEnemies(m_hitPoints);
+    // A rate past i32 is held there; FireInterval caps it by the level set.
+    const i32 rate = baseRate > static_cast<u32>(INT32_MAX) ? INT32_MAX : static_cast<i32>(baseRate);
+    m_fireInterval = ::FireInterval(LevelFireRates(m_engine, rate, m_fireTerm));
+    m_fireCounter = kFireCountStart - static_cast<i32>(m_engine->Random() & kFireCountSpread);
+}
+
+void CBossPart::MakeWeapon(int kind)
+{
+    const CGameScreen* screen = GameScreenOf(m_engine);
+    if (!screen || kind >= static_cast<int>(CWeaponRecords::kKinds))
+        return;
+    m_weapon =
+        CreateWeapon(this, m_boss ? m_boss->Layer() : 0, m_engine, kEnemy, kind, screen->WeaponRecords());
+    if (m_weapon)
+        m_weapon->SetLevel(m_weaponLevel & 0xFF);
+}
+
+void CBossPart::ReplaceWeapon(CWeapon* weapon)
+{
+    delete m_weapon;
+    m_weapon = weapon;
+}
+
+void CBossPart::GetShotVelocity(i32* dx, i32* dy)
+{
+    AimVelocity(body.auxC, m_weapon ? m_weapon->GetShotSpeed() : 0, dx, dy);
+}
+
+void CBossPart::Update()
+{
+    if (!m_boss)
+        return;
+    body.x = WrapAdd(m_boss->body.x, Shl(m_baseX + m_gunX, 8));
+    body.y = WrapAdd(m_boss->body.y, Shl(m_baseY + m_gunY, 8));
+    if (m_destroyed)
+        return;
+    if (const CPlayerShip* ship = PlayerShipOf(m_engine))
+        body.auxC = AimAt(body.x, body.y, ship->body.x, ship->body.y);
+    if (FireCounterStep(m_fireInterval, &m_fireCounter) && m_visible)
+        Fire();
+    if (!m_hatchClosed && m_boss->Started())
+        RegisterBox();
+}
+
+void CBossPart::RegisterBox()
+{
+    CObjectList* list = m_engine->GetObjectList();
+    if (!list)
+        return;
+    list->AddTargetBox(&box);
+    if (m_boss->ContactFlag())
+        list->AddEnemyShotBox(&box);
+}
+
+// Muzzle and shot follow the gun angle, as a ground target's do; only the
+// launch body of a homing missile points half a turn away.
+void CBossPart::Fire()
+{
+    if (!m_weapon)
+        return;
+    const int kind = m_weapon->GetKind();
+    if (IsLoudKind(kind))
+        PlayEffect(m_engine, kEffectEnemyShot2, kShotPriority, 0);
+    m_launch.body = body;
+    m_launch.body.owner = &m_launch;
+    m_launch.body.auxC = IsHomingKind(kind) ? WrapAdd(body.auxC, kHalfTurn) : body.auxC;
+    i32 mx = 0, my = 0, vx = 0, vy = 0;
+    MuzzleOffset(body.auxC, m_gunDistance, &mx, &my);
+    AimVelocity(body.auxC, m_weapon->GetShotSpeed(), &vx, &vy);
+    m_weapon->FireAt(WrapAdd(body.x, mx), WrapAdd(body.y, my), vx, vy, &m_launch);
+}
+
+void CBossPart::OnCollide(const CHitBox* other)
+{
+    // A second killing shot in the same frame finds the part destroyed.
+    if (!m_boss || !m_boss->Started() || m_destroyed)
+        return;
+    const CGameObject* owner = OwnerOf(other);
+    if (!owner)
+        return;
+    switch (owner->GetType())
+    {
+    case kObjectShot:
+        TakeHit(ShotDamageOf(owner));
+        break;
+    case kObjectPlayerShip:
+        if (static_cast<const CPlayerShip*>(owner)->blinkCounter == 0)
+            TakeHit(PlayerRammingDamage(m_engine));
+        break;
+    default:
+        break;
+    }
+}
+
+void CBossPart::TakeHit(u16 damage)
+{
+    if (m_destroyed)
+        return;
+    StartHitFlash(m_gun.sprite);
+    // In 32 bits and held to i16: an overkill must not wrap to a large
+    // positive remainder.
+    const i32 left = static_cast<i32>(m_hitPoints) - damage;
+    m_hitPoints = static_cast<i16>(left < INT16_MIN ? INT16_MIN : left);
+    if (m_hitPoints > 0)
+    {
+        PlayEffect(m_engine, kEffectExpSmall, kHitPriority, 0);
+        return;
+    }
+    Destroy();
+}
+
+void CBossPart::Destroy()
+{
+    PlayEffect(m_engine, kEffectExpBig, kKillPriority, 0);
+    const u8 layer = m_boss ? m_boss->Layer() : 0;
+    CObjectList* list = m_engine->GetObjectList();
+    const CScreen* screen = m_engine->screen;
+    auto* emitter = new (m_engine)
+        CExplosionEmitter(layer, m_engine, Sar(body.x, 8), Sar(body.y, 8),
+                          screen ? screen->GetExplosionTemplate(m_explosionId) : CByteCursor(), 0, 0);
+    if (emitter && list)
+        list->AddTail(emitter);
+    else
+        delete emitter;
+    m_destroyed = 1;
+    // The kill weight is the hit points the part started with; parts do not
+    // count in the kill chain.
+    PayKill(m_engine, m_score, m_killWeight, 0);
+    if (m_boss)
+        m_boss->OnPartDestroyed(this);
+    if (m_base.sprite)
+    {
+        CByteCursor wreck = m_wreckRecord;
+        m_base.sprite->SetFromRecord(wreck);
+        m_base.animation->Start(m_base.sprite->animTable, m_base.sprite->animTableSize);
+    }
+    ShowScore(m_engine, body.x, body.y, m_score);
+}
+
+void CBossPart::Draw()
+{
+    if (!m_boss)
+        return;
+    const u8 layer = m_boss->Layer();
+    const i32 x = Sar(body.x, 8), y = Sar(body.y, 8);
+    const i32 angle = SpriteAngle(body.auxC);
+    if (!m_boss->WreckShown())
+        DrawBase(layer, x - m_gunX, y - m_gunY);
+    if (!m_destroyed)
+        DrawHatch(layer, x, y, angle);
+    if (m_active && !m_destroyed && !m_hatchClosed)
+        DrawGun(layer, x, y, angle);
+    if (m_destroyed && m_active)
+        EmitWreckSmoke(layer);
+}
+
+void CBossPart::DrawBase(u8 layer, i32 x, i32 y)
+{
+    if (!m_base.sprite)
+        return;
+    m_base.Step();
+    m_base.sprite->Draw(layer, x, y, CImage::kDrawNormal);
+    if (m_boss->ShadowFlag())
+        m_base.sprite->DrawRotated(LayerBelow(layer), x + m_boss->ShadowX(), y + m_boss->ShadowY(), 0,
+                                   m_boss->ShadowScale(), CImage::kDrawShadow);
+}
+
+// A closed hatch shows its first frame; once the part is open it plays its
+// animation until the script has played through, and then the part is open.
+// A script that ends for good takes the hatch away. A hatch without a script
+// can never play through: it opens at once.
+void CBossPart::DrawHatch(u8 layer, i32 x, i32 y, i32 angle)
+{
+    if (!m_hatch.sprite)
+        return;
+    if (!m_active)
+        m_hatch.sprite->SelectFrame(0);
+    else if (m_hatchClosed)
+    {
+        const u16 flags = m_hatch.Step();
+        if (!m_hatch.animation->HasScript() || (flags & CAnimSequencer::kFlagWrapped))
+        {
+            m_hatchClosed = 0;
+            if (m_hatch.animation->HasEnd())
+            {
+                m_hatch.Free();
+                return;
+            }
+        }
+    }
+    m_hatch.sprite->DrawRotated(layer, x, y, angle, 256, CImage::kDrawNormal);
+}
+
+void CBossPart::DrawGun(u8 layer, i32 x, i32 y, i32 angle)
+{
+    if (!m_gun.sprite)
+        return;
+    if (m_gunFrameMode)
+        m_gun.sprite->SelectFrame((Sar(body.auxC, 12) - 8) & 15);
+    else
+        m_gun.Step();
+    // Seen once on screen, the part may fire.
+    if (m_gun.sprite->DrawRotated(layer, x, y, angle, 256, CImage::kDrawNormal) & 0xFF)
+        m_visible = 1;
+}
+
+// The ground targets' wreck smoke, except that the particles drift straight
+// down the screen at the drift strength.
+void CBossPart::EmitWreckSmoke(u8 layer)
+{
+    if (!RecordHidden(m_smokeRecord) && ++m_smokeCounter >= m_smokeInterval)
+    {
+        m_smokeCounter = 0;
+        if (CExplosion* p =
+                SpawnExplosion(m_engine, m_smokeRecord, body.x, body.y, body.auxC, layer, kSmokeFlags))
+        {
+            p->vx = 0;
+            p->vy = static_cast<i16>(m_driftStrength);
+            p->vz = 0;
+            p->z = 0;
+            p->damping = kDamping;
+        }
+    }
+    const i32 noise = static_cast<i32>(m_engine->Random() & kDriftMask) - kDriftBias;
+    m_driftSpeed = WrapAdd(m_driftSpeed, Sar(WrapMul(noise, static_cast<i32>(m_driftRandomness)), 10));
+    m_driftStrength = WrapAdd(m_driftStrength, m_driftSpeed);
+    if (m_driftStrength > static_cast<i32>(m_driftMax))
+        m_driftStrength = 0;
+    else if (m_driftStrength < kDriftFloor)
+    {
+        m_driftStrength = kDriftFloor;
+        m_driftSpeed = 0;
+    }
+}
