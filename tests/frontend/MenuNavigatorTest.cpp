@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CKeyState.h"
 #include "tests/frontend/MenuTestKit.h"
 
 using namespace menutest;
@@ -265,5 +266,24 @@ TEST_F(Navigator, InputWaitsWhileATransitionRuns)
     Press(17);
     EXPECT_EQ(Nav()->Focus(), Control(5));
     EXPECT_TRUE(game.sounds.empty());
+}
+}  // namespace
+
+namespace
+{
+// While a name is typed, Escape ends the typing: it must not also open the
+// exit pop-up. With the game keys it opens it (outside the menu).
+TEST_F(Navigator, EscapeInTextEntryOpensNoExitPopup)
+{
+    ASSERT_TRUE(BootSettled({Page(1, {Label(5, 0x1, 40, 40)})}));
+    game.inMenu = 0;
+    game.keyMap.SetMode(CKeyInput::kModeTextEntry);
+    game.OnKey(kKeyExit);
+    EXPECT_EQ(game.popupRequest, 0);
+    game.keyMap.SetMode(CKeyInput::kModeGameKeys);
+    game.OnKey(kKeyExit);
+    EXPECT_EQ(game.popupRequest, 1);
+    game.popupRequest = 0;
+    game.inMenu = 1;
 }
 }  // namespace
