@@ -50,6 +50,7 @@ CMenuPage::~CMenuPage()
     delete m_layerFile;
     m_layerFile = nullptr;
     m_spawned.Reset();
+    m_serials.Reset();
     // A navigator that found no object list is on no list to go with.
     if (m_navigator && !m_objects)
         delete m_navigator;
@@ -138,11 +139,34 @@ void CMenuPage::ApplyFocusRule(CMenuControl* control)
         control->SetFocus(true);
 }
 
+bool CMenuPage::Remember(CGameObject* obj)
+{
+    const i32 at = m_spawned.AppendPtr(obj);
+    if (at < 0)
+        return false;
+    if (m_serials.Append(static_cast<CDynArray::Entry>(obj->Serial())) < 0)
+    {
+        m_spawned.RemoveAt(at);
+        return false;
+    }
+    return true;
+}
+
 void CMenuPage::Track(CGameObject* obj)
 {
     // An object the page could not track would outlive the page's leaving.
-    if (m_spawned.AppendPtr(obj) < 0)
+    if (!Remember(obj))
         delete obj;
+}
+
+CGameObject* CMenuPage::Spawned(i32 i) const
+{
+    if (i < 0 || i >= m_spawned.GetCount() || !m_objects)
+        return nullptr;
+    // On the list, the address is a live object's: its serial says whether
+    // it is still the one spawned.
+    CGameObject* obj = m_spawned.GetPtrAt<CGameObject>(i);
+    return m_objects->Contains(obj) && obj->Serial() == static_cast<u32>(m_serials.GetAt(i)) ? obj : nullptr;
 }
 
 bool CMenuPage::SpawnRecord(u32 i, CMenuControl** first)
@@ -173,7 +197,7 @@ bool CMenuPage::SpawnRecord(u32 i, CMenuControl** first)
     CMenuControl* control = CreateMenuControl(m_engine, type, body, this);
     if (!control)
         return false;
-    if (m_spawned.AppendPtr(control) < 0)
+    if (!Remember(control))
     {
         delete control;
         return false;
@@ -290,9 +314,12 @@ void CMenuPage::UpdateLists()
         m_navigator->ForgetControls();
     if (!m_objects)
         return;
+    // Objects that ended themselves are gone (or pending) already.
     for (i32 i = 0; i < m_spawned.GetCount(); ++i)
-        m_objects->DeferDelete(m_spawned.GetPtrAt<CGameObject>(i));
+        if (CGameObject* obj = Spawned(i))
+            m_objects->DeferDelete(obj);
     m_spawned.Reset();
+    m_serials.Reset();
     m_objects->DeleteDeferred();
 }
 

@@ -83,11 +83,11 @@ public:
     u8 Effect() const { return m_effect; }
     u32 EffectParam() const { return m_effectParam; }
     u32 RecordCount() const { return m_recordCount; }
+    // What the page spawned since it was entered, in record order; an object
+    // that has ended itself since (a path follower at its path's end) is
+    // counted but given as null.
     i32 SpawnedCount() const { return m_spawned.GetCount(); }
-    CGameObject* Spawned(i32 i) const
-    {
-        return i >= 0 && i < m_spawned.GetCount() ? m_spawned.GetPtrAt<CGameObject>(i) : nullptr;
-    }
+    CGameObject* Spawned(i32 i) const;
     const CPlainRecordFile* LayerFile() const { return m_layerFile; }
 
 private:
@@ -98,6 +98,8 @@ private:
     void LoadLayerFile(int number, const char* prefix);
     void BuildLayers();
     void DeleteLayers();
+    // Notes obj with its serial; false (nothing noted) without room.
+    bool Remember(CGameObject* obj);
     void Track(CGameObject* obj);
     // The page of id on the current screen; null when none.
     CMenuPage* PageOf(u32 id) const;
@@ -108,6 +110,9 @@ private:
     u32 m_number = 0;
     CPlainRecordFile* m_layerFile = nullptr;
     CDynArray m_spawned;
+    // The serial of each spawned object: an object may end itself while the
+    // page is current, and another may be made at its address.
+    CDynArray m_serials;
     CKeyAction m_actions[kKeyActions];
     u32 m_autoAdvance = 0;
     u8 m_effect = 0;

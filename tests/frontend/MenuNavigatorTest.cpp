@@ -109,7 +109,12 @@ TEST_F(Navigator, PointerPressMovesTheFocusUnlessTheControlActsWithoutIt)
     EXPECT_EQ(Nav()->Focus(), Control(6));
     EXPECT_FALSE(Control(5)->IsFocused());
     EXPECT_EQ(game.sounds, (std::vector<int>{kSelect, kSelect}));
-    // A drag off every control is dropped in the menu: no key, no sound.
+    // A drag over a control acts on it as a press; a drag off every control
+    // is dropped in the menu: no key, no sound.
+    ASSERT_TRUE(HitPoint(7, &x, &y));
+    game.shipSetting = 1;
+    Click(x, y, 22);
+    EXPECT_EQ(game.shipSetting, 0);
     game.sounds.clear();
     Click(300, 330, 22);
     EXPECT_TRUE(game.sounds.empty());

@@ -247,6 +247,24 @@ TEST_F(Entering, LeavingDeletesObjectsAndEnteringMakesThemAnew)
     EXPECT_FALSE(Control(5)->IsChecked());
 }
 
+// A spawned object may end itself while its page is current (a path
+// follower at its path's end): leaving the page must not touch it again.
+TEST_F(Entering, ObjectsThatEndedThemselvesAreNotDeletedAgain)
+{
+    ASSERT_TRUE(Boot({Page(1, {{0, 54, Bytes(18, 0)}, Label(5, 0, 40, 40)}), Page(2)}));
+    CMenuPage* first = Current();
+    CGameObject* text = first->Spawned(0);
+    ASSERT_NE(text, nullptr);
+    first->GetObjectList()->DeferDelete(text);
+    first->GetObjectList()->DeleteDeferred();
+    EXPECT_EQ(first->Spawned(0), nullptr);
+    EXPECT_EQ(first->Spawned(1), Control(5));
+    game.SwitchLevel(2);
+    EXPECT_EQ(first->SpawnedCount(), 0);
+    EXPECT_EQ(first->GetObjectList()->Head(), first->Navigator());
+    EXPECT_EQ(first->GetObjectList()->Head()->Next(), nullptr);
+}
+
 TEST_F(Entering, UnknownRecordTypesAreSkipped)
 {
     ASSERT_TRUE(Boot({Page(1, {{0, 77, Bytes(8, 0)}, Label(5, 0, 40, 40)})}));
