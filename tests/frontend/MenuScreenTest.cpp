@@ -51,6 +51,19 @@ TEST_F(MenuScreen, LoadsEveryPageAndConvertsTheEndPages)
     EXPECT_EQ(screen->BreakCount(), 1u);
 }
 
+TEST_F(MenuScreen, TwelveBitDisplaysConvertBothPalettesAndTheColourSets)
+{
+    ASSERT_TRUE(Boot({Page(1)}));
+    EXPECT_EQ(Screen()->ColourSets()[0], 0x2121);
+    game.bitsPerPixel = 12;
+    ASSERT_TRUE(Screen()->Load(0, "menu", "menu"));
+    // The top four bits of each channel: 0x10FF (red 2, green 7, blue 31)
+    // gives 0x11F; 0x2000 (red 4) 0x200; 0x2121 (red 4, green 9, blue 1) 0x220.
+    EXPECT_EQ(Screen()->paletteBlock[255], 0x11F);
+    EXPECT_EQ(Screen()->PaletteB()[0], 0x200);
+    EXPECT_EQ(Screen()->ColourSets()[0], 0x220);
+}
+
 TEST_F(MenuScreen, SetResultCodeStartsANewGame)
 {
     ASSERT_TRUE(Boot({Page(1)}));
