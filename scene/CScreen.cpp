@@ -267,15 +267,44 @@ bool CScreen::ReadNpp(CByteCursor* c, const char* nppPrefix)
     *c = ReadPaletteExtension(*c);
     sceneByte = ReadU8(*c);
     c->Skip(3);
-    if (c->overrun || !LoadColourSets(nppPrefix) || !LoadBreaks(c, nppPrefix))
+    if (c->overrun || !LoadTileSets(c, nppPrefix))
+        return false;
+    sceneValue = ReadU32(*c);
+    return !c->overrun;
+}
+
+bool CScreen::LoadTileSets(CByteCursor* c, const char* nppPrefix)
+{
+    if (!LoadColourSets(nppPrefix) || !LoadBreaks(c, nppPrefix))
         return false;
     char name[kNameCapacity];
     if (!FormatName(name, "%s.brk.pals.dat", nppPrefix) || !(m_brkPals = ReadEntry(name, &m_brkPalsSize)))
         return false;
-    if (m_brkPalsSize < m_breakCount)  // one attribute byte a tile
+    return m_brkPalsSize >= m_breakCount;  // one attribute byte a tile
+}
+
+bool CScreen::ReadSceneEntries(const char* npsPrefix, const char* nppPrefix, CByteCursor* npp)
+{
+    char name[kNameCapacity];
+    if (!m_engine || !FormatName(name, "%s.npp", nppPrefix) || !(m_npp = ReadEntry(name, &m_nppSize)))
         return false;
-    sceneValue = ReadU32(*c);
-    return !c->overrun;
+    if (!FormatName(name, "%s.nps", npsPrefix) || !(m_nps = ReadEntry(name, &m_npsSize)))
+        return false;
+    CByteCursor nps(m_nps, m_npsSize);
+    m_npsHead = ReadU32(nps);
+    (void)ReadU32(nps);
+    *npp = CByteCursor(m_npp, m_nppSize);
+    return !nps.overrun;
+}
+
+void CScreen::LoadBanks(const char* trajectoryFile, const char* fontFile)
+{
+    m_trajectories = new (m_engine) CTrajectorySet(m_engine);
+    ReadRecords(m_trajectories, trajectoryFile, true, false);
+    m_strings = new (m_engine) CLocStrings(m_engine);
+    m_fonts = new (m_engine) CFontSet(m_engine);
+    if (m_fonts && ReadRecords(m_fonts, fontFile, true, true))
+        fonts = m_fonts;
 }
 
 // The colour sets land in an engine-heap buffer of the entry's size; in

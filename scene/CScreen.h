@@ -161,6 +161,17 @@ protected:
     // Frees what Load read, in the destructor's order; the screen is as
     // constructed after (but for the end code and view origin).
     void Release();
+    // For a screen whose scene files are laid out apart from the game's (the
+    // menu): the parts of Load it shares. ReadSceneEntries reads "%s.npp"
+    // and "%s.nps" whole (keeping the first u32 of the latter as the head
+    // word) and gives the .npp bytes; LoadTileSets reads the colour sets,
+    // the break records (stepping c over one u32) and their attribute
+    // bytes. Each is false when its file is missing or short.
+    bool ReadSceneEntries(const char* npsPrefix, const char* nppPrefix, CByteCursor* npp);
+    bool LoadTileSets(CByteCursor* c, const char* nppPrefix);
+    // The trajectory bank and font bank from the record files named, and the
+    // string tables; a missing record file is no failure (lookups give none).
+    void LoadBanks(const char* trajectoryFile, const char* fontFile);
 
     CEngine* m_engine;
 

@@ -17,6 +17,7 @@
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/LzArithEncoder.h"
 #include "tools/writers/MaskWriter.h"
+#include "tools/writers/MenuPageWriter.h"
 #include "tools/writers/MenuWriters.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
@@ -913,6 +914,69 @@ void MenuControlSeeds(const fs::path& dir)
     Put(dir, "slider-cut", Cat({0x01, 5}, cut));
 }
 
+// DIR/menupage/: menu page files, whole.
+void MenuPageSeeds(const fs::path& dir)
+{
+    SMenuLabelDesc label;
+    label.layer = 5;
+    label.x = 60;
+    label.y = 40;
+    label.control.controlId = 3;
+    label.control.flags = 0x0001;
+    label.control.slots[1] = {1, 4, {}};   // down: the next label
+    label.control.slots[4] = {2, 7, {}};   // confirm: a page change
+    label.control.slots[5] = {4, 4, {}};   // fire: forward to the next
+    label.control.slots[6] = {5, 13, {}};  // special: inject confirm
+    label.control.slots[7] = {3, 9, {}};   // exit: back
+    label.control.slots[9] = {3, 2, {}};   // pointer: value up
+    label.control.boundId = 51;
+    label.control.boundValue = 16;
+    label.fontId = 0;
+    label.stringId = 1;
+    SMenuLabelDesc next = label;
+    next.y = 60;
+    next.control.controlId = 4;
+    next.control.flags = 0x0810;
+    next.control.slots[5] = {4, 3, {}};  // fire: forward back
+    next.control.slots[4] = {3, 0, {}};  // confirm: start a game
+    SMenuSliderDesc slider;
+    slider.layer = 4;
+    slider.x = 50;
+    slider.y = 80;
+    slider.control.controlId = 8;
+    slider.control.flags = 0x0040;
+    slider.control.boundId = 51;
+    slider.sliderFlags = 1;
+    slider.sprite = SpriteRecordBytes(0, 0x40, 0);
+
+    SMenuPageDesc page;
+    page.actions[0] = {2, 5, {}};
+    page.actions[1] = {6, 1, {7, 8, 9}};
+    page.autoAdvance = 3;
+    page.effect = 4;
+    page.animStart = 2;
+    page.shadowX = 2;
+    page.shadowY = -2;
+    page.pageId = 53;
+    page.colours[1] = 0x0D;
+    page.effectParam = 0xFF00FF;
+    page.objects = {{0, 35, MenuLabelRecordBytes(label)},
+                    {0, 35, MenuLabelRecordBytes(next)},
+                    {0, 55, MenuSliderRecordBytes(slider)},
+                    {0, 54, Bytes(18, 1)},
+                    {0, 77, Bytes(4, 0)}};
+    Put(dir, "page", MenuPageFileBytes(page));
+    page.pageId = 50;
+    page.effect = 0;
+    page.autoAdvance = 0;
+    Put(dir, "language-page", MenuPageFileBytes(page));
+    Bytes cut = MenuPageFileBytes(page);
+    cut.resize(cut.size() - 7);
+    Put(dir, "page-cut", cut);
+    SMenuPageDesc empty;
+    Put(dir, "empty", MenuPageFileBytes(empty));
+}
+
 // DIR/transitionmask/: transition masks. Options: width - 1, height - 1, the
 // transition (0..5 for types 4, 5, 6, 9, 10, 11; 0x80 12-bit, 0x40 live
 // frame, 0x20 keep running), mode, duration, frames to run.
@@ -960,6 +1024,7 @@ int main(int argc, char** argv)
     WaveSeeds(dir / "waves");
     BossSeeds(dir / "bosses");
     MenuControlSeeds(dir / "menucontrols");
+    MenuPageSeeds(dir / "menupage");
     TransitionMaskSeeds(dir / "transitionmask");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);

@@ -1,10 +1,12 @@
 #include "tools/writers/PreviewScene.h"
 
 #include "tools/writers/LevelWriter.h"
+#include "tools/writers/MenuPageWriter.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -73,7 +75,19 @@ std::vector<DemoEntry> MakePreviewScene()
 
 std::vector<DemoEntry> MakeDemoMenuScene()
 {
-    // Until the menus are built the menu's page is made by the game level
-    // factory, which reads a level file whole.
-    return SceneWithLevels("menu", "menu", 1, LevelFile(SLevelHeaderDesc(), {}));
+    // The preview's tiles and palette in the menu's own scene head, and one
+    // empty page (id 0) that every end-of-game entry names.
+    const SSceneDesc desc = PreviewSceneDesc();
+    SMenuSceneDesc menu;
+    menu.paletteA = desc.palette;
+    menu.paletteB = desc.palette;
+    menu.pageIds = {0};
+    std::vector<DemoEntry> entries;
+    for (DemoEntry& e : SceneFiles(desc, "menu", "menu"))
+        if (e.first != "menu.npp" && e.first != "menu.nps")
+            entries.push_back(std::move(e));
+    entries.emplace_back("menu.npp", MenuSceneNppBytes(menu));
+    entries.emplace_back("menu.nps", MenuSceneNpsBytes(0, 0));
+    entries.emplace_back("menu.lvl000.dat", MenuPageFileBytes(SMenuPageDesc()));
+    return entries;
 }

@@ -27,8 +27,7 @@ std::vector<DemoEntry> MakePreviewScene();
 std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const std::string& nppPrefix,
                                            int levelCount);
 
-// The menu's scene ("menu" for both prefixes, page 0), standing in for the
-// menu's own data until the menus are built: without a menu the game ends.
-// Its level file is an empty game level, as the page is made by the game
-// level factory until then.
+// The menu's scene ("menu" for both prefixes): the menu's scene head, the
+// preview's tiles and one empty page (id 0, no objects), standing in for the
+// menu's own pages until the demo has them: without a menu the game ends.
 std::vector<DemoEntry> MakeDemoMenuScene();

@@ -1,0 +1,137 @@
+// Menu pages from arbitrary page files. The input is the page file itself,
+// in a block of its own size so any read past it is caught. A page that is
+// not refused is entered (its objects spawned), asked every key and pointer
+// event with the pointer in a few places, run for some frames (the navigator
+// with its pending changes and auto-advance), asked for its redirect, left
+// and entered again, and deleted; every walk must end and the page must give
+// back all it took from the engine heap.
+#include "engine/CHeap.h"
+#include "engine/CListenerList.h"
+#include "engine/app/CApplication.h"
+#include "frontend/CMenuNavigator.h"
+#include "frontend/CMenuPage.h"
+#include "graphics/CDrawQueue.h"
+#include "graphics/CFont.h"
+#include "scene/CObjectList.h"
+#include "scene/CScreen.h"
+#include "tools/writers/FontWriter.h"
+#include "tools/writers/StringTableWriter.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kFrames = 6;
+
+// The screen: its one page answers every id (so redirects and page changes
+// lead back to it).
+class CFuzzScreen : public CScreen
+{
+public:
+    explicit CFuzzScreen(CEngine* engine) : CScreen(engine) {}
+    CLevelBase* FindLevel(int id) override { return (id & 1) ? page : nullptr; }
+    CLevelBase* page = nullptr;
+};
+
+class CFuzzApp : public CApplication
+{
+public:
+    CFuzzApp()
+    {
+        new CHeap(this);
+        drawQueue = new (this) CDrawQueue(this);
+        listeners = new CListenerList;
+        bufferWidth = 304;
+        bufferHeight = 336;
+        fontFile = FontFile({PixelFont(1252)});
+        fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
+        SStringTableDesc desc;
+        desc.languages = {{"English", 1252}};
+        desc.strings = {{"A"}, {"MENU"}, {"LONGER TEXT OF A LABEL"}};
+        std::string error;
+        if (!StringTableFile(desc, &table, &error))
+            std::abort();
+        fuzzScreen = new (this) CFuzzScreen(this);
+        fuzzScreen->fonts = &fonts;
+        fuzzScreen->paletteBlock = fuzzScreen->AllocPalettes();
+        if (!fuzzScreen->paletteBlock)
+            std::abort();
+        std::memset(fuzzScreen->paletteBlock, 0x5A, CScreen::kPaletteBlockBytes);
+        screen = fuzzScreen;
+    }
+    i32 GetValue(i32 id, i32 index) override { return (void)index, id == 51 ? value : id * 37; }
+    void SetValue(i32 id, i32 v, i32 index) override
+    {
+        (void)index;
+        if (id == 51)
+            value = v;
+    }
+
+    std::vector<u8> fontFile, table;
+    CFontSet fonts{this};
+    CFuzzScreen* fuzzScreen = nullptr;
+    i32 value = 0;
+};
+
+u32 FreeBytes(const CEngine& engine)
+{
+    u32 freeBytes = 0, largest = 0, blocks = 0;
+    engine.heap->GetStats(&freeBytes, &largest, &blocks);
+    return freeBytes;
+}
+
+void Drive(CFuzzApp& app, CMenuPage* page, u32 seed)
+{
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        app.keyMap.pointerX = static_cast<i32>((seed * (frame + 3)) % 340) - 20;
+        app.keyMap.pointerY = static_cast<i32>((seed * (frame + 7)) % 360) - 10;
+        for (int key = 10; key <= 22; ++key)
+            if (app.level)
+                app.level->OnDown(key, app.keyMap.pointerX, app.keyMap.pointerY, 0);
+        if (CObjectList* list = app.GetObjectList())
+            list->Update();
+        app.drawQueue->ClearLayers(0x1FF, false);
+    }
+    (void)page->CheckState(nullptr);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    static CFuzzApp app;
+    if (size > (1u << 20))
+        return 0;
+    const u32 before = FreeBytes(app);
+    {
+        u8* copy = static_cast<u8*>(app.heap->Alloc(static_cast<u32>(size ? size : 1)));
+        if (!copy)
+            return 0;
+        if (size)
+            std::memcpy(copy, data, size);
+        auto* page = new (&app) CMenuPage(&app, 0);
+        if (!page)
+            std::abort();
+        app.fuzzScreen->page = page;
+        page->Load(copy, static_cast<u32>(size), 0, nullptr);
+        if (!page->loadFailed)
+        {
+            app.level = nullptr;
+            app.SetLevel(page);
+            Drive(app, page, size ? data[0] : 0);
+            page->UpdateLists();
+            page->Build();
+            Drive(app, page, 77);
+            page->UpdateLists();
+        }
+        app.fuzzScreen->page = nullptr;
+        delete page;
+        app.level = nullptr;
+    }
+    if (FreeBytes(app) != before)
+        std::abort();
+    return 0;
+}
