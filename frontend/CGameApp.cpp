@@ -413,7 +413,7 @@ int CGameApp::Tick()
     if (keyState)
         keyState->Update();
     if (!inMenu && !popup)
-        DrawHud();
+        DrawGameHud();
     PlaceCamera();
     if (!inMenu)
         RunAreaEffects();
@@ -579,7 +579,7 @@ void CGameApp::RenewHeap()
     transition = new (this) CTransition(this);
 }
 
-void CGameApp::DrawHud()
+void CGameApp::DrawGameHud()
 {
     CGameHud* gameHud = static_cast<CGameHud*>(hud);
     const CPlayerShip* ship = CurrentShip();

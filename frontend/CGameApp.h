@@ -135,7 +135,7 @@ private:
     bool BuildMenu(int reason);
     bool BuildLevel();
     void RenewHeap();
-    void DrawHud();
+    void DrawGameHud();  // the status over the play field, after the objects
     void PlaceCamera();
     void RunAreaEffects();
     CGameLevel* CurrentGameLevel() const;

@@ -268,9 +268,9 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
-    // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, the loading
-    // picture at frame 1400.
-    constexpr u64 kPinnedHash = 0x14ce4f63b92e3992ull;
+    // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, a black
+    // frame at 1400, then the loading picture under the demo's menu (one empty page) to the end.
+    constexpr u64 kPinnedHash = 0xed7f7ec723380f32ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
