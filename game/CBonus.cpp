@@ -99,13 +99,13 @@ bool CBonus::Read(CByteCursor c, i32 x, i32 y)
     return true;
 }
 
-// The path starts again from where the burst left the bonus.
+// The path is moved to start from the whole pixel the burst left the bonus
+// on, relative or not (its waypoints are read with the start added), and is
+// flown again from its first point.
 void CBonus::EndBurst()
 {
-    delete m_trajectory;
-    m_trajectory = nullptr;
-    if (m_engine->screen)
-        m_trajectory = m_engine->screen->CreateTrajectory(m_trajectoryId, Sar(body.x, 8), Sar(body.y, 8));
+    if (m_trajectory)
+        m_trajectory->MoveStart(Shl(Sar(body.x, 8), 8), Shl(Sar(body.y, 8), 8));
     StartAtWaypoint(m_trajectory, &body, 0, 0, false, kPixel, &m_waypoint);
     ApproachFirst(m_trajectory, kPixel, &m_waypoint);
     body.vx = body.vy = 0;

@@ -54,6 +54,14 @@ public:
     virtual u8 GetPointFlags(int i) const;
 
     void ResetTime() { m_elapsed = 0; }
+    // Sets the stored start point (24.8) directly, whatever the relative
+    // flag: GetPoint adds it to every waypoint from then on. A bonus moves
+    // its path this way to where its burst has left it.
+    void MoveStart(i32 x, i32 y)
+    {
+        m_startX = x;
+        m_startY = y;
+    }
     // One frame's step along the curve: *point the position in 16.16 pixels
     // (plus the stored 24.8 start point, as every caller expects), *end 1 once
     // the path is over (a looping path then starts again on the next call).

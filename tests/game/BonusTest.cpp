@@ -197,6 +197,41 @@ TEST_F(BonusFixture, FliesItsPathAndStartsItAgainAfterABurst)
     EXPECT_EQ(b->Waypoint().y, 80 << 8);
 }
 
+// A path not relative to its start flies where its record puts it; at the
+// burst's end the same path is moved to the pixel the bonus is on, so from
+// then on its waypoints lie around that pixel: point 0 (40, 20) from (43, 20)
+// puts the bonus on (83, 40) and point 1 (40, 60) becomes (83, 80).
+TEST_F(BonusFixture, AfterABurstEvenAnAbsolutePathIsMovedToTheBonus)
+{
+    STrajDesc path;
+    path.curves.push_back(TrajCurve({40, 20}, {40, 30}, {40, 50}, {40, 60}, 4));
+    paths = TrajectoryFile({path});
+    world.screen->SetTrajectoryFile(paths);
+    Bytes withPath = kHandBonus;
+    withPath[28] = withPath[29] = 0;  // trajectory 0
+    Give(withPath);
+    CBonus* b = Make(100 << 8, 50 << 8);
+    ASSERT_NE(b, nullptr);
+    const CTrajectory* before = b->Trajectory();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(b->body.x, 40 << 8);
+    EXPECT_EQ(b->body.y, 20 << 8);
+    EXPECT_EQ(b->Waypoint().y, 60 << 8);
+    b->burstCountdown = 2;
+    b->burstSpeed = 0x300;
+    b->body.auxC = 0x4000;  // flies right
+    b->Update();
+    EXPECT_EQ(b->body.x, 43 << 8);
+    b->Update();                         // the burst ends
+    EXPECT_EQ(b->Trajectory(), before);  // moved, not made again
+    EXPECT_EQ(b->Trajectory()->GetStartX(), 43 << 8);
+    EXPECT_EQ(b->Trajectory()->GetStartY(), 20 << 8);
+    EXPECT_EQ(b->Waypoint().index, 1);
+    EXPECT_EQ(b->Waypoint().x, 83 << 8);
+    EXPECT_EQ(b->Waypoint().y, 80 << 8);
+    EXPECT_EQ(b->body.x, 83 << 8);  // the point lies straight along x: no sideways step
+}
+
 TEST_F(BonusFixture, LeavingBelowTheViewDropsThePickupCount)
 {
     Give(kHandBonus);

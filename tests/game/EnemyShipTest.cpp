@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "game/CShot.h"
+#include "game/CStar.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CTrajectory.h"
@@ -393,6 +394,47 @@ TEST(EnemyShip, DiesFromShotsAtExactlyZeroHitPoints)
     EXPECT_EQ(world.fakeHud.popups[0].x, ship->body.x);
     EXPECT_EQ(world.fakeHud.popups[0].y, ship->body.y);
     EXPECT_EQ(world.fakeHud.popups[0].value, 150);
+}
+
+// A kill releases the template's three stars where the ship is, on its
+// layer, flat (depth 0) and falling 64 a frame: one burst value v drawn for
+// the kill, the first star flying on v alone, each later one with its own
+// countdown, heading (then + v) and speed drawn from the stream in turn.
+TEST(EnemyShip, KillReleasesItsStarsFallingWithOneSharedBurst)
+{
+    CEnemyWorld world;
+    world.MakePlayer();
+    world.MakeWave(WaveOf(2, 10, kPathLongDown), At(5));
+    world.Frame();
+    CEnemyShip* ship = world.Ships()[0];
+    const i32 x = ship->body.x, y = ship->body.y;
+    RandomStream r = world.randomA;
+    CEnemyWorld::Hit(ship, CEnemyWorld::PlayerShot(&world, 4));
+    ASSERT_TRUE(ship->IsDestroyed());
+    std::vector<const CStar*> stars;
+    for (CGameObject* o = world.Objects()->Head(); o; o = o->Next())
+        if (o->GetType() == kObjectStar)
+            stars.push_back(static_cast<const CStar*>(o));
+    ASSERT_EQ(stars.size(), 3u);
+    const i16 v = static_cast<i16>(static_cast<u16>((r.Next() & 0x3FFF) - 0x2100));
+    for (const CStar* star : stars)
+    {
+        EXPECT_EQ(star->body.x, x);
+        EXPECT_EQ(star->body.y, y);
+        EXPECT_EQ(star->body.vy, 64);
+        EXPECT_EQ(star->body.auxA, 0);
+        EXPECT_EQ(star->Layer(), 5);
+    }
+    EXPECT_EQ(stars[0]->burstCountdown, 0);
+    EXPECT_EQ(stars[0]->body.auxC, v);
+    for (int i = 1; i < 3; ++i)
+    {
+        const u32 countdown = r.Next(), heading = r.Next(), speed = r.Next();
+        EXPECT_EQ(stars[i]->burstCountdown, (countdown & 31) + 35) << i;
+        EXPECT_EQ(stars[i]->body.auxC, static_cast<i16>(static_cast<u16>((heading & 0x3FFF) - 0x2100)) + v)
+            << i;
+        EXPECT_EQ(stars[i]->burstSpeed, static_cast<i32>((speed & 255) + 384)) << i;
+    }
 }
 
 TEST(EnemyShip, TwoKillingShotsInOneFrameCountOnce)

@@ -332,6 +332,32 @@ TEST_F(GroundTargetFixture, OneCurvePathStopsItAndItKeepsFiring)
     EXPECT_EQ(t->body.y, y);
 }
 
+// Straight up the path: the steering sign is 0 and the heading stays 0, so
+// each frame moves by speed x (sin 0, -cos 0) = (0, -0x200): 2 pixels up.
+// After 13 frames y = -76 lies within 5 of -80; the next Update stops it
+// there without moving.
+TEST_F(GroundTargetFixture, StraightPathMovesTwoPixelsAFrameAndStopsWithinFive)
+{
+    STargetValues v;
+    v.trajectoryId = 0;
+    CGroundTarget* t = Make(v);
+    EXPECT_EQ(t->body.auxC, 0);
+    Wake(t);
+    for (int n = 1; n <= 13; ++n)
+    {
+        t->Update();
+        EXPECT_EQ(t->body.vx, 0) << n;
+        EXPECT_EQ(t->body.vy, -0x200) << n;
+        EXPECT_EQ(t->body.x, 100 * 256) << n;
+        EXPECT_EQ(t->body.y, (-50 - 2 * n) * 256) << n;
+        EXPECT_FALSE(t->Stopped()) << n;
+    }
+    t->Update();
+    EXPECT_TRUE(t->Stopped());
+    EXPECT_EQ(t->body.y, -76 * 256);
+    EXPECT_EQ(t->body.auxC, 0);
+}
+
 // Interval 13, counter 15: the first shot in the first active Update, then
 // one every 15 frames. Without a path the target stands at its place.
 TEST_F(GroundTargetFixture, MissingPathStandsStillAndFiresEveryFifteenFrames)
