@@ -14,7 +14,9 @@
 #include "game/LevelObjects.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
+#include "scene/CExplosion.h"
 #include "scene/CExplosionEmitter.h"
+#include "scene/CExplosionPool.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
 #include "tests/game/GroundTestWorld.h"
@@ -52,6 +54,7 @@ void AddBytes(Bytes& b, const Bytes& more)
 const Bytes kPlain = {0x00, 0x00, 0x40, 0x00};   // frame set 0, no table
 const Bytes kHidden = {0x00, 0x00, 0x50, 0x00};  // hidden: no hatch
 const Bytes kSmoke = {0x01, 0x00, 0x50, 0x00};   // hidden smoke
+const Bytes kSmokeShown = {0x01, 0x00, 0x40, 0x00};
 // Frame set 0 with a table of one command (a range 0..0 shown once).
 const Bytes kWreck = {0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 // A hatch that opens in three frames: a range 0..2 shown once (0x01000002),
@@ -71,6 +74,8 @@ struct SPartValues
     u32 rate = 34400;  // R >> 4 = 2150: 65536 / 2150 = 30; 30 x 1800 >> 12 = 13
     i16 term = 5;
     i16 gunDistance = 12;
+    bool smoke = false;  // the wreck-smoke record shown
+    u32 driftRandomness = 8;
 };
 
 // A part record from its table, byte by byte; `filler` goes into the bytes
@@ -86,7 +91,7 @@ Bytes HandPart(const SPartValues& v, u8 filler)
     AddBytes(b, v.plainHatch ? kPlain : (v.hatch ? kHatch : kHidden));  // hatch
     AddBytes(b, kPlain);                                                // base
     AddBytes(b, kWreck);                                                // destroyed base
-    AddBytes(b, kSmoke);                                                // smoke
+    AddBytes(b, v.smoke ? kSmokeShown : kSmoke);                        // smoke
     Add16(b, 0xFFFF);                                                   // no explosion template
     Add16(b, v.score);
     b.push_back(1);  // gun frame follows its angle
@@ -98,7 +103,7 @@ Bytes HandPart(const SPartValues& v, u8 filler)
     Add32(b, v.rate);
     Add16(b, static_cast<u16>(v.term));
     Add16(b, static_cast<u16>(v.gunDistance));
-    Add32(b, 8);  // drift randomness
+    Add32(b, v.driftRandomness);
     Add32(b, filler);
     Add32(b, 2000);  // drift maximum
     Add32(b, filler);
@@ -519,6 +524,55 @@ TEST_F(BossFixture, BodyIsHurtOnlyAfterEveryPart)
     EXPECT_EQ(world.List()->BoxCount(CObjectList::kTargetBoxes), boxes + 1);
     boss->OnCollide(&shotBox);
     EXPECT_TRUE(boss->Dead());
+}
+
+// A destroyed part smokes only once its group has opened: every 6th Draw,
+// on the boss's layer, drifting straight down at the drift strength (256,
+// held there by a drift randomness of 0), depth 0, depth speed 0, damping
+// 256. A part of a closed group shot down without a hatch gives no smoke.
+TEST_F(BossFixture, OnlyAnOpenedPartSmokesAndItsSmokeFallsStraight)
+{
+    world.app.explosionPool = new CExplosionPool(&world.app);
+    world.app.explosionPool->Init();
+    SPartValues open;
+    open.smoke = true;
+    open.driftRandomness = 0;
+    SPartValues closed = open;
+    closed.group = 1;
+    closed.hatch = false;
+    SetBoss({open, closed});
+    CBoss* boss = Make();
+    Wake(boss);
+    CBossPart* first = boss->Part(0);
+    CBossPart* second = boss->Part(1);
+    ASSERT_TRUE(first->Active());
+    ASSERT_FALSE(second->Active());
+    first->Update();
+    second->Update();
+    Kill(second);
+    ASSERT_TRUE(second->Destroyed());
+    for (int i = 0; i < 12; ++i)
+        second->Draw();
+    EXPECT_EQ(world.app.explosionPool->LiveCount(), 0);
+    Kill(first);
+    ASSERT_TRUE(first->Destroyed());
+    for (int i = 0; i < 5; ++i)
+        first->Draw();
+    EXPECT_EQ(world.app.explosionPool->LiveCount(), 0);
+    first->Draw();
+    ASSERT_EQ(world.app.explosionPool->LiveCount(), 1);
+    const CExplosion* smoke = nullptr;
+    for (int i = 0; i < world.app.explosionPool->Size() && !smoke; ++i)
+        if (!world.app.explosionPool->Particle(i)->isFree)
+            smoke = world.app.explosionPool->Particle(i);
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->flags, 0x30);
+    EXPECT_EQ(smoke->layer, 4);
+    EXPECT_EQ(smoke->vx, 0);
+    EXPECT_EQ(smoke->vy, 256);
+    EXPECT_EQ(smoke->vz, 0);
+    EXPECT_EQ(smoke->z, 0);
+    EXPECT_EQ(smoke->damping, 256);
 }
 
 // A boss record naming no parts: the body can be hurt from the first frame.

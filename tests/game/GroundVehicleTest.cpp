@@ -10,6 +10,8 @@
 #include "game/LevelObjects.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
+#include "scene/CExplosion.h"
+#include "scene/CExplosionPool.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
 #include "tests/game/GroundTestWorld.h"
@@ -64,6 +66,9 @@ struct SVehicleValues
     u8 stars = 3;
     u8 bonusFlag = 0;
     u8 wreckBelow = 1;
+    i16 depth = 0;  // flat on the ground
+    u32 driftRandomness = 8;
+    u8 exhaustFlags = 0x50;  // hidden
 };
 
 // A type-27 template from its table, byte by byte; `filler` goes into the
@@ -75,7 +80,7 @@ Bytes HandTemplate(const SVehicleValues& v, u8 filler)
     Put16(t, 2, 0x2222);
     Put16(t, 4, 0x3333);
     t[6] = t[7] = filler;
-    Put16(t, 8, 0);  // flat on the ground
+    Put16(t, 8, static_cast<u16>(v.depth));
     t[10] = t[11] = filler;
     Put16(t, 12, 0);       // weapon kind
     Put16(t, 14, 0x0302);  // weapon level: low byte 2
@@ -102,13 +107,14 @@ Bytes HandTemplate(const SVehicleValues& v, u8 filler)
     Put32(t, 52, 0x00010080);
     Put32(t, 56, 4);
     Put32(t, 60, 0x00020040);
-    Put32(t, 64, 8);
+    Put32(t, 64, v.driftRandomness);
     Put32(t, 68, filler);
     Put32(t, 72, 2000);
     Put32(t, 76, filler);
     Put32(t, 80, 6);
     for (const u8 b : kSprites)
         t.push_back(b);
+    t[84 + kSprites.size() - 2] = v.exhaustFlags;  // the exhaust record's flag byte
     return t;
 }
 
@@ -512,6 +518,73 @@ TEST_F(GroundVehicleFixture, FiresFromTheMuzzleAlongTheTurret)
 }
 
 // Leaving alive breaks the kill chain; leaving dead does not.
+// The exhaust of a vehicle on layer 0 goes to layer 0 (one below, held at 0)
+// every 4th frame, with the vehicle's velocity (low 16 bits), its depth and
+// the template's depth speed and damping (low 16 bits: 0x40, 0x80). A wrecked
+// turret already smokes while the hull lives: every 6th frame on the
+// vehicle's layer, drifting along +x at the drift strength (256, held there
+// by a drift randomness of 0), depth speed 0, damping 256.
+TEST_F(GroundVehicleFixture, ExhaustAndTheWreckedTurretsSmoke)
+{
+    world.app.explosionPool = new CExplosionPool(&world.app);
+    world.app.explosionPool->Init();
+    record = HandRecord(0);
+    SVehicleValues v;
+    v.exhaustFlags = 0x40;
+    v.depth = 0x0300;
+    CGroundVehicle* vehicle = Make(v);
+    Wake(vehicle);
+    for (int i = 0; i < 3; ++i)
+        Step(vehicle);
+    EXPECT_EQ(world.app.explosionPool->LiveCount(), 0);
+    vehicle->body.vx = 0x12345;
+    vehicle->body.vy = -0x20;
+    Step(vehicle);
+    ASSERT_EQ(world.app.explosionPool->LiveCount(), 1);
+    const CExplosion* exhaust = nullptr;
+    for (int i = 0; i < world.app.explosionPool->Size() && !exhaust; ++i)
+        if (!world.app.explosionPool->Particle(i)->isFree)
+            exhaust = world.app.explosionPool->Particle(i);
+    ASSERT_NE(exhaust, nullptr);
+    EXPECT_EQ(exhaust->layer, 0);
+    EXPECT_EQ(exhaust->flags, 0x34);
+    EXPECT_EQ(exhaust->vx, 0x2345);
+    EXPECT_EQ(exhaust->vy, -0x20);
+    EXPECT_EQ(exhaust->z, 0x0300);
+    EXPECT_EQ(exhaust->vz, 0x0040);
+    EXPECT_EQ(exhaust->damping, 0x0080);
+
+    record = HandRecord(5);
+    SVehicleValues w;
+    w.driftRandomness = 0;
+    w.depth = 0x0200;
+    CGroundVehicle* wrecked = Make(w);
+    Wake(wrecked);
+    wrecked->TakeHit(5);
+    ASSERT_TRUE(wrecked->TurretWrecked());
+    ASSERT_FALSE(wrecked->Dead());
+    const int before = world.app.explosionPool->LiveCount();
+    for (int i = 0; i < 5; ++i)
+        wrecked->Draw();
+    EXPECT_EQ(world.app.explosionPool->LiveCount(), before);
+    wrecked->Draw();
+    ASSERT_EQ(world.app.explosionPool->LiveCount(), before + 1);
+    const CExplosion* smoke = nullptr;
+    for (int i = 0; i < world.app.explosionPool->Size(); ++i)
+    {
+        const CExplosion* p = world.app.explosionPool->Particle(i);
+        if (!p->isFree && p->flags == 0x30)
+            smoke = p;
+    }
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->layer, 5);
+    EXPECT_EQ(smoke->vx, 256);
+    EXPECT_EQ(smoke->vy, 0);
+    EXPECT_EQ(smoke->vz, 0);
+    EXPECT_EQ(smoke->damping, 256);
+    EXPECT_EQ(smoke->z, 0x0200);
+}
+
 TEST_F(GroundVehicleFixture, LeavingAliveBreaksTheKillChain)
 {
     for (const bool dead : {false, true})
