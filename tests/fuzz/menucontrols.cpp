@@ -234,7 +234,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             Exercise(app, control, seed);
         if (twin)
             Exercise(app, twin, static_cast<u8>(seed ^ 0x5A));
+        // The hiscore table hands its rows to deferred deletion when its
+        // page is left, as a page does with its objects.
         CObjectList* list = app.page->GetObjectList();
+        list->DeleteDeferred();
         while (CGameObject* obj = list->Head())
             delete obj;
     }
