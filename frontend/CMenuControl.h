@@ -95,6 +95,10 @@ public:
     virtual u32 AnimationStart() const = 0;
     // The navigator's focus becomes control (the caller sets its flags).
     virtual void SetNavigatorFocus(CMenuControl* control) = 0;
+    // The first byte of the page file's data, which record padding counts
+    // from; null when the host does not say (the padding then counts from
+    // address 0, as for data on the engine heap, which is 16-byte aligned).
+    virtual const u8* PageData() const { return nullptr; }
 };
 
 class CMenuControl : public CGameObject

@@ -1,7 +1,10 @@
 #include "frontend/MenuControls.h"
 
 #include "engine/CEngine.h"
+#include "frontend/CHiscoreTable.h"
 #include "frontend/CMenuLabel.h"
+#include "frontend/CMenuPicture.h"
+#include "frontend/CMenuPoint.h"
 #include "frontend/CMenuSlider.h"
 #include "scene/CLevelBase.h"
 #include "scene/ObjectTypes.h"
@@ -22,9 +25,14 @@ CMenuControl* CreateMenuControl(CEngine* engine, u32 type, CByteCursor body, CMe
             engine->level->AddChild(slider);
         return slider;
     }
-    // The menu sprite (43), the hiscore table (56), the key list (80), the
-    // point (83) and the picture (98) are controls too; they are not made
-    // yet, so their records make nothing and the page skips them.
+    case kObjectHiscoreTable:
+        return new (engine) CHiscoreTable(engine);
+    case kObjectMenuPoint:
+        return new (engine) CMenuPoint(engine);
+    case kObjectMenuPicture:
+        return new (engine) CMenuPicture(engine);
+    // The menu sprite (43) and the key list (80) are controls too; they are
+    // not made yet, so their records make nothing and the page skips them.
     default:
         return nullptr;
     }

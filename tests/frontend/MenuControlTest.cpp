@@ -589,12 +589,20 @@ TEST_F(MenuControls, KeyActionLengthsByType)
     }
 }
 
-TEST_F(MenuControls, FactoryMakesLabelsAndSlidersOnly)
+TEST_F(MenuControls, FactoryMakesTheControlsOfItsTypes)
 {
     const Bytes slider = SliderAround(Common(1, 0), 0);
-    for (const u32 type : {0u, 9u, 43u, 54u, 56u, 80u, 83u, 98u, 0xFFFFu})
+    for (const u32 type : {0u, 9u, 43u, 54u, 80u, 0xFFFFu})
         EXPECT_EQ(CreateMenuControl(&app, type, CByteCursor(slider.data(), slider.size()), &host), nullptr)
             << type;
+    // The hiscore table, the point and the picture read their records in Load.
+    for (const i32 type : {56, 83, 98})
+    {
+        CMenuControl* control = CreateMenuControl(&app, static_cast<u32>(type), CByteCursor(), &host);
+        ASSERT_NE(control, nullptr) << type;
+        EXPECT_EQ(control->GetType(), type);
+        delete control;
+    }
     CMenuControl* label = CreateMenuControl(&app, 35, CByteCursor(), &host);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetType(), 35);

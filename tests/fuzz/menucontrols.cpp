@@ -1,5 +1,6 @@
 // Menu controls from arbitrary record bytes. Byte 0 picks the record type
-// (bit 0: slider, else label), whether the record's control also gets a twin
+// (bits 2-4: 1 hiscore table, 2 point, 3 picture; otherwise bit 0: slider,
+// else label), whether the record's control also gets a twin
 // (bit 1: a second control made from the same bytes, so its slots can name
 // itself and the twin) and the host's state colours (the byte itself); byte 1
 // seeds the pointer's places. The rest is the record body, in a block of its
@@ -7,7 +8,8 @@
 // asked every key (pointer presses on and off it), dragged, drawn for some
 // frames, left and deleted beside a fixed ring of disabled controls whose
 // focus moves go round; every walk must end and every control must give back
-// all it took from the engine heap.
+// all it took from the engine heap. The package holds two pictures a picture
+// record may name: "menu.pic" (whole) and "cut.pic" (its pixels cut short).
 #include "frontend/MenuControls.h"
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
@@ -21,6 +23,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuWriters.h"
@@ -101,7 +104,24 @@ public:
         screen = fuzzScreen;
         page = new (this) CLevelBase(this, 0);
         level = page;
+        std::vector<u16> palette;
+        for (u32 i = 0; i < 256; ++i)
+            palette.push_back(static_cast<u16>(i * 0x0101));
+        std::vector<u8> pixels(40 * 30);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<u8>(i * 7);
+        std::vector<u8> cut = MenuPictureFileBytes(9, 9, palette, std::vector<u8>(80, 3));
+        if (!FuzzWritePackage(
+                "data.pak", {{"menu.pic", MenuPictureFileBytes(40, 30, palette, pixels)}, {"cut.pic", cut}}))
+            std::abort();
+        package = new CPakFile(nullptr);
+        if (!package->Open(this))
+            std::abort();
+        frameBuffer = pixelsOut.data();
+        viewWidth = 288;
+        viewHeight = 320;
     }
+    ~CFuzzApp() override { frameBuffer = nullptr; }
     i32 GetValue(i32 id, i32 index) override { return (void)index, id == 51 ? value : id * 37; }
     void SetValue(i32 id, i32 v, i32 index) override
     {
@@ -111,6 +131,7 @@ public:
     }
 
     std::vector<u8> bank, fontFile, pathFile, table;
+    std::vector<u16> pixelsOut = std::vector<u16>(304 * 336);
     // Members, so that their element arrays go with the program's end.
     CFontSet fonts{this};
     CTrajectorySet paths{this};
@@ -199,7 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const u8 seed = data[1];
     host.colours = options;
     host.focus = nullptr;
-    const u32 type = (options & 1) ? 55 : 35;
+    static const u32 kMoreTypes[4] = {0, 56, 83, 98};
+    const u32 more = (options >> 2) & 7;
+    const u32 type = more > 0 && more < 4 ? kMoreTypes[more] : (options & 1) ? 55 : 35;
     const std::vector<u8> body(data + 2, data + size);
     const u32 before = FreeBytes(app);
     {
@@ -211,7 +234,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             Exercise(app, control, seed);
         if (twin)
             Exercise(app, twin, static_cast<u8>(seed ^ 0x5A));
+        // The hiscore table hands its rows to deferred deletion when its
+        // page is left, as a page does with its objects.
         CObjectList* list = app.page->GetObjectList();
+        list->DeleteDeferred();
         while (CGameObject* obj = list->Head())
             delete obj;
     }

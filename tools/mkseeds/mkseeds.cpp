@@ -912,6 +912,48 @@ void MenuControlSeeds(const fs::path& dir)
     Bytes cut = MenuSliderRecordBytes(slider);
     cut.resize(cut.size() - 3);
     Put(dir, "slider-cut", Cat({0x01, 5}, cut));
+
+    // Bits 2-4 of the options byte: 1 hiscore table, 2 point, 3 picture.
+    SHiscoreTableDesc hiscores;
+    hiscores.head.layer = 3;
+    hiscores.head.x = 150;
+    hiscores.head.y = 40;
+    hiscores.head.control = control;
+    hiscores.head.control.flags = 0x0011;  // takes and shows the focus
+    hiscores.head.control.boundValue = 2;  // the endless table
+    hiscores.fontId = 0;
+    hiscores.columnWidth = 120;
+    hiscores.rowHeight = 14;
+    Put(dir, "hiscores", Cat({0x04, 41}, HiscoreTableRecordBytes(hiscores)));
+    hiscores.head.control.boundValue = 0x0107;  // no such file: the defaults
+    hiscores.head.control.flags = 0x04E3;
+    hiscores.fontId = 40;  // no such font
+    hiscores.rowHeight = -30;
+    Put(dir, "hiscores-bad-ids", Cat({0x06, 7}, HiscoreTableRecordBytes(hiscores)));
+
+    SMenuControlHeadDesc point;
+    point.layer = 2;
+    point.x = -4;
+    point.y = 330;
+    point.control = control;
+    Put(dir, "point", Cat({0x0A, 13}, MenuPointRecordBytes(point)));
+
+    SMenuPictureDesc picture;
+    picture.head.layer = 1;
+    picture.head.x = 10;
+    picture.head.y = 300;
+    picture.head.control = control;
+    picture.width = 5;
+    picture.height = 6;
+    picture.fileName = "menu.pic";
+    Put(dir, "picture", Cat({0x0C, 61}, MenuPictureRecordBytes(picture)));
+    picture.head.x = 150;
+    picture.head.y = 160;
+    picture.fileName = "cut.pic";
+    Put(dir, "picture-damaged", Cat({0x0E, 9}, MenuPictureRecordBytes(picture)));
+    Bytes nameCut = MenuPictureRecordBytes(picture);
+    nameCut.resize(nameCut.size() - 2);
+    Put(dir, "picture-name-cut", Cat({0x0C, 2}, nameCut));
 }
 
 // DIR/menupage/: menu page files, whole.

@@ -118,3 +118,14 @@ std::vector<u8> MenuPictureRecordBytes(const SMenuPictureDesc& picture)
     pad();
     return w.Take();
 }
+
+std::vector<u8> MenuPictureFileBytes(u32 width, u32 height, const std::vector<u16>& palette,
+                                     const std::vector<u8>& pixels)
+{
+    CByteWriter w;
+    w.U32(width).U32(height);
+    for (size_t i = 0; i < 256; ++i)
+        w.U16(i < palette.size() ? palette[i] : 0);
+    w.Bytes(pixels);
+    return w.Take();
+}

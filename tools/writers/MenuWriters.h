@@ -144,6 +144,11 @@ std::vector<u8> MenuSpriteRecordBytes(const SMenuSpriteDesc& sprite);
 std::vector<u8> HiscoreTableRecordBytes(const SHiscoreTableDesc& table);
 std::vector<u8> KeyListRecordBytes(const SKeyListDesc& list);
 std::vector<u8> MenuPictureRecordBytes(const SMenuPictureDesc& picture);
+// The picture file a type 98 record names: u32 width, u32 height, 256 u16
+// colours (palette; missing ones written as 0), then the pixels as given
+// (width x height indices row by row in a whole file).
+std::vector<u8> MenuPictureFileBytes(u32 width, u32 height, const std::vector<u16>& palette,
+                                     const std::vector<u8>& pixels);
 // An object record of a page file: u32 lead (not read by the page), u16
 // record type, the body.
 std::vector<u8> MenuObjectRecordBytes(u32 lead, u16 type, const std::vector<u8>& body);
