@@ -71,6 +71,7 @@ public:
     // CMenuControlHost
     u8 StateColour(int state) const override { return m_colours[state & 3]; }
     u32 AnimationStart() const override { return m_animStart; }
+    const u8* PageData() const override { return m_levelData; }
     void SetNavigatorFocus(CMenuControl* control) override;
 
     CMenuNavigator* Navigator() const { return m_navigator; }
