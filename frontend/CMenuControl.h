@@ -95,6 +95,9 @@ public:
     virtual u32 AnimationStart() const = 0;
     // The navigator's focus becomes control (the caller sets its flags).
     virtual void SetNavigatorFocus(CMenuControl* control) = 0;
+    // Whether control is the navigator's focus. A host that does not keep
+    // the focus itself answers by the control's focused byte.
+    virtual bool IsNavigatorFocus(const CMenuControl* control) const;
 };
 
 class CMenuControl : public CGameObject

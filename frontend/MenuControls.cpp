@@ -1,8 +1,10 @@
 #include "frontend/MenuControls.h"
 
 #include "engine/CEngine.h"
+#include "frontend/CGameKeysList.h"
 #include "frontend/CMenuLabel.h"
 #include "frontend/CMenuSlider.h"
+#include "frontend/CMenuSprite.h"
 #include "scene/CLevelBase.h"
 #include "scene/ObjectTypes.h"
 
@@ -22,9 +24,13 @@ CMenuControl* CreateMenuControl(CEngine* engine, u32 type, CByteCursor body, CMe
             engine->level->AddChild(slider);
         return slider;
     }
-    // The menu sprite (43), the hiscore table (56), the key list (80), the
-    // point (83) and the picture (98) are controls too; they are not made
-    // yet, so their records make nothing and the page skips them.
+    case kObjectMenuSprite:
+        return new (engine) CMenuSprite(engine, body);
+    case kObjectKeyList:
+        return new (engine) CGameKeysList(engine, body);
+    // The hiscore table (56), the point (83) and the picture (98) are
+    // controls too; they are not made yet, so their records make nothing
+    // and the page skips them.
     default:
         return nullptr;
     }

@@ -592,7 +592,7 @@ TEST_F(MenuControls, KeyActionLengthsByType)
 TEST_F(MenuControls, FactoryMakesLabelsAndSlidersOnly)
 {
     const Bytes slider = SliderAround(Common(1, 0), 0);
-    for (const u32 type : {0u, 9u, 43u, 54u, 56u, 80u, 83u, 98u, 0xFFFFu})
+    for (const u32 type : {0u, 9u, 54u, 56u, 83u, 98u, 0xFFFFu})
         EXPECT_EQ(CreateMenuControl(&app, type, CByteCursor(slider.data(), slider.size()), &host), nullptr)
             << type;
     CMenuControl* label = CreateMenuControl(&app, 35, CByteCursor(), &host);

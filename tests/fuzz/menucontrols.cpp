@@ -1,5 +1,7 @@
 // Menu controls from arbitrary record bytes. Byte 0 picks the record type
-// (bit 0: slider, else label), whether the record's control also gets a twin
+// (bits 2-3: 1 menu sprite, 2 key list, else bit 0: slider, else label;
+// host keys go to the key input too, so a key list waiting takes them),
+// whether the record's control also gets a twin
 // (bit 1: a second control made from the same bytes, so its slots can name
 // itself and the twin) and the host's state colours (the byte itself); byte 1
 // seeds the pointer's places. The rest is the record body, in a block of its
@@ -99,6 +101,8 @@ public:
         for (u32 i = 0; i < 512; ++i)
             fuzzScreen->paletteBlock[i] = static_cast<u16>(i * 0x0841);
         screen = fuzzScreen;
+        keyMap.LoadDefaults(nullptr);
+        keyMap.engine = this;  // raw host keys reach a key list
         page = new (this) CLevelBase(this, 0);
         level = page;
     }
@@ -176,6 +180,11 @@ void Exercise(CFuzzApp& app, CMenuControl* control, u8 seed)
             if (frame == kFrames - 2)
                 input->OnUp(21, 0, 0, 0);
         }
+        for (const u32 code : {u32{seed}, u32{0x26}, u32(seed * 7u + frame), u32{0}, u32{0x10041}})
+        {
+            app.keyMap.OnHostKey(code, true);
+            app.keyMap.OnHostKey(code, false);
+        }
         control->SetFocus(frame & 2);
         control->SetChecked(frame & 4);
         (void)control->HitTest(app.keyMap.pointerX, app.keyMap.pointerY);
@@ -199,7 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const u8 seed = data[1];
     host.colours = options;
     host.focus = nullptr;
-    const u32 type = (options & 1) ? 55 : 35;
+    const u32 kind = (options >> 2) & 3;
+    const u32 type = kind == 1 ? 43 : kind == 2 ? 80 : (options & 1) ? 55 : 35;
     const std::vector<u8> body(data + 2, data + size);
     const u32 before = FreeBytes(app);
     {
@@ -212,6 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         if (twin)
             Exercise(app, twin, static_cast<u8>(seed ^ 0x5A));
         CObjectList* list = app.page->GetObjectList();
+        // Labels a key list ended and sprites that ended themselves wait
+        // for deletion.
+        list->DeleteDeferred();
         while (CGameObject* obj = list->Head())
             delete obj;
     }
