@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -160,6 +161,7 @@ struct MenuSprite : ::testing::Test
     CPathScreen* screen = nullptr;
     CLevelBase* level = nullptr;
     CTestHost host;
+    std::deque<Bytes> records;
 
     void SetUp() override
     {
@@ -210,8 +212,12 @@ struct MenuSprite : ::testing::Test
         app.drawQueue = nullptr;
     }
 
-    CMenuSprite* Make(const Bytes& record)
+    // The sprite's animation table stays in its record, as it stays in the
+    // page data: the fixture keeps every record for the test's length.
+    CMenuSprite* Make(const Bytes& bytes)
     {
+        records.push_back(bytes);
+        const Bytes& record = records.back();
         const CByteCursor body(record.data(), record.size());
         auto* sprite = static_cast<CMenuSprite*>(CreateMenuControl(&app, 43, body, &host));
         EXPECT_NE(sprite, nullptr);
