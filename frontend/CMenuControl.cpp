@@ -47,6 +47,11 @@ CByteCursor ReadKeyAction(CByteCursor c, CKeyAction* out)
     return c;
 }
 
+bool CMenuControlHost::IsNavigatorFocus(const CMenuControl* control) const
+{
+    return control && control->IsFocused();
+}
+
 CMenuControl::CMenuControl(CEngine* engine) : CGameObject(engine)
 {
     for (int i = 0; i < kSlotCount; ++i)

@@ -99,6 +99,9 @@ public:
     // from; null when the host does not say (the padding then counts from
     // address 0, as for data on the engine heap, which is 16-byte aligned).
     virtual const u8* PageData() const { return nullptr; }
+    // Whether control is the navigator's focus. A host that does not keep
+    // the focus itself answers by the control's focused byte.
+    virtual bool IsNavigatorFocus(const CMenuControl* control) const;
 };
 
 class CMenuControl : public CGameObject

@@ -119,6 +119,12 @@ void CMenuPage::LoadLayerFile(int number, const char* prefix)
     }
 }
 
+bool CMenuPage::IsNavigatorFocus(const CMenuControl* control) const
+{
+    return m_navigator ? control && m_navigator->Focus() == control
+                       : CMenuControlHost::IsNavigatorFocus(control);
+}
+
 void CMenuPage::SetNavigatorFocus(CMenuControl* control)
 {
     if (m_navigator)

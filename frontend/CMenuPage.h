@@ -73,6 +73,7 @@ public:
     u32 AnimationStart() const override { return m_animStart; }
     const u8* PageData() const override { return m_levelData; }
     void SetNavigatorFocus(CMenuControl* control) override;
+    bool IsNavigatorFocus(const CMenuControl* control) const override;
 
     CMenuNavigator* Navigator() const { return m_navigator; }
     CMenuPage* BackLink() const { return m_backLink; }

@@ -1,11 +1,13 @@
 #include "frontend/MenuControls.h"
 
 #include "engine/CEngine.h"
+#include "frontend/CGameKeysList.h"
 #include "frontend/CHiscoreTable.h"
 #include "frontend/CMenuLabel.h"
 #include "frontend/CMenuPicture.h"
 #include "frontend/CMenuPoint.h"
 #include "frontend/CMenuSlider.h"
+#include "frontend/CMenuSprite.h"
 #include "scene/CLevelBase.h"
 #include "scene/ObjectTypes.h"
 
@@ -31,8 +33,10 @@ CMenuControl* CreateMenuControl(CEngine* engine, u32 type, CByteCursor body, CMe
         return new (engine) CMenuPoint(engine);
     case kObjectMenuPicture:
         return new (engine) CMenuPicture(engine);
-    // The menu sprite (43) and the key list (80) are controls too; they are
-    // not made yet, so their records make nothing and the page skips them.
+    case kObjectMenuSprite:
+        return new (engine) CMenuSprite(engine, body);
+    case kObjectKeyList:
+        return new (engine) CGameKeysList(engine, body);
     default:
         return nullptr;
     }

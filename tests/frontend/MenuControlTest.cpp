@@ -592,7 +592,7 @@ TEST_F(MenuControls, KeyActionLengthsByType)
 TEST_F(MenuControls, FactoryMakesTheControlsOfItsTypes)
 {
     const Bytes slider = SliderAround(Common(1, 0), 0);
-    for (const u32 type : {0u, 9u, 43u, 54u, 80u, 0xFFFFu})
+    for (const u32 type : {0u, 9u, 54u, 0xFFFFu})
         EXPECT_EQ(CreateMenuControl(&app, type, CByteCursor(slider.data(), slider.size()), &host), nullptr)
             << type;
     // The hiscore table, the point and the picture read their records in Load.

@@ -1,6 +1,8 @@
 // Menu controls from arbitrary record bytes. Byte 0 picks the record type
-// (bits 2-4: 1 hiscore table, 2 point, 3 picture; otherwise bit 0: slider,
-// else label), whether the record's control also gets a twin
+// (bits 2-4: 1 hiscore table, 2 point, 3 picture, 4 menu sprite, 5 key
+// list; otherwise bit 0: slider, else label; host keys go to the key input
+// too, so a key list waiting takes them), whether the record's control also
+// gets a twin
 // (bit 1: a second control made from the same bytes, so its slots can name
 // itself and the twin) and the host's state colours (the byte itself); byte 1
 // seeds the pointer's places. The rest is the record body, in a block of its
@@ -102,6 +104,8 @@ public:
         for (u32 i = 0; i < 512; ++i)
             fuzzScreen->paletteBlock[i] = static_cast<u16>(i * 0x0841);
         screen = fuzzScreen;
+        keyMap.LoadDefaults(nullptr);
+        keyMap.engine = this;  // raw host keys reach a key list
         page = new (this) CLevelBase(this, 0);
         level = page;
         std::vector<u16> palette;
@@ -197,6 +201,11 @@ void Exercise(CFuzzApp& app, CMenuControl* control, u8 seed)
             if (frame == kFrames - 2)
                 input->OnUp(21, 0, 0, 0);
         }
+        for (const u32 code : {u32{seed}, u32{0x26}, u32(seed * 7u + frame), u32{0}, u32{0x10041}})
+        {
+            app.keyMap.OnHostKey(code, true);
+            app.keyMap.OnHostKey(code, false);
+        }
         control->SetFocus(frame & 2);
         control->SetChecked(frame & 4);
         (void)control->HitTest(app.keyMap.pointerX, app.keyMap.pointerY);
@@ -220,9 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const u8 seed = data[1];
     host.colours = options;
     host.focus = nullptr;
-    static const u32 kMoreTypes[4] = {0, 56, 83, 98};
+    static const u32 kMoreTypes[6] = {0, 56, 83, 98, 43, 80};
     const u32 more = (options >> 2) & 7;
-    const u32 type = more > 0 && more < 4 ? kMoreTypes[more] : (options & 1) ? 55 : 35;
+    const u32 type = more > 0 && more < 6 ? kMoreTypes[more] : (options & 1) ? 55 : 35;
     const std::vector<u8> body(data + 2, data + size);
     const u32 before = FreeBytes(app);
     {
@@ -237,6 +246,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         // The hiscore table hands its rows to deferred deletion when its
         // page is left, as a page does with its objects.
         CObjectList* list = app.page->GetObjectList();
+        // Labels a key list ended and sprites that ended themselves wait
+        // for deletion.
         list->DeleteDeferred();
         while (CGameObject* obj = list->Head())
             delete obj;

@@ -854,8 +854,10 @@ void BossSeeds(const fs::path& dir)
     Put(dir, "record-cut", BossInput(3 | (7 << 5), record, templ(t), cut));
 }
 
-// Options byte (bit 0 slider, bit 1 a twin from the same bytes, the byte
-// itself the page's colours), the pointer seed, then the record body.
+// Options byte (bits 2-4: 1 hiscore table, 2 point, 3 picture, 4 menu
+// sprite, 5 key list, else bit 0 slider or a label; bit 1 a twin from the
+// same bytes; the byte itself the page's colours), the pointer seed, then the
+// record body.
 void MenuControlSeeds(const fs::path& dir)
 {
     SMenuControlDesc control;
@@ -954,6 +956,58 @@ void MenuControlSeeds(const fs::path& dir)
     Bytes nameCut = MenuPictureRecordBytes(picture);
     nameCut.resize(nameCut.size() - 2);
     Put(dir, "picture-name-cut", Cat({0x0C, 2}, nameCut));
+
+    // Options 0x10: menu sprites. One flies the path, loops it, slides in
+    // and ends with its animation (frames 0..4, 2 ticks each, once); one
+    // spins for ever; one is cut inside its sprite record.
+    SMenuSpriteDesc sprite;
+    sprite.head.layer = 5;
+    sprite.head.x = 70;
+    sprite.head.y = 90;
+    sprite.head.control = control;
+    sprite.pathId = 0;
+    sprite.speed = 300;
+    sprite.windowId = 0;
+    sprite.windowDelay = 2;
+    sprite.spriteFlags = 0x0F;
+    const std::vector<u32> once = {0x01020004};
+    sprite.sprite = SpriteRecordBytes(0, 0, 0, &once);
+    Put(dir, "sprite-flying", Cat({0x10, 33}, MenuSpriteRecordBytes(sprite)));
+    const std::vector<u32> forever = {0x00010003};
+    sprite.sprite = SpriteRecordBytes(0, 0, 0, &forever);
+    sprite.pathId = 0xBADA;
+    sprite.speed = 0;
+    sprite.phaseStep = 0x1234;
+    sprite.spriteFlags = 4;
+    sprite.windowDelay = 60000;
+    sprite.head.control.flags = 0x0C60;  // shadow, acts without focus, own colours, bound
+    Put(dir, "sprite-spinning", Cat({0x12, 77}, MenuSpriteRecordBytes(sprite)));
+    Bytes cutSprite = MenuSpriteRecordBytes(sprite);
+    cutSprite.resize(cutSprite.size() - 5);
+    Put(dir, "sprite-cut", Cat({0x10, 8}, cutSprite));
+
+    // Options 0x14: key lists; the first control of the ring (id 1) is the
+    // one whose actions store the keys.
+    SKeyListDesc keys;
+    keys.head.layer = 7;
+    keys.head.x = 30;
+    keys.head.y = 40;
+    keys.head.control = control;
+    keys.alignment = 0x0019;
+    keys.fontId = 0;
+    keys.rowHeight = 11;
+    keys.columns[0] = 4;
+    keys.columns[1] = 160;
+    keys.columns[2] = 60;
+    for (u16 i = 0; i < 42; ++i)
+        keys.stringIds[i] = static_cast<u16>(i % 4 == 3 ? 0x0400 + i : i % 3);
+    Put(dir, "keylist", Cat({0x14, 41}, KeyListRecordBytes(keys)));
+    keys.rowHeight = 0;
+    keys.head.control.flags = 0x1000;
+    Put(dir, "keylist-flat", Cat({0x16, 250}, KeyListRecordBytes(keys)));
+    Bytes cutKeys = KeyListRecordBytes(keys);
+    cutKeys.resize(cutKeys.size() - 31);
+    Put(dir, "keylist-cut", Cat({0x14, 2}, cutKeys));
 }
 
 // DIR/menupage/: menu page files, whole.
