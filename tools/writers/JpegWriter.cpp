@@ -178,7 +178,7 @@ SColour SplashAt(u32 x, u32 y)
 
 u8 Byte(float v)
 {
-    return static_cast<u8>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+    return static_cast<u8>(std::lround(std::clamp(v, 0.0f, 255.0f)));
 }
 }  // namespace
 
