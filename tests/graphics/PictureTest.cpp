@@ -247,6 +247,24 @@ TEST(JpegDecode, TruncatedDamagedAndGarbageDataAreRefused)
     EXPECT_STRNE(cutShort.info.message, "");
 }
 
+// Every scan of a progressive picture is a pass over the whole picture: a
+// grey picture of 128 scans decodes, a colour one of 380 is refused (the
+// limit is 256), so a small file cannot hold the decoder for long.
+TEST(JpegDecode, PicturesOfTooManyScansAreRefused)
+{
+    SJpegOptions manyScans;
+    manyScans.scanPerCoefficient = true;
+    const SDecoded grey = Decode(Jpeg(GreyRamp(), 16, 8, 1, manyScans), 128);
+    EXPECT_TRUE(grey.ok) << grey.info.message;
+    const SDecoded colour = Decode(Jpeg(QuadrantPixels(), 32, 32, 3, manyScans), 1024);
+    EXPECT_FALSE(colour.ok);
+    EXPECT_STREQ(colour.info.message, "more than 256 scans");
+    // The same colour picture in the library's usual ten scans decodes.
+    SJpegOptions progressive;
+    progressive.progressive = true;
+    EXPECT_TRUE(Decode(Jpeg(QuadrantPixels(), 32, 32, 3, progressive), 1024).ok);
+}
+
 namespace
 {
 // The 3 x 2 picture at 8 bits with 2 colours, worked out by hand.

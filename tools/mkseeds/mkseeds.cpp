@@ -830,6 +830,10 @@ void JpegSeeds(const fs::path& dir)
     greyProgressive.quality = 40;
     Put(dir, "grey-progressive", Cat({2, 248}, JpegSeed(20, 20, 1, greyProgressive)));
     Put(dir, "cmyk", Cat({1, 248}, JpegSeed(8, 8, 4, plain)));
+    SJpegOptions manyScans;
+    manyScans.scanPerCoefficient = true;
+    Put(dir, "grey-128-scans", Cat({1, 248}, JpegSeed(16, 16, 1, manyScans)));
+    Put(dir, "colour-380-scans", Cat({1, 248}, JpegSeed(16, 16, 3, manyScans)));
     Bytes cut = JpegSeed(24, 16, 3, plain);
     cut.resize(cut.size() * 3 / 4);
     Put(dir, "truncated", Cat({2, 248}, cut));

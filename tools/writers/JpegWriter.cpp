@@ -71,6 +71,41 @@ boolean EmptyOutput(j_compress_ptr cinfo)
 
 void TermDestination(j_compress_ptr) {}
 
+// The DC coefficients of all components, then each AC coefficient of each
+// component on its own, every one first at half precision and then refined.
+void ScanPerCoefficient(j_compress_ptr cinfo)
+{
+    const int components = cinfo->num_components;
+    const int count = 2 + 2 * 63 * components;
+    auto* scans = static_cast<jpeg_scan_info*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                   sizeof(jpeg_scan_info) * static_cast<std::size_t>(count)));
+    std::memset(scans, 0, sizeof(jpeg_scan_info) * static_cast<std::size_t>(count));
+    jpeg_scan_info* s = scans;
+    for (int refine = 0; refine < 2; ++refine)
+    {
+        s->comps_in_scan = components;
+        for (int c = 0; c < components; ++c)
+            s->component_index[c] = c;
+        s->Ah = refine;
+        s->Al = 1 - refine;
+        ++s;
+    }
+    for (int refine = 0; refine < 2; ++refine)
+        for (int c = 0; c < components; ++c)
+            for (int k = 1; k < 64; ++k)
+            {
+                s->comps_in_scan = 1;
+                s->component_index[0] = c;
+                s->Ss = s->Se = k;
+                s->Ah = refine;
+                s->Al = 1 - refine;
+                ++s;
+            }
+    cinfo->scan_info = scans;
+    cinfo->num_scans = count;
+}
+
 void CompressSteps(SCompressJob* job, const u8* pixels, u32 width, u32 height, int components,
                    const SJpegOptions& options)
 {
@@ -88,6 +123,8 @@ void CompressSteps(SCompressJob* job, const u8* pixels, u32 width, u32 height, i
     jpeg_set_quality(cinfo, std::clamp(options.quality, 1, 100), TRUE);
     if (options.progressive)
         jpeg_simple_progression(cinfo);
+    if (options.scanPerCoefficient)
+        ScanPerCoefficient(cinfo);
     cinfo->arith_code = options.arithmetic ? TRUE : FALSE;
     cinfo->restart_in_rows = options.restartRows;
     if (options.fullChroma && components == 3)

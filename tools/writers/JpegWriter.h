@@ -13,6 +13,9 @@ struct SJpegOptions
     bool arithmetic = false;   // arithmetic coding instead of Huffman
     bool fullChroma = false;   // colour at full resolution instead of halved both ways
     int restartRows = 0;       // a restart marker every so many rows of blocks (0: none)
+    // Progressive, one scan for each coefficient of each component and another
+    // to refine it: 2 + 126 x components scans, far more than a picture needs.
+    bool scanPerCoefficient = false;
 };
 
 // The file of a width x height picture of `components` bytes a pixel (1 grey,
