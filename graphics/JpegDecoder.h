@@ -31,8 +31,8 @@ struct SJpegInfo
 // kJpegMaxColours; the picture gets at most that many colours). With pixels
 // null only the header is read (info gets the size) and the result is false.
 // False when the data is not a complete, undamaged 8-bit grey or colour JPEG,
-// or when width x height exceeds capacity; the pixels and palette are then
-// unspecified except that nothing past capacity or paletteSize is written.
+// or when width x height exceeds capacity; the pixels and palette may then be
+// partly written, but never past capacity or paletteSize.
 bool DecodeJpeg(const u8* data, u32 length, u8* pixels, u32 capacity, u16* palette, u32 paletteSize,
                 SJpegInfo* info);
 
