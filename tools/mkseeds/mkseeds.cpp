@@ -14,6 +14,7 @@
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/HiscoreWriter.h"
 #include "tools/writers/ImpWriter.h"
+#include "tools/writers/JpegWriter.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/LzArithEncoder.h"
 #include "tools/writers/MaskWriter.h"
@@ -1089,6 +1090,67 @@ void TransitionMaskSeeds(const fs::path& dir)
     Put(dir, "absent", {3, 3, 2, 1, 4, 4});
 }
 
+// A w x h picture of `components` bytes a pixel: crossing ramps with a hard
+// edged square in the middle, so both smooth and sharp blocks are coded.
+Bytes JpegTestPixels(u32 w, u32 h, u32 components)
+{
+    Bytes pixels;
+    for (u32 y = 0; y < h; ++y)
+        for (u32 x = 0; x < w; ++x)
+        {
+            const bool inside = x * 4 >= w && x * 4 < w * 3 && y * 4 >= h && y * 4 < h * 3;
+            for (u32 c = 0; c < components; ++c)
+                pixels.push_back(inside ? static_cast<u8>(230 - 90 * c)
+                                        : static_cast<u8>((x * 255 / w) * (c + 1) / 3 + y * 40 / h));
+        }
+    return pixels;
+}
+
+Bytes JpegSeed(u32 w, u32 h, u32 components, const SJpegOptions& options)
+{
+    const Bytes file =
+        WriteJpeg(JpegTestPixels(w, h, components).data(), w, h, static_cast<int>(components), options);
+    if (file.empty())
+    {
+        std::fprintf(stderr, "mkseeds: the JPEG writer refused a %ux%u picture\n", w, h);
+        g_failed = true;
+    }
+    return file;
+}
+
+// DIR/jpeg/: our JPEG pictures. Options: the buffer's size / 256, the
+// palette's size - 8 (mod 249).
+void JpegSeeds(const fs::path& dir)
+{
+    SJpegOptions plain;
+    Put(dir, "colour", Cat({2, 248}, JpegSeed(24, 16, 3, plain)));
+    Put(dir, "grey-8-colours", Cat({1, 0}, JpegSeed(16, 8, 1, plain)));
+    SJpegOptions progressive;
+    progressive.progressive = true;
+    Put(dir, "progressive", Cat({4, 92}, JpegSeed(40, 24, 3, progressive)));
+    SJpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    Put(dir, "arithmetic-odd-size", Cat({1, 248}, JpegSeed(17, 9, 3, arithmetic)));
+    SJpegOptions restarts;
+    restarts.restartRows = 1;
+    restarts.fullChroma = true;
+    restarts.quality = 100;
+    Put(dir, "restarts-full-chroma", Cat({4, 30}, JpegSeed(32, 32, 3, restarts)));
+    SJpegOptions greyProgressive = progressive;
+    greyProgressive.quality = 40;
+    Put(dir, "grey-progressive", Cat({2, 248}, JpegSeed(20, 20, 1, greyProgressive)));
+    Put(dir, "cmyk", Cat({1, 248}, JpegSeed(8, 8, 4, plain)));
+    SJpegOptions manyScans;
+    manyScans.scanPerCoefficient = true;
+    Put(dir, "grey-128-scans", Cat({1, 248}, JpegSeed(16, 16, 1, manyScans)));
+    Put(dir, "colour-380-scans", Cat({1, 248}, JpegSeed(16, 16, 3, manyScans)));
+    Bytes cut = JpegSeed(24, 16, 3, plain);
+    cut.resize(cut.size() * 3 / 4);
+    Put(dir, "truncated", Cat({2, 248}, cut));
+    Put(dir, "buffer-short", Cat({1, 248}, JpegSeed(24, 16, 3, plain)));
+    Put(dir, "splash-too-big", Cat({255, 248}, MakeSplashPicture()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1122,6 +1184,7 @@ int main(int argc, char** argv)
     MenuControlSeeds(dir / "menucontrols");
     MenuPageSeeds(dir / "menupage");
     TransitionMaskSeeds(dir / "transitionmask");
+    JpegSeeds(dir / "jpeg");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)
