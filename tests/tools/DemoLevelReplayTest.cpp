@@ -269,8 +269,9 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
     // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, the loading
-    // picture at frame 1400.
-    constexpr u64 kPinnedHash = 0x14ce4f63b92e3992ull;
+    // picture at frame 1400; behind the shaft, the level model's two far towers of girders and lit
+    // windows scroll at half speed.
+    constexpr u64 kPinnedHash = 0xace81dcd156410d9ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
