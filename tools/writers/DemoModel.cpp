@@ -17,7 +17,9 @@ std::vector<u8> WindowIndices()
         {
             const bool frame = x < 2 || y < 2 || x > 13 || y > 13;
             const bool streak = x + y == 14 || x + y == 15;
-            t[static_cast<size_t>(y * 16 + x)] = static_cast<u8>(frame ? 1 : streak ? 3 : 2);
+            t[static_cast<size_t>(y) * 16 + static_cast<size_t>(x)] = static_cast<u8>(frame    ? 1
+                                                                                      : streak ? 3
+                                                                                               : 2);
         }
     t[0] = 0;
     return t;
