@@ -174,6 +174,20 @@ void CGameApp::UpdateTransition(int depth)
         transition->Update(depth);
 }
 
+int CGameApp::ModelDepth()
+{
+    const CGameLevel* gameLevel = CurrentGameLevel();
+    if (inMenu || !gameLevel || !renderer || !renderer->HasModel())
+        return -1;
+    return gameLevel->modelDepth;
+}
+
+void CGameApp::DrawModel(i32 cameraX, i32 cameraY)
+{
+    if (renderer)
+        renderer->DrawModel(cameraX, cameraY);
+}
+
 CGameLevel* CGameApp::CreateGameLevel(int arg)
 {
     return new (this) CGameLevel(this, arg);
@@ -550,7 +564,9 @@ bool CGameApp::BuildLevel()
     Wait(kBuildWaitMs);
     hud = new (this) CGameHud(this);
     if (renderer)
-        renderer->LoadTextureSet(textures);
+        renderer->LoadTextureSet(textures, package ? package->GetSize(textureName) : 0);
+    else if (textures)
+        EngineFreeEx(textures, false);
     if (level)
         level->SpawnObjects(levelIndex);
     return true;

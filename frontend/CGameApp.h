@@ -73,6 +73,9 @@ public:
     CMenuPage* CreateMenuPage(int arg) override;
     CGameLevel* CreateGameLevel(int arg) override;
     void UpdateTransition(int depth) override;
+    // The game level's model depth; -1 in the menu or without a model.
+    int ModelDepth() override;
+    void DrawModel(i32 cameraX, i32 cameraY) override;
     // A CLevelBanner with the level's banner time and briefing lines.
     CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number) override;
     // A CResultsScreen over the game-play screen.

@@ -6,6 +6,8 @@
 #include "graphics/CImage.h"
 #include "graphics/EngineAccess.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -90,7 +92,7 @@ inline u16 Shadow444(u16 d)
 }
 
 // One clip pass against a vertical (axis 0) or horizontal (axis 1) boundary.
-int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 boundary, i32 outBit)
+int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 boundary, i32 outBit, bool texels)
 {
     int m = 0;
     for (int i = 0; i < n && m < CPolyRenderer::kMaxClipVertices - 1; ++i)
@@ -112,14 +114,43 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
         SPolyVertex c;
         c.x = axis == 0 ? boundary : lerp(a.x, b.x);
         c.y = axis == 1 ? boundary : lerp(a.y, b.y);
-        c.u = lerp(a.u, b.u);
-        c.v = lerp(a.v, b.v);
+        if (texels)
+        {
+            c.u = lerp(a.u, b.u);
+            c.v = lerp(a.v, b.v);
+        }
         CPolyRenderer::SetOutcode(&c);
         // The vertex lies on this boundary: it is inside for this pass.
         c.outcode &= ~outBit;
         out[m++] = c;
     }
     return m;
+}
+
+int ClipAll(const SPolyVertex* in, int n, SPolyVertex* out, bool texels)
+{
+    if (n < 3 || n > 11)
+        return 0;
+    SPolyVertex a[CPolyRenderer::kMaxClipVertices], b[CPolyRenderer::kMaxClipVertices];
+    for (int i = 0; i < n; ++i)
+        a[i] = in[i];
+    n = ClipPass(a, n, b, 0, CPolyRenderer::kClipLeft, CPolyRenderer::kLeftOf, texels);
+    n = ClipPass(b, n, a, 0, CPolyRenderer::kClipRight, CPolyRenderer::kRightOf, texels);
+    n = ClipPass(a, n, b, 1, CPolyRenderer::kClipTop, CPolyRenderer::kAbove, texels);
+    return ClipPass(b, n, out, 1, CPolyRenderer::kClipBottom, CPolyRenderer::kBelow, texels);
+}
+
+// The topmost and bottommost vertices (the first of equals).
+void FindTopBottom(const SPolyVertex* vs, int n, int* top, int* bottom)
+{
+    *top = *bottom = 0;
+    for (int i = 1; i < n; ++i)
+    {
+        if (vs[i].y < vs[*top].y)
+            *top = i;
+        if (vs[i].y > vs[*bottom].y)
+            *bottom = i;
+    }
 }
 
 }  // namespace
@@ -154,16 +185,19 @@ bool CPolyRenderer::TexGradients(const SPolyVertex* v, i32* dudx, i32* dvdx)
 
 int CPolyRenderer::ClipTextured(const SPolyVertex* in, int n, SPolyVertex* out)
 {
-    if (n < 3 || n > 11)
-        return 0;
-    SPolyVertex a[kMaxClipVertices], b[kMaxClipVertices];
-    for (int i = 0; i < n; ++i)
-        a[i] = in[i];
-    n = ClipPass(a, n, b, 0, kClipLeft, kLeftOf);
-    n = ClipPass(b, n, a, 0, kClipRight, kRightOf);
-    n = ClipPass(a, n, b, 1, kClipTop, kAbove);
-    n = ClipPass(b, n, out, 1, kClipBottom, kBelow);
-    return n;
+    return ClipAll(in, n, out, true);
+}
+
+int CPolyRenderer::ClipFlat(const SPolyVertex* in, int n, SPolyVertex* out)
+{
+    return ClipAll(in, n, out, false);
+}
+
+bool CPolyRenderer::FrontFacing(const SPolyVertex* v)
+{
+    const i64 cross = (static_cast<i64>(v[2].y) - v[1].y) * (static_cast<i64>(v[1].x) - v[0].x) -
+                      (static_cast<i64>(v[1].y) - v[0].y) * (static_cast<i64>(v[2].x) - v[1].x);
+    return cross < 0;
 }
 
 u8 CPolyRenderer::Depth() const
@@ -176,13 +210,7 @@ void CPolyRenderer::FillTextured(const SPolyVertex* vs, int n, i32 dudx, i32 dvd
     if (!m_target || !image || !image->pixels || n < 3 || (mode != 0 && mode != 1))
         return;
     int top = 0, bottom = 0;
-    for (int i = 1; i < n; ++i)
-    {
-        if (vs[i].y < vs[top].y)
-            top = i;
-        if (vs[i].y > vs[bottom].y)
-            bottom = i;
-    }
+    FindTopBottom(vs, n, &top, &bottom);
     Edge fwd, back;
     fwd.cur = back.cur = top;
     if (!NextEdge(fwd, vs, n, bottom, 1) || !NextEdge(back, vs, n, bottom, -1))
@@ -216,6 +244,35 @@ void CPolyRenderer::FillTextured(const SPolyVertex* vs, int n, i32 dudx, i32 dvd
                     continue;
                 row[x] = mode == 0 ? pal[t] : deep ? ShadowPixel(row[x]) : Shadow444(row[x]);
             }
+        }
+        Advance(fwd);
+        Advance(back);
+        if (--fwd.rows == 0 && !NextEdge(fwd, vs, n, bottom, 1))
+            break;
+        if (--back.rows == 0 && !NextEdge(back, vs, n, bottom, -1))
+            break;
+    }
+}
+
+void CPolyRenderer::FillFlat(const SPolyVertex* vs, int n, u16 colour)
+{
+    if (!m_target || n < 3)
+        return;
+    int top = 0, bottom = 0;
+    FindTopBottom(vs, n, &top, &bottom);
+    Edge fwd, back;
+    fwd.cur = back.cur = top;
+    if (!NextEdge(fwd, vs, n, bottom, 1) || !NextEdge(back, vs, n, bottom, -1))
+        return;
+    for (i32 y = Ceil16(vs[top].y);; ++y)
+    {
+        // The clip box keeps rows inside the frame buffer; this guards rounding.
+        if (y >= 0 && y < kFrameHeight)
+        {
+            const i32 xl = std::max<i32>(Ceil16(fwd.x), 0), xr = std::min<i32>(Ceil16(back.x), kFrameWidth);
+            u16* row = m_target + y * kFrameStride;
+            for (i32 x = xl; x < xr; ++x)
+                row[x] = colour;
         }
         Advance(fwd);
         Advance(back);

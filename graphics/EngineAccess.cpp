@@ -59,3 +59,13 @@ const u16* EngineScenePalette(const CEngine* e)
 {
     return e ? e->GetScenePalette() : nullptr;
 }
+
+u8 EngineModelSelector(const CEngine* e)
+{
+    return e ? e->modelSelector : 0;
+}
+
+CPakFile* EnginePackage(const CEngine* e)
+{
+    return e ? e->package : nullptr;
+}

@@ -6,6 +6,7 @@
 #include "engine/ByteStream.h"
 
 class CDrawQueue;
+class CPakFile;
 class CPolyRenderer;
 class CRecordFile;
 struct RandomStream;
@@ -27,3 +28,7 @@ const u16* EngineScenePalette(const CEngine* engine);
 bool EngineInMenu(const CEngine* engine);
 // Where a main background layer leaves its pixel width for the level (16 bits).
 void EngineSetMainLayerWidth(CEngine* engine, u16 width);
+// The model-region selector byte (destroyed structures set it), 0 without one.
+u8 EngineModelSelector(const CEngine* engine);
+// The engine's package, or null.
+CPakFile* EnginePackage(const CEngine* engine);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/ByteStream.h"
@@ -15,8 +16,10 @@
 #include "game/CStarField.h"
 #include "game/CWeapon.h"
 #include "graphics/CFont.h"
+#include "graphics/CPolyRenderer.h"
 #include "host/CFrameCapture.h"
 #include "scene/CObjectList.h"
+#include "tools/writers/ModelWriter.h"
 
 namespace
 {
@@ -420,4 +423,51 @@ TEST(GameApp, EffectIndexesMapToTheirRegisteredSamples)
     EXPECT_EQ(game.GetEffectSample(kSoundExpSmall), 9);
     EXPECT_EQ(game.GetEffectSample(kSoundCount), -1);
     EXPECT_EQ(game.GetEffectSample(-1), -1);
+}
+
+// The layer list's model hook: the game level's model depth while a model is
+// loaded and the game is on, and the renderer's model drawn at the camera.
+TEST(GameApp, ModelHookAnswersTheLevelsModelDepth)
+{
+    CBareGame game;
+    new CHeap(&game);
+    std::vector<u16> frame(304 * 336, 0);
+    CPolyRenderer renderer;
+    renderer.engine = &game;
+    renderer.SetTarget(frame.data());
+    game.renderer = &renderer;
+    CGameLevel level(&game, 0);
+    level.modelDepth = 3;
+    game.level = &level;
+    game.inMenu = 0;
+    EXPECT_EQ(game.ModelDepth(), -1);  // no model loaded
+
+    // A flat triangle that lands on frame pixels (20, 20) (20, 24) (24, 20)
+    // at z = 256 with the camera at (0, 0).
+    SModelPartDesc part;
+    for (const auto& p : {std::make_pair(20, 20), std::make_pair(20, 24), std::make_pair(24, 20)})
+    {
+        SModelVertexDesc v;
+        v.x = static_cast<i16>(p.first - 152);
+        v.y = static_cast<i16>(p.second - 168);
+        part.vertices.push_back(v);
+    }
+    part.polygons = {{0x00F, -1, {0, 1, 2}}};
+    const std::vector<u8> file = TextureSetFile({}, {part});
+    u8* data = static_cast<u8*>(EngineAllocEx(static_cast<u32>(file.size()), false));
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, file.data(), file.size());
+    ASSERT_TRUE(renderer.LoadTextureSet(data, static_cast<u32>(file.size())));
+    EXPECT_EQ(game.ModelDepth(), 3);
+    game.DrawModel(0, 0);
+    EXPECT_EQ(frame[20 * 304 + 20], 0x001E);  // blue 15 widened: 15 << 1
+    EXPECT_EQ(frame[23 * 304 + 20], 0x001E);
+    EXPECT_EQ(frame[23 * 304 + 21], 0);
+    game.inMenu = 1;
+    EXPECT_EQ(game.ModelDepth(), -1);
+    game.inMenu = 0;
+    game.level = nullptr;
+    EXPECT_EQ(game.ModelDepth(), -1);
+    renderer.FreeTextureSet();
+    game.renderer = nullptr;
 }

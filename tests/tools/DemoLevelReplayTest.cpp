@@ -269,8 +269,10 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
     // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, a black
-    // frame at 1400, then the loading picture under the demo's menu (one empty page) to the end.
-    constexpr u64 kPinnedHash = 0xed7f7ec723380f32ull;
+    // frame at 1400, then the loading picture under the demo's menu (one empty page) to the end;
+    // behind the shaft, the level model's two far towers of girders and lit windows scroll at half
+    // speed.
+    constexpr u64 kPinnedHash = 0xb1bab3a922093f79ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

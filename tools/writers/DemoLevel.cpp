@@ -1,5 +1,7 @@
 #include "tools/writers/DemoLevel.h"
 
+#include "tools/writers/DemoModel.h"
+
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoStrings.h"
 
@@ -736,6 +738,7 @@ SLevelHeaderDesc DemoLevelHeader()
     h.shadowScale = 256;
     h.starPoints = 50;
     h.bannerTime = 150;
+    h.modelDepth = kDemoModelDepth;
     const u16 briefing[8] = {kDemoClimbTheShaft, kDemoMindTheLightning, kDemoGetReady,  kDemoBlankLine,
                              kDemoBlankLine,     kDemoBlankLine,        kDemoBlankLine, kDemoBlankLine};
     for (int i = 0; i < 8; ++i)
@@ -854,6 +857,7 @@ std::vector<DemoEntry> MakeDemoLevel()
     // No boss flies in this level: the file is there with no records.
     entries.emplace_back("bossy.dat", RawTemplateFile({}));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(DemoObjectTemplates()));
+    Append(&entries, DemoLevelModel());
     return entries;
 }
 

@@ -1,0 +1,479 @@
+// The polygon renderer's level model: projection, clipping and back faces
+// worked out by hand on tiny models, flat and textured fill pixels, the BMP
+// texture reader's colour count, and models that are refused, have parts
+// left out, or name vertices that are not there.
+#include "engine/CEngine.h"
+#include "engine/CHeap.h"
+#include "engine/CPakFile.h"
+#include "graphics/CImage.h"
+#include "graphics/CPolyRenderer.h"
+#include "tests/support/TempDataFolder.h"
+#include "tools/writers/ModelWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+constexpr int kW = 304, kH = 336;
+constexpr u16 kBack = 0x0841;
+
+SPolyVertex V(i32 x, i32 y)
+{
+    SPolyVertex v;
+    v.x = x;
+    v.y = y;
+    CPolyRenderer::SetOutcode(&v);
+    return v;
+}
+
+// --- Projection, clipping, back faces ----------------------------------------
+
+struct ProjectCase
+{
+    i32 x, y, z, cameraX, cameraY;
+    i32 sx, sy;
+};
+
+TEST(PolyModelMath, ProjectionDividesByDepthAboutTheFrameCentre)
+{
+    const ProjectCase cases[] = {
+        {10, 20, 256, 0, 0, 162, 188},    // r = 256: one to one
+        {100, -40, 512, 0, 0, 202, 148},  // r = 128: half the distance from the centre
+        {60, 10, 256, 50, 10, 162, 168},  // relative to the camera
+        {-30, 64, 128, 0, 0, 92, 296},    // r = 512: twice
+    };
+    for (const ProjectCase& c : cases)
+    {
+        SPolyVertex v;
+        ASSERT_TRUE(CPolyRenderer::Project(c.x, c.y, c.z, c.cameraX, c.cameraY, &v));
+        EXPECT_EQ(v.x, c.sx) << c.x << "," << c.y << "," << c.z;
+        EXPECT_EQ(v.y, c.sy) << c.x << "," << c.y << "," << c.z;
+    }
+    SPolyVertex v;
+    EXPECT_FALSE(CPolyRenderer::Project(0, 0, 0, 0, 0, &v));
+    EXPECT_FALSE(CPolyRenderer::Project(0, 0, -5, 0, 0, &v));
+    EXPECT_FALSE(CPolyRenderer::Project(0, 0, 4096, 0, 0, &v));
+}
+
+TEST(PolyModelMath, ATriangleStraddlingTheLeftEdgeBecomesAQuadrilateral)
+{
+    // A(0,10) B(16,10) C(16,26): A is outside. A-B crosses x = 8 at t = 8/16,
+    // y = 10; C-A crosses at t = 8/16, y = (26 + 10) / 2 = 18.
+    const SPolyVertex in[3] = {V(0, 10), V(16, 10), V(16, 26)};
+    SPolyVertex out[CPolyRenderer::kMaxClipVertices];
+    ASSERT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 4);
+    const i32 expect[4][2] = {{8, 10}, {16, 10}, {16, 26}, {8, 18}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(out[i].x, expect[i][0]) << i;
+        EXPECT_EQ(out[i].y, expect[i][1]) << i;
+        EXPECT_EQ(out[i].outcode, 0) << i;
+    }
+}
+
+TEST(PolyModelMath, ATriangleLeftOfTheBoxIsClippedAway)
+{
+    const SPolyVertex in[3] = {V(0, 10), V(7, 10), V(7, 30)};
+    SPolyVertex out[CPolyRenderer::kMaxClipVertices];
+    EXPECT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 0);
+}
+
+TEST(PolyModelMath, BackFacesAreTheReversedWinding)
+{
+    // (y2 - y1)(x1 - x0) - (y1 - y0)(x2 - x1): -100 front, +100 back, 0 edge on.
+    const SPolyVertex front[3] = {V(0, 0), V(10, 10), V(10, 0)};
+    const SPolyVertex back[3] = {V(0, 0), V(10, 0), V(10, 10)};
+    const SPolyVertex line[3] = {V(0, 0), V(5, 5), V(10, 10)};
+    EXPECT_TRUE(CPolyRenderer::FrontFacing(front));
+    EXPECT_FALSE(CPolyRenderer::FrontFacing(back));
+    EXPECT_FALSE(CPolyRenderer::FrontFacing(line));
+}
+
+// --- Fills on a frame ----------------------------------------------------------
+
+SPolyVertex F(i32 x, i32 y)
+{
+    SPolyVertex v;
+    v.x = x << 16;
+    v.y = y << 16;
+    return v;
+}
+
+std::vector<std::pair<int, int>> Painted(const std::vector<u16>& frame)
+{
+    std::vector<std::pair<int, int>> at;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (frame[static_cast<size_t>(y * kW + x)] != kBack)
+                at.emplace_back(x, y);
+    return at;
+}
+
+TEST(PolyModelFill, FlatSquareCoversItsTopLeftRule)
+{
+    std::vector<u16> frame(kW * kH, kBack);
+    CPolyRenderer renderer;
+    renderer.SetTarget(frame.data());
+    const SPolyVertex square[4] = {F(10, 10), F(10, 14), F(14, 14), F(14, 10)};
+    renderer.FillFlat(square, 4, 0x1234);
+    const auto painted = Painted(frame);
+    ASSERT_EQ(painted.size(), 16u);
+    for (const auto& p : painted)
+    {
+        EXPECT_TRUE(p.first >= 10 && p.first < 14 && p.second >= 10 && p.second < 14)
+            << p.first << "," << p.second;
+        EXPECT_EQ(frame[static_cast<size_t>(p.second * kW + p.first)], 0x1234);
+    }
+}
+
+TEST(PolyModelFill, FlatTriangleRowsEndAtTheCeilingOfEachEdge)
+{
+    // (20,20) (20,24) (24,20): rows 20..23, row y runs from 20 to 44 - y.
+    std::vector<u16> frame(kW * kH, kBack);
+    CPolyRenderer renderer;
+    renderer.SetTarget(frame.data());
+    const SPolyVertex tri[3] = {F(20, 20), F(20, 24), F(24, 20)};
+    renderer.FillFlat(tri, 3, 0x00FF);
+    std::vector<std::pair<int, int>> expect;
+    for (int y = 20; y < 24; ++y)
+        for (int x = 20; x < 44 - y; ++x)
+            expect.emplace_back(x, y);
+    std::sort(expect.begin(), expect.end(),
+              [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    EXPECT_EQ(Painted(frame), expect);
+}
+
+// --- The model from the package ---------------------------------------------
+
+// 8 x 8 texture: index (x + y) % 5, so 0 (transparent) where x + y is 0, 5, 10.
+std::vector<u8> TextureIndices()
+{
+    std::vector<u8> t(64);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            t[static_cast<size_t>(y * 8 + x)] = static_cast<u8>((x + y) % 5);
+    return t;
+}
+
+const std::vector<u32> kRgb = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
+// The same colours at 16 bits, worked out by hand: ((R>>3)<<11)|((G>>3)<<6)|(B>>3).
+const u16 k565[5] = {0x0000, 0xF800, 0x07C0, 0x001F, 0x8410};
+
+struct ModelPackage : testing::Test
+{
+    CTempDataFolder folder;
+    CEngine engine;
+    std::vector<u16> frame = std::vector<u16>(kW * kH, kBack);
+    CPolyRenderer renderer;
+
+    ModelPackage()
+    {
+        new CHeap(&engine);
+        engine.bitsPerPixel = 16;
+        renderer.engine = &engine;
+        renderer.SetTarget(frame.data());
+    }
+    ~ModelPackage() override { renderer.FreeTextureSet(); }
+    bool Open(const std::vector<std::pair<std::string, std::vector<u8>>>& entries)
+    {
+        if (!folder.WritePackage(entries))
+            return false;
+        delete engine.package;
+        engine.package = new CPakFile();
+        return engine.package->Open(&engine);
+    }
+    bool OpenWithTexture() { return Open({{"tex.bmp", BmpFile(8, 8, TextureIndices(), kRgb, 5)}}); }
+    // The file handed over as the game hands it: on the engine heap.
+    bool Load(const std::vector<u8>& file)
+    {
+        u8* data = static_cast<u8*>(EngineAllocEx(static_cast<u32>(file.size()), false));
+        if (!data)
+            return false;
+        std::memcpy(data, file.data(), file.size());
+        return renderer.LoadTextureSet(data, static_cast<u32>(file.size()));
+    }
+    u16 Px(int x, int y) const { return frame[static_cast<size_t>(y * kW + x)]; }
+};
+
+// World coordinates at z = 256 that land on frame pixel (x, y) with the camera at 0, 0.
+SModelVertexDesc At(i32 x, i32 y, u8 u = 0, u8 v = 0)
+{
+    SModelVertexDesc d;
+    d.x = static_cast<i16>(x - 152);
+    d.y = static_cast<i16>(y - 168);
+    d.z = 256;
+    d.u = u;
+    d.v = v;
+    return d;
+}
+
+// A textured 8 x 8 quad at (20, 20) and a flat triangle at (40, 40).
+SModelPartDesc TwoPolygons()
+{
+    SModelPartDesc part;
+    part.vertices = {At(20, 20, 0, 0), At(20, 28, 0, 8), At(28, 28, 8, 8), At(28, 20, 8, 0),
+                     At(40, 40),       At(40, 44),       At(44, 40)};
+    part.polygons = {{0, 0, {0, 1, 2, 3}}, {0xF80, -1, {4, 5, 6}}};
+    return part;
+}
+
+TEST_F(ModelPackage, DrawsTexturedAndFlatPolygonsPixelForPixel)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    ASSERT_TRUE(Load(TextureSetFile({"tex.bmp"}, {TwoPolygons()})));
+    ASSERT_EQ(renderer.TextureCount(), 1);
+    ASSERT_EQ(renderer.PartCount(), 1);
+    renderer.DrawModel(0, 0);
+    // dudx = 1, dvdx = 0: pixel (20 + i, 20 + j) shows texel (i, j).
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+        {
+            const int index = (i + j) % 5;
+            EXPECT_EQ(Px(20 + i, 20 + j), index == 0 ? kBack : k565[index]) << i << "," << j;
+        }
+    // RGB444 0xF80 widened: (15 << 12) | (8 << 7) | (0 << 1).
+    EXPECT_EQ(Px(40, 40), 0xF400);
+    EXPECT_EQ(Px(43, 40), 0xF400);
+    EXPECT_EQ(Px(40, 43), 0xF400);
+    EXPECT_EQ(Px(43, 43), kBack);
+    EXPECT_EQ(Painted(frame).size(), 64u - 12u + 10u);  // 12 transparent texels, 4+3+2+1 flat
+}
+
+TEST_F(ModelPackage, SelectorCameraBoxAndWindingDecideWhatIsDrawn)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    SModelPartDesc part = TwoPolygons();
+    part.selector = 2;
+    part.minX = -10;
+    part.maxX = 10;
+    part.minY = 0;
+    part.maxY = 0;
+    SModelPartDesc reversed = TwoPolygons();
+    std::reverse(reversed.polygons[0].vertices.begin(), reversed.polygons[0].vertices.end());
+    std::reverse(reversed.polygons[1].vertices.begin(), reversed.polygons[1].vertices.end());
+    reversed.selector = 3;
+    ASSERT_TRUE(Load(TextureSetFile({"tex.bmp"}, {part, reversed})));
+    renderer.DrawModel(0, 0);  // selector 0 matches neither
+    EXPECT_TRUE(Painted(frame).empty());
+    engine.modelSelector = 2;
+    renderer.DrawModel(11, 0);  // outside the camera box
+    EXPECT_TRUE(Painted(frame).empty());
+    engine.modelSelector = 3;  // back faces only
+    renderer.DrawModel(0, 0);
+    EXPECT_TRUE(Painted(frame).empty());
+    engine.modelSelector = 2;
+    renderer.DrawModel(10, 0);  // the box's bound is inside; the view moves 10 left
+    EXPECT_EQ(Px(30, 40), 0xF400);
+    EXPECT_EQ(Px(40, 40), kBack);
+}
+
+TEST_F(ModelPackage, ClipsToTheBox)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    SModelPartDesc part;
+    // A flat square from (0, 0) to (20, 20): only x, y 8..19 are inside.
+    part.vertices = {At(0, 0), At(0, 20), At(20, 20), At(20, 0)};
+    part.polygons = {{0x00F, -1, {0, 1, 2, 3}}};
+    ASSERT_TRUE(Load(TextureSetFile({}, {part})));
+    renderer.DrawModel(0, 0);
+    const auto painted = Painted(frame);
+    EXPECT_EQ(painted.size(), 12u * 12u);
+    EXPECT_EQ(Px(8, 8), 0x001E);
+    EXPECT_EQ(Px(19, 19), 0x001E);
+    EXPECT_EQ(Px(7, 8), kBack);
+}
+
+TEST_F(ModelPackage, DegenerateTexturedPolygonIsNotDrawn)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    SModelPartDesc part;
+    part.vertices = {At(20, 20), At(20, 28, 0, 8), At(20, 20), At(28, 20, 8, 0)};
+    part.polygons = {{0, 0, {0, 1, 2, 3}}};
+    ASSERT_TRUE(Load(TextureSetFile({"tex.bmp"}, {part})));
+    renderer.DrawModel(0, 0);
+    EXPECT_TRUE(Painted(frame).empty());
+}
+
+// --- The BMP texture reader ----------------------------------------------------
+
+TEST_F(ModelPackage, BmpColourCountIsTheColoursUsedField)
+{
+    std::vector<u32> rgb(256);
+    for (u32 i = 0; i < 256; ++i)
+        rgb[i] = i == 0 ? 0 : 0xFF0000;
+    struct Case
+    {
+        u32 used, important;
+        int entry;
+        u16 expect;
+    };
+    // Red 0xFF -> (0xFF >> 3) << 11 = 0xF800; a colour not read stays 0.
+    const Case cases[] = {
+        {4, 2, 3, 0xF800},  // past the important colours: still read
+        {32, 2, 24, 0xF800},
+        {32, 2, 40, 0x0000},  // past the colours used: black
+        {0, 2, 255, 0xF800},  // 0 means all 256
+    };
+    for (const Case& c : cases)
+    {
+        CImage image(&engine);
+        const std::vector<u8> file = BmpFile(8, 8, TextureIndices(), rgb, c.used, c.important);
+        ASSERT_TRUE(renderer.DecodeBmp(file.data(), static_cast<u32>(file.size()), &image));
+        EXPECT_EQ(image.width, 8);
+        EXPECT_EQ(image.height, 8);
+        ASSERT_NE(image.palette, nullptr);
+        EXPECT_EQ(image.palette[c.entry], c.expect) << c.used << " " << c.entry;
+    }
+    // Rows are stored bottom-up and read top row first.
+    CImage image(&engine);
+    const std::vector<u8> file = BmpFile(8, 8, TextureIndices(), rgb, 5);
+    ASSERT_TRUE(renderer.DecodeBmp(file.data(), static_cast<u32>(file.size()), &image));
+    EXPECT_EQ(image.pixels[1], 1);
+    EXPECT_EQ(image.pixels[8 * 7 + 1], 3);
+}
+
+TEST_F(ModelPackage, BmpAt12BitsAndDamagedBmpsAreRefused)
+{
+    engine.bitsPerPixel = 12;
+    CImage image(&engine);
+    const std::vector<u8> good = BmpFile(8, 8, TextureIndices(), {0x000000, 0x123456}, 2);
+    ASSERT_TRUE(renderer.DecodeBmp(good.data(), static_cast<u32>(good.size()), &image));
+    EXPECT_EQ(image.palette[1], 0x135);  // (0x12 & 0xF0) << 4 | (0x34 & 0xF0) | 0x56 >> 4
+    auto patched = [&](size_t at, u32 value)
+    {
+        std::vector<u8> f = good;
+        f[at] = static_cast<u8>(value);
+        f[at + 1] = static_cast<u8>(value >> 8);
+        f[at + 2] = static_cast<u8>(value >> 16);
+        f[at + 3] = static_cast<u8>(value >> 24);
+        return f;
+    };
+    std::vector<u8> shortRows = good;
+    shortRows.resize(good.size() - 1);
+    std::vector<u8> shortPalette = BmpFile(8, 8, TextureIndices(), {}, 2);
+    shortPalette.resize(54 + 4);
+    const std::vector<std::vector<u8>> bad = {
+        shortRows,                 // the last row is cut short
+        shortPalette,              // two colours used, one stored
+        patched(18, 0),            // width 0
+        patched(18, 256),          // too wide for the image
+        patched(22, 0xFFFFFFF8u),  // top-down (negative height)
+        patched(10, 0xFFFFFFF0u),  // pixel data past the end
+        patched(28, 4),            // 4 bits a pixel
+        patched(30, 1),            // compressed
+        std::vector<u8>(good.begin(), good.begin() + 40),
+    };
+    for (size_t i = 0; i < bad.size(); ++i)
+    {
+        CImage fresh(&engine);
+        EXPECT_FALSE(renderer.DecodeBmp(bad[i].data(), static_cast<u32>(bad[i].size()), &fresh)) << i;
+        EXPECT_EQ(fresh.pixels, nullptr) << i;
+    }
+}
+
+// --- Refused and damaged models --------------------------------------------------
+
+TEST_F(ModelPackage, ModelsThatDoNotFitTheirFileAreRefused)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    const std::vector<u8> good = TextureSetFile({"tex.bmp"}, {TwoPolygons()});
+    ASSERT_TRUE(Load(good));
+    // Offsets: texture count 0, entry 2..10, padding to 12, part count 12,
+    // the part at 16 (size at 20, vertex count at 36, vertices at 40, the
+    // polygon count at 40 + 7 x 8 = 96).
+    auto patched16 = [&](size_t at, u32 value)
+    {
+        std::vector<u8> f = good;
+        f[at] = static_cast<u8>(value);
+        f[at + 1] = static_cast<u8>(value >> 8);
+        return f;
+    };
+    auto patched32 = [&](size_t at, u32 value)
+    {
+        std::vector<u8> f = patched16(at, value & 0xFFFF);
+        f[at + 2] = static_cast<u8>(value >> 16);
+        f[at + 3] = static_cast<u8>(value >> 24);
+        return f;
+    };
+    std::vector<u8> cut = good;
+    cut.resize(good.size() - 2);
+    std::vector<u8> bigPolygon = good;
+    bigPolygon[100 + 3] = 200;  // the first polygon's vertex count runs past the part
+    const std::vector<std::vector<u8>> bad = {
+        cut,                   // the last part is cut short
+        patched16(0, 0xFFFF),  // more texture entries than bytes
+        patched32(12, 2),      // two parts
+        patched32(12, 0x10000000u),
+        patched32(20, 10),  // smaller than a part's header
+        patched32(20, 0x7FFFFFFFu),
+        patched16(36, 60),  // vertices run past the part
+        patched16(96, 30),  // polygons run past the part
+        bigPolygon,
+        std::vector<u8>(good.begin(), good.begin() + 1),
+    };
+    for (size_t i = 0; i < bad.size(); ++i)
+    {
+        EXPECT_FALSE(Load(bad[i])) << i;
+        EXPECT_FALSE(renderer.HasModel()) << i;
+        EXPECT_EQ(renderer.TextureCount(), 0) << i;
+        renderer.DrawModel(0, 0);
+    }
+    EXPECT_TRUE(Painted(frame).empty());
+    EXPECT_TRUE(Load(good));
+}
+
+TEST_F(ModelPackage, PartsThatCannotBeDrawnAreLeftOut)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    SModelPartDesc missingIndex = TwoPolygons();
+    missingIndex.polygons[0].texture = 3;  // only texture 0 and 1 exist
+    SModelPartDesc emptyTexture = TwoPolygons();
+    emptyTexture.polygons[0].texture = 1;  // named "" in the file
+    SModelPartDesc missingFile = TwoPolygons();
+    missingFile.polygons[0].texture = 2;  // "none.bmp" is not in the package
+    SModelPartDesc tooMany = TwoPolygons();
+    tooMany.vertices.resize(CPolyRenderer::kMaxPartVertices + 1, At(50, 50));
+    SModelPartDesc flatDepth = TwoPolygons();
+    flatDepth.vertices[2].z = 0;
+    ASSERT_TRUE(Load(TextureSetFile({"tex.bmp", "", "none.bmp"},
+                                    {missingIndex, emptyTexture, missingFile, tooMany, flatDepth})));
+    EXPECT_EQ(renderer.TextureCount(), 3);
+    EXPECT_EQ(renderer.PartCount(), 0);
+    EXPECT_FALSE(renderer.HasModel());
+    ASSERT_TRUE(Load(TextureSetFile({"tex.bmp", "", "none.bmp"}, {missingIndex, TwoPolygons()})));
+    EXPECT_EQ(renderer.PartCount(), 1);
+}
+
+TEST_F(ModelPackage, PolygonsNamingMissingVerticesOrFarPointsDrawNothing)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    SModelPartDesc part = TwoPolygons();
+    part.polygons[0].vertices[2] = 7;                                            // one past the last vertex
+    part.polygons[1].vertices = {4, 5};                                          // two vertices
+    part.polygons.push_back({0x0F0, -1, {4, 5, 6, 4, 5, 6, 4, 5, 6, 4, 5, 6}});  // twelve
+    SModelPartDesc far;
+    far.vertices = {At(10, 10), At(10, 30), At(30000, 30), At(30, 10)};
+    far.vertices[2].z = 1;  // projects far outside the guard band
+    far.polygons = {{0x00F, -1, {0, 1, 2, 3}}};
+    ASSERT_TRUE(Load(TextureSetFile({"tex.bmp"}, {part, far})));
+    EXPECT_EQ(renderer.PartCount(), 2);
+    renderer.DrawModel(0, 0);
+    EXPECT_TRUE(Painted(frame).empty());
+}
+
+TEST_F(ModelPackage, NullLoadsNothingAndTheMenuDrawsNothing)
+{
+    EXPECT_TRUE(renderer.LoadTextureSet(nullptr, 0));
+    EXPECT_FALSE(renderer.HasModel());
+    renderer.DrawModel(0, 0);
+    EXPECT_TRUE(Painted(frame).empty());
+}
+
+}  // namespace
