@@ -51,6 +51,7 @@ FuzzEntries SceneEntries()
     SSceneDesc scene;
     std::array<u16, 16> colours{};
     scene.tiles = TileSetFiles({TilePixels{}}, {0}, {colours, colours});
+    scene.sceneByte = 2;  // the set's two palettes join the flash's list
     FuzzEntries entries;
     for (auto& e : SceneFiles(scene, "t", "t"))
         entries.push_back({e.first, e.second});

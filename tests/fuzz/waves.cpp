@@ -15,6 +15,7 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
+#include "game/CShot.h"
 #include "game/CWaveSpawner.h"
 #include "graphics/CDrawQueue.h"
 #include "scene/CCamera.h"
@@ -118,12 +119,6 @@ void HitAll(CObjectList* objects, CGameObject* other)
             Hit(static_cast<CEnemyShip*>(o), other);
 }
 
-class CShotDouble : public CGameObject
-{
-public:
-    explicit CShotDouble(CEngine* engine) : CGameObject(engine) {}
-    i32 GetType() const override { return kObjectShot; }
-};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -174,18 +169,23 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         // The wave enters the list itself (or ends itself there).
         (void)new (&engine) CWaveSpawner(&engine, CByteCursor(record.data(), record.size()),
                                          CByteCursor(templ.data(), templ.size()));
-        CShotDouble shot(&engine);
+        // A player shot of damage 1, kept off the list so that it stays
+        // until the input is done.
+        CShot* shot = new (&engine) CShot(1, &engine, 0, 0, 0, 0, 0, CByteCursor(), 0xFFFF);
+        if (shot && shot->InList() && engine.GetObjectList())
+            engine.GetObjectList()->Remove(shot);
         const i32 climb = ((control >> 3) & 3) * 256;
         for (int frame = 0; frame < kFrames && objects; ++frame)
         {
             engine.drawQueue->ClearLayers(0x1FF);
             engine.camera->MoveBy(0, -climb);
             objects->Update();
-            if ((control & 2) && frame % 8 == 7)
-                HitAll(objects, &shot);
+            if ((control & 2) && shot && frame % 8 == 7)
+                HitAll(objects, shot);
             if ((control & 4) && player && frame % 16 == 15)
                 HitAll(objects, player);
         }
+        delete shot;
         delete level;
     }
     engine.level = nullptr;
