@@ -87,12 +87,14 @@ struct SReplay
     i32 minPercent = 0, maxPercent = 0;
     size_t maxObjects = 0;
     u64 hash = 0;
+    u64 levelHash = 0;     // the frames up to the one in which the results set the code
     i32 endCode = 0;       // what the level's end asked for, as the run ends
     u32 resultsFrame = 0;  // the frame in which the results came up
     int outcome = -1;
     u32 codeFrame = 0;  // the frame in which the results set the transition code
     int code = 0;
     bool inMenuAtEnd = false;
+    int levelAtEnd = -1;
 };
 
 int CountOf(CObjectList* list, i32 type)
@@ -161,6 +163,8 @@ SReplay Play(const std::string& dataDir)
             break;
         // Every frame counts: a running hash over all of them.
         r.hash = r.hash * 1099511628211ull ^ HashFrameBuffer(game->frameBuffer, 304 * 336);
+        if (!r.codeFrame)
+            r.levelHash = r.hash;
         if (const char* dir = std::getenv("ZARNIX_REPLAY_SHOTS"); dir && frame % 100 == 0)
             WriteScreenBmp(game->frameBuffer,
                            (std::string(dir) + "/f" + std::to_string(frame) + ".bmp").c_str());
@@ -214,6 +218,7 @@ SReplay Play(const std::string& dataDir)
     const CGameScreen* screen = GameScreenOf(game);
     r.endCode = screen ? screen->endCode : 0;
     r.inMenuAtEnd = game->inMenu != 0;
+    r.levelAtEnd = game->levelIndex;
     // The turret's weapons must outlive every shot they fired: the level (and
     // with it the turret and its bursts) went with the level's end.
     delete turret.weapon;
@@ -258,19 +263,23 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     EXPECT_EQ(first.codeFrame,
               first.endFrame + 255);  // the first of the 256 frames counts in the frame of the request
 
-    // The level passed, more to come: the tick goes on to level 1, which the
-    // demo lacks, and so to the menu.
+    // The level passed, more to come: the tick goes on to level 1.
     EXPECT_EQ(first.outcome, CResultsScreen::kOutcomePassed);
     EXPECT_EQ(first.code, kTransitionLevelDone);
-    EXPECT_TRUE(first.inMenuAtEnd);
+    EXPECT_FALSE(first.inMenuAtEnd);
+    EXPECT_EQ(first.levelAtEnd, 1);
 
     // Captured every 100 frames and looked at: the level opening from black
     // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
     // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, the loading
-    // picture at frame 1400.
-    constexpr u64 kPinnedHash = 0x14ce4f63b92e3992ull;
+    // picture at frame 1400, then level 1 (its own replay test tells what it shows).
+    // The frames of level 0 alone, up to the results' code, are pinned apart
+    // so that a change to level 1 does not move them.
+    constexpr u64 kPinnedLevelHash = 0xba78851deb0beea6ull;
+    EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
+    constexpr u64 kPinnedHash = 0xd9c49bf43c9bd669ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
