@@ -500,7 +500,7 @@ std::vector<u8> GunTower(u16 bonus, i16 depth, u8 stars)
     t.bonusId = bonus;
     t.baseFireRate = 0x0A00;
     t.starCount = stars;
-    t.hitPoints = 30;
+    t.hitPoints = 12;
     t.explosionId = 1;
     t.activation = 16;
     t.gunDistance = 8;
@@ -660,7 +660,7 @@ std::vector<std::vector<u8>> DemoLevel2Templates()
     human.dead = Still(kDemoL2Walker, 2);
     t.push_back(HumanTemplateBytes(human));
     SGroundStructureDesc water;
-    water.hitPoints = 40;
+    water.hitPoints = 16;
     water.explosionId = 1;
     water.intact = Still(kDemoL2WaterTower, 0);
     water.wreck = Still(kDemoL2WaterTower, 1);
@@ -684,7 +684,7 @@ std::vector<u8> DemoLevel2BossFile()
     boss.wreck = Still(kDemoL2Fortress, 1);
     boss.hitExplosion = 0;
     boss.deathExplosion = 1;
-    boss.hitPoints = 40;
+    boss.hitPoints = 30;
     // Two outer decks open first; the inner two once both are down.
     const struct
     {
@@ -704,7 +704,7 @@ std::vector<u8> DemoLevel2BossFile()
         part.explosionId = 1;
         part.score = 750;
         part.weaponKind = d.kind;
-        part.hitPoints = 16;
+        part.hitPoints = 10;
         part.group = d.group;
         part.baseFireRate = 0x0C00;
         part.fireRateTerm = 10;
@@ -760,11 +760,11 @@ std::vector<SLevelObjectDesc> DemoLevel2Objects()
     objects.push_back(GroundVehicleObject(kTankLife, layer, 148, 480));
     objects.push_back(HumanObject(kWalker, layer, 136, 740));
     objects.push_back(HumanObject(kWalker, layer, 176, 620));
-    objects.push_back(HumanObject(kWalker, layer, 120, 420));
+    objects.push_back(HumanObject(kWalker, layer, 120, 520));
     objects.push_back(GroundStructureObject(kWaterTower, layer, 140, 660));
-    // The fortress wakes once the view's top has climbed to 252 and then
+    // The fortress wakes once the view's top has climbed to 372 and then
     // keeps pace with the view, 48 pixels into it, until the town's end.
-    objects.push_back(BossObject(kFortress, layer, 120, 300));
+    objects.push_back(BossObject(kFortress, layer, 120, 420));
     return objects;
 }
 
