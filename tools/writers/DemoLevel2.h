@@ -11,7 +11,7 @@
 // Met on the way up: three waves of flying ships, each dropping a pick-up
 // and paying a wave bonus when all its ships are down; gun towers (one sunk
 // below the ground, seen in depth) and tanks that drop pick-ups and score
-// stars; people walking the streets to be picked up; a water tower that
+// stars; people waiting in the streets to be picked up; a water tower that
 // can be shot down; and at the top a fortress boss whose four guns open in
 // two groups and whose end ends the level.
 #pragma once
