@@ -87,12 +87,14 @@ struct SReplay
     i32 minPercent = 0, maxPercent = 0;
     size_t maxObjects = 0;
     u64 hash = 0;
+    u64 levelHash = 0;     // the frames up to the one in which the results set the code
     i32 endCode = 0;       // what the level's end asked for, as the run ends
     u32 resultsFrame = 0;  // the frame in which the results came up
     int outcome = -1;
     u32 codeFrame = 0;  // the frame in which the results set the transition code
     int code = 0;
     bool inMenuAtEnd = false;
+    int levelAfterCode = -2;  // the level index the frame after the code was set
 };
 
 int CountOf(CObjectList* list, i32 type)
@@ -161,6 +163,8 @@ SReplay Play(const std::string& dataDir)
             break;
         // Every frame counts: a running hash over all of them.
         r.hash = r.hash * 1099511628211ull ^ HashFrameBuffer(game->frameBuffer, 304 * 336);
+        if (!r.codeFrame)
+            r.levelHash = r.hash;
         if (const char* dir = std::getenv("ZARNIX_REPLAY_SHOTS"); dir && frame % 100 == 0)
             WriteScreenBmp(game->frameBuffer,
                            (std::string(dir) + "/f" + std::to_string(frame) + ".bmp").c_str());
@@ -183,6 +187,8 @@ SReplay Play(const std::string& dataDir)
                 if (w)
                     w->SetLevel(1);
         }
+        if (r.codeFrame && frame == r.codeFrame + 1)
+            r.levelAfterCode = game->levelIndex;
         if (r.entered && !r.codeFrame && game->transitionCode != kTransitionNone)
         {
             r.codeFrame = frame;
@@ -258,21 +264,23 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     EXPECT_EQ(first.codeFrame,
               first.endFrame + 255);  // the first of the 256 frames counts in the frame of the request
 
-    // The level passed, more to come: the tick goes on to level 1, which the
-    // demo lacks, and so to the menu.
+    // The level passed, more to come: the tick goes on to level 1.
     EXPECT_EQ(first.outcome, CResultsScreen::kOutcomePassed);
     EXPECT_EQ(first.code, kTransitionLevelDone);
-    EXPECT_TRUE(first.inMenuAtEnd);
+    EXPECT_EQ(first.levelAfterCode, 1);
 
     // Captured every 100 frames and looked at: the level opening from black
     // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
     // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, a black
-    // frame at 1400, then the loading picture under the demo's menu (one empty page) to the end;
-    // behind the shaft, the level model's two far towers of girders and lit windows scroll at half
-    // speed.
-    constexpr u64 kPinnedHash = 0xb1bab3a922093f79ull;
+    // frame at 1400, then level 1 (its own replay test tells what it shows); behind the shaft, the
+    // level model's two far towers of girders and lit windows scroll at half speed. The frames of
+    // level 0 alone, up to the results' code, are pinned apart so that a change to level 1 does
+    // not move them.
+    constexpr u64 kPinnedLevelHash = 0xf540d310a4e64f2dull;
+    EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
+    constexpr u64 kPinnedHash = 0x3d67c6bf9e9546e1ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -258,8 +258,9 @@ TEST_F(DemoLevelFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
 TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
 {
     // Two tile palettes (space, metal), both counted by the scene byte so
-    // that a lightning flash reaches the layers.
-    EXPECT_EQ(screen->ColourSetCount(), 32u);
+    // that a lightning flash reaches the layers; the third, not counted, is
+    // the next level's sand.
+    EXPECT_EQ(screen->ColourSetCount(), 48u);
     EXPECT_EQ(screen->sceneByte, 2);
     // Every ship choice flies template 0: 40 shield, 2 pixels a frame.
     const CLevelSetTable* set = screen->GetLevelSet();
@@ -275,9 +276,9 @@ TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
     CByteCursor sprite = ship->sprite;
     ExpectSprite(&sprite, "ship");
     // Bank 1: the four explosion frame sets (the fireball's five frames
-    // first), then the game's nine.
+    // first), then the game's nine, then the next level's ten.
     ASSERT_NE(app.spriteBanks[1], nullptr);
-    EXPECT_EQ(app.spriteBanks[1]->Count(), 13u);
+    EXPECT_EQ(app.spriteBanks[1]->Count(), 23u);
     EXPECT_EQ(FrameCount(0), 5u);
     // Tilting needs an odd frame count: the level frame in the middle.
     EXPECT_EQ(FrameCount(static_cast<i16>(LoadU16(ship->sprite.pos))), 5u);

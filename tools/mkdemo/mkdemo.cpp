@@ -8,6 +8,7 @@
 #include "tools/writers/DemoAudio.h"
 #include "tools/writers/DemoHud.h"
 #include "tools/writers/DemoLevel.h"
+#include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
@@ -44,6 +45,7 @@ std::vector<Entry> DemoEntries(std::string* error)
     for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
     AddDemoLevel(&entries);
+    AddDemoLevel2(&entries);
     for (DemoEntry& e : MakeDemoMenuScene())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())

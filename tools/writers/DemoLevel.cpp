@@ -3,6 +3,7 @@
 #include "tools/writers/DemoModel.h"
 
 #include "tools/writers/ByteWriter.h"
+#include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoStrings.h"
 
 #include <algorithm>
@@ -669,7 +670,11 @@ template <typename T> void Append(std::vector<DemoEntry>* entries, T&& more)
 
 std::vector<SFrameSetDesc> DemoGameFrames()
 {
-    return {Ship(), Exhaust(), Shot(), Missile(), Wave(), Beam(), Star(), Spark(), Pickup()};
+    std::vector<SFrameSetDesc> sets = {Ship(), Exhaust(), Shot(),  Missile(), Wave(),
+                                       Beam(), Star(),    Spark(), Pickup()};
+    for (SFrameSetDesc& set : DemoLevel2Frames())  // the next level's, behind
+        sets.push_back(std::move(set));
+    return sets;
 }
 
 std::vector<SFrameSetDesc> DemoGameBankFrames()
@@ -690,7 +695,16 @@ SSceneDesc DemoLevelSceneDesc()
     scene.levelSet = {15, 15, 15, 0, 0, 0, 40, 20};
     std::vector<u8> attributes;
     const std::vector<TilePixels> tiles = LevelTiles(&attributes);
-    scene.tiles = TileSetFiles(tiles, attributes, {kSpaceColours, kMetalColours});
+    // The next level's tiles follow, in their own palette (2); a tile with
+    // an empty pixel is see-through.
+    std::vector<TilePixels> all = tiles;
+    for (const TilePixels& tile : DemoLevel2Tiles())
+    {
+        const bool gaps = std::find(tile.begin(), tile.end(), u8{0}) != tile.end();
+        all.push_back(tile);
+        attributes.push_back(static_cast<u8>(2 | (gaps ? kSeeThrough : 0)));
+    }
+    scene.tiles = TileSetFiles(all, attributes, {kSpaceColours, kMetalColours, DemoLevel2TilePalette()});
     // The scene byte counts the tile palettes, the ones a lightning flash
     // recolours besides the main palette.
     scene.sceneByte = 2;
@@ -851,14 +865,29 @@ std::vector<DemoEntry> MakeDemoLevel()
     char bank[16];
     std::snprintf(bank, sizeof bank, "a%03d.dat", kDemoGameBank);
     entries.emplace_back(bank, SpriteBankFile(DemoGameBankFrames()));
-    entries.emplace_back("flyingships.dat", ShipTemplateFile(DemoShipTemplates()));
+    // The shared files hold the next level's records behind this level's.
+    std::vector<SShipTemplateDesc> ships = DemoShipTemplates();
+    for (SShipTemplateDesc& ship : DemoLevel2Ships())
+        ships.push_back(std::move(ship));
+    entries.emplace_back("flyingships.dat", ShipTemplateFile(ships));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
-    entries.emplace_back("bonusy.dat", RawTemplateFile(DemoBonusRecords()));
-    // No boss flies in this level: the file is there with no records.
-    entries.emplace_back("bossy.dat", RawTemplateFile({}));
-    entries.emplace_back("stw_templates.dat", RawTemplateFile(DemoObjectTemplates()));
+    std::vector<std::vector<u8>> bonuses = DemoBonusRecords();
+    for (const SBonusDesc& bonus : DemoLevel2Bonuses())
+        bonuses.push_back(BonusRecordBytes(bonus));
+    entries.emplace_back("bonusy.dat", RawTemplateFile(bonuses));
+    // No boss flies in this level: the next level's is the only one.
+    entries.emplace_back("bossy.dat", DemoLevel2BossFile());
+    std::vector<std::vector<u8>> templates = DemoObjectTemplates();
+    for (std::vector<u8>& t : DemoLevel2Templates())
+        templates.push_back(std::move(t));
+    entries.emplace_back("stw_templates.dat", RawTemplateFile(templates));
     Append(&entries, DemoLevelModel());
     return entries;
+}
+
+i16 DemoLevelTileCount()
+{
+    return kTileCount;
 }
 
 void AddDemoLevel(std::vector<DemoEntry>* entries)

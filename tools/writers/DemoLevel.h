@@ -87,6 +87,10 @@ std::vector<std::vector<u8>> DemoBonusRecords();
 // Template 0 the scroll trigger, template 1 the star-field area.
 std::vector<std::vector<u8>> DemoObjectTemplates();
 
+// The number of level 0's tiles (the empty tile word included): the next
+// level's tiles follow them in the shared tile set.
+i16 DemoLevelTileCount();
+
 // Every file of the level above as package entries, bank 1 ("a001.dat")
 // among them.
 std::vector<DemoEntry> MakeDemoLevel();

@@ -1,0 +1,210 @@
+// The demo's second level as mkdemo packs it, read back through the game's
+// own loaders: the game-play screen loads level 1 whole, its object records
+// name the types and templates the level is made of, its two layers load
+// and draw with the level's own tiles, and its records in the shared
+// template files are whole and name frame sets the game bank has.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ByteStream.h"
+#include "engine/CRecordFile.h"
+#include "engine/app/CApplication.h"
+#include "game/CGameLevel.h"
+#include "game/CGameScreen.h"
+#include "graphics/CLayer.h"
+#include "graphics/CTileMap.h"
+#include "platform/Process.h"
+#include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace
+{
+class CCopyingLevel : public CGameLevel
+{
+public:
+    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
+    void Load(u8* data, u32 size, int number, const char* prefix) override
+    {
+        bytes.assign(data, data + size);
+        loadedNumber = number;
+        CLevelBase::Load(data, size, number, prefix);
+    }
+    std::vector<u8> bytes;
+    int loadedNumber = -1;
+};
+
+class CLevelEngine : public CApplication
+{
+public:
+    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
+};
+
+// The level's tiles follow level 0's 35 in the shared set; it has 12.
+constexpr u32 kFirstTile = 35;
+constexpr u32 kTileCount = 12;
+
+struct DemoLevel2Fixture : ::testing::Test
+{
+    CTempDataFolder folder;
+    CLevelEngine app;
+    CGameScreen* screen = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.Dir().empty());
+        const std::string mkdemo = BuiltProgram("tools/mkdemo");
+        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
+        std::string output;
+        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
+        app.Init();
+        ASSERT_EQ(app.quitCode, kQuitNone);
+        screen = new (&app) CGameScreen(&app);
+        ASSERT_NE(screen, nullptr);
+        app.screen = screen;
+        ASSERT_TRUE(screen->Load(1, "tware", "tdemo"));
+    }
+    void TearDown() override
+    {
+        delete app.screen;
+        app.screen = nullptr;
+    }
+    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
+    u32 FrameCount(i16 id) const
+    {
+        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
+        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
+            return 0;
+        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
+        set.Skip(8);
+        ReadU16(set);
+        return ReadU16(set);
+    }
+    // A sprite record at `at` names a frame set of bank 1 with frames.
+    void ExpectSprite(CByteCursor record, size_t at, const std::string& what) const
+    {
+        ASSERT_TRUE(record.Has(at + 4)) << what;
+        const i16 id = static_cast<i16>(LoadU16(record.pos + at));
+        EXPECT_EQ(record.pos[at + 3], 1) << what;
+        EXPECT_GT(FrameCount(id), 0u) << what << ": frame set " << id;
+    }
+};
+}  // namespace
+
+TEST_F(DemoLevel2Fixture, TheLevelFileNamesEveryKindOfEnemy)
+{
+    EXPECT_EQ(Level()->loadedNumber, 1);
+    EXPECT_FALSE(Level()->loadFailed);
+    const std::vector<u8>& file = Level()->bytes;
+    ASSERT_GE(file.size(), 76u);
+    // 288 x 1024 like level 0, but the top does not end it: the boss does.
+    EXPECT_EQ(LoadU32(file.data() + 8), 0x12000u);
+    EXPECT_EQ(LoadU32(file.data() + 12), 0x40000u);
+    EXPECT_EQ(LoadU16(file.data() + 36) & 1, 0);
+    // The object table sits after the two star sprite records (8 + 4 x 1
+    // bytes each), at the next multiple of 4.
+    CByteCursor c(file.data(), file.size());
+    c.Skip(76 + 12 + 12);
+    const u32 count = ReadU32(c);
+    ASSERT_EQ(count, 13u);
+    struct SObject
+    {
+        u16 type, templateId;
+        i16 x, y;
+    };
+    const SObject expected[] = {
+        {22, 2, 100, 820},  {22, 3, 200, 640},  {22, 4, 120, 460}, {52, 5, 100, 800},  {52, 6, 190, 700},
+        {52, 7, 150, 560},  {27, 8, 152, 760},  {27, 9, 148, 480}, {36, 10, 136, 740}, {36, 10, 176, 620},
+        {36, 10, 120, 520}, {50, 11, 140, 660}, {28, 12, 120, 420}};
+    for (u32 i = 0; i < count; ++i)
+    {
+        const u32 offset = ReadU32(c);
+        ASSERT_LE(offset + 12u, file.size());
+        const u8* r = file.data() + offset;
+        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
+        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
+        EXPECT_EQ(static_cast<i16>(LoadU16(r + 8)), expected[i].x) << i;
+        EXPECT_EQ(static_cast<i16>(LoadU16(r + 10)), expected[i].y) << i;
+    }
+    EXPECT_FALSE(c.overrun);
+}
+
+TEST_F(DemoLevel2Fixture, TheTwoLayersUseTheLevelsOwnTiles)
+{
+    // Three tile palettes now: space, metal, and this level's sand.
+    EXPECT_EQ(screen->ColourSetCount(), 48u);
+    ASSERT_EQ(screen->BreakCount(), kFirstTile + kTileCount);
+    std::unique_ptr<CPlainRecordFile> file(new (&app) CPlainRecordFile(&app, 0));
+    ASSERT_NE(file, nullptr);
+    ASSERT_GT(file->Load("tdemo.lls001.dat", false), 0u);
+    ASSERT_EQ(file->Count(), 2u);
+    for (u32 i = 0; i < 2; ++i)
+    {
+        app.mainLayerWidth = 0;
+        std::unique_ptr<CLayer> layer(new (&app) CLayer(&app));
+        ASSERT_NE(layer, nullptr);
+        CByteCursor record = file->RecordCursor(i);
+        ASSERT_TRUE(layer->Load(record, true, 0)) << i;
+        EXPECT_EQ(layer->IsMainLayer(), i == 1) << i;
+        EXPECT_EQ(layer->ScrollFactor(), i == 1 ? 128 : 64) << i;
+        CTileMap* map = layer->GetTileMap();
+        ASSERT_NE(map, nullptr) << i;
+        EXPECT_EQ(map->Rows(), i == 1 ? 128 : 48) << i;
+        // Every word is empty (the main layer's sand gaps) or one of the
+        // level's own tiles, never one of level 0's.
+        int gaps = 0;
+        for (int r = 0; r < map->Rows(); ++r)
+        {
+            const u8* row = map->GetRow(r, 1);
+            ASSERT_NE(row, nullptr) << i << " row " << r;
+            for (int col = 0; col < map->Columns(); ++col)
+            {
+                const u32 word = LoadU16(row + 2 * col);
+                gaps += word == 0;
+                if (word != 0)
+                {
+                    ASSERT_GE(word, kFirstTile) << i;
+                    ASSERT_LT(word, kFirstTile + kTileCount) << i;
+                }
+            }
+        }
+        EXPECT_EQ(gaps > 0, i == 1) << i;
+    }
+}
+
+TEST_F(DemoLevel2Fixture, TheLevelsRecordsInTheSharedFilesAreWhole)
+{
+    // The fighter: ship template 1, its sprite in the bank.
+    const CShipTemplate* fighter = screen->GetShipTemplate(1);
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_EQ(fighter->hitPoints, 3);
+    ExpectSprite(fighter->sprite, 0, "fighter");
+    // Pick-ups 7..14: weapon kinds 0, 1, 2, 3, 8, 9 (flags 1 | 4), a shield
+    // (2 | 4) and a life (4, one life); each a 16-byte tail after two
+    // sprite records (12 and 4 bytes).
+    const u16 kinds[8] = {0, 1, 2, 3, 8, 9, 0, 0};
+    for (u32 i = 0; i < 8; ++i)
+    {
+        CByteCursor bonus = screen->GetBonusRecord(7 + i);
+        ASSERT_TRUE(bonus.Has(8 + 12 + 4 + 12)) << i;
+        EXPECT_EQ(LoadU32(bonus.pos), i < 6 ? 5u : (i == 6 ? 6u : 4u)) << i;
+        ExpectSprite(bonus, 8, "pick-up " + std::to_string(i));
+        const u8* tail = bonus.pos + 8 + 12 + 4 + 4 + 2;
+        EXPECT_EQ(LoadU16(tail), kinds[i]) << i;
+        EXPECT_EQ(LoadU16(tail + 2), i == 6 ? 20 : 0) << i;
+        EXPECT_EQ(LoadU16(tail + 4), i == 7 ? 1 : 0) << i;
+    }
+    // Templates 2..12 by their lengths: three waves (45 bytes), ground
+    // targets, tanks, the walker, the water tower and the fortress (36).
+    for (u32 id : {2u, 3u, 4u})
+        EXPECT_TRUE(screen->GetObjectTemplate(id).Has(45)) << id;
+    for (u32 id = 5; id <= 11; ++id)
+        EXPECT_TRUE(screen->GetObjectTemplate(id).Has(20)) << id;
+    EXPECT_TRUE(screen->GetObjectTemplate(12).Has(36));
+    // The fortress: four parts, the first two in group 0, the others in 1.
+    CByteCursor boss = screen->GetBossRecord(0);
+    ASSERT_TRUE(boss.Has(4));
+    EXPECT_EQ(boss.pos[0], 4);
+}

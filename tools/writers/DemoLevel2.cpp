@@ -1,0 +1,821 @@
+#include "tools/writers/DemoLevel2.h"
+
+#include "tools/writers/ByteWriter.h"
+#include "tools/writers/DemoLevel.h"
+#include "tools/writers/DemoStrings.h"
+#include "tools/writers/EnemyWriters.h"
+
+#include <string>
+
+namespace
+{
+// Entries of the main palette (DemoLevel.cpp sets the colours).
+constexpr u8 kSmoke = 1;
+constexpr u8 kFlame = 2;
+constexpr u8 kHot = 3;
+constexpr u8 kWhite = 4;
+constexpr u8 kHullLight = 5;
+constexpr u8 kHull = 6;
+constexpr u8 kHullDark = 7;
+constexpr u8 kCanopy = 8;
+constexpr u8 kCanopyShade = 9;
+constexpr u8 kEngine = 10;
+constexpr u8 kRed = 11;
+constexpr u8 kGreen = 12;
+constexpr u8 kPale = 13;
+constexpr u8 kMagenta = 14;
+constexpr u8 kBlue = 15;
+
+constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
+{
+    return passes << 24 | ticks << 16 | first << 8 | last;
+}
+
+// A see-through frame of w x h pixels.
+class CFrame
+{
+public:
+    CFrame(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w * h), 0) {}
+    void Put(int x, int y, u8 index)
+    {
+        if (x >= 0 && y >= 0 && x < m_w && y < m_h)
+            m_pixels[static_cast<size_t>(y * m_w + x)] = index;
+    }
+    void Rect(int x0, int y0, int x1, int y1, u8 index)
+    {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                Put(x, y, index);
+    }
+    // Pixels whose centres lie within r of (cx2 / 2, cy2 / 2).
+    void Disc(int cx2, int cy2, int r, u8 index)
+    {
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x)
+            {
+                const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+                if (dx * dx + dy * dy <= 4 * r * r)
+                    Put(x, y, index);
+            }
+    }
+    const std::vector<u8>& Pixels() const { return m_pixels; }
+
+private:
+    int m_w, m_h;
+    std::vector<u8> m_pixels;
+};
+
+// A frame set whose hit box is a square of `half` pixels either side of the
+// centre: the box's corner lies at 225 degrees (angle 0xA000), `length`
+// away in 24.8 (half x 256 x 1.414), so both half sizes come out negative,
+// the way the collision passes take them.
+SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames, int half = 0)
+{
+    SFrameSetDesc set;
+    set.width = static_cast<u8>(w);
+    set.height = static_cast<u8>(h);
+    set.angle = 0xA000;
+    set.length = static_cast<u16>((half ? half : (w < h ? w : h) / 2 - 1) * 362);
+    for (const CFrame& f : frames)
+        set.frames.push_back(f.Pixels());
+    return set;
+}
+
+// A red fighter diving down: swept wings behind a pointed nose at the bottom.
+SFrameSetDesc FighterArt()
+{
+    CFrame f(16, 16);
+    for (int y = 2; y <= 8; ++y)
+    {
+        const int reach = 9 - y;  // wide at the back (top), narrow toward the nose
+        f.Rect(8 - reach - 3, y, 7 + reach + 3, y, y == 2 ? kHullDark : kRed);
+    }
+    for (int y = 0; y <= 14; ++y)
+    {
+        const int half = y > 9 ? (14 - y) / 2 : 2;
+        f.Rect(7 - half, y, 8 + half, y, kHull);
+    }
+    f.Rect(7, 8, 8, 10, kCanopy);
+    f.Put(7, 8, kWhite);
+    f.Put(1, 2, kGreen);
+    f.Put(14, 2, kRed);
+    f.Rect(6, 0, 6, 1, kEngine);
+    f.Rect(9, 0, 9, 1, kEngine);
+    return FrameSet(16, 16, {f});
+}
+
+// A concrete tower top seen from above, and its cracked ruin.
+SFrameSetDesc Tower()
+{
+    CFrame base(16, 16), ruin(16, 16);
+    base.Rect(1, 1, 14, 14, kHullDark);
+    base.Rect(2, 2, 13, 13, kHull);
+    base.Rect(2, 2, 13, 2, kHullLight);
+    base.Disc(16, 16, 4, kHullDark);
+    for (const int c : {1, 14})
+    {
+        base.Put(c, 1, kHot);
+        base.Put(c, 14, kHot);
+    }
+    ruin.Rect(2, 3, 12, 13, kHullDark);
+    ruin.Rect(4, 5, 9, 9, kSmoke);
+    ruin.Put(6, 7, kFlame);
+    ruin.Put(10, 11, kFlame);
+    return FrameSet(16, 16, {base, ruin});
+}
+
+// A gun barrel pointing up from a round mount; drawn turned toward its aim.
+SFrameSetDesc Gun()
+{
+    CFrame f(16, 16);
+    f.Disc(16, 16, 3, kHullLight);
+    f.Rect(7, 1, 8, 7, kHullDark);
+    f.Rect(7, 0, 8, 0, kRed);
+    return FrameSet(16, 16, {f});
+}
+
+// A tank from above, pointing down the road, and its burnt-out hull.
+SFrameSetDesc TankArt()
+{
+    CFrame hull(16, 16), wreck(16, 16);
+    hull.Rect(2, 1, 4, 14, kHullDark);  // tracks
+    hull.Rect(11, 1, 13, 14, kHullDark);
+    for (int y = 2; y <= 13; y += 3)
+    {
+        hull.Put(3, y, kSmoke);
+        hull.Put(12, y, kSmoke);
+    }
+    hull.Rect(5, 2, 10, 13, kGreen);
+    hull.Rect(5, 2, 10, 2, kPale);
+    hull.Rect(6, 11, 9, 12, kCanopyShade);
+    wreck.Rect(2, 1, 13, 14, kHullDark);
+    wreck.Rect(5, 4, 10, 11, kSmoke);
+    wreck.Put(7, 7, kFlame);
+    return FrameSet(16, 16, {hull, wreck});
+}
+
+// A person in blue overalls, two steps of a walk, then fallen.
+SFrameSetDesc Walker()
+{
+    std::vector<CFrame> frames;
+    for (int step = 0; step < 2; ++step)
+    {
+        CFrame f(8, 8);
+        f.Rect(3, 0, 4, 1, kPale);  // head
+        f.Rect(2, 2, 5, 4, kBlue);  // body and arms
+        f.Put(step ? 1 : 6, 3, kPale);
+        f.Put(step ? 3 : 2, 5, kHullDark);  // legs
+        f.Put(step ? 4 : 5, 6, kHullDark);
+        f.Put(step ? 3 : 2, 6, kHullDark);
+        frames.push_back(f);
+    }
+    CFrame fallen(8, 8);
+    fallen.Rect(1, 4, 6, 5, kRed);
+    fallen.Rect(0, 4, 1, 5, kPale);
+    frames.push_back(fallen);
+    return FrameSet(8, 8, frames, 8);  // a box wider than the person: picked up in passing
+}
+
+// A water tower on four legs, seen from above at a slant, and fallen.
+SFrameSetDesc WaterTower()
+{
+    CFrame up(32, 32), down(32, 32);
+    for (const int x : {6, 24})
+        up.Rect(x, 14, x + 1, 30, kHullDark);  // legs
+    up.Rect(6, 22, 25, 22, kHullDark);         // a brace
+    up.Disc(32, 22, 12, kHullDark);
+    up.Disc(32, 22, 11, kBlue);
+    up.Disc(28, 18, 5, kCanopy);
+    up.Rect(15, 0, 16, 4, kHull);  // the vent on top
+    down.Rect(3, 20, 28, 27, kHullDark);
+    down.Disc(20, 46, 7, kSmoke);
+    down.Disc(44, 48, 5, kBlue);
+    down.Put(12, 23, kFlame);
+    return FrameSet(32, 32, {up, down});
+}
+
+// The fortress: a grey block with battlements, a red core between two gun
+// decks; its ruin is black rubble with fires.
+constexpr int kFortressW = 96, kFortressH = 48;
+SFrameSetDesc Fortress()
+{
+    CFrame body(kFortressW, kFortressH), ruin(kFortressW, kFortressH);
+    body.Rect(2, 6, 93, 45, kHullDark);
+    body.Rect(4, 8, 91, 43, kHull);
+    for (int x = 2; x < 94; x += 8)
+        body.Rect(x, 2, x + 3, 6, kHullDark);  // battlements
+    body.Rect(4, 8, 91, 9, kHullLight);
+    body.Disc(96, 52, 10, kHullDark);
+    body.Disc(96, 52, 8, kRed);
+    body.Disc(96, 52, 4, kHot);
+    body.Rect(40, 40, 55, 45, kEngine);  // the gate
+    ruin.Rect(4, 14, 91, 45, kHullDark);
+    for (int i = 0; i < 12; ++i)
+        ruin.Disc(8 + i * 15, 40 + (i % 3) * 12, 4 + i % 3, kSmoke);
+    for (int i = 0; i < 6; ++i)
+        ruin.Disc(16 + i * 28, 56 + (i % 2) * 16, 2, kFlame);
+    return FrameSet(kFortressW, kFortressH, {body, ruin});
+}
+
+// A gun deck's hatch: shut, open with the gun's glow, burnt.
+SFrameSetDesc Hatch()
+{
+    CFrame shut(16, 16), open(16, 16), burnt(16, 16);
+    for (CFrame* f : {&shut, &open})
+    {
+        f->Rect(1, 1, 14, 14, kHullDark);
+        f->Rect(2, 2, 13, 13, kHullLight);
+    }
+    shut.Rect(7, 2, 8, 13, kHullDark);
+    shut.Rect(2, 7, 13, 8, kHullDark);
+    open.Rect(4, 4, 11, 11, kHullDark);
+    open.Disc(16, 16, 2, kRed);
+    burnt.Rect(2, 2, 13, 13, kHullDark);
+    burnt.Disc(16, 16, 4, kSmoke);
+    burnt.Put(9, 6, kFlame);
+    return FrameSet(16, 16, {shut, open, burnt});
+}
+
+// The pick-ups, in bonus order: lasers, twin lasers, spread, missiles,
+// wave, beam (the capsules of level 0's colours), shield, and the extra
+// life, a capsule with a red cross.
+SFrameSetDesc Pickups()
+{
+    const u8 colours[7] = {kGreen, kBlue, kMagenta, kRed, kCanopy, kWhite, kEngine};
+    std::vector<CFrame> frames;
+    for (const u8 colour : colours)
+    {
+        CFrame f(16, 16);
+        f.Disc(16, 16, 7, kHullDark);
+        f.Disc(16, 16, 6, colour);
+        f.Disc(16, 16, 3, kHullLight);
+        f.Rect(6, 5, 7, 6, kWhite);
+        frames.push_back(f);
+    }
+    CFrame life(16, 16);
+    life.Disc(16, 16, 7, kHullDark);
+    life.Disc(16, 16, 6, kWhite);
+    life.Rect(7, 3, 8, 12, kRed);
+    life.Rect(3, 7, 12, 8, kRed);
+    frames.push_back(life);
+    return FrameSet(16, 16, frames, 8);
+}
+
+// A score star like level 0's, a plus sign that grows and shrinks.
+SFrameSetDesc Star()
+{
+    std::vector<CFrame> frames;
+    for (const int arm : {1, 2, 3, 2})
+    {
+        CFrame f(8, 8);
+        f.Rect(4 - arm, 3, 3 + arm, 4, kHot);
+        f.Rect(3, 4 - arm, 4, 3 + arm, kHot);
+        f.Rect(3, 3, 4, 4, kWhite);
+        frames.push_back(f);
+    }
+    return FrameSet(8, 8, frames, 6);
+}
+
+std::vector<u8> Still(i16 frameSet, u32 frame)
+{
+    const std::vector<u32> animation = {Range(1, 1, frame, frame)};
+    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+}
+std::vector<u8> Playing(i16 frameSet, u32 ticks, u32 first, u32 last)
+{
+    const std::vector<u32> animation = {Range(1, ticks, first, last)};
+    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+}
+
+// ---- Tiles ----
+
+u32 Hash(u32 a, u32 b)
+{
+    u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0xC2B2AE3Du;
+    return h ^ (h >> 13);
+}
+
+template <typename Rule> TilePixels Tile(Rule rule)
+{
+    TilePixels tile{};
+    for (size_t i = 0; i < tile.size(); ++i)
+        tile[i] = static_cast<u8>(rule(static_cast<int>(i % 8), static_cast<int>(i / 8)) & 15);
+    return tile;
+}
+
+// The level's tiles, numbered from the level's first tile.
+enum ELevel2Tile : i16
+{
+    kSand,
+    kRipple,
+    kDuneLight,
+    kDuneDark,
+    kRock,
+    kAsphalt,
+    kRoadLine,
+    kRoof,
+    kRoofEdge,
+    kWallFront,
+    kPalm,
+    kRampart,
+    kLevel2TileCount
+};
+
+// Sand palette: 0 see-through, then sand tones, asphalt, roofs, walls.
+constexpr std::array<u16, 16> kSandColours = {0,      0xE5EC, 0xD52A, 0xBC67, 0x9B85, 0x6A84, 0x2945, 0x4208,
+                                              0xFEA0, 0xB208, 0x8145, 0xEF5B, 0x2A6B, 0x2C45, 0x0400, 0xFFFF};
+constexpr u8 kSandPalette = 2;  // after level 0's space and metal palettes
+
+i16 TileAt(i16 firstTile, ELevel2Tile t)
+{
+    return static_cast<i16>(firstTile + t);
+}
+
+size_t MapIndex(int row, int column, int columns)
+{
+    return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+}
+
+// Sand with wind ripples, dune crests across the back layer.
+std::vector<i16> BackTiles(i16 first)
+{
+    const int columns = kDemoBackLayerColumns, rows = kDemoBackLayerRows;
+    std::vector<i16> map(static_cast<size_t>(columns * rows), 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const int crest = (c * 3 + r * 5) % 24;
+            ELevel2Tile t = kSand;
+            if (crest == 0)
+                t = kDuneLight;
+            else if (crest == 1)
+                t = kDuneDark;
+            else if (Hash(static_cast<u32>(c), static_cast<u32>(r + 900)) % 37 == 0)
+                t = kRock;
+            else if ((c + r) % 5 == 0)
+                t = kRipple;
+            map[MapIndex(r, c, columns)] = TileAt(first, t);
+        }
+    return map;
+}
+
+// A town block: flat roofs with an edge row along the top and a wall with
+// windows along the bottom.
+ELevel2Tile BlockTile(int row, int c, int left, int right)
+{
+    if (c < left || c > right || row < 2 || row > 11)
+        return kLevel2TileCount;
+    if (row == 2)
+        return kRoofEdge;
+    return row == 11 ? kWallFront : kRoof;
+}
+
+// The town: a road up the middle with a dashed line, blocks of houses on
+// both sides (the right side's half a block later), palms in the sand
+// between, and the fortress's rampart across the top.
+std::vector<i16> MainTiles(i16 first)
+{
+    const int columns = kDemoMainLayerColumns, rows = kDemoLevelHeight / 8, viewColumns = 38;
+    std::vector<i16> map(static_cast<size_t>(columns * rows), 0);
+    for (int r = 0; r < rows; ++r)
+    {
+        const int block = r / 16;
+        const int leftEnd = 6 + static_cast<int>(Hash(static_cast<u32>(block), 1) % 6);
+        const int rightStart = 26 + static_cast<int>(Hash(static_cast<u32>(block), 2) % 6);
+        for (int v = 0; v < viewColumns; ++v)
+        {
+            ELevel2Tile t = kLevel2TileCount;  // sand shows through
+            if (v >= 17 && v <= 20)
+                t = v == 18 && r % 4 < 2 ? kRoadLine : kAsphalt;
+            else if (v < 17)
+                t = BlockTile(r % 16, v, 2, leftEnd);
+            else
+                t = BlockTile((r + 8) % 16, v, rightStart, 35);
+            if (t == kLevel2TileCount && Hash(static_cast<u32>(v), static_cast<u32>(r)) % 23 == 0)
+                t = kPalm;
+            if (r < 4 && (v < 15 || v > 22))
+                t = kRampart;
+            const i16 tile = t == kLevel2TileCount ? 0 : TileAt(first, t);
+            for (int c = v; c < columns; c += viewColumns)
+                map[MapIndex(r, c, columns)] = tile;
+        }
+    }
+    return map;
+}
+
+// ---- Paths (relative: the walker's start point moves them) ----
+
+STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDesc pullTo, STrajPointDesc to,
+                     u16 frames)
+{
+    STrajCurveDesc curve = TrajCurve(from, pullFrom, pullTo, to, frames);
+    curve.weight = frames;
+    return curve;
+}
+
+STrajPointDesc P(int x, int y)
+{
+    return STrajPointDesc{static_cast<i16>(x), static_cast<i16>(y), 0};
+}
+
+// Back and forth along a line from the start point to (dx, dy), for ever.
+STrajDesc Patrol(int dx, int dy, u16 frames)
+{
+    STrajDesc path;
+    path.relative = true;
+    path.loop = true;
+    path.curves = {Curve(P(0, 0), P(dx / 3, dy / 3), P(2 * dx / 3, 2 * dy / 3), P(dx, dy), frames),
+                   Curve(P(dx, dy), P(2 * dx / 3, 2 * dy / 3), P(dx / 3, dy / 3), P(0, 0), frames)};
+    return path;
+}
+
+// A dive: in from above the start point, a swing to one side and away
+// down the screen; side is +1 or -1.
+STrajDesc Dive(int side)
+{
+    STrajDesc path;
+    path.relative = true;
+    path.curves = {Curve(P(0, 0), P(0, 80), P(60 * side, 100), P(60 * side, 180), 90),
+                   Curve(P(60 * side, 180), P(60 * side, 260), P(-40 * side, 280), P(-40 * side, 420), 90)};
+    return path;
+}
+
+// Template ids, in the order DemoLevel2Templates writes them.
+enum ETemplate : u16
+{
+    kWaveLeft = kDemoL2FirstTemplate,
+    kWaveRight,
+    kWaveMiddle,
+    kTowerMissiles,
+    kTowerWave,
+    kTowerSunk,  // the one below the ground
+    kTankShield,
+    kTankLife,
+    kWalker,
+    kWaterTower,
+    kFortress,
+};
+
+// Path ids, in the order DemoLevel2Paths writes them.
+enum EPath : u16
+{
+    kDiveLeft = kDemoL2FirstPath,
+    kDiveRight,
+    kTankRoute,
+    kWalkRoute,
+    kFortressSway,
+};
+
+// Pick-up ids: lasers, twin lasers, spread, missiles, wave, beam, shield, life.
+constexpr u16 Bonus(int i)
+{
+    return static_cast<u16>(kDemoL2FirstBonus + i);
+}
+
+std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
+{
+    SWaveTemplateDesc w;
+    w.bonusFlag = 1;
+    w.bonusId = bonus;
+    w.shipTemplate = kDemoL2FighterShip;
+    w.trajectory = path;
+    w.count = 5;
+    w.interval = 12;
+    w.activation = activation;
+    w.scrollFlag = 1;
+    w.waveScore = 500;
+    return WaveTemplateBytes(w);
+}
+
+std::vector<u8> GunTower(u16 bonus, i16 depth, u8 stars)
+{
+    SGroundTargetDesc t;
+    t.depth = depth;
+    t.weaponKind = 4;         // aimed pellets
+    t.trajectoryId = 0xFFFF;  // standing
+    t.fireRateTerm = 10;
+    t.bonusFlag = 1;
+    t.bonusId = bonus;
+    t.baseFireRate = 0x0A00;
+    t.starCount = stars;
+    t.hitPoints = 12;
+    t.explosionId = 1;
+    t.activation = 16;
+    t.gunDistance = 8;
+    t.score = 300;
+    t.driftRandomness = 0x40;
+    t.driftMax = 0x100;
+    t.smokeInterval = 12;
+    t.body = Still(kDemoL2Tower, 0);  // its hit box too
+    t.turret = Still(kDemoL2Gun, 0);
+    t.wreck = Still(kDemoL2Tower, 1);
+    t.smoke = Playing(kDemoPuff, 3, 0, 2);
+    return GroundTargetTemplateBytes(t);
+}
+
+std::vector<u8> Tank(u16 bonus)
+{
+    SGroundVehicleDesc v;
+    v.weaponKind = 4;
+    v.turretExplosionId = 0;
+    v.trajectoryId = kTankRoute;
+    v.speed = 0x80;
+    v.fireRateTerm = 10;
+    v.bonusFlag = 1;
+    v.bonusId = bonus;
+    v.baseFireRate = 0x0800;
+    v.starCount = 3;
+    v.hullHitPoints = 24;
+    v.hullExplosionId = 1;
+    v.activation = 16;
+    v.gunDistance = 8;
+    v.score = 400;
+    v.turretHitPoints = 12;
+    v.smokeInterval = 12;
+    v.hull = Still(kDemoL2Tank, 0);
+    v.turret = Still(kDemoL2Gun, 0);
+    v.hullWreck = Still(kDemoL2Tank, 1);
+    v.smoke = Playing(kDemoPuff, 3, 0, 2);
+    return GroundVehicleTemplateBytes(v);
+}
+
+}  // namespace
+
+std::vector<SFrameSetDesc> DemoLevel2Frames()
+{
+    return {FighterArt(), Tower(),    Gun(),   TankArt(), Walker(),
+            WaterTower(), Fortress(), Hatch(), Pickups(), Star()};
+}
+
+std::vector<TilePixels> DemoLevel2Tiles()
+{
+    std::vector<TilePixels> tiles(kLevel2TileCount);
+    const auto grain = [](int x, int y, u32 seed)
+    { return Hash(static_cast<u32>(x) + seed, static_cast<u32>(y)) % 11 == 0 ? 3 : 2; };
+    tiles[kSand] = Tile([&](int x, int y) { return grain(x, y, 10); });
+    tiles[kRipple] =
+        Tile([&](int x, int y) { return (x + y) % 8 == 0 ? 1 : ((x + y) % 8 == 1 ? 3 : grain(x, y, 20)); });
+    tiles[kDuneLight] = Tile([](int, int y) { return y < 3 ? 1 : (y < 6 ? 2 : 3); });
+    tiles[kDuneDark] = Tile([](int x, int y) { return y < 2 ? 4 : (x + y) % 3 == 0 ? 5 : 4; });
+    tiles[kRock] = Tile(
+        [&](int x, int y)
+        {
+            const int dx = 2 * x - 7, dy = 2 * y - 7;
+            const int d2 = dx * dx + dy * dy;
+            return d2 < 20 ? 7 : (d2 < 36 ? 5 : grain(x, y, 30));
+        });
+    tiles[kAsphalt] = Tile([](int x, int y)
+                           { return Hash(static_cast<u32>(x), static_cast<u32>(y + 40)) % 9 == 0 ? 7 : 6; });
+    tiles[kRoadLine] = Tile([](int x, int y) { return x == 3 || x == 4 ? 8 : (y % 7 == 0 ? 7 : 6); });
+    tiles[kRoof] = Tile([](int, int y) { return y % 4 == 3 ? 10 : 9; });
+    tiles[kRoofEdge] = Tile([](int, int y) { return y < 2 ? 11 : (y % 4 == 3 ? 10 : 9); });
+    tiles[kWallFront] =
+        Tile([](int x, int y) { return x >= 2 && x <= 5 && y >= 2 && y <= 5 ? 12 : (y == 7 ? 5 : 11); });
+    tiles[kPalm] = Tile(
+        [](int x, int y)
+        {
+            if (x >= 3 && x <= 4 && y >= 4)
+                return 10;  // the trunk
+            const int dx = 2 * x - 7, dy = 2 * y - 5;
+            return dx * dx + dy * dy < 40 && (x + y) % 2 == 0 ? 14 : (dx * dx + dy * dy < 40 ? 13 : 0);
+        });
+    tiles[kRampart] = Tile([](int x, int y) { return y == 0 || x == 0 ? 15 : (y == 7 || x == 7 ? 5 : 7); });
+    return tiles;
+}
+
+std::array<u16, 16> DemoLevel2TilePalette()
+{
+    return kSandColours;
+}
+
+std::vector<SShipTemplateDesc> DemoLevel2Ships()
+{
+    SShipTemplateDesc fighter;
+    fighter.sprite = Still(kDemoL2Fighter, 0);
+    fighter.explosionId = 0;
+    fighter.score = 100;
+    fighter.collisionDamage = 10;
+    fighter.fireRate = 0x0600;
+    fighter.fireRateTerm = 20;
+    fighter.speed = 0x1C0;
+    fighter.speedY = 0x1C0;
+    fighter.weaponKind = 4;
+    fighter.stars = 1;
+    fighter.hitPoints = 3;
+    fighter.turn[0] = 0x100;  // start rate, acceleration, top rate, deceleration
+    fighter.turn[1] = 0x80;
+    fighter.turn[2] = 0x600;
+    fighter.turn[3] = 0x100;
+    return {fighter};
+}
+
+std::vector<SBonusDesc> DemoLevel2Bonuses()
+{
+    // Always made, whatever the ship holds, so every drop of the level shows.
+    constexpr u32 kWeapon = 1, kShield = 2, kAlways = 4;  // bit 2 also adds the lives
+    std::vector<SBonusDesc> bonuses;
+    const u16 kinds[6] = {0, 1, 2, 3, 8, 9};
+    for (int i = 0; i < 7; ++i)
+    {
+        SBonusDesc b;
+        b.flags = (i < 6 ? kWeapon : kShield) | kAlways;
+        b.speed = 0x100;
+        b.sprite = Still(kDemoL2Pickup, static_cast<u32>(i));
+        b.trajectoryId = 0xFFFF;  // a straight fall
+        b.kind = i < 6 ? kinds[i] : 0;
+        b.shieldAmount = i < 6 ? 0 : 20;
+        bonuses.push_back(b);
+    }
+    SBonusDesc life;
+    life.flags = kAlways;
+    life.speed = 0x100;
+    life.trajectoryId = 0xFFFF;
+    life.sprite = Still(kDemoL2Pickup, 7);
+    life.lives = 1;
+    bonuses.push_back(life);
+    return bonuses;
+}
+
+std::vector<std::vector<u8>> DemoLevel2Templates()
+{
+    std::vector<std::vector<u8>> t;
+    t.push_back(Wave(Bonus(0), kDiveLeft, 24));
+    t.push_back(Wave(Bonus(1), kDiveRight, 24));
+    t.push_back(Wave(Bonus(2), kDiveLeft, 24));
+    t.push_back(GunTower(Bonus(3), 0, 2));
+    t.push_back(GunTower(Bonus(4), 0, 2));
+    t.push_back(GunTower(Bonus(5), -0x0040, 4));  // sunk: drawn smaller, below the layer
+    t.push_back(Tank(Bonus(6)));
+    t.push_back(Tank(Bonus(7)));
+    SHumanDesc human;
+    human.trajectoryId = 0xFFFF;  // standing, waving for a lift
+    human.hitPoints = 200;        // bolts meant for the towers must not end the walk
+    human.explosionId = 0;
+    human.activation = 16;
+    human.rescueScore = 1000;
+    human.killScore = -500;
+    human.walking = Playing(kDemoL2Walker, 8, 0, 1);
+    human.dead = Still(kDemoL2Walker, 2);
+    t.push_back(HumanTemplateBytes(human));
+    SGroundStructureDesc water;
+    water.hitPoints = 16;
+    water.explosionId = 1;
+    water.intact = Still(kDemoL2WaterTower, 0);
+    water.wreck = Still(kDemoL2WaterTower, 1);
+    t.push_back(GroundStructureTemplateBytes(water));
+    SBossTemplateDesc boss;
+    boss.speed = 0x80;
+    boss.bossId = kDemoL2Boss;
+    boss.trajectoryId = kFortressSway;
+    boss.activation = -48;  // wakes 48 pixels into the view, and stays there
+    boss.score = 5000;
+    boss.wreckLayer = kDemoActorLayer;
+    boss.scrollFlag = 1;  // it keeps its place in the view as the town scrolls by
+    t.push_back(BossTemplateBytes(boss));
+    return t;
+}
+
+std::vector<u8> DemoLevel2BossFile()
+{
+    SBossRecordDesc boss;
+    boss.sprite = Still(kDemoL2Fortress, 0);
+    boss.wreck = Still(kDemoL2Fortress, 1);
+    boss.hitExplosion = 0;
+    boss.deathExplosion = 1;
+    boss.hitPoints = 30;
+    // Two outer decks open first; the inner two once both are down.
+    const struct
+    {
+        i16 x, y;
+        u8 group, kind;
+    } decks[4] = {{-36, 4, 0, 4}, {36, 4, 0, 4}, {-14, 14, 1, 6}, {14, 14, 1, 5}};
+    for (const auto& d : decks)
+    {
+        SBossPartDesc part;
+        part.baseX = part.gunX = d.x;
+        part.baseY = part.gunY = d.y;
+        part.gun = Still(kDemoL2Gun, 0);
+        part.hatch = Playing(kDemoL2Hatch, 10, 0, 1);
+        part.base = Still(kDemoL2Hatch, 1);
+        part.destroyedBase = Still(kDemoL2Hatch, 2);
+        part.smoke = Playing(kDemoPuff, 3, 0, 2);
+        part.explosionId = 1;
+        part.score = 750;
+        part.weaponKind = d.kind;
+        part.hitPoints = 10;
+        part.group = d.group;
+        part.baseFireRate = 0x0C00;
+        part.fireRateTerm = 10;
+        part.gunDistance = 8;
+        part.driftRandomness = 0x40;
+        part.driftMax = 0x100;
+        part.smokeInterval = 10;
+        boss.parts.push_back(part);
+    }
+    return BossFile({boss});
+}
+
+std::vector<STrajDesc> DemoLevel2Paths()
+{
+    return {Dive(1), Dive(-1), Patrol(0, 96, 240), Patrol(40, 0, 200), Patrol(48, 0, 160)};
+}
+
+SLevelHeaderDesc DemoLevel2Header()
+{
+    SLevelHeaderDesc h = DemoLevelHeader();
+    h.flags = 0;  // only the fortress's fall ends the level
+    h.starSprite[0] = Playing(kDemoL2Star, 3, 0, 3);
+    h.briefing[0] = kDemoGetReady;
+    for (int i = 1; i < 8; ++i)
+        h.briefing[i] = kDemoBlankLine;
+    return h;
+}
+
+std::vector<SLevelObjectDesc> DemoLevel2Objects()
+{
+    const u8 layer = kDemoActorLayer;
+    std::vector<SLevelObjectDesc> objects;
+    // The way up (the view's top starts at 688): waves, towers, tanks,
+    // people in the street, the water tower, and the fortress at the top.
+    for (const auto& w : {std::array<int, 3>{kWaveLeft, 100, 820}, std::array<int, 3>{kWaveRight, 200, 640},
+                          std::array<int, 3>{kWaveMiddle, 120, 460}})
+    {
+        SWaveRecordDesc d;
+        d.templateId = static_cast<u16>(w[0]);
+        d.layer = layer;
+        d.x = static_cast<i16>(w[1]);
+        d.y = static_cast<i16>(w[2]);
+        SLevelObjectDesc o;
+        o.type = 22;
+        o.templateId = d.templateId;
+        o.data = WaveRecordData(d);
+        objects.push_back(o);
+    }
+    objects.push_back(GroundTargetObject(kTowerMissiles, layer, 100, 800));
+    objects.push_back(GroundTargetObject(kTowerWave, layer, 190, 700));
+    objects.push_back(GroundTargetObject(kTowerSunk, layer, 150, 560));
+    objects.push_back(GroundVehicleObject(kTankShield, layer, 152, 760));
+    objects.push_back(GroundVehicleObject(kTankLife, layer, 148, 480));
+    objects.push_back(HumanObject(kWalker, layer, 136, 740));
+    objects.push_back(HumanObject(kWalker, layer, 176, 620));
+    objects.push_back(HumanObject(kWalker, layer, 120, 520));
+    objects.push_back(GroundStructureObject(kWaterTower, layer, 140, 660));
+    // The fortress wakes once the view's top has climbed to 372 and then
+    // keeps pace with the view, 48 pixels into it, until the town's end.
+    objects.push_back(BossObject(kFortress, layer, 120, 420));
+    return objects;
+}
+
+std::vector<SLayerDesc> DemoLevel2Layers(i16 firstTile)
+{
+    SLayerDesc back;
+    back.x = -208;
+    back.y = -200;
+    back.z = -256;
+    back.verticalRepeat = 2;
+    back.columns = kDemoBackLayerColumns;
+    back.rows = kDemoBackLayerRows;
+    back.depth = kDemoBackDepth;
+    back.tiles = BackTiles(firstTile);
+
+    SLayerDesc main;
+    main.mainLayer = 1;
+    main.x = -8;
+    main.columns = kDemoMainLayerColumns;
+    main.rows = kDemoLevelHeight / 8;
+    main.depth = kDemoMainDepth;
+    main.tiles = MainTiles(firstTile);
+    main.compress = true;
+    return {back, main};
+}
+
+std::vector<DemoEntry> MakeDemoLevel2(i16 firstTile)
+{
+    std::vector<DemoEntry> entries;
+    const std::string npp = kDemoLevelNppPrefix;
+    entries.emplace_back(npp + ".lvl001.dat", LevelFile(DemoLevel2Header(), DemoLevel2Objects()));
+    entries.emplace_back(npp + ".lls001.dat", LayerFile(DemoLevel2Layers(firstTile)));
+    std::vector<STrajDesc> paths = DemoGamePaths();
+    for (STrajDesc& p : DemoLevel2Paths())
+        paths.push_back(std::move(p));
+    entries.emplace_back("trajectories.dat", TrajectoryFile(paths));
+    return entries;
+}
+
+void AddDemoLevel2(std::vector<DemoEntry>* entries)
+{
+    for (DemoEntry& mine : MakeDemoLevel2(DemoLevelTileCount()))
+    {
+        bool replaced = false;
+        for (DemoEntry& e : *entries)
+            if (e.first == mine.first)
+            {
+                e.second = std::move(mine.second);
+                replaced = true;
+            }
+        if (!replaced)
+            entries->push_back(std::move(mine));
+    }
+}
