@@ -4,10 +4,12 @@
 #include "engine/app/CApplication.h"
 #include "host/CHostGame.h"
 #include "host/CHostPresenter.h"
+#include "host/CLauncherDlg.h"
 #include "host/CNormalWnd.h"
 #include "host/CWindowedWnd.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
+#include "platform/Profile.h"
 
 namespace
 {
@@ -68,6 +70,21 @@ bool CZarnixApp::InitInstance(u32 mode)
     m_services.queue.SetTarget(m_mainWindow.get());
     m_services.desktop.ShowCursor(false);
     return true;
+}
+
+bool CZarnixApp::InitInstance(CLauncherDlg& launcher, u32 fallbackMode)
+{
+    switch (launcher.DoModal())
+    {
+    case CLauncherDlg::Result::kClosed:
+        return false;
+    case CLauncherDlg::Result::kNoWindow:
+        return InitInstance(fallbackMode);
+    case CLauncherDlg::Result::kStart:
+        break;
+    }
+    m_services.profile.WriteProfileInt("settings", "zoom", static_cast<i32>(launcher.mode));
+    return InitInstance(launcher.mode);
 }
 
 bool CZarnixApp::CreateGame()

@@ -11,6 +11,7 @@ class CDesktop;
 class CDisplay;
 class CHostGame;
 class CHostWnd;
+class CLauncherDlg;
 class CMessageQueue;
 class CProfile;
 
@@ -40,6 +41,11 @@ public:
     // Display mode as the launcher gives it: 0 full screen, 1 to 3 a window at
     // that zoom, anything else full screen. False ends the program.
     bool InitInstance(u32 mode);
+    // Runs the launcher first: closed (or Escape) gives false before any
+    // window or engine object is made; Start makes the chosen mode's window
+    // and the profile remembers the mode ("zoom"). Where the launcher can
+    // have no window (no visible display) the program goes on in fallbackMode.
+    bool InitInstance(CLauncherDlg& launcher, u32 fallbackMode);
     // The frame loop; returns the program's exit code.
     int Run();
     // Ends the main window and with it the engine object.

@@ -11,6 +11,7 @@
 #include "engine/CClock.h"
 #include "platform/Desktop.h"
 #include "platform/Display.h"
+#include "platform/LauncherWindow.h"
 #include "platform/Messages.h"
 
 // Time moves only by Advance and by Sleep (which records each request). A
@@ -126,4 +127,87 @@ public:
 
     std::function<void(int poll, CMessageQueue& queue)> script;
     int polls = 0;
+};
+
+// The launcher's window in memory: keeps the last picture shown and answers
+// WaitEvent from `events` (an entry with timeout set lets the wait run out).
+// When the script is spent it answers a close, so a test never waits.
+class CFakeLauncherWindow : public CLauncherWindow
+{
+public:
+    struct SStep
+    {
+        bool timeout = false;
+        SLauncherEvent event;
+    };
+
+    bool Open(const char* name, int w, int h) override
+    {
+        if (failOpen)
+        {
+            return false;
+        }
+        open = true;
+        title = name;
+        width = w;
+        height = h;
+        return true;
+    }
+    void Show(const u32* shown, int w, int h) override
+    {
+        ++shows;
+        pixels.assign(shown, shown + static_cast<size_t>(w) * static_cast<size_t>(h));
+    }
+    bool WaitEvent(u32 timeoutMs, SLauncherEvent* event) override
+    {
+        waits.push_back(timeoutMs);
+        if (events.empty())
+        {
+            ranDry = true;
+            event->type = SLauncherEvent::Type::kClose;
+            return true;
+        }
+        const SStep step = events.front();
+        events.pop_front();
+        *event = step.event;
+        return !step.timeout;
+    }
+    void Close() override { open = false; }
+
+    void Key(LauncherKey key)
+    {
+        SStep step;
+        step.event.type = SLauncherEvent::Type::kKey;
+        step.event.key = key;
+        events.push_back(step);
+    }
+    void Click(int x, int y)
+    {
+        SStep step;
+        step.event.type = SLauncherEvent::Type::kMouseDown;
+        step.event.x = x;
+        step.event.y = y;
+        events.push_back(step);
+    }
+    void CloseButton() { events.push_back(SStep{}); }
+    void Timeout()
+    {
+        SStep step;
+        step.timeout = true;
+        events.push_back(step);
+    }
+    u32 At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+
+    bool failOpen = false;
+    bool open = false;
+    bool ranDry = false;
+    std::string title;
+    int width = 0, height = 0;
+    int shows = 0;
+    std::vector<u32> pixels;
+    std::vector<u32> waits;
+    std::deque<SStep> events;
 };

@@ -6,8 +6,10 @@
 #include "engine/DataFolder.h"
 #include "host/CEngineGame.h"
 #include "host/CFrameStats.h"
+#include "host/CLauncherDlg.h"
 #include "host/CZarnixApp.h"
 #include "host/CommandLine.h"
+#include "host/SplashPicture.h"
 #include "platform/CSdlAudioBackend.h"
 #include "platform/CSyncFileCommit.h"
 #include "platform/CSystemClock.h"
@@ -16,6 +18,7 @@
 #include "platform/Profile.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlEvents.h"
+#include "platform/SdlLauncherWindow.h"
 #include "platform/SdlSession.h"
 
 namespace
@@ -23,7 +26,7 @@ namespace
 constexpr const char* kUsage =
     "usage: zarnix [--data DIR] [--mode N] [--frames N] [--stats]\n"
     "  --data DIR   the folder holding data.pak (default: the working folder)\n"
-    "  --mode N     0 full screen, 1 to 3 a window at that zoom (default: the saved zoom)\n"
+    "  --mode N     0 full screen, 1 to 3 a window at that zoom, without the launcher\n"
     "  --frames N   stop after N frames\n"
     "  --stats      at the end, print the start-up time and the frame pacing\n";
 }  // namespace
@@ -62,16 +65,32 @@ int main(int argc, char** argv)
     CFrameStats stats(engineGame, startUs, &CSystemClock::NowUs, &CSystemClock::ProcessCpuUs);
     CHostGame& game = options.stats ? static_cast<CHostGame&>(stats) : engineGame;
 
-    // Until the launcher asks, a window at the zoom the player last chose.
-    const u32 mode = options.mode >= 0 ? static_cast<u32>(options.mode)
-                                       : std::clamp<u32>(profile.GetProfileInt("settings", "zoom", 1), 1, 3);
+    // --mode chooses without the launcher. Where the launcher can have no
+    // window (SDL's dummy driver), the zoom the player last chose.
+    const u32 remembered = profile.GetProfileInt("settings", "zoom", 1);
+    const u32 fallback = std::clamp<u32>(remembered, 1, 3);
+    CSdlLauncherWindow launcherWindow;
+    CLauncherDlg launcher(launcherWindow, clock, kSplashJpeg, kSplashJpegSize, remembered);
     int result = 1;
     {
         CZarnixApp app({clock, desktop, queue, profile, display}, game);
         app.SetFrameLimit(options.frames);
-        if (app.InitInstance(mode))
+        bool started = false;
+        if (options.mode >= 0)
+        {
+            started = app.InitInstance(static_cast<u32>(options.mode));
+        }
+        else
+        {
+            started = app.InitInstance(launcher, fallback);
+        }
+        if (started)
         {
             result = app.Run();
+        }
+        else if (options.mode < 0 && launcher.LastResult() == CLauncherDlg::Result::kClosed)
+        {
+            result = 0;  // the player closed the launcher: nothing went wrong
         }
     }
     display.Close();

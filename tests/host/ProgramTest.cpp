@@ -76,6 +76,16 @@ TEST_F(ProgramTest, RunsAFewFramesInEachModeAndSavesTheSettings)
     }
 }
 
+// The launcher can have no window on SDL's dummy driver: without --mode the
+// program goes on at the remembered zoom instead of waiting for a choice.
+TEST_F(ProgramTest, WithoutModeTheDummyDriverSkipsTheLauncher)
+{
+    const SRun run = RunProgram("SDL_VIDEODRIVER=dummy " +
+                                Zarnix("--data " + (m_folder / "data").string() + " --frames 3"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(m_folder / "data" / "game.cfg"));
+}
+
 TEST_F(ProgramTest, MissingPackageEndsWithTheMessageAndWritesNoSettings)
 {
     const SRun run = RunProgram(Zarnix("--data " + (m_folder / "empty").string() + " --mode 1 --frames 3"));

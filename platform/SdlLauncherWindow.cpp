@@ -1,0 +1,180 @@
+#include "platform/SdlLauncherWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+namespace
+{
+LauncherKey KeyOf(SDL_Keycode key)
+{
+    switch (key)
+    {
+    case SDLK_UP:
+        return LauncherKey::kUp;
+    case SDLK_DOWN:
+        return LauncherKey::kDown;
+    case SDLK_HOME:
+    case SDLK_PAGEUP:
+        return LauncherKey::kHome;
+    case SDLK_END:
+    case SDLK_PAGEDOWN:
+        return LauncherKey::kEnd;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+        return LauncherKey::kEnter;
+    case SDLK_ESCAPE:
+        return LauncherKey::kEscape;
+    default:
+        return LauncherKey::kNone;
+    }
+}
+
+// The launcher event an SDL event stands for; false when it stands for none.
+bool Translate(const SDL_Event& sdl, SLauncherEvent* event)
+{
+    switch (sdl.type)
+    {
+    case SDL_QUIT:
+        event->type = SLauncherEvent::Type::kClose;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (sdl.window.event == SDL_WINDOWEVENT_CLOSE)
+        {
+            event->type = SLauncherEvent::Type::kClose;
+            return true;
+        }
+        if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED)
+        {
+            event->type = SLauncherEvent::Type::kRepaint;
+            return true;
+        }
+        return false;
+    case SDL_KEYDOWN:
+        event->type = SLauncherEvent::Type::kKey;
+        event->key = KeyOf(sdl.key.keysym.sym);
+        return event->key != LauncherKey::kNone;
+    case SDL_MOUSEBUTTONDOWN:
+        if (sdl.button.button != SDL_BUTTON_LEFT)
+        {
+            return false;
+        }
+        event->type = SLauncherEvent::Type::kMouseDown;
+        event->x = sdl.button.x;
+        event->y = sdl.button.y;
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+CSdlLauncherWindow::~CSdlLauncherWindow()
+{
+    Close();
+}
+
+bool CSdlLauncherWindow::Open(const char* title, int width, int height)
+{
+    Close();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+    {
+        return false;
+    }
+    m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    if (m_window != nullptr)
+    {
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        if (m_renderer == nullptr)
+        {
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (m_renderer != nullptr)
+    {
+        m_texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (m_texture == nullptr)
+    {
+        Close();
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void CSdlLauncherWindow::Show(const u32* pixels, int width, int height)
+{
+    if (m_texture == nullptr || width != m_width || height != m_height)
+    {
+        return;
+    }
+    SDL_UpdateTexture(m_texture, nullptr, pixels, width * static_cast<int>(sizeof(u32)));
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+bool CSdlLauncherWindow::WaitEvent(u32 timeoutMs, SLauncherEvent* event)
+{
+    const u32 start = SDL_GetTicks();
+    for (;;)
+    {
+        SDL_Event sdl;
+        int got = 0;
+        if (timeoutMs == kForever)
+        {
+            got = SDL_WaitEvent(&sdl);
+        }
+        else
+        {
+            const u32 spent = SDL_GetTicks() - start;
+            if (spent >= timeoutMs)
+            {
+                return false;
+            }
+            got = SDL_WaitEventTimeout(&sdl, static_cast<int>(timeoutMs - spent));
+        }
+        if (got == 0)
+        {
+            if (timeoutMs != kForever)
+            {
+                return false;
+            }
+            // SDL_WaitEvent failed: a window with no events to give is closed.
+            event->type = SLauncherEvent::Type::kClose;
+            return true;
+        }
+        if (Translate(sdl, event))
+        {
+            return true;
+        }
+    }
+}
+
+void CSdlLauncherWindow::Close()
+{
+    if (m_texture != nullptr)
+    {
+        SDL_DestroyTexture(m_texture);
+        m_texture = nullptr;
+    }
+    if (m_renderer != nullptr)
+    {
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
+    if (m_window != nullptr)
+    {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+}
