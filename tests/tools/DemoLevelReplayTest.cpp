@@ -268,11 +268,14 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
-    // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, a black
-    // frame at 1400, then the loading picture under the demo's menu (one empty page) to the end;
+    // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, then from
+    // frame 1400 the demo menu's main page: the title over a blue band, START GAME in yellow (the
+    // focus) above OPTIONS, CONTROLS, HIGH SCORES and QUIT in grey, inside a checked border, the
+    // loading picture still in the bottom strip below the page's layer; the script's keys move the
+    // focus (QUIT at 1600, HIGH SCORES at 2900);
     // behind the shaft, the level model's two far towers of girders and lit windows scroll at half
     // speed.
-    constexpr u64 kPinnedHash = 0xb1bab3a922093f79ull;
+    constexpr u64 kPinnedHash = 0x24c67d9347a94ae6ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -8,6 +8,7 @@
 #include "tools/writers/DemoAudio.h"
 #include "tools/writers/DemoHud.h"
 #include "tools/writers/DemoLevel.h"
+#include "tools/writers/DemoMenu.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
@@ -44,7 +45,7 @@ std::vector<Entry> DemoEntries(std::string* error)
     for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
     AddDemoLevel(&entries);
-    for (DemoEntry& e : MakeDemoMenuScene())
+    for (DemoEntry& e : MakeDemoMenu())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())
         entries.push_back(std::move(e));

@@ -87,6 +87,9 @@ const SPair kMenuTexts[] = {
     {"Press a key", "Naciśnij klawisz"},
     {"TRAINING", "TRENING"},
     {"CAMPAIGN", "KAMPANIA"},
+    {"GAME LENGTH", "DŁUGOŚĆ GRY"},  // 35
+    {"FIRE MODE", "TRYB OGNIA"},
+    {"ZARNIX", "ZARNIX"},
 };
 
 constexpr u32 kEnglishPage = 1252;
