@@ -1,0 +1,149 @@
+// The demo's own menu, from the data mkdemo writes: it loads through the menu
+// screen with every page, and a headless run walks it by keys: down to the
+// options, into them and back, and start enters the first level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/CKeyState.h"
+#include "frontend/CGameApp.h"
+#include "frontend/CMenuControl.h"
+#include "frontend/CMenuNavigator.h"
+#include "frontend/CMenuPage.h"
+#include "frontend/CMenuScreen.h"
+#include "frontend/GameFlow.h"
+#include "game/GameWorld.h"
+#include "host/CFrameDriver.h"
+#include "platform/Process.h"
+#include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
+#include "tools/writers/DemoMenu.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class DemoMenu : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string mkdemo = BuiltProgram("tools/mkdemo");
+        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
+        m_data = fs::path(m_folder.Dir()) / "data";
+        fs::create_directories(m_data);
+        std::string output;
+        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + m_data.string() + "' 2>&1", &output), 0) << output;
+        setenv("XDG_CONFIG_HOME", (fs::path(m_folder.Dir()) / "config").c_str(), 1);
+        ASSERT_TRUE(m_driver.Start(m_data.string(), 1, 2));
+    }
+
+    CGameApp* Game() const { return m_driver.Game(); }
+    CMenuScreen* Screen() const { return dynamic_cast<CMenuScreen*>(Game()->screen); }
+    CMenuPage* Current() const { return dynamic_cast<CMenuPage*>(Game()->level); }
+    u32 CurrentId() const { return Current() ? Current()->PageId() : 0; }
+    u32 FocusId() const
+    {
+        const CMenuPage* page = Current();
+        const CMenuControl* focus = page && page->Navigator() ? page->Navigator()->Focus() : nullptr;
+        return focus ? focus->ControlId() : 0;
+    }
+    // A game key pressed now and let go two frames later; then frames run
+    // until the menu has settled (transitions last 16 frames).
+    void Press(u32 key, u32 settle = 40)
+    {
+        const u32 now = m_driver.Frame();
+        m_driver.AddKey({now, true, false, key});
+        m_driver.AddKey({now + 2, false, false, key});
+        m_driver.Run(settle);
+    }
+
+    CTempFolder m_folder;
+    fs::path m_data;
+    CFrameDriver m_driver;
+};
+
+TEST_F(DemoMenu, LoadsEveryPageAndOpensOnTheMainPage)
+{
+    CMenuScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->PageCount(), static_cast<u32>(kDemoMenuPageCount));
+    const u32 ids[] = {kDemoMenuMain, kDemoMenuOptions, kDemoMenuKeys, kDemoMenuHiscores};
+    // Controls each page spawns: five items and a title; six items and a
+    // title; title, key list, back; title, table, back.
+    const i32 spawned[] = {6, 7, 3, 3};
+    for (u32 i = 0; i < screen->PageCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        CMenuPage* page = screen->Page(i);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->PageId(), ids[i]);
+        EXPECT_EQ(page->RecordCount(), static_cast<u32>(spawned[i]));
+        ASSERT_NE(page->LayerFile(), nullptr);
+        EXPECT_EQ(page->LayerFile()->Count(), 1u);
+        Game()->SetLevel(page);
+        EXPECT_EQ(Current(), page);
+        EXPECT_EQ(page->SpawnedCount(), spawned[i]);
+        EXPECT_NE(FocusId(), 0u) << "every page has a control to focus";
+    }
+    // Every end-of-game entry names the main page (index 0).
+    for (int i = 1; i < 12; ++i)
+        EXPECT_EQ(Game()->menuPages[i], 0) << i;
+}
+
+TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
+{
+    m_driver.Run(20);
+    EXPECT_EQ(CurrentId(), kDemoMenuMain);
+    EXPECT_EQ(FocusId(), kDemoMainStart);
+    Press(kKeyDown, 5);
+    EXPECT_EQ(FocusId(), kDemoMainOptions);
+    Press(kKeyConfirm);
+    ASSERT_EQ(CurrentId(), kDemoMenuOptions);
+    EXPECT_EQ(FocusId(), kDemoOptMusic);
+
+    // Right on the music item raises value 51 by 16 (up to the clamp).
+    const i32 music = Game()->GetValue(51, -1);
+    Press(kKeyLeft, 5);
+    Press(kKeyLeft, 5);
+    const i32 lowered = Game()->GetValue(51, -1);
+    EXPECT_LT(lowered, music);
+    Press(kKeyRight, 5);
+    EXPECT_EQ(Game()->GetValue(51, -1), lowered + 16);
+
+    // Down to the effects item, which steps value 50.
+    Press(kKeyDown, 5);
+    EXPECT_EQ(FocusId(), kDemoOptEffects);
+    const i32 effects = Game()->GetValue(50, -1);
+    Press(kKeyLeft, 5);
+    EXPECT_EQ(Game()->GetValue(50, -1), effects - 16);
+
+    // Exit goes back to the main page.
+    Press(kKeyExit);
+    EXPECT_EQ(CurrentId(), kDemoMenuMain);
+    EXPECT_TRUE(Game()->inMenu);
+}
+
+TEST_F(DemoMenu, StartGivesTransitionCodeFourAndEntersTheFirstLevel)
+{
+    m_driver.Run(20);
+    ASSERT_EQ(FocusId(), kDemoMainStart);
+    const u32 now = m_driver.Frame();
+    m_driver.AddKey({now, true, false, kKeyConfirm});
+    m_driver.AddKey({now + 2, false, false, kKeyConfirm});
+    bool sawNewGame = false;
+    for (int i = 0; i < 200 && Game()->inMenu; ++i)
+    {
+        ASSERT_TRUE(m_driver.StepFrame());
+        sawNewGame = sawNewGame || Game()->transitionCode == kTransitionNewGame;
+    }
+    EXPECT_TRUE(sawNewGame);
+    EXPECT_FALSE(Game()->inMenu);
+    m_driver.Run(10);
+    EXPECT_NE(GameScreenOf(Game()), nullptr);
+    EXPECT_EQ(Game()->levelIndex, 0);
+}
+}  // namespace
