@@ -269,13 +269,13 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
     // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
     // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, then from
-    // frame 1400 the demo menu's main page: the title over a blue band, START GAME in yellow (the
-    // focus) above OPTIONS, CONTROLS, HIGH SCORES and QUIT in grey, inside a checked border, the
-    // loading picture still in the bottom strip below the page's layer; the script's keys move the
-    // focus (QUIT at 1600, HIGH SCORES at 2900);
+    // frame 1400 the demo menu's main page on its dark blue field in a checked border: the title over
+    // a light band, START GAME in yellow (the focus) above OPTIONS, CONTROLS, HIGH SCORES and QUIT in
+    // grey, and a small red star circling the items; the script's up keys move the focus (CONTROLS at
+    // 2000);
     // behind the shaft, the level model's two far towers of girders and lit windows scroll at half
     // speed.
-    constexpr u64 kPinnedHash = 0x24c67d9347a94ae6ull;
+    constexpr u64 kPinnedHash = 0x45fbd8433deedb6cull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -16,6 +16,7 @@
 #include "frontend/CMenuScreen.h"
 #include "frontend/GameFlow.h"
 #include "game/GameWorld.h"
+#include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
 #include "platform/Process.h"
 #include "tests/support/BuiltPrograms.h"
@@ -61,6 +62,13 @@ protected:
         m_driver.Run(settle);
     }
 
+    // With ZARNIX_MENU_SHOTS set, the frame as a BMP in that folder, to look at.
+    void Shot(const std::string& name) const
+    {
+        if (const char* dir = std::getenv("ZARNIX_MENU_SHOTS"))
+            WriteScreenBmp(Game()->frameBuffer, (std::string(dir) + "/" + name + ".bmp").c_str());
+    }
+
     CTempFolder m_folder;
     fs::path m_data;
     CFrameDriver m_driver;
@@ -72,9 +80,9 @@ TEST_F(DemoMenu, LoadsEveryPageAndOpensOnTheMainPage)
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->PageCount(), static_cast<u32>(kDemoMenuPageCount));
     const u32 ids[] = {kDemoMenuMain, kDemoMenuOptions, kDemoMenuKeys, kDemoMenuHiscores};
-    // Controls each page spawns: five items and a title; six items and a
-    // title; title, key list, back; title, table, back.
-    const i32 spawned[] = {6, 7, 3, 3};
+    // Objects each page spawns: five items, a title and the star; six items,
+    // a title and two sliders; title, key list, back; title, table, back.
+    const i32 spawned[] = {7, 9, 3, 3};
     for (u32 i = 0; i < screen->PageCount(); ++i)
     {
         SCOPED_TRACE(i);
@@ -99,11 +107,15 @@ TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
     m_driver.Run(20);
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
     EXPECT_EQ(FocusId(), kDemoMainStart);
+    m_driver.Run(60);
+    Shot("main");
+    EXPECT_NE(FindMenuControl(Game(), kDemoMainStar), nullptr) << "the star still circles";
     Press(kKeyDown, 5);
     EXPECT_EQ(FocusId(), kDemoMainOptions);
     Press(kKeyConfirm);
     ASSERT_EQ(CurrentId(), kDemoMenuOptions);
     EXPECT_EQ(FocusId(), kDemoOptMusic);
+    Shot("options");
 
     // Right on the music item raises value 51 by 16 (up to the clamp).
     const i32 music = Game()->GetValue(51, -1);
@@ -125,6 +137,27 @@ TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
     Press(kKeyExit);
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
     EXPECT_TRUE(Game()->inMenu);
+
+    // Entering a page focuses its first item again: down twice to the
+    // controls, in and out; then down three times to the hiscores.
+    EXPECT_EQ(FocusId(), kDemoMainStart);
+    Press(kKeyDown, 5);
+    Press(kKeyDown, 5);
+    EXPECT_EQ(FocusId(), kDemoMainKeys);
+    Press(kKeyConfirm);
+    EXPECT_EQ(CurrentId(), kDemoMenuKeys);
+    Shot("keys");
+    Press(kKeyExit, 5);  // the list hands the focus to "back"
+    Press(kKeyConfirm);
+    EXPECT_EQ(CurrentId(), kDemoMenuMain);
+    for (int i = 0; i < 3; ++i)
+        Press(kKeyDown, 5);
+    EXPECT_EQ(FocusId(), kDemoMainHiscores);
+    Press(kKeyConfirm);
+    EXPECT_EQ(CurrentId(), kDemoMenuHiscores);
+    Shot("hiscores");
+    Press(kKeyExit);
+    EXPECT_EQ(CurrentId(), kDemoMenuMain);
 }
 
 TEST_F(DemoMenu, StartGivesTransitionCodeFourAndEntersTheFirstLevel)

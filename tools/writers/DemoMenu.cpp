@@ -6,6 +6,7 @@
 #include "tools/writers/PreviewScene.h"
 #include "tools/writers/RecordFileWriter.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -54,6 +55,14 @@ constexpr u16 kLargeFont = 0, kSmallFont = 1;
 constexpr u16 kCentred = 0;  // the label's text flags: neither edge at x, so centred on it
 constexpr i16 kCentreX = 152;
 constexpr u8 kLabelLayer = 5;
+// The menu's sprite bank (slot 0, "a000.dat"): the sliders' bar and the
+// main page's spinning star, drawn in the menu palette's colours 1-4.
+constexpr u8 kMenuBank = 0;
+constexpr i16 kSliderSet = 0, kStarSet = 1;
+constexpr int kSliderFrames = 16, kSliderWidth = 96, kSliderHeight = 8;
+constexpr u8 kSmoke = 1, kFlame = 2, kHot = 3, kWhite = 4;
+// Controls drawn in the scene palette as it is: their own colours, bank 0.
+constexpr u16 kOwnColours = 0x0020, kBound = 0x0040, kActsWithoutFocus = 0x0800;
 // State colours: bank (font ink) << 3 | blend. Grey, yellow, cyan, green.
 constexpr u8 kPageColours[4] = {6 << 3, 1 << 3, 4 << 3, 3 << 3};
 
@@ -138,6 +147,88 @@ void AddAll(SMenuPageDesc* page, const std::vector<SMenuLabelDesc>& labels)
         page->objects.push_back(Object(label));
 }
 
+// Frame k of the bar: a smoke trough with k + 1 of 16 segments lit.
+SFrameSetDesc SliderBar()
+{
+    SFrameSetDesc set;
+    set.width = kSliderWidth;
+    set.height = kSliderHeight;
+    for (int k = 0; k < kSliderFrames; ++k)
+    {
+        std::vector<u8> px(size_t{kSliderWidth} * kSliderHeight, kSmoke);
+        for (int y = 1; y < kSliderHeight - 1; ++y)
+            for (int x = 1; x < kSliderWidth - 1; ++x)
+            {
+                const int segment = (x - 1) / 6;
+                const bool lit = segment <= k && (x - 1) % 6 != 5;
+                px[size_t(y) * kSliderWidth + x] = lit ? (segment == k ? kWhite : kHot) : 0;
+            }
+        set.frames.push_back(px);
+    }
+    return set;
+}
+
+// A four-pointed star whose arms turn through four frames.
+SFrameSetDesc Star()
+{
+    constexpr int kSize = 15, kMid = 7;
+    SFrameSetDesc set;
+    set.width = set.height = kSize;
+    for (int k = 0; k < 4; ++k)
+    {
+        std::vector<u8> px(size_t{kSize} * kSize, 0);
+        for (int i = 0; i < kSize; ++i)
+        {
+            const int diagonal = (k & 1) ? i : kMid;  // odd frames lean the arms
+            px[size_t(i) * kSize + ((k & 2) ? diagonal : kMid)] = kFlame;
+            px[size_t(kMid) * kSize + i] = kFlame;
+        }
+        for (int y = kMid - 1; y <= kMid + 1; ++y)
+            for (int x = kMid - 1; x <= kMid + 1; ++x)
+                px[size_t(y) * kSize + x] = kWhite;
+        set.frames.push_back(px);
+    }
+    return set;
+}
+
+// A slider under an options item, showing value valueId (0..255) as the
+// bar's frame; a press or drag sets it without taking the focus, which stays
+// on the item whose left and right keys step the value.
+SMenuObjectDesc Slider(u16 id, u16 valueId, i16 y)
+{
+    SMenuSliderDesc slider;
+    slider.layer = kLabelLayer;
+    slider.x = kCentreX;
+    slider.y = y;
+    slider.control.controlId = id;
+    slider.control.flags = kOwnColours | kBound | kActsWithoutFocus;
+    slider.control.boundId = valueId;
+    slider.control.slots[kSlotPointer] = Action(kCommand, 6);  // no effect: the drag sets the value
+    slider.sliderFlags = 1;                                    // horizontal
+    slider.sprite = SpriteRecordBytes(kSliderSet, 0, kMenuBank);
+    return {0, 55, MenuSliderRecordBytes(slider)};
+}
+
+// The star circling the main page's items along the menu's loop path.
+SMenuObjectDesc CirclingStar()
+{
+    SMenuSpriteDesc star;
+    star.head.layer = 4;
+    star.head.x = kCentreX;
+    star.head.y = 180;
+    star.head.control.controlId = kDemoMainStar;
+    star.head.control.flags = kOwnColours;
+    star.pathId = 1;  // the loop
+    star.speed = 2 * 256;
+    star.spriteFlags = 4;  // loop the path
+    // Frames 0 to 3 at 4 ticks a frame, then two nested loops back to it (255
+    // rounds each: over four hours before the script ends and the star goes).
+    constexpr u32 kLoop = 1u << 30;
+    const std::vector<u32> spin = {0x01040003, kLoop | 0u << 24 | 0u << 16, kLoop | 1u << 24 | 0u << 16};
+    star.sprite = SpriteRecordBytes(kStarSet, 0, kMenuBank, &spin);
+    return {0, 43, MenuSpriteRecordBytes(star)};
+}
+
 SMenuPageDesc MainPage()
 {
     SMenuPageDesc page = PageHead(kDemoMenuMain, 1);
@@ -156,6 +247,7 @@ SMenuPageDesc MainPage()
     OnChoose(&items[4], Action(kCommand, kCmdQuit));
     items.push_back(Label(0, kStrTitle, 50));
     AddAll(&page, items);
+    page.objects.push_back(CirclingStar());
     return page;
 }
 
@@ -163,9 +255,9 @@ SMenuPageDesc OptionsPage()
 {
     SMenuPageDesc page = PageHead(kDemoMenuOptions, 2);
     std::vector<SMenuLabelDesc> items = {
-        Label(kDemoOptMusic, kStrMusic, 100),       Label(kDemoOptEffects, kStrEffects, 130),
-        Label(kDemoOptLanguage, kStrLanguage, 160), Label(kDemoOptGameLength, kStrGameLength, 190),
-        Label(kDemoOptFireMode, kStrFireMode, 220), Label(kDemoOptBack, kStrBack, 270),
+        Label(kDemoOptMusic, kStrMusic, 90),        Label(kDemoOptEffects, kStrEffects, 135),
+        Label(kDemoOptLanguage, kStrLanguage, 180), Label(kDemoOptGameLength, kStrGameLength, 205),
+        Label(kDemoOptFireMode, kStrFireMode, 230), Label(kDemoOptBack, kStrBack, 270),
     };
     LinkColumn(&items);
     Stepper(&items[0], 51, 16);  // music volume
@@ -176,6 +268,8 @@ SMenuPageDesc OptionsPage()
     OnChoose(&items[5], Action(kCommand, kCmdBack));
     items.push_back(Label(0, kStrOptions, 50));
     AddAll(&page, items);
+    page.objects.push_back(Slider(kDemoOptMusicSlider, 51, 112));
+    page.objects.push_back(Slider(kDemoOptEffectsSlider, 50, 157));
     return page;
 }
 
@@ -237,21 +331,39 @@ SMenuPageDesc HiscoresPage()
     return page;
 }
 
-// The pages' background: the preview tile set's checks around a plain field,
-// with a band under the title.
+// The menu's tiles, in one 16-colour palette of dark blues and a light line
+// colour. Tile word 0 is no tile (nothing drawn), so tile 0 is never used.
+constexpr i16 kTilePlain = 1, kTileChecks = 2, kTileBand = 3;
+STileSetFiles MenuTiles()
+{
+    std::vector<TilePixels> tiles(4);
+    for (size_t i = 0; i < 64; ++i)
+    {
+        const int x = static_cast<int>(i % 8), y = static_cast<int>(i / 8);
+        tiles[0][i] = 0;
+        tiles[1][i] = 1;
+        tiles[2][i] = ((x ^ y) & 4) ? 2 : 1;
+        tiles[3][i] = y < 4 ? 4 : 1;
+    }
+    const std::array<u16, 16> palette = {0, 0x0866, 0x10AA, 0x18EE, 0xAD7F};
+    return TileSetFiles(tiles, {0, 0, 0, 0}, {palette});
+}
+
+// The pages' background: checks around a plain field, with a band under the
+// title.
 std::vector<u8> BackgroundLayer()
 {
     SLayerDesc layer;
     layer.gameLevel = false;  // a page's layer record has no main-layer word
     layer.columns = 304 / 8;
     layer.rows = 336 / 8;
-    layer.tiles.assign(size_t{layer.columns} * layer.rows, 0);
+    layer.tiles.assign(size_t{layer.columns} * layer.rows, kTilePlain);
     for (int r = 0; r < layer.rows; ++r)
         for (int c = 0; c < layer.columns; ++c)
         {
             const bool edge = r < 2 || c < 2 || r >= layer.rows - 2 || c >= layer.columns - 2;
             const bool band = r == 9;
-            layer.tiles[size_t(r) * layer.columns + c] = static_cast<i16>(edge ? 1 : band ? 2 : 0);
+            layer.tiles[size_t(r) * layer.columns + c] = edge ? kTileChecks : band ? kTileBand : kTilePlain;
         }
     return LayerFile({layer});
 }
@@ -259,7 +371,8 @@ std::vector<u8> BackgroundLayer()
 
 std::vector<DemoEntry> MakeDemoMenu()
 {
-    const SSceneDesc desc = PreviewSceneDesc();
+    SSceneDesc desc = PreviewSceneDesc();
+    desc.tiles = MenuTiles();
     const std::vector<SMenuPageDesc> pages = {MainPage(), OptionsPage(), KeysPage(), HiscoresPage()};
     SMenuSceneDesc menu;
     menu.paletteA = desc.palette;
@@ -277,6 +390,7 @@ std::vector<DemoEntry> MakeDemoMenu()
     entries.emplace_back("menu.npp", MenuSceneNppBytes(menu));
     entries.emplace_back("menu.nps", MenuSceneNpsBytes(0, 0));
     entries.emplace_back("menu_animparams.dat", CRecordFileWriter(0).Build());
+    entries.emplace_back("a000.dat", SpriteBankFile({SliderBar(), Star()}));
     const std::vector<u8> background = BackgroundLayer();
     for (size_t i = 0; i < pages.size(); ++i)
     {

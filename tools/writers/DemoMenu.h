@@ -1,5 +1,6 @@
 // The demo's own menu: the menu scene ("menu.npp", "menu.nps", its palettes
-// and tile sets), "menu_animparams.dat", and the pages "menu.lvl%03d.dat"
+// and tile sets), "menu_animparams.dat", the menu's sprite bank "a000.dat"
+// (the sliders' bar and a spinning star), and the pages "menu.lvl%03d.dat"
 // with their background layers "menu.lls%03d.dat": a main page, an options
 // page, the key list page and the hiscore page, in both languages through
 // the menu string table.
@@ -38,7 +39,12 @@ enum DemoOptionsControl : u16
     kDemoOptGameLength = 4,
     kDemoOptFireMode = 5,
     kDemoOptBack = 6,
+    kDemoOptMusicSlider = 7,
+    kDemoOptEffectsSlider = 8,
 };
+
+// The main page's circling star (a menu sprite).
+constexpr u16 kDemoMainStar = 20;
 
 // The number of pages MakeDemoMenu writes (files 0 .. count - 1, main first).
 constexpr int kDemoMenuPageCount = 4;
