@@ -179,4 +179,30 @@ TEST_F(DemoMenu, StartGivesTransitionCodeFourAndEntersTheFirstLevel)
     EXPECT_NE(GameScreenOf(Game()), nullptr);
     EXPECT_EQ(Game()->levelIndex, 0);
 }
+TEST_F(DemoMenu, ThePointerChoosesItemsAndDragsTheSliders)
+{
+    m_driver.Run(20);
+    // A press on OPTIONS (centred at x 152, its text from y 150) goes there.
+    m_driver.SetPointer(160, 162);
+    Press(kKeyPointerPress);
+    ASSERT_EQ(CurrentId(), kDemoMenuOptions);
+
+    // A press at the music bar's left end and a drag to its right end: the
+    // value follows the pointer, and the focus stays on the item.
+    const u32 focus = FocusId();
+    m_driver.SetPointer(110, 116);
+    Press(kKeyPointerPress, 3);
+    const i32 low = Game()->GetValue(51, -1);
+    m_driver.SetPointer(202, 116);
+    Press(kKeyPointerDrag, 3);
+    const i32 high = Game()->GetValue(51, -1);
+    EXPECT_LT(low, 64);
+    EXPECT_GT(high, 192);
+    EXPECT_EQ(FocusId(), focus);
+
+    // A press on BACK returns to the main page.
+    m_driver.SetPointer(160, 282);
+    Press(kKeyPointerPress);
+    EXPECT_EQ(CurrentId(), kDemoMenuMain);
+}
 }  // namespace
