@@ -48,6 +48,7 @@ enum MenuString : u16
     kStrGameLength = 35,
     kStrFireMode = 36,
     kStrTitle = 37,
+    kStrExitKey = 38,
 };
 
 // Fonts of "menu_fonts.dat": large first, then small.
@@ -290,11 +291,11 @@ SMenuPageDesc KeysPage()
     list.head.control.controlId = 2;
     list.head.control.flags = 0x0001;
     list.head.control.slots[kSlotExit] = Action(kFocus, 1);
-    list.alignment = 0;
+    list.alignment = 0x15;  // names, keys and the defaults row from their column's left edge
     list.fontId = kSmallFont;
     list.rowHeight = 16;
     list.columns[0] = 0;
-    list.columns[1] = 130;
+    list.columns[1] = 120;
     list.columns[2] = 0;
     // Row names, defaults, key names: the menu set's 15 .. 31 in order.
     const int used[] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 17, 22, 40, 41};
@@ -302,6 +303,7 @@ SMenuPageDesc KeysPage()
         id = 0xFFFF;
     for (size_t i = 0; i < sizeof used / sizeof used[0]; ++i)
         list.stringIds[used[i]] = static_cast<u16>(kStrKeyNames + i);
+    list.stringIds[8] = kStrExitKey;  // the exit key's row (the set's PAUSE stays unused)
 
     page.objects.push_back(Object(Label(0, kStrControls, 50)));
     page.objects.push_back({0, 80, KeyListRecordBytes(list)});

@@ -90,6 +90,7 @@ const SPair kMenuTexts[] = {
     {"GAME LENGTH", "DŁUGOŚĆ GRY"},  // 35
     {"FIRE MODE", "TRYB OGNIA"},
     {"ZARNIX", "ZARNIX"},
+    {"EXIT", "WYJŚCIE Z GRY"},
 };
 
 constexpr u32 kEnglishPage = 1252;
