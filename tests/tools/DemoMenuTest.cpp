@@ -11,6 +11,7 @@
 #include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
 #include "frontend/CMenuControl.h"
+#include "frontend/CMenuLabel.h"
 #include "frontend/CMenuNavigator.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/CMenuScreen.h"
@@ -133,10 +134,24 @@ TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
     Press(kKeyLeft, 5);
     EXPECT_EQ(Game()->GetValue(50, -1), effects - 16);
 
-    // Exit goes back to the main page.
+    // Down to the language (value 54; on a first run none is chosen, 127,
+    // and a step from there clamps to the last language): left to English,
+    // right to Polish.
+    Press(kKeyDown, 5);
+    EXPECT_EQ(FocusId(), kDemoOptLanguage);
+    Press(kKeyLeft, 5);
+    Press(kKeyLeft, 5);
+    EXPECT_EQ(Game()->GetValue(54, -1), 0);
+    Press(kKeyRight, 5);
+    EXPECT_EQ(Game()->GetValue(54, -1), 1);
+
+    // Exit goes back to the main page, now in Polish.
     Press(kKeyExit);
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
     EXPECT_TRUE(Game()->inMenu);
+    auto* start = dynamic_cast<CMenuLabel*>(FindMenuControl(Game(), kDemoMainStart));
+    ASSERT_NE(start, nullptr);
+    EXPECT_STREQ(start->GetTextBox()->Text(), "NOWA GRA");
 
     // Entering a page focuses its first item again: down twice to the
     // controls, in and out; then down three times to the hiscores.
