@@ -369,9 +369,10 @@ TEST_F(DemoLevel2Replay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // fortress in the view's top with its outer guns down and its inner
     // ones firing at frames 600-800; its ruin at frames 900-1000 with the
     // fourth life showing; the results' tally over the darkened town at
-    // frames 1100-1200 (two of three people, 87% kills); the loading picture
-    // from frame 1400, as the demo has no level 2.
-    constexpr u64 kPinnedHash = 0x26a9940af2681a7bull;
+    // frames 1100-1200 (two of three people, 87% kills); the demo menu's
+    // main page (START GAME focused) from frame 1400, as the demo has no
+    // level 2.
+    constexpr u64 kPinnedHash = 0x59834a8a4bcf0fd0ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -9,6 +9,7 @@
 #include "tools/writers/DemoHud.h"
 #include "tools/writers/DemoLevel.h"
 #include "tools/writers/DemoLevel2.h"
+#include "tools/writers/DemoMenu.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
@@ -46,7 +47,7 @@ std::vector<Entry> DemoEntries(std::string* error)
         entries.push_back(std::move(e));
     AddDemoLevel(&entries);
     AddDemoLevel2(&entries);
-    for (DemoEntry& e : MakeDemoMenuScene())
+    for (DemoEntry& e : MakeDemoMenu())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())
         entries.push_back(std::move(e));

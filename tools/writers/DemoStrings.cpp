@@ -87,6 +87,10 @@ const SPair kMenuTexts[] = {
     {"Press a key", "Naciśnij klawisz"},
     {"TRAINING", "TRENING"},
     {"CAMPAIGN", "KAMPANIA"},
+    {"GAME LENGTH", "DŁUGOŚĆ GRY"},  // 35
+    {"FIRE MODE", "TRYB OGNIA"},
+    {"ZARNIX", "ZARNIX"},
+    {"EXIT", "WYJŚCIE Z GRY"},
 };
 
 constexpr u32 kEnglishPage = 1252;

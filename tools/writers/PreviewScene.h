@@ -28,6 +28,7 @@ std::vector<DemoEntry> MakeSceneWithLevels(const std::string& npsPrefix, const s
                                            int levelCount);
 
 // The menu's scene ("menu" for both prefixes): the menu's scene head, the
-// preview's tiles and one empty page (id 0, no objects), standing in for the
-// menu's own pages until the demo has them: without a menu the game ends.
+// preview's tiles and one empty page (id 0, no objects): the smallest menu,
+// for tests that need one to run the game. The demo's own menu is
+// MakeDemoMenu (DemoMenu.h).
 std::vector<DemoEntry> MakeDemoMenuScene();
