@@ -5,6 +5,7 @@
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -39,7 +40,7 @@ public:
     void Put(int x, int y, u8 index)
     {
         if (x >= 0 && y >= 0 && x < m_w && y < m_h)
-            m_pixels[static_cast<size_t>(y * m_w + x)] = index;
+            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)] = index;
     }
     void Rect(int x0, int y0, int x1, int y1, u8 index)
     {
@@ -808,14 +809,12 @@ void AddDemoLevel2(std::vector<DemoEntry>* entries)
 {
     for (DemoEntry& mine : MakeDemoLevel2(DemoLevelTileCount()))
     {
-        bool replaced = false;
-        for (DemoEntry& e : *entries)
-            if (e.first == mine.first)
-            {
-                e.second = std::move(mine.second);
-                replaced = true;
-            }
-        if (!replaced)
+        // An entry of the same name takes the new bytes (the first one only).
+        auto same = std::find_if(entries->begin(), entries->end(),
+                                 [&](const DemoEntry& e) { return e.first == mine.first; });
+        if (same != entries->end())
+            same->second = std::move(mine.second);
+        else
             entries->push_back(std::move(mine));
     }
 }
