@@ -71,26 +71,10 @@ void CHuman::StartAtWaypoint(int index, bool advance)
 
 void CHuman::Update()
 {
-    const i32 viewTop = ViewTop(m_engine);
-    if (!m_active)
-    {
-        // The frame the human wakes in does nothing else.
-        if (ShouldActivate(viewTop, m_activation, body.y))
-            m_active = 1;
-        return;
-    }
-    if (!m_stopped && StepWaypoint(m_trajectory, Sar(body.x, 8), Sar(body.y, 8), kWaypointTolerance, kPixel,
-                                   false, &m_waypoint) == WaypointStep::kEnded)
-    {
-        m_stopped = 1;
-        return;
-    }
     // A human that scrolls out leaves the player's kill chain alone.
-    if (HasLeft(viewTop, body.y))
-    {
-        EndActor(this);
+    if (WalkGround(this, m_trajectory, body, m_activation, &m_active, &m_stopped, &m_waypoint) !=
+        GroundWalk::kGoOn)
         return;
-    }
     if (m_done)
         return;
     if (CObjectList* list = m_engine->GetObjectList())
@@ -98,32 +82,23 @@ void CHuman::Update()
         list->AddTargetBox(&box);
         list->AddContactBox(&box);
     }
-    m_turn.Update(SteeringSign(body.auxC, m_waypoint.x - Sar(body.x, 8), m_waypoint.y - Sar(body.y, 8)),
-                  &body.auxC);
+    SteerTowards(&m_turn, &body, m_waypoint);
     if (!m_stopped)
-    {
-        HeadingVelocity(body.auxC, static_cast<i32>(m_speed), &body.vx, &body.vy);
-        body.x = WrapAdd(body.x, body.vx);
-        body.y = WrapAdd(body.y, body.vy);
-    }
+        MoveAlongHeading(&body, m_speed);
     ++m_frames;
 }
 
 void CHuman::Draw()
 {
-    if (!m_active || !m_sprite.sprite)
-        return;
-    m_sprite.Step();
-    m_sprite.sprite->Draw(m_layer, Sar(body.x, 8), Sar(body.y, 8), CImage::kDrawNormal);
+    if (m_active)
+        DrawAnimated(&m_sprite, m_layer, Sar(body.x, 8), Sar(body.y, 8));
 }
-
 void CHuman::OnCollide(const CHitBox* other)
 {
     if (m_done)
         return;
     StartHitFlash(m_sprite.sprite);
-    const CGameObject* owner =
-        other ? (other->owner ? other->owner : (other->body ? other->body->owner : nullptr)) : nullptr;
+    const CGameObject* owner = OwnerOfBox(other);
     if (!owner)
         return;
     switch (owner->GetType())
@@ -166,21 +141,8 @@ void CHuman::TakeHit(u16 damage)
 void CHuman::Kill()
 {
     PlayEffect(m_engine, kEffectHumanDeath, kEffectPriority, 0);
-    const CScreen* screen = m_engine->screen;
-    auto* emitter = new (m_engine)
-        CExplosionEmitter(m_layer, m_engine, Sar(body.x, 8), Sar(body.y, 8),
-                          screen ? screen->GetExplosionTemplate(m_explosionId) : CByteCursor(), 0, 0);
-    CObjectList* list = m_engine->GetObjectList();
-    if (emitter && list)
-        list->AddTail(emitter);
-    else
-        delete emitter;
-    if (m_sprite.sprite)
-    {
-        CByteCursor dead = m_deadRecord;
-        m_sprite.sprite->SetFromRecord(dead);
-        m_sprite.animation->Start(m_sprite.sprite->animTable, m_sprite.sprite->animTableSize);
-    }
+    AddExplosionEmitter(m_engine, m_layer, Sar(body.x, 8), Sar(body.y, 8), m_explosionId);
+    ShowRecord(&m_sprite, m_deadRecord);
     if (CPlayerShip* ship = PlayerShipOf(m_engine))
         ship->AddScore(m_killScore);
     Popup(kKilledText);
