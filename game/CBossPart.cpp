@@ -19,7 +19,6 @@ using namespace GroundRules;
 
 namespace
 {
-constexpr u8 kEnemy = 1;
 constexpr int kSpriteRecords = 5;
 constexpr int kEffectEnemyShot2 = 16;
 constexpr u32 kShotPriority = 1, kHitPriority = 2, kKillPriority = 4;
@@ -120,13 +119,7 @@ void CBossPart::ReadValues(CByteCursor& c)
 
 void CBossPart::MakeWeapon(int kind)
 {
-    const CGameScreen* screen = GameScreenOf(m_engine);
-    if (!screen || kind >= static_cast<int>(CWeaponRecords::kKinds))
-        return;
-    m_weapon =
-        CreateWeapon(this, m_boss ? m_boss->Layer() : 0, m_engine, kEnemy, kind, screen->WeaponRecords());
-    if (m_weapon)
-        m_weapon->SetLevel(m_weaponLevel & 0xFF);
+    m_weapon = MakeEnemyWeapon(this, m_boss ? m_boss->Layer() : 0, kind, m_weaponLevel);
 }
 
 void CBossPart::ReplaceWeapon(CWeapon* weapon)

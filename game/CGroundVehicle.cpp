@@ -19,11 +19,9 @@ using namespace GroundRules;
 
 namespace
 {
-constexpr u8 kEnemy = 1;
 constexpr i32 kPixel = 1;  // the vehicle keeps its waypoint in whole pixels
 constexpr u32 kShotPriority = 1, kHitPriority = 2, kKillPriority = 4;
 constexpr u32 kKillPitchMask = 127;
-constexpr i16 kTurnMax = 512, kTurnStep = 25;
 
 // Hit points less a shot's damage, taken in signed arithmetic and held at 0:
 // an overkill never wraps a u16 round to a large value (nor an i16 to a
@@ -38,27 +36,11 @@ i32 LessDamage(i32 hitPoints, u16 damage)
 CGroundVehicle::CGroundVehicle(CEngine* engine, CByteCursor record, CByteCursor templ)
     : CGameObject(engine), m_launch(engine)
 {
-    body.owner = this;
-    box.body = &body;
-    m_turn.maxRate = kTurnMax;
-    m_turn.acceleration = m_turn.deceleration = kTurnStep;
-    if (CObjectList* list = engine->GetObjectList())
-        list->AddTail(this);
-    record.Skip(1);
-    m_layer = ReadU8(record);
-    const i32 x = ReadS16(record), y = ReadS16(record);
-    body.x = Shl(x, 8);
-    body.y = Shl(y, 8);
-    ReadTemplate(templ, x, y);
-    body.vx = body.vy = 0;
+    const SGroundPlace place = EnterGround(this, &body, &box, &m_turn, record);
+    m_layer = place.layer;
+    ReadTemplate(templ, place.x, place.y);
     // Without a path the vehicle stands where its record puts it.
-    if (!m_trajectory)
-    {
-        m_stopped = 1;
-        return;
-    }
-    StartAtWaypoint(0, false);
-    ApproachFirst(m_trajectory, kPixel, &m_waypoint);
+    m_stopped = StartGroundWalk(m_trajectory, &body, body.auxA, &m_waypoint) ? 0 : 1;
 }
 
 CGroundVehicle::~CGroundVehicle()
@@ -81,13 +63,7 @@ void CGroundVehicle::ReadTemplate(CByteCursor& c, i32 x, i32 y)
     const u16 kind = ReadU16(c);
     m_weaponLevel = ReadU16(c);
     m_turretExplosionId = ReadU16(c);
-    if (screen && kind < CWeaponRecords::kKinds)
-    {
-        m_weapon = CreateWeapon(this, level ? level->actorLayer : 0, m_engine, kEnemy, kind,
-                                screen->WeaponRecords());
-        if (m_weapon)
-            m_weapon->SetLevel(m_weaponLevel & 0xFF);
-    }
+    m_weapon = MakeEnemyWeapon(this, level ? level->actorLayer : 0, kind, m_weaponLevel);
     const u16 trajectoryId = ReadU16(c);
     if (m_engine->screen)
         m_trajectory = m_engine->screen->CreateTrajectory(trajectoryId, x, y);

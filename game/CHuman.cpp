@@ -16,7 +16,6 @@ using namespace GroundRules;
 namespace
 {
 constexpr i32 kPixel = 1;  // the human keeps its waypoint in whole pixels
-constexpr i16 kTurnMax = 512, kTurnStep = 25;
 constexpr int kEffectHumanDeath = 11, kEffectHumanRescued = 12;
 constexpr u32 kEffectPriority = 4;
 constexpr int kPopupFont = 0;
@@ -24,20 +23,11 @@ constexpr int kPopupFont = 0;
 
 CHuman::CHuman(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameObject(engine)
 {
-    body.owner = this;
-    box.body = &body;
-    m_turn.maxRate = kTurnMax;
-    m_turn.acceleration = m_turn.deceleration = kTurnStep;
-    if (CObjectList* list = engine->GetObjectList())
-        list->AddTail(this);
-    record.Skip(1);
-    m_layer = ReadU8(record);
-    const i32 x = ReadS16(record), y = ReadS16(record);
-    body.x = Shl(x, 8);
-    body.y = Shl(y, 8);
+    const SGroundPlace place = EnterGround(this, &body, &box, &m_turn, record);
+    m_layer = place.layer;
     const u16 trajectoryId = ReadU16(templ);
     if (engine->screen)
-        m_trajectory = engine->screen->CreateTrajectory(trajectoryId, x, y);
+        m_trajectory = engine->screen->CreateTrajectory(trajectoryId, place.x, place.y);
     m_hitPoints = ReadS16(templ);
     m_speed = ReadU32(templ);
     m_explosionId = ReadU16(templ);
@@ -47,15 +37,8 @@ CHuman::CHuman(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameOb
     if (m_sprite.Make(engine, templ))
         m_sprite.sprite->GetDirection(&body.halfX, &body.halfY);
     m_deadRecord = TakeSpriteRecord(templ);
-    body.vx = body.vy = 0;
     // Without a path the human stands where its record puts it.
-    if (!m_trajectory)
-    {
-        m_stopped = 1;
-        return;
-    }
-    StartAtWaypoint(0, false);
-    ApproachFirst(m_trajectory, kPixel, &m_waypoint);
+    m_stopped = StartGroundWalk(m_trajectory, &body, 0, &m_waypoint) ? 0 : 1;
 }
 
 CHuman::~CHuman()

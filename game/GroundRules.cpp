@@ -404,6 +404,47 @@ void MoveAlongHeading(CBody* body, u32 speed)
     body->y = WrapAdd(body->y, body->vy);
 }
 
+SGroundPlace EnterGround(CGameObject* actor, CBody* body, CHitBox* box, CTurnRate* turn, CByteCursor& record)
+{
+    constexpr i16 kTurnMax = 512, kTurnStep = 25;
+    body->owner = actor;
+    box->body = body;
+    turn->maxRate = kTurnMax;
+    turn->acceleration = turn->deceleration = kTurnStep;
+    if (CObjectList* list = actor->GetEngine()->GetObjectList())
+        list->AddTail(actor);
+    SGroundPlace place;
+    record.Skip(1);
+    place.layer = ReadU8(record);
+    place.x = ReadS16(record);
+    place.y = ReadS16(record);
+    body->x = Shl(place.x, 8);
+    body->y = Shl(place.y, 8);
+    return place;
+}
+
+bool StartGroundWalk(const CTrajectory* trajectory, CBody* body, i32 z, SWaypoint* waypoint)
+{
+    body->vx = body->vy = 0;
+    if (!trajectory)
+        return false;
+    StartAtWaypoint(trajectory, body, z, 0, false, kPixel, waypoint);
+    ApproachFirst(trajectory, kPixel, waypoint);
+    return true;
+}
+
+CWeapon* MakeEnemyWeapon(CGameObject* owner, u8 layer, int kind, u16 level)
+{
+    constexpr u8 kEnemy = 1;
+    CGameScreen* screen = GameScreenOf(owner->GetEngine());
+    if (!screen || kind < 0 || kind >= static_cast<int>(CWeaponRecords::kKinds))
+        return nullptr;
+    CWeapon* weapon = CreateWeapon(owner, layer, owner->GetEngine(), kEnemy, kind, screen->WeaponRecords());
+    if (weapon)
+        weapon->SetLevel(level & 0xFF);
+    return weapon;
+}
+
 bool IsHomingKind(int kind)
 {
     return kind == 3 || kind == 10 || kind == 11;

@@ -181,6 +181,23 @@ enum class GroundWalk
 };
 GroundWalk WalkGround(CGameObject* actor, const CTrajectory* trajectory, const CBody& body, i32 activation,
                       u8* active, u8* stopped, SWaypoint* waypoint);
+// The common head of a ground actor's construction: the body owned and
+// boxed, the turn rate (maximum 512, steps of 25), the actor appended to the
+// object list, and the level record read from offset 6 (one byte skipped,
+// the layer, x and y in world pixels); the body placed at (x, y).
+struct SGroundPlace
+{
+    u8 layer = 0;
+    i32 x = 0, y = 0;  // whole pixels
+};
+SGroundPlace EnterGround(CGameObject* actor, CBody* body, CHitBox* box, CTurnRate* turn, CByteCursor& record);
+// The common tail: at rest, and, with a path, at waypoint 0 heading for
+// waypoint 1 (whole pixels) at depth z. False without a path: the actor
+// stands where its record put it.
+bool StartGroundWalk(const CTrajectory* trajectory, CBody* body, i32 z, SWaypoint* waypoint);
+// An enemy weapon of `kind` at `level` (low byte) owned by `owner`, its shots
+// on `layer`; none without the game screen's records or for a kind past them.
+CWeapon* MakeEnemyWeapon(CGameObject* owner, u8 layer, int kind, u16 level);
 // One steering step of the heading (body auxC) towards a whole-pixel waypoint.
 void SteerTowards(CTurnRate* turn, CBody* body, const SWaypoint& waypoint);
 // Velocity of `speed` along the heading, and the position moved by it.
