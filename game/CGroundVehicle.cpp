@@ -233,14 +233,8 @@ void CGroundVehicle::Draw()
 {
     if (!m_active)
         return;
-    const i32 px = Sar(body.x, 8), py = Sar(body.y, 8);
-    if (body.auxA != 0)
-    {
-        DepthOffsetOf(m_engine, m_perspective, px, py, &m_offsetX, &m_offsetY);
-        body.offsetX = Shl(m_offsetX, 8);
-        body.offsetY = Shl(m_offsetY, 8);
-    }
-    const i32 x = px + m_offsetX, y = py + m_offsetY;
+    FollowDepth(m_engine, m_perspective, &body, &m_offsetX, &m_offsetY);
+    const i32 x = Sar(body.x, 8) + m_offsetX, y = Sar(body.y, 8) + m_offsetY;
     if (m_base.sprite && !m_base.sprite->hidden)
         DrawAnimated(&m_base, m_layer, x, y);
     if (!m_dead)

@@ -138,6 +138,15 @@ void DepthOffsetOf(const CEngine* engine, const SPerspective& p, i32 px, i32 py,
     DepthOffset(p, px, py, sx, sy, cx, cy, width, height, offsetX, offsetY);
 }
 
+void FollowDepth(const CEngine* engine, const SPerspective& p, CBody* body, i32* offsetX, i32* offsetY)
+{
+    if (body->auxA == 0)
+        return;
+    DepthOffsetOf(engine, p, Sar(body->x, 8), Sar(body->y, 8), offsetX, offsetY);
+    body->offsetX = Shl(*offsetX, 8);
+    body->offsetY = Shl(*offsetY, 8);
+}
+
 i32 FireInterval(const SFireRates& r)
 {
     const i32 terms = WrapAdd(WrapAdd(r.levelSetTerm, r.levelTerm), r.templateTerm);

@@ -85,6 +85,11 @@ void DepthOffset(const SPerspective& p, i32 px, i32 py, i32 sx, i32 sy, i32 cx, 
 // The same with the engine's view origins and frame-buffer size.
 void DepthOffsetOf(const CEngine* engine, const SPerspective& p, i32 px, i32 py, i32* offsetX, i32* offsetY);
 
+// Each frame of an actor at depth (the body's auxA not 0): the display offset
+// from its body position, which the body's collision offset (24.8) follows,
+// so the actor is hit where it is drawn. At depth 0 the offsets stay.
+void FollowDepth(const CEngine* engine, const SPerspective& p, CBody* body, i32* offsetX, i32* offsetY);
+
 // The rates a shooter's fire interval is made of.
 struct SFireRates
 {
