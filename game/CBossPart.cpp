@@ -19,23 +19,11 @@ using namespace GroundRules;
 
 namespace
 {
-constexpr u8 kEnemy = 1;
-constexpr i32 kHalfTurn = 0x8000;  // 8.8
-constexpr u8 kHiddenFlag = 0x10;   // a sprite record's flag: not drawn
 constexpr int kSpriteRecords = 5;
-constexpr int kSmokeFlags = 0x30;
 constexpr int kEffectEnemyShot2 = 16;
 constexpr u32 kShotPriority = 1, kHitPriority = 2, kKillPriority = 4;
 constexpr i16 kTurnMax = 512, kTurnStep = 25;
-constexpr u32 kDriftMask = 0x1FF;
-constexpr i32 kDriftBias = 256;
-constexpr i32 kDamping = 256;
 constexpr i32 kRotationBias = 128;  // sprites face up at angle 0, the gun angle points down
-
-bool IsHomingKind(int kind)
-{
-    return kind == 3 || kind == 10 || kind == 11;
-}
 
 // The kinds that sound "enemyshot2" when they fire.
 bool IsLoudKind(int kind)
@@ -43,21 +31,9 @@ bool IsLoudKind(int kind)
     return kind == 4 || kind == 5 || kind == 10 || kind == 11;
 }
 
-bool RecordHidden(const CByteCursor& record)
-{
-    return record.Has(3) && (record.pos[2] & kHiddenFlag);
-}
-
 i32 SpriteAngle(i32 gunAngle)
 {
     return (Sar(gunAngle, 8) - kRotationBias) & 255;
-}
-
-const CGameObject* OwnerOf(const CHitBox* box)
-{
-    if (!box)
-        return nullptr;
-    return box->owner ? box->owner : (box->body ? box->body->owner : nullptr);
 }
 }  // namespace
 
@@ -115,7 +91,7 @@ void CBossPart::ReadValues(CByteCursor& c)
     m_hatchClosed = m_hatch.sprite ? 1 : 0;
     m_base.Make(m_engine, c);
     m_wreckRecord = TakeSpriteRecord(c);
-    m_smokeRecord = TakeSpriteRecord(c);
+    m_smoke.record = TakeSpriteRecord(c);
     m_explosionId = ReadU16(c);
     m_score = ReadU16(c);
     m_gunFrameMode = ReadU8(c);
@@ -127,11 +103,11 @@ void CBossPart::ReadValues(CByteCursor& c)
     const u32 baseRate = ReadU32(c);
     m_fireTerm = ReadS16(c);
     m_gunDistance = ReadS16(c);
-    m_driftRandomness = ReadU32(c);
+    m_smoke.randomness = ReadU32(c);
     ReadU32(c);
-    m_driftMax = ReadU32(c);
+    m_smoke.maximum = ReadU32(c);
     ReadU32(c);
-    m_smokeInterval = ReadU32(c);
+    m_smoke.interval = ReadU32(c);
     MakeWeapon(kind);
     if (CGameScreen* screen = GameScreenOf(m_engine))
         screen->AddEnemies(m_hitPoints);
@@ -143,13 +119,7 @@ void CBossPart::ReadValues(CByteCursor& c)
 
 void CBossPart::MakeWeapon(int kind)
 {
-    const CGameScreen* screen = GameScreenOf(m_engine);
-    if (!screen || kind >= static_cast<int>(CWeaponRecords::kKinds))
-        return;
-    m_weapon =
-        CreateWeapon(this, m_boss ? m_boss->Layer() : 0, m_engine, kEnemy, kind, screen->WeaponRecords());
-    if (m_weapon)
-        m_weapon->SetLevel(m_weaponLevel & 0xFF);
+    m_weapon = MakeEnemyWeapon(this, m_boss ? m_boss->Layer() : 0, kind, m_weaponLevel);
 }
 
 void CBossPart::ReplaceWeapon(CWeapon* weapon)
@@ -198,13 +168,7 @@ void CBossPart::Fire()
     const int kind = m_weapon->GetKind();
     if (IsLoudKind(kind))
         PlayEffect(m_engine, kEffectEnemyShot2, kShotPriority, 0);
-    m_launch.body = body;
-    m_launch.body.owner = &m_launch;
-    m_launch.body.auxC = IsHomingKind(kind) ? WrapAdd(body.auxC, kHalfTurn) : body.auxC;
-    i32 mx = 0, my = 0, vx = 0, vy = 0;
-    MuzzleOffset(body.auxC, m_gunDistance, &mx, &my);
-    AimVelocity(body.auxC, m_weapon->GetShotSpeed(), &vx, &vy);
-    m_weapon->FireAt(WrapAdd(body.x, mx), WrapAdd(body.y, my), vx, vy, &m_launch);
+    FireAlongAim(m_weapon, &m_launch, body, body.auxC, m_gunDistance, body.x, body.y);
 }
 
 void CBossPart::OnCollide(const CHitBox* other)
@@ -212,7 +176,7 @@ void CBossPart::OnCollide(const CHitBox* other)
     // A second killing shot in the same frame finds the part destroyed.
     if (!m_boss || !m_boss->Started() || m_destroyed)
         return;
-    const CGameObject* owner = OwnerOf(other);
+    const CGameObject* owner = OwnerOfBox(other);
     if (!owner)
         return;
     switch (owner->GetType())
@@ -250,27 +214,14 @@ void CBossPart::Destroy()
 {
     PlayEffect(m_engine, kEffectExpBig, kKillPriority, 0);
     const u8 layer = m_boss ? m_boss->Layer() : 0;
-    CObjectList* list = m_engine->GetObjectList();
-    const CScreen* screen = m_engine->screen;
-    auto* emitter = new (m_engine)
-        CExplosionEmitter(layer, m_engine, Sar(body.x, 8), Sar(body.y, 8),
-                          screen ? screen->GetExplosionTemplate(m_explosionId) : CByteCursor(), 0, 0);
-    if (emitter && list)
-        list->AddTail(emitter);
-    else
-        delete emitter;
+    AddExplosionEmitter(m_engine, layer, Sar(body.x, 8), Sar(body.y, 8), m_explosionId);
     m_destroyed = 1;
     // The kill weight is the hit points the part started with; parts do not
     // count in the kill chain.
     PayKill(m_engine, m_score, m_killWeight, 0);
     if (m_boss)
         m_boss->OnPartDestroyed(this);
-    if (m_base.sprite)
-    {
-        CByteCursor wreck = m_wreckRecord;
-        m_base.sprite->SetFromRecord(wreck);
-        m_base.animation->Start(m_base.sprite->animTable, m_base.sprite->animTableSize);
-    }
+    ShowRecord(&m_base, m_wreckRecord);
     ShowScore(m_engine, body.x, body.y, m_score);
 }
 
@@ -286,7 +237,7 @@ void CBossPart::Draw()
     if (!m_destroyed)
         DrawHatch(layer, x, y, angle);
     if (m_active && !m_destroyed && !m_hatchClosed)
-        DrawGun(layer, x, y, angle);
+        DrawGun(layer, x, y);
     if (m_destroyed && m_active)
         EmitWreckSmoke(layer);
 }
@@ -328,16 +279,10 @@ void CBossPart::DrawHatch(u8 layer, i32 x, i32 y, i32 angle)
     m_hatch.sprite->DrawRotated(layer, x, y, angle, 256, CImage::kDrawNormal);
 }
 
-void CBossPart::DrawGun(u8 layer, i32 x, i32 y, i32 angle)
+void CBossPart::DrawGun(u8 layer, i32 x, i32 y)
 {
-    if (!m_gun.sprite)
-        return;
-    if (m_gunFrameMode)
-        m_gun.sprite->SelectFrame((Sar(body.auxC, 12) - 8) & 15);
-    else
-        m_gun.Step();
     // Seen once on screen, the part may fire.
-    if (m_gun.sprite->DrawRotated(layer, x, y, angle, 256, CImage::kDrawNormal) & 0xFF)
+    if (DrawAimed(&m_gun, m_gunFrameMode != 0, body.auxC, layer, x, y) & 0xFF)
         m_visible = 1;
 }
 
@@ -345,27 +290,5 @@ void CBossPart::DrawGun(u8 layer, i32 x, i32 y, i32 angle)
 // down the screen at the drift strength.
 void CBossPart::EmitWreckSmoke(u8 layer)
 {
-    if (!RecordHidden(m_smokeRecord) && ++m_smokeCounter >= m_smokeInterval)
-    {
-        m_smokeCounter = 0;
-        if (CExplosion* p =
-                SpawnExplosion(m_engine, m_smokeRecord, body.x, body.y, body.auxC, layer, kSmokeFlags))
-        {
-            p->vx = 0;
-            p->vy = static_cast<i16>(m_driftStrength);
-            p->vz = 0;
-            p->z = 0;
-            p->damping = kDamping;
-        }
-    }
-    const i32 noise = static_cast<i32>(m_engine->Random() & kDriftMask) - kDriftBias;
-    m_driftSpeed = WrapAdd(m_driftSpeed, Sar(WrapMul(noise, static_cast<i32>(m_driftRandomness)), 10));
-    m_driftStrength = WrapAdd(m_driftStrength, m_driftSpeed);
-    if (m_driftStrength > static_cast<i32>(m_driftMax))
-        m_driftStrength = 0;
-    else if (m_driftStrength < kDriftFloor)
-    {
-        m_driftStrength = kDriftFloor;
-        m_driftSpeed = 0;
-    }
+    m_smoke.Emit(m_engine, body, 0, layer, true);
 }

@@ -33,8 +33,6 @@ public:
     static constexpr size_t kTailBytes = 40;   // the values after them
     static constexpr i32 kFireCountStart = 32;
     static constexpr u32 kFireCountSpread = 0x7F;
-    static constexpr i32 kDriftStart = 256;
-    static constexpr i32 kDriftFloor = 64;
 
     // The part record at the front of `c`, bounded to its own bytes, and `c`
     // moved past it; an overrun cursor when the record does not fit.
@@ -84,7 +82,7 @@ public:
     const CSprite* GunSprite() const { return m_gun.sprite; }
     const CSprite* HatchSprite() const { return m_hatch.sprite; }
     const CSprite* BaseSprite() const { return m_base.sprite; }
-    i32 DriftStrength() const { return m_driftStrength; }
+    i32 DriftStrength() const { return m_smoke.strength; }
 
     CBody body;  // the gun's place; heading (auxC) = the gun angle
     CHitBox box;
@@ -97,14 +95,12 @@ private:
     void Destroy();
     void DrawBase(u8 layer, i32 x, i32 y);
     void DrawHatch(u8 layer, i32 x, i32 y, i32 angle);
-    void DrawGun(u8 layer, i32 x, i32 y, i32 angle);
+    void DrawGun(u8 layer, i32 x, i32 y);
     void EmitWreckSmoke(u8 layer);
 
     CTurnRate m_turn;  // kept with the part's values; a part never steers
-    u32 m_smokeCounter = 0;
-    CByteCursor m_smokeRecord, m_wreckRecord;
-    u32 m_driftRandomness = 0, m_driftMax = 0, m_smokeInterval = 0;
-    i32 m_driftStrength = kDriftStart, m_driftSpeed = 0;
+    SWreckSmoke m_smoke;
+    CByteCursor m_wreckRecord;
     SAnimatedSprite m_gun, m_base, m_hatch;
     CWeapon* m_weapon = nullptr;
     CLaunchBody m_launch;

@@ -35,10 +35,8 @@ class CWeapon;
 class CGroundTarget : public CGameObject
 {
 public:
-    static constexpr i32 kWaypointTolerance = 5;  // pixels, inclusive
+    static constexpr i32 kWaypointTolerance = GroundRules::kGroundTolerance;  // pixels, inclusive
     static constexpr i32 kFirstFireCount = 15;
-    static constexpr i32 kDriftStart = 256;
-    static constexpr i32 kDriftFloor = 64;
 
     // record: the level record from offset 6; templ: the template from offset
     // 8. Appends itself to the current level's object list.
@@ -87,24 +85,17 @@ private:
     void ReadTemplate(CByteCursor& c, i32 x, i32 y);
     void ReadSprites(CByteCursor& c);
     void SetFireInterval(i16 templateTerm, u16 baseRate);
-    void Fire();
-    void Move();
     void Kill();
-    void EmitExhaust();
-    void EmitWreckSmoke();
-    void DrawPart(SAnimatedSprite& part, u8 layer, i32 x, i32 y);
 
     SWaypoint m_waypoint;
     CTrajectory* m_trajectory = nullptr;
     u32 m_frames = 0;
     u8 m_dead = 0;
     CTurnRate m_turn;
-    u32 m_exhaustCounter = 0, m_smokeCounter = 0;
     SAnimatedSprite m_body, m_base, m_turret;
-    CByteCursor m_wreckRecord, m_smokeRecord, m_exhaustRecord;
-    u32 m_exhaustDamping = 0, m_exhaustInterval = 0, m_exhaustDepthSpeed = 0;
-    u32 m_driftRandomness = 0, m_driftMax = 0, m_smokeInterval = 0;
-    i32 m_driftStrength = kDriftStart, m_driftSpeed = 0;
+    CByteCursor m_wreckRecord;
+    SExhaustStream m_exhaust;
+    SWreckSmoke m_smoke;
     SPerspective m_perspective;
     i32 m_offsetX = 0, m_offsetY = 0;
     CWeapon* m_weapon = nullptr;

@@ -34,10 +34,8 @@ class CWeapon;
 class CGroundVehicle : public CGameObject
 {
 public:
-    static constexpr i32 kWaypointTolerance = 5;  // pixels, inclusive
+    static constexpr i32 kWaypointTolerance = GroundRules::kGroundTolerance;  // pixels, inclusive
     static constexpr i32 kFirstFireCount = 15;
-    static constexpr i32 kDriftStart = 256;
-    static constexpr i32 kDriftFloor = 64;
 
     // record: the level record from offset 6; templ: the template from offset
     // 8. Appends itself to the current level's object list.
@@ -94,14 +92,8 @@ private:
     void ReadTemplate(CByteCursor& c, i32 x, i32 y);
     void ReadSprites(CByteCursor& c);
     void SetFireInterval(i16 templateTerm, u16 baseRate);
-    void Fire();
-    void Move();
     void WreckTurret();
     void Kill();
-    void EmitExhaust();
-    void EmitWreckSmoke();
-    void DrawPart(SAnimatedSprite& part, u8 layer, i32 x, i32 y);
-    void DrawTurret(i32 x, i32 y);
 
     SWaypoint m_waypoint;
     CTrajectory* m_trajectory = nullptr;
@@ -110,12 +102,10 @@ private:
     u8 m_turretWrecked = 0;
     u8 m_stopFlag = 0;
     CTurnRate m_turn;
-    u32 m_exhaustCounter = 0, m_smokeCounter = 0;
     SAnimatedSprite m_hull, m_base, m_turret;
-    CByteCursor m_hullWreckRecord, m_turretWreckRecord, m_smokeRecord, m_exhaustRecord;
-    u32 m_exhaustDamping = 0, m_exhaustInterval = 0, m_exhaustDepthSpeed = 0;
-    u32 m_driftRandomness = 0, m_driftMax = 0, m_smokeInterval = 0;
-    i32 m_driftStrength = kDriftStart, m_driftSpeed = 0;
+    CByteCursor m_hullWreckRecord, m_turretWreckRecord;
+    SExhaustStream m_exhaust;
+    SWreckSmoke m_smoke;
     SPerspective m_perspective;
     i32 m_offsetX = 0, m_offsetY = 0;
     CWeapon* m_weapon = nullptr;

@@ -16,7 +16,6 @@ using namespace GroundRules;
 namespace
 {
 constexpr i32 kPixel = 1;  // the human keeps its waypoint in whole pixels
-constexpr i16 kTurnMax = 512, kTurnStep = 25;
 constexpr int kEffectHumanDeath = 11, kEffectHumanRescued = 12;
 constexpr u32 kEffectPriority = 4;
 constexpr int kPopupFont = 0;
@@ -24,20 +23,11 @@ constexpr int kPopupFont = 0;
 
 CHuman::CHuman(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameObject(engine)
 {
-    body.owner = this;
-    box.body = &body;
-    m_turn.maxRate = kTurnMax;
-    m_turn.acceleration = m_turn.deceleration = kTurnStep;
-    if (CObjectList* list = engine->GetObjectList())
-        list->AddTail(this);
-    record.Skip(1);
-    m_layer = ReadU8(record);
-    const i32 x = ReadS16(record), y = ReadS16(record);
-    body.x = Shl(x, 8);
-    body.y = Shl(y, 8);
+    const SGroundPlace place = EnterGround(this, &body, &box, &m_turn, record);
+    m_layer = place.layer;
     const u16 trajectoryId = ReadU16(templ);
     if (engine->screen)
-        m_trajectory = engine->screen->CreateTrajectory(trajectoryId, x, y);
+        m_trajectory = engine->screen->CreateTrajectory(trajectoryId, place.x, place.y);
     m_hitPoints = ReadS16(templ);
     m_speed = ReadU32(templ);
     m_explosionId = ReadU16(templ);
@@ -47,15 +37,8 @@ CHuman::CHuman(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameOb
     if (m_sprite.Make(engine, templ))
         m_sprite.sprite->GetDirection(&body.halfX, &body.halfY);
     m_deadRecord = TakeSpriteRecord(templ);
-    body.vx = body.vy = 0;
     // Without a path the human stands where its record puts it.
-    if (!m_trajectory)
-    {
-        m_stopped = 1;
-        return;
-    }
-    StartAtWaypoint(0, false);
-    ApproachFirst(m_trajectory, kPixel, &m_waypoint);
+    m_stopped = StartGroundWalk(m_trajectory, &body, 0, &m_waypoint) ? 0 : 1;
 }
 
 CHuman::~CHuman()
@@ -71,26 +54,10 @@ void CHuman::StartAtWaypoint(int index, bool advance)
 
 void CHuman::Update()
 {
-    const i32 viewTop = ViewTop(m_engine);
-    if (!m_active)
-    {
-        // The frame the human wakes in does nothing else.
-        if (ShouldActivate(viewTop, m_activation, body.y))
-            m_active = 1;
-        return;
-    }
-    if (!m_stopped && StepWaypoint(m_trajectory, Sar(body.x, 8), Sar(body.y, 8), kWaypointTolerance, kPixel,
-                                   false, &m_waypoint) == WaypointStep::kEnded)
-    {
-        m_stopped = 1;
-        return;
-    }
     // A human that scrolls out leaves the player's kill chain alone.
-    if (HasLeft(viewTop, body.y))
-    {
-        EndActor(this);
+    if (WalkGround(this, m_trajectory, body, m_activation, &m_active, &m_stopped, &m_waypoint) !=
+        GroundWalk::kGoOn)
         return;
-    }
     if (m_done)
         return;
     if (CObjectList* list = m_engine->GetObjectList())
@@ -98,32 +65,23 @@ void CHuman::Update()
         list->AddTargetBox(&box);
         list->AddContactBox(&box);
     }
-    m_turn.Update(SteeringSign(body.auxC, m_waypoint.x - Sar(body.x, 8), m_waypoint.y - Sar(body.y, 8)),
-                  &body.auxC);
+    SteerTowards(&m_turn, &body, m_waypoint);
     if (!m_stopped)
-    {
-        HeadingVelocity(body.auxC, static_cast<i32>(m_speed), &body.vx, &body.vy);
-        body.x = WrapAdd(body.x, body.vx);
-        body.y = WrapAdd(body.y, body.vy);
-    }
+        MoveAlongHeading(&body, m_speed);
     ++m_frames;
 }
 
 void CHuman::Draw()
 {
-    if (!m_active || !m_sprite.sprite)
-        return;
-    m_sprite.Step();
-    m_sprite.sprite->Draw(m_layer, Sar(body.x, 8), Sar(body.y, 8), CImage::kDrawNormal);
+    if (m_active)
+        DrawAnimated(&m_sprite, m_layer, Sar(body.x, 8), Sar(body.y, 8));
 }
-
 void CHuman::OnCollide(const CHitBox* other)
 {
     if (m_done)
         return;
     StartHitFlash(m_sprite.sprite);
-    const CGameObject* owner =
-        other ? (other->owner ? other->owner : (other->body ? other->body->owner : nullptr)) : nullptr;
+    const CGameObject* owner = OwnerOfBox(other);
     if (!owner)
         return;
     switch (owner->GetType())
@@ -166,21 +124,8 @@ void CHuman::TakeHit(u16 damage)
 void CHuman::Kill()
 {
     PlayEffect(m_engine, kEffectHumanDeath, kEffectPriority, 0);
-    const CScreen* screen = m_engine->screen;
-    auto* emitter = new (m_engine)
-        CExplosionEmitter(m_layer, m_engine, Sar(body.x, 8), Sar(body.y, 8),
-                          screen ? screen->GetExplosionTemplate(m_explosionId) : CByteCursor(), 0, 0);
-    CObjectList* list = m_engine->GetObjectList();
-    if (emitter && list)
-        list->AddTail(emitter);
-    else
-        delete emitter;
-    if (m_sprite.sprite)
-    {
-        CByteCursor dead = m_deadRecord;
-        m_sprite.sprite->SetFromRecord(dead);
-        m_sprite.animation->Start(m_sprite.sprite->animTable, m_sprite.sprite->animTableSize);
-    }
+    AddExplosionEmitter(m_engine, m_layer, Sar(body.x, 8), Sar(body.y, 8), m_explosionId);
+    ShowRecord(&m_sprite, m_deadRecord);
     if (CPlayerShip* ship = PlayerShipOf(m_engine))
         ship->AddScore(m_killScore);
     Popup(kKilledText);

@@ -23,7 +23,7 @@ class CTrajectory;
 class CHuman : public CGameObject
 {
 public:
-    static constexpr i32 kWaypointTolerance = 5;  // pixels, inclusive
+    static constexpr i32 kWaypointTolerance = GroundRules::kGroundTolerance;  // pixels, inclusive
     // The text templates of the two pop-ups.
     static constexpr u32 kRescuedText = 2, kKilledText = 0;
 

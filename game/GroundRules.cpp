@@ -3,13 +3,18 @@
 #include "audio/CSoundManager.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
+#include "game/CBonus.h"
 #include "game/CHud.h"
 #include "game/CPlayerShip.h"
 #include "game/CShot.h"
 #include "game/CStar.h"
+#include "game/CWeapon.h"
 #include "game/GameWorld.h"
 #include "graphics/CSprite.h"
+#include "scene/AnimatedSprite.h"
 #include "scene/CCamera.h"
+#include "scene/CExplosionEmitter.h"
+#include "scene/CExplosionPool.h"
 #include "scene/CGameObject.h"
 #include "scene/CLevelSetTable.h"
 #include "scene/CObjectList.h"
@@ -30,6 +35,16 @@ constexpr i16 kSettleRate = 0x200;
 constexpr i32 kAtanRange = 4095;  // FixAtan2's x must lie within +-4095
 constexpr i32 kStarBurstMask = 0x3FFF;
 constexpr i32 kStarBurstBias = 0x2100;
+constexpr i32 kHalfTurn = 0x8000;  // 8.8
+constexpr u8 kHiddenFlag = 0x10;   // a sprite record's flag: not drawn
+constexpr i32 kPixel = 1;          // whole-pixel waypoints
+constexpr int kExhaustFlags = 0x34;
+constexpr int kSmokeFlags = 0x30;
+constexpr u32 kDriftMask = 0x1FF;
+constexpr i32 kDriftBias = 256;
+constexpr i32 kSmokeDamping = 256;
+constexpr i32 kRotationBias = 128;  // sprites face up at angle 0, the aim points down
+constexpr int kShockWaveKind = 8;
 
 i32 Abs(i32 v)
 {
@@ -121,6 +136,15 @@ void DepthOffsetOf(const CEngine* engine, const SPerspective& p, i32 px, i32 py,
         engine->GetViewOrigin(&cx, &cy);
     FrameSize(engine, &width, &height);
     DepthOffset(p, px, py, sx, sy, cx, cy, width, height, offsetX, offsetY);
+}
+
+void FollowDepth(const CEngine* engine, const SPerspective& p, CBody* body, i32* offsetX, i32* offsetY)
+{
+    if (body->auxA == 0)
+        return;
+    DepthOffsetOf(engine, p, Sar(body->x, 8), Sar(body->y, 8), offsetX, offsetY);
+    body->offsetX = Shl(*offsetX, 8);
+    body->offsetY = Shl(*offsetY, 8);
 }
 
 i32 FireInterval(const SFireRates& r)
@@ -350,4 +374,208 @@ void BreakKillChain(CEngine* engine)
 {
     if (CPlayerShip* ship = PlayerShipOf(engine))
         ship->killChain = 0;
+}
+
+GroundWalk WalkGround(CGameObject* actor, const CTrajectory* trajectory, const CBody& body, i32 activation,
+                      u8* active, u8* stopped, SWaypoint* waypoint)
+{
+    const i32 viewTop = ViewTop(actor->GetEngine());
+    if (!*active)
+    {
+        if (ShouldActivate(viewTop, activation, body.y))
+            *active = 1;
+        return GroundWalk::kWaiting;
+    }
+    if (!*stopped && StepWaypoint(trajectory, Sar(body.x, 8), Sar(body.y, 8), kGroundTolerance, kPixel, false,
+                                  waypoint) == WaypointStep::kEnded)
+    {
+        *stopped = 1;
+        return GroundWalk::kStopped;
+    }
+    if (HasLeft(viewTop, body.y))
+    {
+        EndActor(actor);
+        return GroundWalk::kLeft;
+    }
+    return GroundWalk::kGoOn;
+}
+
+void SteerTowards(CTurnRate* turn, CBody* body, const SWaypoint& waypoint)
+{
+    turn->Update(SteeringSign(body->auxC, waypoint.x - Sar(body->x, 8), waypoint.y - Sar(body->y, 8)),
+                 &body->auxC);
+}
+
+void MoveAlongHeading(CBody* body, u32 speed)
+{
+    HeadingVelocity(body->auxC, static_cast<i32>(speed), &body->vx, &body->vy);
+    body->x = WrapAdd(body->x, body->vx);
+    body->y = WrapAdd(body->y, body->vy);
+}
+
+SGroundPlace EnterGround(CGameObject* actor, CBody* body, CHitBox* box, CTurnRate* turn, CByteCursor& record)
+{
+    constexpr i16 kTurnMax = 512, kTurnStep = 25;
+    body->owner = actor;
+    box->body = body;
+    turn->maxRate = kTurnMax;
+    turn->acceleration = turn->deceleration = kTurnStep;
+    if (CObjectList* list = actor->GetEngine()->GetObjectList())
+        list->AddTail(actor);
+    SGroundPlace place;
+    record.Skip(1);
+    place.layer = ReadU8(record);
+    place.x = ReadS16(record);
+    place.y = ReadS16(record);
+    body->x = Shl(place.x, 8);
+    body->y = Shl(place.y, 8);
+    return place;
+}
+
+bool StartGroundWalk(const CTrajectory* trajectory, CBody* body, i32 z, SWaypoint* waypoint)
+{
+    body->vx = body->vy = 0;
+    if (!trajectory)
+        return false;
+    StartAtWaypoint(trajectory, body, z, 0, false, kPixel, waypoint);
+    ApproachFirst(trajectory, kPixel, waypoint);
+    return true;
+}
+
+CWeapon* MakeEnemyWeapon(CGameObject* owner, u8 layer, int kind, u16 level)
+{
+    constexpr u8 kEnemy = 1;
+    CGameScreen* screen = GameScreenOf(owner->GetEngine());
+    if (!screen || kind < 0 || kind >= static_cast<int>(CWeaponRecords::kKinds))
+        return nullptr;
+    CWeapon* weapon = CreateWeapon(owner, layer, owner->GetEngine(), kEnemy, kind, screen->WeaponRecords());
+    if (weapon)
+        weapon->SetLevel(level & 0xFF);
+    return weapon;
+}
+
+bool IsHomingKind(int kind)
+{
+    return kind == 3 || kind == 10 || kind == 11;
+}
+
+void FireAlongAim(CWeapon* weapon, CLaunchBody* launch, const CBody& body, i32 angle, i32 gunDistance,
+                  i32 originX, i32 originY)
+{
+    if (!weapon)
+        return;
+    launch->body = body;
+    launch->body.owner = launch;
+    launch->body.auxC = IsHomingKind(weapon->GetKind()) ? WrapAdd(angle, kHalfTurn) : angle;
+    i32 mx = 0, my = 0, vx = 0, vy = 0;
+    MuzzleOffset(angle, gunDistance, &mx, &my);
+    AimVelocity(angle, weapon->GetShotSpeed(), &vx, &vy);
+    weapon->FireAt(WrapAdd(originX, mx), WrapAdd(originY, my), vx, vy, launch);
+}
+
+bool RecordHidden(const CByteCursor& record)
+{
+    return record.Has(3) && (record.pos[2] & kHiddenFlag);
+}
+
+const CGameObject* OwnerOfBox(const CHitBox* box)
+{
+    if (!box)
+        return nullptr;
+    return box->owner ? box->owner : (box->body ? box->body->owner : nullptr);
+}
+
+void AddExplosionEmitter(CEngine* engine, u8 layer, i32 x, i32 y, u16 explosionId)
+{
+    const CScreen* screen = engine->screen;
+    auto* emitter = new (engine) CExplosionEmitter(
+        layer, engine, x, y, screen ? screen->GetExplosionTemplate(explosionId) : CByteCursor(), 0, 0);
+    CObjectList* list = engine->GetObjectList();
+    if (emitter && list)
+        list->AddTail(emitter);
+    else
+        delete emitter;
+}
+
+void ShowRecord(SAnimatedSprite* part, CByteCursor record)
+{
+    if (!part->sprite)
+        return;
+    part->sprite->SetFromRecord(record);
+    part->animation->Start(part->sprite->animTable, part->sprite->animTableSize);
+}
+
+void DrawAnimated(SAnimatedSprite* part, u8 layer, i32 x, i32 y)
+{
+    if (!part->sprite)
+        return;
+    part->Step();
+    part->sprite->Draw(layer, x, y, CImage::kDrawNormal);
+}
+
+u32 DrawAimed(SAnimatedSprite* part, bool frameFollowsAngle, i32 angle, u8 layer, i32 x, i32 y)
+{
+    if (!part->sprite)
+        return 0;
+    if (frameFollowsAngle)
+        part->sprite->SelectFrame((Sar(angle, 12) - 8) & 15);
+    else
+        part->Step();
+    return part->sprite->DrawRotated(layer, x, y, (Sar(angle, 8) - kRotationBias) & 255, 256,
+                                     CImage::kDrawNormal);
+}
+
+void SExhaustStream::Emit(CEngine* engine, const CBody& body, u8 layer)
+{
+    if (RecordHidden(record) || ++counter < interval)
+        return;
+    counter = 0;
+    CExplosion* p =
+        SpawnExplosion(engine, record, body.x, body.y, body.auxC, LayerBelow(layer), kExhaustFlags);
+    if (!p)
+        return;
+    p->vx = static_cast<i16>(body.vx);
+    p->vy = static_cast<i16>(body.vy);
+    p->z = body.auxA;
+    p->vz = static_cast<i16>(static_cast<u16>(depthSpeed));
+    p->damping = static_cast<i16>(static_cast<u16>(damping));
+}
+
+void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown)
+{
+    constexpr i32 kDriftAngle = 0;
+    if (!RecordHidden(record) && ++counter >= interval)
+    {
+        counter = 0;
+        if (CExplosion* p = SpawnExplosion(engine, record, body.x, body.y, body.auxC, layer, kSmokeFlags))
+        {
+            p->vx = straightDown ? 0 : static_cast<i16>(Sar(WrapMul(FixCos(kDriftAngle), strength), 8));
+            p->vy = straightDown ? static_cast<i16>(strength)
+                                 : static_cast<i16>(Sar(WrapMul(FixSin(kDriftAngle), strength), 8));
+            p->vz = 0;
+            p->z = z;
+            p->damping = kSmokeDamping;
+        }
+    }
+    const i32 noise = static_cast<i32>(engine->Random() & kDriftMask) - kDriftBias;
+    speed = WrapAdd(speed, Sar(WrapMul(noise, static_cast<i32>(randomness)), 10));
+    strength = WrapAdd(strength, speed);
+    if (strength > static_cast<i32>(maximum))
+        strength = 0;
+    else if (strength < kDriftFloor)
+    {
+        strength = kDriftFloor;
+        speed = 0;
+    }
+}
+
+void PayGroundExtras(CEngine* engine, u8 layer, i32 x, i32 y, bool bonus, u16 bonusId, i32 score,
+                     bool shockWave)
+{
+    if (bonus)
+        CBonus::Create(engine, layer, x, y, bonusId);
+    ShowScore(engine, x, y, score);
+    CPlayerShip* ship = PlayerShipOf(engine);
+    if (shockWave && ship && ship->weapons[kShockWaveKind])
+        ship->weapons[kShockWaveKind]->FireAt(x, y, 0, 0, nullptr);
 }

@@ -9,16 +9,21 @@
 // high byte), the depth z 8.8 pixels toward the viewer.
 #pragma once
 
+#include "engine/ByteStream.h"
 #include "scene/CGameObject.h"
 
 class CSprite;
 class CTrajectory;
+class CTurnRate;
+class CWeapon;
+struct SAnimatedSprite;
 
 namespace GroundRules
 {
 constexpr i32 kLeaveMargin = 370;  // pixels below the view's top edge an actor leaves at
 constexpr i32 kDivisorMax = 4095;  // the reciprocal table's largest positive entry
 constexpr i32 kFramesPerRate = 1800;
+constexpr i32 kGroundTolerance = 5;  // pixels (inclusive) a ground actor's waypoint counts as reached within
 
 // The game's sound effects the ground actors play, by their load number.
 enum Effect : int
@@ -79,6 +84,11 @@ void DepthOffset(const SPerspective& p, i32 px, i32 py, i32 sx, i32 sy, i32 cx, 
                  i32* offsetX, i32* offsetY);
 // The same with the engine's view origins and frame-buffer size.
 void DepthOffsetOf(const CEngine* engine, const SPerspective& p, i32 px, i32 py, i32* offsetX, i32* offsetY);
+
+// Each frame of an actor at depth (the body's auxA not 0): the display offset
+// from its body position, which the body's collision offset (24.8) follows,
+// so the actor is hit where it is drawn. At depth 0 the offsets stay.
+void FollowDepth(const CEngine* engine, const SPerspective& p, CBody* body, i32* offsetX, i32* offsetY);
 
 // The rates a shooter's fire interval is made of.
 struct SFireRates
@@ -163,6 +173,96 @@ public:
     CBody body;
 };
 
+// The ground walk's common head, once a frame: waking (the frame it wakes
+// in does nothing else), the waypoint step of a whole-pixel path (tolerance
+// 5; at the last waypoint the actor stops, and that frame does nothing
+// else), and leaving below the view (the actor is ended).
+enum class GroundWalk
+{
+    kWaiting,  // not awake yet, or woke this frame
+    kStopped,  // reached its last waypoint this frame
+    kLeft,     // scrolled out and ended
+    kGoOn,     // awake and on the screen: the actor's own steps follow
+};
+GroundWalk WalkGround(CGameObject* actor, const CTrajectory* trajectory, const CBody& body, i32 activation,
+                      u8* active, u8* stopped, SWaypoint* waypoint);
+// The common head of a ground actor's construction: the body owned and
+// boxed, the turn rate (maximum 512, steps of 25), the actor appended to the
+// object list, and the level record read from offset 6 (one byte skipped,
+// the layer, x and y in world pixels); the body placed at (x, y).
+struct SGroundPlace
+{
+    u8 layer = 0;
+    i32 x = 0, y = 0;  // whole pixels
+};
+SGroundPlace EnterGround(CGameObject* actor, CBody* body, CHitBox* box, CTurnRate* turn, CByteCursor& record);
+// The common tail: at rest, and, with a path, at waypoint 0 heading for
+// waypoint 1 (whole pixels) at depth z. False without a path: the actor
+// stands where its record put it.
+bool StartGroundWalk(const CTrajectory* trajectory, CBody* body, i32 z, SWaypoint* waypoint);
+// An enemy weapon of `kind` at `level` (low byte) owned by `owner`, its shots
+// on `layer`; none without the game screen's records or for a kind past them.
+CWeapon* MakeEnemyWeapon(CGameObject* owner, u8 layer, int kind, u16 level);
+// One steering step of the heading (body auxC) towards a whole-pixel waypoint.
+void SteerTowards(CTurnRate* turn, CBody* body, const SWaypoint& waypoint);
+// Velocity of `speed` along the heading, and the position moved by it.
+void MoveAlongHeading(CBody* body, u32 speed);
+
+// The homing-missile kinds, whose launch heading points half a turn away.
+bool IsHomingKind(int kind);
+// A shot from a turret aimed at `angle` (8.8): the launch body a copy of
+// `body` with the aim (half a turn on for homing kinds), the muzzle
+// `gunDistance` pixels along the aim from (originX, originY) (24.8), the
+// velocity the weapon's shot speed along the aim. Nothing without a weapon.
+void FireAlongAim(CWeapon* weapon, CLaunchBody* launch, const CBody& body, i32 angle, i32 gunDistance,
+                  i32 originX, i32 originY);
+
+// A sprite record's hidden flag (bit 4 of its flag byte).
+bool RecordHidden(const CByteCursor& record);
+// The owner of a box that hit an actor (the box's own, else its body's).
+const CGameObject* OwnerOfBox(const CHitBox* box);
+// An explosion emitter of template `explosionId` at (x, y) (whole pixels),
+// appended to the object list; nothing without room or a list.
+void AddExplosionEmitter(CEngine* engine, u8 layer, i32 x, i32 y, u16 explosionId);
+// The sprite takes `record` (a wreck, a dead picture) and its animation
+// restarts on the new table.
+void ShowRecord(SAnimatedSprite* part, CByteCursor record);
+// One animation step and the frame drawn unrotated.
+void DrawAnimated(SAnimatedSprite* part, u8 layer, i32 x, i32 y);
+// A turret or gun aimed at `angle` (8.8): with `frameFollowsAngle` the frame
+// of its 16 directions, else one animation step; drawn turned by the aim
+// less half a turn (the sprite faces up). Returns the draw queue's answer.
+u32 DrawAimed(SAnimatedSprite* part, bool frameFollowsAngle, i32 angle, u8 layer, i32 x, i32 y);
+
+// The exhaust of a moving ground actor: every `interval` frames (unless the
+// record is hidden) a particle one layer below that moves with the actor.
+struct SExhaustStream
+{
+    CByteCursor record;
+    u32 damping = 0, interval = 0, depthSpeed = 0;  // damping and depth speed: low 16 bits given
+    u32 counter = 0;
+
+    void Emit(CEngine* engine, const CBody& body, u8 layer);
+};
+
+// The smoke of a wreck: every `interval` frames (unless the record is
+// hidden) a particle drifting at the drift strength, along +x (the level
+// gives no drift angle) or, for a boss part, straight down; then, every
+// frame, the strength wanders by a random speed, back to 0 past the maximum
+// and held at 64 from below.
+struct SWreckSmoke
+{
+    static constexpr i32 kDriftStart = 256;
+    static constexpr i32 kDriftFloor = 64;
+
+    CByteCursor record;
+    u32 randomness = 0, maximum = 0, interval = 0;
+    u32 counter = 0;
+    i32 strength = kDriftStart, speed = 0;
+
+    void Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown);
+};
+
 // Takes an actor off the object list and has it deleted at the frame's end.
 void EndActor(CGameObject* actor);
 // Plays a sound effect at its own volume (nothing without sound).
@@ -185,5 +285,10 @@ void ReleaseStars(CEngine* engine, int count, u8 layer, i32 x, i32 y, i32 z, i32
 void PayKill(CEngine* engine, i32 score, i32 killWeight, int chainKills);
 // The floating score at (x, y) (24.8).
 void ShowScore(CEngine* engine, i32 x, i32 y, i32 score);
+// The rest of a ground kill at (x, y) (24.8): the bonus pickup when the
+// flag is set, the floating score, and the player's shock wave at the
+// wreck when the flag is set and the ship carries one.
+void PayGroundExtras(CEngine* engine, u8 layer, i32 x, i32 y, bool bonus, u16 bonusId, i32 score,
+                     bool shockWave);
 // A target that scrolls out alive breaks the player's kill chain.
 void BreakKillChain(CEngine* engine);

@@ -269,3 +269,72 @@ TEST(GroundRules, WaypointStepWithinTheToleranceInclusive)
     EXPECT_EQ(StepWaypoint(nullptr, 0, 0, 5, 1, true, &loop), WaypointStep::kOnTheWay);
 }
 }  // namespace
+
+TEST(GroundRules, HomingKindsAndHiddenRecords)
+{
+    for (int kind = 0; kind < 15; ++kind)
+        EXPECT_EQ(IsHomingKind(kind), kind == 3 || kind == 10 || kind == 11) << kind;
+    const u8 shown[3] = {0, 0, 0x0F}, hidden[3] = {0, 0, 0x10}, shortRecord[2] = {0, 0x10};
+    EXPECT_FALSE(RecordHidden(CByteCursor(shown, sizeof shown)));
+    EXPECT_TRUE(RecordHidden(CByteCursor(hidden, sizeof hidden)));
+    // A record too short to carry its flag byte counts as shown.
+    EXPECT_FALSE(RecordHidden(CByteCursor(shortRecord, sizeof shortRecord)));
+}
+
+TEST(GroundRules, OwnerOfABoxIsItsOwnElseItsBodys)
+{
+    CEngine engine;
+    CLaunchBody a(&engine), b(&engine);
+    CHitBox box;
+    EXPECT_EQ(OwnerOfBox(nullptr), nullptr);
+    EXPECT_EQ(OwnerOfBox(&box), nullptr);
+    box.body = &a.body;
+    a.body.owner = &a;
+    EXPECT_EQ(OwnerOfBox(&box), &a);
+    box.owner = &b;
+    EXPECT_EQ(OwnerOfBox(&box), &b);
+}
+
+// Without randomness the drift speed stays 0: a strength of 256 past a
+// maximum of 100 falls to 0, is lifted to the floor 64 and stays there. The
+// counter gives a particle every `interval` frames (none is made here: the
+// engine has no particle pool) and a hidden record stops it.
+TEST(GroundRules, WreckSmokeDriftAndCounter)
+{
+    CEngine engine;
+    CBody body;
+    SWreckSmoke smoke;
+    smoke.maximum = 100;
+    smoke.interval = 2;
+    const i32 strengths[] = {0, 64, 64};
+    const u32 counters[] = {1, 0, 1};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        smoke.Emit(&engine, body, 0, 0, frame % 2 != 0);
+        EXPECT_EQ(smoke.strength, strengths[frame]) << frame;
+        EXPECT_EQ(smoke.speed, 0) << frame;
+        EXPECT_EQ(smoke.counter, counters[frame]) << frame;
+    }
+    const u8 hidden[3] = {0, 0, 0x10};
+    smoke.record = CByteCursor(hidden, sizeof hidden);
+    smoke.Emit(&engine, body, 0, 0, false);
+    EXPECT_EQ(smoke.counter, 1u);
+}
+
+TEST(GroundRules, ExhaustCountsToItsIntervalUnlessHidden)
+{
+    CEngine engine;
+    CBody body;
+    SExhaustStream exhaust;
+    exhaust.interval = 3;
+    const u32 counters[] = {1, 2, 0, 1};
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        exhaust.Emit(&engine, body, 0);
+        EXPECT_EQ(exhaust.counter, counters[frame]) << frame;
+    }
+    const u8 hidden[3] = {0, 0, 0x10};
+    exhaust.record = CByteCursor(hidden, sizeof hidden);
+    exhaust.Emit(&engine, body, 0);
+    EXPECT_EQ(exhaust.counter, 1u);
+}
