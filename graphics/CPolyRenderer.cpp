@@ -91,6 +91,15 @@ inline u16 Shadow444(u16 d)
     return static_cast<u16>((r << 8) | (g << 4) | b);
 }
 
+// A gradient truncated toward zero. A sliver a pixel wide can ask for more
+// texels a pixel than 16.16 holds; converting that double to i32 would be
+// undefined, so it is held at the format's ends.
+i32 TruncateGradient(double g)
+{
+    constexpr double kMax = 2147483647.0, kMin = -2147483648.0;
+    return g >= kMax ? 0x7FFFFFFF : g <= kMin ? static_cast<i32>(-0x7FFFFFFF - 1) : static_cast<i32>(g);
+}
+
 // One clip pass against a vertical (axis 0) or horizontal (axis 1) boundary.
 int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 boundary, i32 outBit, bool texels)
 {
@@ -178,8 +187,8 @@ bool CPolyRenderer::TexGradients(const SPolyVertex* v, i32* dudx, i32* dvdx)
                                           (static_cast<i64>(v[1].u) - v[2].u) * y02);
     const double dv = static_cast<double>((static_cast<i64>(v[0].v) - v[2].v) * y12 -
                                           (static_cast<i64>(v[1].v) - v[2].v) * y02);
-    *dudx = static_cast<i32>(du * 65536.0 / static_cast<double>(d));
-    *dvdx = static_cast<i32>(dv * 65536.0 / static_cast<double>(d));
+    *dudx = TruncateGradient(du * 65536.0 / static_cast<double>(d));
+    *dvdx = TruncateGradient(dv * 65536.0 / static_cast<double>(d));
     return true;
 }
 

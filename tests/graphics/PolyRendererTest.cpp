@@ -5,6 +5,7 @@
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
+#include "engine/FixedMath.h"
 #include "graphics/CImage.h"
 #include "graphics/CPolyRenderer.h"
 #include "tests/support/TempDataFolder.h"
@@ -96,6 +97,86 @@ TEST(PolyModelMath, BackFacesAreTheReversedWinding)
     EXPECT_FALSE(CPolyRenderer::FrontFacing(line));
 }
 
+struct GradientCase
+{
+    i32 x[3], y[3], u[3], v[3];
+    bool drawn;
+    i32 dudx, dvdx;
+};
+
+TEST(PolyModelMath, TextureGradientsByHand)
+{
+    // d = (x0 - x2)(y1 - y2) - (x1 - x2)(y0 - y2); dudx = ((u0 - u2)(y1 - y2) -
+    // (u1 - u2)(y0 - y2)) x 65536 / d, truncated toward zero.
+    constexpr i32 kMax = 0x7FFFFFFF, kMin = -0x7FFFFFFF - 1;
+    const GradientCase cases[] = {
+        // d = -64, du = -64, dv = 0: one texel a pixel across.
+        {{0, 0, 8}, {0, 8, 0}, {0, 0, 8}, {0, 8, 0}, true, 65536, 0},
+        // d = -56, du = -24, dv = -8: 28086.86 and 9362.29 truncated.
+        {{0, 0, 7}, {0, 8, 0}, {0, 0, 3}, {0, 0, 1}, true, 28086, 9362},
+        // du = +24: -28086.86 truncates up to -28086, not down.
+        {{0, 0, 7}, {0, 8, 0}, {0, 0, -3}, {0, 0, 0}, true, -28086, 0},
+        // First and third vertex the same: d = 0.
+        {{5, 9, 5}, {5, 1, 5}, {0, 8, 8}, {0, 0, 8}, false, 0, 0},
+        // A one-pixel sliver: d = 1, du = 255255 and dv = -255000 ask for more
+        // than 16.16 holds; the gradients stop at its ends.
+        {{1, 1, 0}, {1000, 1001, 0}, {255, 0, 0}, {0, 255, 0}, true, kMax, kMin},
+    };
+    for (const GradientCase& c : cases)
+    {
+        SPolyVertex v[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            v[i].x = c.x[i];
+            v[i].y = c.y[i];
+            v[i].u = c.u[i];
+            v[i].v = c.v[i];
+        }
+        i32 dudx = 0, dvdx = 0;
+        ASSERT_EQ(CPolyRenderer::TexGradients(v, &dudx, &dvdx), c.drawn) << c.x[2];
+        if (!c.drawn)
+            continue;
+        EXPECT_EQ(dudx, c.dudx) << c.x[2];
+        EXPECT_EQ(dvdx, c.dvdx) << c.x[2];
+    }
+}
+
+TEST(PolyModelMath, RotateQuadTurnsTheCornersByHand)
+{
+    struct Case
+    {
+        i32 angle, hw, hh;
+        i32 x[4], y[4];
+    };
+    // Corners from the centre (100, 50); sine and cosine 256 = 1, sums >> 8.
+    const Case cases[] = {
+        // s = 0, c = 256.
+        {0, 10, 5, {110, 90, 90, 110}, {45, 45, 55, 55}},
+        // s = 256, c = 0: corner 0 (+hh, +hw), 1 (+hh, -hw), 2 (-hh, -hw), 3 (-hh, +hw).
+        {64, 10, 5, {105, 105, 95, 95}, {60, 40, 40, 60}},
+        // s = c = 181, hw 3, hh 1: sums 724, -362, -724, 362 and 362, -724,
+        // -362, 724, shifted arithmetically (-362 >> 8 = -2, -724 >> 8 = -3).
+        {32, 3, 1, {102, 98, 97, 101}, {51, 47, 48, 52}},
+    };
+    ASSERT_EQ(FixSin(32), 181);
+    ASSERT_EQ(FixCos(32), 181);
+    for (const Case& c : cases)
+    {
+        SPolyVertex v[4];
+        for (SPolyVertex& corner : v)
+        {
+            corner.x = 100;
+            corner.y = 50;
+        }
+        CPolyRenderer::RotateQuad(v, c.angle, c.hw, c.hh);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(v[i].x, c.x[i]) << c.angle << " corner " << i;
+            EXPECT_EQ(v[i].y, c.y[i]) << c.angle << " corner " << i;
+        }
+    }
+}
+
 // --- Fills on a frame ----------------------------------------------------------
 
 SPolyVertex F(i32 x, i32 y)
@@ -148,6 +229,63 @@ TEST(PolyModelFill, FlatTriangleRowsEndAtTheCeilingOfEachEdge)
     std::sort(expect.begin(), expect.end(),
               [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
     EXPECT_EQ(Painted(frame), expect);
+}
+
+// A 20 x 2 texture: row 0 holds 1..20, row 1 100..119; colour i is 0x1000 + i.
+struct WideTexture
+{
+    u8 pixels[40];
+    u16 palette[256];
+    CImage image{nullptr};
+    WideTexture()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            pixels[i] = static_cast<u8>(i + 1);
+            pixels[20 + i] = static_cast<u8>(100 + i);
+        }
+        pixels[3] = 0;  // transparent
+        for (int i = 0; i < 256; ++i)
+            palette[i] = static_cast<u16>(0x1000 + i);
+        image.pixels = pixels;
+        image.SetPalettePtr(palette);
+        image.width = 20;
+        image.height = 2;
+    }
+};
+
+TEST(PolyModelFill, TexturedRowByModeAndAWidthThatIsNoPowerOfTwo)
+{
+    // One row, x 10..13, u 0..3 along it, v = 1 (the second row). A width of
+    // 20 has no shift: the index is ((v >> 16) & 1) + (u >> 16) = 1 + u, so the
+    // row reads texels 1..4 of the first row (2, 3, 0, 5), never 100..103.
+    WideTexture tex;
+    SPolyVertex quad[4] = {F(10, 10), F(10, 11), F(14, 11), F(14, 10)};
+    for (SPolyVertex& q : quad)
+        q.v = 1 << 16;
+    quad[2].u = quad[3].u = 4 << 16;
+    struct Case
+    {
+        int mode;
+        u16 expect[4];
+    };
+    constexpr u16 kDark = 0x78D7;  // 0xA17F at three quarters a field (565 layout)
+    const Case cases[] = {
+        {0, {0x1002, 0x1003, 0xA17F, 0x1005}},
+        {1, {kDark, kDark, 0xA17F, kDark}},
+        {2, {0xA17F, 0xA17F, 0xA17F, 0xA17F}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<u16> frame(kW * kH, 0xA17F);
+        CPolyRenderer renderer;
+        renderer.SetTarget(frame.data());
+        renderer.FillTextured(quad, 4, 65536, 0, &tex.image, c.mode);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(frame[static_cast<size_t>(10 * kW + 10 + x)], c.expect[x]) << c.mode << " x " << x;
+        const auto touched = std::count_if(frame.begin(), frame.end(), [](u16 p) { return p != 0xA17F; });
+        EXPECT_EQ(touched, c.mode == 2 ? 0 : 3) << c.mode;
+    }
 }
 
 // --- The model from the package ---------------------------------------------
