@@ -632,6 +632,25 @@ TEST(ScreenEffect, MaskWipeKeepsTheFirstFrameUnlessLive)
     }
 }
 
+// At level 256 the threshold is 256 >> 3 = 32: to white goes every pixel
+// whose mask value is 32 or less, the largest threshold included; 33 and
+// above are never reached.
+TEST(ScreenEffect, MaskToWhiteAtTheTopLevelReachesThirtyTwo)
+{
+    const std::vector<u8> mask = {0, 31, 32, 33, 255};
+    SEffectArgs args;
+    args.mask = mask.data();
+    args.maskSize = 5;
+    args.flag = 3;
+    std::vector<u16> frame(5, 0x1234);
+    CMaskWipeEffect effect;
+    // Single over one frame: the level steps straight to 256.
+    ASSERT_TRUE(effect.Start(5, 1, 16, frame.data(), CScreenEffect::kSingle, 1, 0, 0, kPhase, args));
+    effect.Update(kPhase, frame.data());
+    EXPECT_EQ(effect.Level(), 256);
+    EXPECT_EQ(frame, (std::vector<u16>{0xFFFF, 0xFFFF, 0xFFFF, 0x1234, 0x1234}));
+}
+
 TEST(ScreenEffect, MaskSubModeOneClearsTheFrameAtTheStart)
 {
     const std::vector<u8> mask = {33, 33};
