@@ -194,7 +194,8 @@ void CMenuNavigator::RunCommand(u32 command)
     if (m_focus)
         m_focus->OnActivate();
     const u16 flags = m_focus ? m_focus->Flags() : 0;
-    if (flags & CMenuControl::kSetOnCommand)
+    // Only the commands there are (0 to 10) set the control's value.
+    if ((flags & CMenuControl::kSetOnCommand) && command <= kCommandLast)
         SetControlValue();
     if (command == kCommandStart && (flags & CMenuControl::kSetOnPageChange))
         SetControlValue();

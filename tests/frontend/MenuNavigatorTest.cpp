@@ -207,6 +207,50 @@ TEST_F(Navigator, ValueCommandsStepInSixteenBitsAndSetValueClamps)
     EXPECT_EQ(game.transitionCode, kTransitionRenewHeap);
 }
 
+// Flag 0x200 sets the control's value on the commands there are (0 to 10);
+// a command number past them sets nothing.
+TEST_F(Navigator, CommandsPastTenSetNoValue)
+{
+    SMenuObjectDesc control = Label(5, 0x1 | 0x200, 40, 40,
+                                    {{kConfirm, Command(11)}, {kFire, Command(6)}, {kSpecial, Command(10)}});
+    control.body[6 + 6] = 101;  // value-to-set: the game length, 2
+    control.body[6 + 7] = 2;
+    ASSERT_TRUE(BootSettled({Page(1, {control})}));
+    game.gameLength = 0;
+    Press(13);
+    EXPECT_EQ(game.gameLength, 0);
+    Press(10);
+    EXPECT_EQ(game.gameLength, 2);
+    game.gameLength = 0;
+    Press(11);
+    EXPECT_EQ(game.gameLength, 2);
+}
+
+// Effect 4 plays the fade to a colour (type 13) for 16 frames with the
+// target page's parameter.
+TEST_F(Navigator, EffectFourFadesToThePagesColour)
+{
+    SMenuPageDesc second = Page(2, {Label(8, 0, 40, 40)});
+    second.effect = 4;
+    second.effectParam = 0xF81F;
+    ASSERT_TRUE(BootSettled({Page(1, {Label(5, 0x1, 40, 40, {{kConfirm, ToPage(2)}})}), second}));
+    Press(13);
+    EXPECT_EQ(Nav()->Effect(), 4);
+    game.Tick();
+    ASSERT_TRUE(game.transition->IsRunning());
+    EXPECT_EQ(game.transition->Type(), 13);
+    EXPECT_EQ(game.transition->Duration(), 16);
+    EXPECT_EQ(game.transition->Param(), 0xF81Fu);
+}
+
+// A press off every control reaches the focus as key 21: the move sound.
+TEST_F(Navigator, PressOffTheControlsPlaysTheMoveSound)
+{
+    ASSERT_TRUE(BootSettled({Page(1, {Label(5, 0x1, 40, 40)})}));
+    Click(300, 330);
+    EXPECT_EQ(game.sounds, (std::vector<int>{kMove}));
+}
+
 TEST_F(Navigator, StartingAGameGivesTransitionCodeFour)
 {
     SMenuObjectDesc start = Label(5, 0x1 | 0x80, 40, 40, {{kConfirm, Command(0)}});

@@ -10,6 +10,7 @@
 
 #include "engine/CHeap.h"
 #include "engine/CSettings.h"
+#include "graphics/CScreenEffect.h"
 #include "tests/frontend/MenuTestKit.h"
 
 using namespace menutest;
@@ -93,6 +94,24 @@ TEST_F(MenuPages, HeadIsReadFieldByFieldBehindVariableActions)
     EXPECT_EQ(page->EffectParam(), 0xABCDEFu);
     EXPECT_EQ(page->RecordCount(), 0u);
     EXPECT_EQ(page->Number(), 7u);
+    delete page;
+}
+
+// Every page load starts the fade through white: mode 1, 16 frames, no
+// delay, phase 7.
+TEST_F(MenuPages, LoadStartsTheFadeThroughWhite)
+{
+    game.transition->Stop();
+    CMenuPage* page = LoosePage(game, kHandPage);
+    ASSERT_NE(page, nullptr);
+    const CScreenEffect* effect = game.transition->Effect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Mode(), 1);
+    EXPECT_EQ(effect->Duration(), 16);
+    EXPECT_EQ(effect->Delay(), 0);
+    EXPECT_EQ(effect->Phase(), 7);
+    EXPECT_EQ(effect->Count(), 0);
+    game.transition->Stop();
     delete page;
 }
 
