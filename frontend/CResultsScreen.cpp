@@ -432,7 +432,8 @@ void CResultsScreen::MakeTableRows()
         }
         if (score)
         {
-            score->SetText(kRightEdge, kValueColumn, startY, "%d", static_cast<i32>(m_table.rows[i].score));
+            // Stored scores are unsigned: a large one is not shown negative.
+            score->SetText(kRightEdge, kValueColumn, startY, "%u", m_table.rows[i].score);
             score->SetScroll(1, 0, targetY * 256, 0, kRowStep);
         }
     }

@@ -87,6 +87,11 @@ bool CZarnixApp::InitInstance(CLauncherDlg& launcher, u32 fallbackMode)
     return InitInstance(launcher.mode);
 }
 
+u32 CZarnixApp::RememberedMode(const CProfile& profile)
+{
+    return profile.GetProfileInt("settings", "zoom", 0);
+}
+
 bool CZarnixApp::CreateGame()
 {
     m_game.Create(m_mainWindow != nullptr ? m_mainWindow->Presenter() : nullptr);

@@ -46,6 +46,9 @@ public:
     // and the profile remembers the mode ("zoom"). Where the launcher can
     // have no window (no visible display) the program goes on in fallbackMode.
     bool InitInstance(CLauncherDlg& launcher, u32 fallbackMode);
+    // The mode the player last started with; before any start, full screen,
+    // the first entry of the launcher's list.
+    static u32 RememberedMode(const CProfile& profile);
     // The frame loop; returns the program's exit code.
     int Run();
     // Ends the main window and with it the engine object.

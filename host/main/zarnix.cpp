@@ -66,8 +66,9 @@ int main(int argc, char** argv)
     CHostGame& game = options.stats ? static_cast<CHostGame&>(stats) : engineGame;
 
     // --mode chooses without the launcher. Where the launcher can have no
-    // window (SDL's dummy driver), the zoom the player last chose.
-    const u32 remembered = profile.GetProfileInt("settings", "zoom", 1);
+    // window (SDL's dummy driver), the zoom the player last chose (zoom 1
+    // when that was full screen, or nothing yet).
+    const u32 remembered = CZarnixApp::RememberedMode(profile);
     const u32 fallback = std::clamp<u32>(remembered, 1, 3);
     CSdlLauncherWindow launcherWindow;
     CLauncherDlg launcher(launcherWindow, clock, kSplashJpeg, kSplashJpegSize, remembered);

@@ -780,6 +780,19 @@ TEST_F(ResultsScreen, EntryRowIsTheInsertedRow)
     EXPECT_STREQ(saved.rows[5].name, "Q");
 }
 
+// A stored score past the signed range shows as the number it is.
+TEST_F(ResultsScreen, LargeStoredScoreShownUnsigned)
+{
+    HiscoreTable stored;
+    DefaultHiscores(&stored);
+    stored.rows[0].score = 3000000000u;
+    ASSERT_TRUE(SaveHiscores(&game, stored, 1));
+    CResultsScreen* results = GameOverWith(55000);
+    EndTally(results);
+    EXPECT_EQ(TextOf(results->ScoreItem(0)), "3000000000");
+    EXPECT_EQ(TextOf(results->ScoreItem(5)), "55000");
+}
+
 // A score below the tenth: no entry row, the table stays 316 frames, then
 // the game is over with the game keys back.
 TEST_F(ResultsScreen, ScoreThatDoesNotPlace)

@@ -184,6 +184,22 @@ TEST(LauncherTest, StartMakesTheChosenModesWindowAndTheProfileRemembersIt)
     }
 }
 
+// Before any start the launcher offers full screen, the first entry; after
+// one, the mode started with.
+TEST(LauncherTest, FirstRunPreselectsFullScreenThenTheModeStartedWith)
+{
+    SHostRig rig;
+    EXPECT_EQ(CZarnixApp::RememberedMode(rig.profile), 0u);
+    {
+        SLauncherRig r(CZarnixApp::RememberedMode(rig.profile));
+        r.window.Key(LauncherKey::kEnter);
+        EXPECT_EQ(r.launcher.DoModal(), CLauncherDlg::Result::kStart);
+        EXPECT_EQ(r.launcher.Selection(), 0);
+    }
+    ASSERT_TRUE(rig.profile.WriteProfileInt("settings", "zoom", 2));
+    EXPECT_EQ(CZarnixApp::RememberedMode(rig.profile), 2u);
+}
+
 TEST(LauncherTest, NoLauncherWindowGoesOnInTheFallbackMode)
 {
     SLauncherRig r(0);
