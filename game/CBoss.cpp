@@ -12,8 +12,6 @@
 #include "scene/ExplosionTemplate.h"
 #include "scene/PlayArea.h"
 
-#include <cstdint>
-
 using namespace GroundRules;
 
 namespace
@@ -331,8 +329,7 @@ void CBoss::TakeHit(u16 damage, bool rammed)
         PlayEffect(m_engine, kEffectExpBig, kHitPriority, 0);
         return;
     }
-    const i32 left = static_cast<i32>(m_hitPoints) - damage;
-    m_hitPoints = static_cast<i16>(left < INT16_MIN ? INT16_MIN : left);
+    m_hitPoints = LessHitPoints(m_hitPoints, damage);
     if (m_hitPoints > 0)
     {
         PlayEffect(m_engine, kEffectExpBig, kHitPriority, 0);

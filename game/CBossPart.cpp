@@ -200,8 +200,7 @@ void CBossPart::TakeHit(u16 damage)
     StartHitFlash(m_gun.sprite);
     // In 32 bits and held to i16: an overkill must not wrap to a large
     // positive remainder.
-    const i32 left = static_cast<i32>(m_hitPoints) - damage;
-    m_hitPoints = static_cast<i16>(left < INT16_MIN ? INT16_MIN : left);
+    m_hitPoints = LessHitPoints(m_hitPoints, damage);
     if (m_hitPoints > 0)
     {
         PlayEffect(m_engine, kEffectExpSmall, kHitPriority, 0);

@@ -19,14 +19,6 @@ constexpr u32 kHitPriority = 2, kKillPriority = 4;
 constexpr int kKillVolume = 127;
 constexpr int kOwnVolume = -1;
 
-// Hit points never wrap: a shot whose damage passes the lowest value still
-// leaves the structure at or below 0.
-i16 LessDamage(i16 hitPoints, u16 damage)
-{
-    const i32 left = static_cast<i32>(hitPoints) - static_cast<i32>(damage);
-    return static_cast<i16>(left < INT16_MIN ? INT16_MIN : left);
-}
-
 void PlaySound(CEngine* engine, int effect, u32 priority, int volume)
 {
     if (engine && engine->sound)
@@ -117,7 +109,7 @@ void CGroundStructure::TakeHit(u16 damage)
 {
     if (m_destroyed)
         return;
-    m_hitPoints = LessDamage(m_hitPoints, damage);
+    m_hitPoints = LessHitPoints(m_hitPoints, damage);
     if (m_hitPoints > 0)
     {
         PlaySound(m_engine, kEffectExpSmall, kHitPriority, kOwnVolume);

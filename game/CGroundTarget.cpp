@@ -15,8 +15,6 @@
 #include "scene/CTrajectory.h"
 #include "scene/ExplosionTemplate.h"
 
-#include <cstdint>
-
 using namespace GroundRules;
 
 namespace
@@ -169,10 +167,7 @@ void CGroundTarget::TakeHit(u16 damage)
         return;
     StartHitFlash(m_body.sprite);
     StartHitFlash(m_turret.sprite);
-    // In 32 bits and held at the i16 floor: a big hit must not wrap round to
-    // a large positive value and leave the target standing.
-    const i32 left = static_cast<i32>(m_hitPoints) - damage;
-    m_hitPoints = static_cast<i16>(left < INT16_MIN ? INT16_MIN : left);
+    m_hitPoints = LessHitPoints(m_hitPoints, damage);
     if (m_hitPoints > 0)
     {
         PlayEffect(m_engine, kEffectExpSmall, kHitPriority, 0);

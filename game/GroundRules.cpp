@@ -23,6 +23,8 @@
 #include "scene/CTurnRate.h"
 #include "scene/PlayArea.h"
 
+#include <cstdint>
+
 using namespace GroundRules;
 
 namespace
@@ -93,6 +95,12 @@ void StartHitFlash(CSprite* sprite)
 {
     if (sprite)
         sprite->StartFlash(2, 1);
+}
+
+i16 LessHitPoints(i16 hitPoints, u16 damage)
+{
+    const i32 left = static_cast<i32>(hitPoints) - static_cast<i32>(damage);
+    return static_cast<i16>(left < INT16_MIN ? INT16_MIN : left);
 }
 
 u8 LayerBelow(u8 layer)

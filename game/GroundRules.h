@@ -66,6 +66,10 @@ void StartHitFlash(CSprite* sprite);
 // The layer one below `layer` for shadows and wrecks; layer 0 stays 0.
 u8 LayerBelow(u8 layer);
 
+// Hit points less a hit's damage, in 32 bits and held at the i16 floor: a
+// big hit never wraps round to a large positive value.
+i16 LessHitPoints(i16 hitPoints, u16 damage);
+
 // Perspective of an actor at depth z (8.8): base = 256 - (z >> 8) and the
 // half factor (65536 / base) >> 1 from the reciprocal table.
 struct SPerspective
