@@ -9,8 +9,10 @@ namespace
 
 constexpr u32 kKindShift = 30;
 // A script with neither a frame range nor a stop command never stops
-// stepping; after this many commands the step halts as at a stop.
-constexpr int kStepBudget = 1 << 16;
+// stepping; after this many commands the step halts as at a stop. A loop of
+// 255 passes over a few commands fits; a longer walk shows nothing anyway,
+// and an explosion starts a script for each of up to 255 debris sprites.
+constexpr int kStepBudget = 1 << 10;
 
 bool IsStop(u32 c)
 {

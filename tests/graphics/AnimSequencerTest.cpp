@@ -203,6 +203,15 @@ TEST(AnimSequencer, HasEndRestartAndCopy)
     EXPECT_EQ(Play(seq, 3), (std::vector<int>{1, 2, 3}));
 }
 
+TEST(AnimSequencer, LongLoopWithoutFramesStillReachesItsRange)
+{
+    // 255 passes over an event and the loop (510 commands) before the range.
+    std::vector<u8> t = Table({0x84000001u, Loop(0, 0, 255), Range(1, 0, 6, 6)});
+    CAnimSequencer seq(static_cast<RandomStream*>(nullptr));
+    seq.Start(t.data());
+    EXPECT_EQ(seq.CurrentFrame() & 0xFF, 6u);
+}
+
 TEST(AnimSequencer, ScriptWithoutRangeOrStopEnds)
 {
     std::vector<u8> t = Table({0x84000001u, kEnd});
