@@ -1,8 +1,9 @@
 // The demo's first game level as mkdemo packs it, read back through the
 // game's own loaders: the game-play screen loads level 0 whole, the level
 // file's header and object records sit where the level reads them, the two
-// layers of the layer file load as layers, and every sprite record names a
-// frame set the game bank has.
+// layers of the layer file load as layers, every sprite record names a
+// frame set the game bank has, and every pick-up and score star has a box
+// the ship can touch.
 #include <gtest/gtest.h>
 
 #include <iterator>

@@ -83,7 +83,8 @@ private:
 
 // A frame set without a box of its own: the box points straight up and is
 // a few 256ths of a pixel long, a point. The ship and its shots are points
-// that hit whatever box they enter.
+// that hit whatever box they enter; the enemy pellets drawn from the shot
+// frames are points too, and two points never meet.
 SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames)
 {
     SFrameSetDesc set;
