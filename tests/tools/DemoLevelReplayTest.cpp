@@ -3,15 +3,20 @@
 // arms the ship beyond what a new game gives (homing missiles at level 2 and
 // an endless special charge, so beams and missiles fly) and puts an enemy
 // turret near the view's top that keeps a fixed-direction burst and a burst
-// of beam segments going, so every kind of projectile is alive when the ship passes the top of the shaft and
-// ends the level. The ship is made invulnerable so the script always reaches
-// the top. Checked each frame: the kill percentage stays within 0..100 and the
-// object count stays bounded; at the end: the level ended by its top flag with
-// missiles, bursts and beams alive, and the frame hash is the same on every
-// run.
+// of beam segments going, so every kind of projectile is alive when the ship
+// passes the top of the shaft and ends the level. In level 0 a pilot steers
+// with the left and right keys toward the lowest person or pick-up ahead,
+// else under the lowest tower or fighter ahead; the ship is not protected.
+// Checked each frame: the kill percentage stays within 0..100 and the object
+// count stays bounded; at the end: the level's waves, towers and people were
+// met, a wave and a tower shot down, a person picked up, a pick-up and score
+// stars taken, the ship reached the top with every life and the level ended
+// by its top flag with missiles, bursts and beams alive, and the frame hash
+// is the same on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,12 +25,17 @@
 
 #include "frontend/CGameApp.h"
 #include "frontend/CResultsScreen.h"
+#include "game/CEnemyShip.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
+#include "game/CGroundTarget.h"
+#include "game/CHuman.h"
 #include "game/CPlayerShip.h"
 #include "game/CShot.h"
+#include "game/CWaveSpawner.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
+#include "game/GroundRules.h"
 #include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
 #include "host/CLevelRoad.h"
@@ -57,19 +67,13 @@ enum GameKey : u32
     kKeyUp = 16,
 };
 
-// Sways left and right, climbs now and then and holds the special key from
-// frame 30; autofire (the default fire mode) keeps the guns going.
+// Climbs now and then and holds the special key from frame 30; autofire
+// (the default fire mode) keeps the guns going. Left and right are the
+// pilot's (below).
 std::vector<SScriptedKey> KeyScript()
 {
     std::vector<SScriptedKey> keys;
     auto add = [&](u32 frame, bool down, u32 code) { keys.push_back({frame, down, false, code}); };
-    for (u32 f = 40; f < kFrames; f += 120)
-    {
-        add(f, true, kKeyLeft);
-        add(f + 30, false, kKeyLeft);
-        add(f + 60, true, kKeyRight);
-        add(f + 90, false, kKeyRight);
-    }
     for (u32 f = 100; f < kFrames; f += 200)
     {
         add(f, true, kKeyUp);
@@ -78,6 +82,75 @@ std::vector<SScriptedKey> KeyScript()
     add(30, true, kKeySpecial);  // held: the special burst keeps restarting
     return keys;
 }
+
+// The x the pilot heads for in level 0: the lowest person or pick-up in the
+// view ahead of the ship (to touch it), else the lowest standing tower or
+// fighter ahead (to get under it and shoot it); -1 when there is none.
+i32 PilotGoal(CObjectList* list, const CPlayerShip* ship, i32 viewTop)
+{
+    i32 best = -1, bestY = INT32_MIN, bestRank = 3;
+    const i32 shipY = ship->body.y >> 8;
+    for (CGameObject* o = list->Head(); o; o = o->Next())
+    {
+        int rank = 3;
+        if (auto* h = dynamic_cast<CHuman*>(o))
+            rank = h->Active() && !h->Done() ? 0 : 3;
+        else if (o->GetType() == kObjectBonus)
+            rank = 0;
+        else if (auto* t = dynamic_cast<CGroundTarget*>(o))
+            rank = t->Active() && !t->Dead() ? 1 : 3;
+        else if (auto* e = dynamic_cast<CEnemyShip*>(o))
+            rank = e->IsDestroyed() ? 3 : 2;
+        const CBody* b = rank < 3 ? o->GetBody() : nullptr;
+        const i32 y = b ? b->y >> 8 : 0;
+        if (!b || y <= viewTop + 8 || y >= shipY + (rank == 0 ? 8 : -16))
+            continue;
+        if (rank < bestRank || (rank == bestRank && y > bestY))
+        {
+            bestRank = rank;
+            bestY = y;
+            best = b->x >> 8;
+        }
+    }
+    return best;
+}
+
+// Steers with the left and right keys, a key held while the goal lies more
+// than two pixels to that side. Outside level 0 it sways as a player
+// waiting would: left for 30 frames, right for 30 frames, every 120.
+struct SPilot
+{
+    u32 held = 0;
+
+    void Steer(CFrameDriver* driver, u32 want)
+    {
+        if (want == held)
+            return;
+        const u32 frame = driver->Frame();
+        if (held)
+            driver->AddKeys({{frame, false, false, held}});
+        if (want)
+            driver->AddKeys({{frame, true, false, want}});
+        held = want;
+    }
+    static u32 Toward(i32 goal, i32 x)
+    {
+        if (goal < 0)
+            return 0;
+        if (goal > x + 2)
+            return kKeyRight;
+        return goal < x - 2 ? u32{kKeyLeft} : 0;
+    }
+    static u32 Sway(u32 frame)
+    {
+        if (frame < 40)
+            return 0;
+        const u32 phase = (frame - 40) % 120;
+        if (phase < 30)
+            return kKeyLeft;
+        return phase >= 60 && phase < 90 ? u32{kKeyRight} : 0;
+    }
+};
 
 struct SReplay
 {
@@ -95,6 +168,48 @@ struct SReplay
     int code = 0;
     bool inMenuAtEnd = false;
     int levelAfterCode = -2;  // the level index the frame after the code was set
+    // What the ship met on the way up.
+    int wavesMet = 0, wavesDown = 0;  // waves started; waves whose every fighter was shot down
+    int towersMet = 0, towersDown = 0;
+    int humansMet = 0, rescued = 0;
+    int pickupsTaken = 0, starsTaken = 0;
+    int livesLost = -1;  // when the ship passed the top
+};
+
+// Waves seen in the list: a wave that leaves it in a frame in which a
+// pick-up appears, having had all its fighters but the last shot down,
+// was shot down whole (only a whole wave or a fallen tower drops one).
+struct SWaveWatch
+{
+    struct SSeen
+    {
+        const CWaveSpawner* wave;
+        int destroyed, total;
+    };
+    std::vector<SSeen> last;
+    int bonuses = 0;
+
+    int Step(CObjectList* list)
+    {
+        std::vector<SSeen> now;
+        int bonusesNow = 0;
+        for (CGameObject* o = list->Head(); o; o = o->Next())
+        {
+            if (auto* w = dynamic_cast<CWaveSpawner*>(o); w && w->Started())
+                now.push_back({w, w->Destroyed(), w->Total()});
+            bonusesNow += o->GetType() == kObjectBonus ? 1 : 0;
+        }
+        int down = 0;
+        for (const SSeen& seen : last)
+        {
+            const bool still =
+                std::any_of(now.begin(), now.end(), [&](const SSeen& n) { return n.wave == seen.wave; });
+            down += !still && seen.destroyed == seen.total - 1 && bonusesNow > bonuses ? 1 : 0;
+        }
+        last = std::move(now);
+        bonuses = bonusesNow;
+        return down;
+    }
 };
 
 int CountOf(CObjectList* list, i32 type)
@@ -137,9 +252,68 @@ struct STurret
     }
 };
 
+// Pick-ups that leave the list inside the view: taken by the ship (the
+// ones missed leave below it).
+struct SPickupWatch
+{
+    std::vector<std::pair<const CGameObject*, i32>> last;  // pick-up, y in pixels
+
+    int Step(CObjectList* list, i32 viewTop)
+    {
+        std::vector<std::pair<const CGameObject*, i32>> now;
+        for (CGameObject* o = list->Head(); o; o = o->Next())
+            if (o->GetType() == kObjectBonus)
+                now.emplace_back(o, o->GetBody() ? o->GetBody()->y >> 8 : 0);
+        int taken = 0;
+        for (const auto& [pickup, y] : last)
+        {
+            const bool still =
+                std::any_of(now.begin(), now.end(), [&](const auto& n) { return n.first == pickup; });
+            taken += !still && y > viewTop && y < viewTop + 300 ? 1 : 0;
+        }
+        last = std::move(now);
+        return taken;
+    }
+};
+
+// Counts the towers and people the level placed as they wake, and the
+// towers as they fall (the harness's turret is no tower).
+void LookAround(CObjectList* list, std::vector<const CGameObject*>* seen,
+                std::vector<const CGameObject*>* fallen, SReplay* r)
+{
+    for (CGameObject* o = list->Head(); o; o = o->Next())
+    {
+        bool active = false, dead = false;
+        if (auto* t = dynamic_cast<CGroundTarget*>(o))
+        {
+            active = t->Active();
+            dead = t->Dead();
+        }
+        else if (auto* h = dynamic_cast<CHuman*>(o))
+            active = h->Active();
+        else
+            continue;
+        if (active && std::find(seen->begin(), seen->end(), o) == seen->end())
+        {
+            seen->push_back(o);
+            (o->GetType() == kObjectHuman ? r->humansMet : r->towersMet) += 1;
+        }
+        if (dead && std::find(fallen->begin(), fallen->end(), o) == fallen->end())
+        {
+            fallen->push_back(o);
+            ++r->towersDown;
+        }
+    }
+}
+
 SReplay Play(const std::string& dataDir)
 {
     SReplay r;
+    SWaveWatch waves;
+    SPickupWatch pickups;
+    std::vector<const CGameObject*> seen, fallen;
+    std::vector<const CWaveSpawner*> started;
+    int startLives = 0;
     CFrameDriver driver;
     if (!driver.Start(dataDir, kSeed, kSeed))
         return r;
@@ -148,11 +322,16 @@ SReplay Play(const std::string& dataDir)
     CLevelRoad road(0);
     STurret turret;
     r.minPercent = 100;
+    SPilot pilot;
     for (u32 frame = 0; frame < kFrames; ++frame)
     {
         road.BeforeFrame(game);
         CPlayerShip* ship = PlayerShipOf(game);
         CGameScreen* screen = GameScreenOf(game);
+        const bool flying = ship && r.entered && !r.endFrame && game->GetObjectList();
+        pilot.Steer(&driver, flying ? SPilot::Toward(PilotGoal(game->GetObjectList(), ship, ViewTop(game)),
+                                                     ship->body.x >> 8)
+                                    : SPilot::Sway(frame));
         if (ship && screen && r.entered && !r.endFrame)
         {
             ship->specialCharge = 63;
@@ -177,7 +356,7 @@ SReplay Play(const std::string& dataDir)
         if (road.Entered() && !r.entered && ship && list)
         {
             r.entered = true;
-            game->play.invulnerable = 1;
+            startLives = ship->lives;
             if (CWeapon* missiles = ship->weapons[CPlayerShip::kMissileKind])
                 missiles->SetLevel(kMissileLevel);
             turret.actor = CActorDouble::Spawn(list, "turret", nullptr, kObjectGroundTarget);
@@ -209,12 +388,26 @@ SReplay Play(const std::string& dataDir)
         for (CGameObject* o = list->Head(); o; o = o->Next())
             ++objects;
         r.maxObjects = std::max(r.maxObjects, objects);
+        if (!r.endFrame && ship)
+        {
+            const i32 viewTop = ViewTop(game);
+            r.wavesDown += waves.Step(list);
+            for (const auto& w : waves.last)
+                if (std::find(started.begin(), started.end(), w.wave) == started.end())
+                    started.push_back(w.wave);
+            r.wavesMet = static_cast<int>(started.size());
+            r.pickupsTaken += pickups.Step(list, viewTop);
+            LookAround(list, &seen, &fallen, &r);
+            r.rescued = ship->humans;
+            r.starsTaken = ship->stars;
+        }
         if (!r.endFrame && screen->endCode != 0)
         {
             r.endFrame = frame;
             r.missilesAtEnd = CountMissiles(list);
             r.burstsAtEnd = CountOf(list, kObjectSalvoFixed);
             r.beamsAtEnd = screen->laserBeams;
+            r.livesLost = ship ? startLives - ship->lives : -1;
         }
     }
     const CGameScreen* screen = GameScreenOf(game);
@@ -258,6 +451,19 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     EXPECT_LE(first.maxPercent, 100);
     EXPECT_LT(first.maxObjects, kMaxObjects);
 
+    // On the way up: the level's three waves, two towers and four people
+    // woke; the pilot shot a wave down whole, brought a tower down, picked a
+    // person up, took a pick-up and score stars, and lost no life.
+    EXPECT_EQ(first.wavesMet, 3);
+    EXPECT_EQ(first.towersMet, 2);
+    EXPECT_EQ(first.humansMet, 4);
+    EXPECT_GE(first.wavesDown, 1);
+    EXPECT_GE(first.towersDown, 1);
+    EXPECT_GE(first.rescued, 1);
+    EXPECT_GE(first.pickupsTaken, 1);
+    EXPECT_GE(first.starsTaken, 1);
+    EXPECT_EQ(first.livesLost, 0);
+
     // The ship asked for the end of 256 frames: the results come up in the
     // same frame and count them down; then the level is judged.
     EXPECT_EQ(first.resultsFrame, first.endFrame);
@@ -270,23 +476,35 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     EXPECT_EQ(first.levelAfterCode, 1);
 
     // Captured every 100 frames and looked at: the level opening from black
-    // at frame 0, the banner and briefing over the shaft at frame 100, the ship firing bolts, missiles and
-    // beams while the background climbs, star streaks and sprites, a lightning flash at frame 700, the
-    // turret's pellets and beam segments near the top, the ship gone past the gate and the results'
-    // titles and tally over the shaft (darkened every other row) at frames 1200 and 1300, then level 1
-    // opening on its "LEVEL 2" banner at 1400 (its own replay test tells what it shows), its results
-    // at 2500, and from 2700 the demo menu's main page (START GAME focused in yellow; the script's up
-    // keys move the focus to QUIT by 2900); behind the shaft, the level model's two far towers of
-    // girders and lit windows scroll at half speed. The frames of level 0 alone, up to the results'
-    // code, are pinned apart so that a change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0xf540d310a4e64f2dull;
+    // at frame 0; the banner and briefing over the shaft at frame 100, a
+    // person in blue overalls waiting on each of the two lowest girders; the
+    // first wave of red fighters diving in and bursting into flames under
+    // the ship's bolts, with "+100" popups, at 200; a lightning flash of the
+    // star field at 300; a gun tower on a girder turning its barrel down at
+    // the ship and firing a pellet at 400; the second wave going down at 500;
+    // the trigger's lightning flash at 700; the last wave diving past the
+    // ship and a cyan pick-up left by the second tower on its girder at
+    // 800-900, the level model's beacon over the gate; the ship gone past
+    // the gate and the results' tally over the shaft (darkened every other
+    // row) at frames 1200 and 1300: 9 of 15 stars, 2 of 4 people, 82% kills;
+    // then level 1 opening on its "LEVEL 2" banner at 1400 (its own replay
+    // test tells what it shows), its results at 2400-2500, and from 2700 the
+    // demo menu's main page (START GAME focused in yellow; the script's up
+    // keys move the focus to QUIT by 2900); behind the shaft, the level
+    // model's two far towers of girders and lit windows scroll at half
+    // speed. The frames of level 0 alone, up to the results' code, are
+    // pinned apart so that a change to level 1 does not move them.
+    constexpr u64 kPinnedLevelHash = 0x82bf4d8eff0ac3ceull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xb064c771c7974e96ull;
+    constexpr u64 kPinnedHash = 0xd73aeb0d9acc0ee0ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);
     EXPECT_EQ(second.endFrame, first.endFrame);
-    std::printf("end frame %u, missiles %d, bursts %d, beams %d, objects at most %zu, hash %016llx\n",
-                first.endFrame, first.missilesAtEnd, first.burstsAtEnd, first.beamsAtEnd, first.maxObjects,
-                static_cast<unsigned long long>(first.hash));
+    std::printf(
+        "end frame %u, missiles %d, bursts %d, beams %d, objects at most %zu, waves down %d, towers down "
+        "%d, rescued %d, pick-ups %d, stars %d, hash %016llx\n",
+        first.endFrame, first.missilesAtEnd, first.burstsAtEnd, first.beamsAtEnd, first.maxObjects,
+        first.wavesDown, first.towersDown, first.rescued, first.pickupsTaken, first.starsTaken,
+        static_cast<unsigned long long>(first.hash));
 }

@@ -1,10 +1,12 @@
 // The demo's first game level as mkdemo packs it, read back through the
 // game's own loaders: the game-play screen loads level 0 whole, the level
 // file's header and object records sit where the level reads them, the two
-// layers of the layer file load as layers, and every sprite record names a
-// frame set the game bank has.
+// layers of the layer file load as layers, every sprite record names a
+// frame set the game bank has, and every pick-up and score star has a box
+// the ship can touch.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "graphics/CLayer.h"
+#include "graphics/CSprite.h"
 #include "graphics/CTileMap.h"
 #include "platform/Process.h"
 #include "scene/CLevelSetTable.h"
@@ -167,13 +170,18 @@ TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
     ExpectSprite(&c, "star sprite 2");
     c = CByteCursor(file.data(), file.size()).At((static_cast<size_t>(c.pos - file.data()) + 3) & ~size_t{3});
     const u32 count = ReadU32(c);
-    ASSERT_EQ(count, 3u);
     struct SObject
     {
         u16 type, templateId, at8, at10;
     };
-    // An area at (144, 512); triggers at view tops 601 and 257.
-    const SObject expected[] = {{34, 1, 144, 512}, {38, 0, 0, 601}, {38, 0, 0, 257}};
+    // An area at (144, 512); triggers at view tops 601 and 257. Then, from
+    // the bottom up, at (x, y): people (type 36, level 1's template 10) on
+    // the girders, waves of fighters (22; templates 2, 3, 4) and gun towers
+    // (52; templates 5, 6), all on the actors' layer.
+    const SObject expected[] = {{34, 1, 144, 512},  {38, 0, 0, 601},    {38, 0, 0, 257},   {36, 10, 88, 868},
+                                {36, 10, 220, 676}, {22, 2, 100, 560},  {52, 5, 96, 484},  {22, 3, 190, 380},
+                                {52, 6, 216, 292},  {36, 10, 248, 292}, {22, 4, 120, 200}, {36, 10, 56, 100}};
+    ASSERT_EQ(count, std::size(expected));
     for (u32 i = 0; i < count; ++i)
     {
         const u32 offset = ReadU32(c);
@@ -183,6 +191,10 @@ TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
         EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
         EXPECT_EQ(LoadU16(r + 8), expected[i].at8) << i;
         EXPECT_EQ(LoadU16(r + 10), expected[i].at10) << i;
+        if (i >= 3)
+        {
+            EXPECT_EQ(r[7], 4) << i;  // the actors' layer
+        }
     }
     ASSERT_FALSE(c.overrun);
     // Their templates: the trigger's offset 0; the area's weights 128 and 40
@@ -314,4 +326,65 @@ TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
         EXPECT_EQ(ReadU16(bonus), i < 6 ? 0 : 20) << i;
         EXPECT_FALSE(bonus.overrun) << i;
     }
+}
+
+// The ship's box is a point, so a pick-up or a score star is taken only when
+// its own box has room: both half sizes negative, the way the collision
+// passes take them. Every record of "bonusy.dat" and the star sprite of every
+// level file are read the way the bonus and the star read them. Levels 0 and
+// 1: the capsules' squares are 8 pixels either side, the stars' 6; a length
+// of half x 362 at 225 degrees, cos = sin = -181 / 256, gives
+// (-181 x 2896) >> 8 = -2048 and (-181 x 2172) >> 8 = -1536.
+TEST_F(DemoLevelFixture, EveryPickUpAndStarHasABoxTheShipCanTouch)
+{
+    struct SBox
+    {
+        i32 halfX = 0, halfY = 0;
+    };
+    const auto boxOf = [this](CByteCursor record)
+    {
+        CSprite sprite(&app);
+        SBox box;
+        if (sprite.SetFromRecord(record) && sprite.FrameCount() > 0)
+            sprite.GetDirection(&box.halfX, &box.halfY);
+        return box;
+    };
+    std::unique_ptr<CPlainRecordFile> bonuses(new (&app) CPlainRecordFile(&app, 0));
+    ASSERT_NE(bonuses, nullptr);
+    ASSERT_GT(bonuses->Load("bonusy.dat", false), 0u);
+    constexpr u32 kFirstTwoLevels = 15;  // level 0's seven pick-ups, then level 1's eight
+    ASSERT_GE(bonuses->Count(), kFirstTwoLevels);
+    for (u32 i = 0; i < bonuses->Count(); ++i)
+    {
+        CByteCursor record = bonuses->RecordCursor(i);
+        record.Skip(8);  // flags, speed
+        const SBox box = boxOf(record);
+        EXPECT_LT(box.halfX, 0) << "pick-up " << i;
+        EXPECT_LT(box.halfY, 0) << "pick-up " << i;
+        if (i < kFirstTwoLevels)
+        {
+            EXPECT_EQ(box.halfX, -2048) << "pick-up " << i;
+            EXPECT_EQ(box.halfY, -2048) << "pick-up " << i;
+        }
+    }
+    int levels = 0;
+    for (int level = 0; level < 8; ++level)
+    {
+        const std::string name = "tdemo.lvl00" + std::to_string(level) + ".dat";
+        std::vector<u8> file(app.package->GetSize(name.c_str()));
+        if (file.empty())
+            continue;
+        ++levels;
+        ASSERT_GT(file.size(), CGameLevel::kHeaderBytes) << name;
+        ASSERT_TRUE(app.package->LoadInto(name.c_str(), file.data(), static_cast<u32>(file.size()))) << name;
+        const SBox box = boxOf(CByteCursor(file.data(), file.size()).At(CGameLevel::kHeaderBytes));
+        EXPECT_LT(box.halfX, 0) << name;
+        EXPECT_LT(box.halfY, 0) << name;
+        if (level < 2)
+        {
+            EXPECT_EQ(box.halfX, -1536) << name;
+            EXPECT_EQ(box.halfY, -1536) << name;
+        }
+    }
+    EXPECT_GE(levels, 2);
 }

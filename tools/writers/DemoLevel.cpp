@@ -5,6 +5,7 @@
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoStrings.h"
+#include "tools/writers/EnemyWriters.h"
 
 #include <algorithm>
 #include <array>
@@ -80,6 +81,10 @@ private:
     std::vector<u8> m_pixels;
 };
 
+// A frame set without a box of its own: the box points straight up and is
+// a few 256ths of a pixel long, a point. The ship and its shots are points
+// that hit whatever box they enter; the enemy pellets drawn from the shot
+// frames are points too, and two points never meet.
 SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames)
 {
     SFrameSetDesc set;
@@ -88,6 +93,18 @@ SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames)
     set.length = static_cast<u16>(h / 2);
     for (const CFrame& f : frames)
         set.frames.push_back(f.Pixels());
+    return set;
+}
+
+// A frame set that the ship can touch: a square box of `half` pixels either
+// side of the centre. The box's corner lies at 225 degrees (angle 0xA000),
+// half x 256 x 1.414 away in 24.8, so that both half sizes come out
+// negative, the way the collision passes take them.
+SFrameSetDesc BoxedFrameSet(int w, int h, const std::vector<CFrame>& frames, int half)
+{
+    SFrameSetDesc set = FrameSet(w, h, frames);
+    set.angle = 0xA000;
+    set.length = static_cast<u16>(half * 362);
     return set;
 }
 
@@ -212,7 +229,7 @@ SFrameSetDesc Star()
         f.Rect(3, 3, 4, 4, kWhite);
         frames.push_back(f);
     }
-    return FrameSet(8, 8, frames);
+    return BoxedFrameSet(8, 8, frames, 6);  // a little wider than the star: taken in passing
 }
 
 SFrameSetDesc Spark()
@@ -240,7 +257,7 @@ SFrameSetDesc Pickup()
         f.Rect(6, 5, 7, 6, kWhite);  // a glint
         frames.push_back(f);
     }
-    return FrameSet(16, 16, frames);
+    return BoxedFrameSet(16, 16, frames, 8);
 }
 
 // A sprite record of the game bank that shows one frame, or plays frames.
@@ -661,6 +678,21 @@ std::vector<u8> TemplateHead()
     return w.Take();
 }
 
+// A wave of fighters on the actors' layer whose spawn point starts at (x, y).
+SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)
+{
+    SWaveRecordDesc d;
+    d.templateId = templateId;
+    d.layer = kDemoActorLayer;
+    d.x = x;
+    d.y = y;
+    SLevelObjectDesc o;
+    o.type = 22;
+    o.templateId = templateId;
+    o.data = WaveRecordData(d);
+    return o;
+}
+
 template <typename T> void Append(std::vector<DemoEntry>* entries, T&& more)
 {
     for (DemoEntry& e : more)
@@ -781,6 +813,22 @@ std::vector<SLevelObjectDesc> DemoLevelObjects()
         trigger.data = CByteWriter().Zeros(4).U16(distance).Take();
         objects.push_back(trigger);
     }
+    // On the way up (the view's top climbs from 688): people waiting on the
+    // lowest girders, a wave diving down the shaft, a gun tower on a
+    // girder, a second wave, a second tower with a person beside it, the
+    // last wave, and one more person on the girder under the gate. Each
+    // wave comes in from above the view and drops a pick-up when all five
+    // of its fighters are down; each tower drops one when it falls.
+    const u8 layer = kDemoActorLayer;
+    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 88, 868));
+    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 220, 676));
+    objects.push_back(WaveObject(kDemoL2WaveLeftTemplate, 100, 560));
+    objects.push_back(GroundTargetObject(kDemoL2TowerMissilesTemplate, layer, 96, 484));
+    objects.push_back(WaveObject(kDemoL2WaveRightTemplate, 190, 380));
+    objects.push_back(GroundTargetObject(kDemoL2TowerWaveTemplate, layer, 216, 292));
+    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 248, 292));
+    objects.push_back(WaveObject(kDemoL2WaveMiddleTemplate, 120, 200));
+    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 56, 100));
     return objects;
 }
 

@@ -458,6 +458,11 @@ enum ETemplate : u16
     kWaterTower,
     kFortress,
 };
+static_assert(kWaveLeft == kDemoL2WaveLeftTemplate && kWaveRight == kDemoL2WaveRightTemplate &&
+                  kWaveMiddle == kDemoL2WaveMiddleTemplate &&
+                  kTowerMissiles == kDemoL2TowerMissilesTemplate && kTowerWave == kDemoL2TowerWaveTemplate &&
+                  kWalker == kDemoL2WalkerTemplate,
+              "the ids level 0 places are the ones written here");
 
 // Path ids, in the order DemoLevel2Paths writes them.
 enum EPath : u16

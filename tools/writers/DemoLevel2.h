@@ -52,6 +52,17 @@ constexpr u16 kDemoL2Boss = 0;           // "bossy.dat"
 constexpr u16 kDemoL2FirstTemplate = 2;  // "stw_templates.dat"
 constexpr u16 kDemoL2FirstPath = 3;      // "trajectories.dat"
 
+// Templates of "stw_templates.dat" that level 0 places too: the three waves
+// of fighters (each dropping a pick-up when all its ships are down), the two
+// standing gun towers (each dropping one) and the person waiting to be
+// picked up.
+constexpr u16 kDemoL2WaveLeftTemplate = kDemoL2FirstTemplate;        // dives right, then left; drops lasers
+constexpr u16 kDemoL2WaveRightTemplate = kDemoL2FirstTemplate + 1;   // dives left, then right; twin lasers
+constexpr u16 kDemoL2WaveMiddleTemplate = kDemoL2FirstTemplate + 2;  // as the left one; drops the spread
+constexpr u16 kDemoL2TowerMissilesTemplate = kDemoL2FirstTemplate + 3;  // drops missiles
+constexpr u16 kDemoL2TowerWaveTemplate = kDemoL2FirstTemplate + 4;      // drops the wave gun
+constexpr u16 kDemoL2WalkerTemplate = kDemoL2FirstTemplate + 8;
+
 static_assert(static_cast<int>(kDemoL2Fighter) == static_cast<int>(kDemoGameFrameSetEnd),
               "level 1's sprites follow level 0's");
 
