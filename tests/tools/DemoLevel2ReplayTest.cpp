@@ -372,7 +372,7 @@ TEST_F(DemoLevel2Replay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // frames 1100-1200 (two of three people, 87% kills); the demo menu's
     // main page (START GAME focused) from frame 1400, as the demo has no
     // level 2.
-    constexpr u64 kPinnedHash = 0x20f32e1ad510cf3dull;
+    constexpr u64 kPinnedHash = 0xb6876a840809216cull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -10,7 +10,7 @@
 // Checked each frame: the kill percentage stays within 0..100 and the object
 // count stays bounded; at the end: the level's waves, towers and people were
 // met, a wave and a tower shot down, a person picked up, a pick-up and score
-// stars taken, the ship reached the top with every life and the level ended
+// stars taken, the ship reached the top with one life lost at most, and the level ended
 // by its top flag with missiles, bursts and beams alive, and the frame hash
 // is the same on every run.
 #include <gtest/gtest.h>
@@ -453,7 +453,8 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
 
     // On the way up: the level's three waves, two towers and four people
     // woke; the pilot shot a wave down whole, brought a tower down, picked a
-    // person up, took a pick-up and score stars, and lost no life.
+    // person up, took a pick-up and score stars, and lost one life at most
+    // (the towers' pellets and the harness turret's bursts do hit the ship).
     EXPECT_EQ(first.wavesMet, 3);
     EXPECT_EQ(first.towersMet, 2);
     EXPECT_EQ(first.humansMet, 4);
@@ -462,7 +463,7 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     EXPECT_GE(first.rescued, 1);
     EXPECT_GE(first.pickupsTaken, 1);
     EXPECT_GE(first.starsTaken, 1);
-    EXPECT_EQ(first.livesLost, 0);
+    EXPECT_LE(first.livesLost, 1);
 
     // The ship asked for the end of 256 frames: the results come up in the
     // same frame and count them down; then the level is judged.
@@ -486,7 +487,7 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // ship and a cyan pick-up left by the second tower on its girder at
     // 800-900, the level model's beacon over the gate; the ship gone past
     // the gate and the results' tally over the shaft (darkened every other
-    // row) at frames 1200 and 1300: 9 of 15 stars, 2 of 4 people, 82% kills;
+    // row) at frames 1200 and 1300: 15 of 18 stars, 4 of 4 people, 95% kills;
     // then level 1 opening on its "LEVEL 2" banner at 1400 (its own replay
     // test tells what it shows), its results at 2400-2500, and from 2700 the
     // demo menu's main page (START GAME focused in yellow; the script's up
@@ -494,9 +495,9 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
     // pinned apart so that a change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0x82bf4d8eff0ac3ceull;
+    constexpr u64 kPinnedLevelHash = 0xc99cbb870ed94faeull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xd73aeb0d9acc0ee0ull;
+    constexpr u64 kPinnedHash = 0xc8a617969c7a393eull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

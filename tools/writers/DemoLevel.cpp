@@ -82,9 +82,9 @@ private:
 };
 
 // A frame set without a box of its own: the box points straight up and is
-// a few 256ths of a pixel long, a point. The ship and its shots are points
-// that hit whatever box they enter; the enemy pellets drawn from the shot
-// frames are points too, and two points never meet.
+// a few 256ths of a pixel long, a point that hits whatever box it enters.
+// Two points never meet: the shots (the enemy pellets among them) are points,
+// so the ship has a box of its own.
 SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames)
 {
     SFrameSetDesc set;
@@ -140,7 +140,9 @@ CFrame ShipFrame(int tilt)
 
 SFrameSetDesc Ship()
 {
-    return FrameSet(16, 16, {ShipFrame(-2), ShipFrame(-1), ShipFrame(0), ShipFrame(1), ShipFrame(2)});
+    // The cockpit and the wing roots: a pellet that only grazes a wing tip
+    // passes.
+    return BoxedFrameSet(16, 16, {ShipFrame(-2), ShipFrame(-1), ShipFrame(0), ShipFrame(1), ShipFrame(2)}, 5);
 }
 
 SFrameSetDesc Exhaust()
