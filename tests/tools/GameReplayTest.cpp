@@ -33,6 +33,7 @@
 #include "frontend/CMenuLabel.h"
 #include "frontend/CMenuNavigator.h"
 #include "frontend/CMenuPage.h"
+#include "frontend/CMenuScreen.h"
 #include "frontend/CResultsScreen.h"
 #include "frontend/GameFlow.h"
 #include "game/CGameScreen.h"
@@ -272,6 +273,9 @@ void GameReplay::ChooseLength(u8 length)
         kKeyDown, [&] { return FocusId() == kDemoOptGameLength; }, 10))
         << "no game-length item";
     Shot("options");
+    // A length the item already holds is stepped away from and back.
+    if (Game()->GetValue(101, -1) == length)
+        Press(length < 2 ? kKeyRight : kKeyLeft);
     const u32 toward = Game()->GetValue(101, -1) < length ? kKeyRight : kKeyLeft;
     ASSERT_TRUE(PressUntil(
         toward, [&] { return Game()->GetValue(101, -1) == length; }, 4, 4));
@@ -362,14 +366,23 @@ void GameReplay::EnterName(const char* keys, SRun* run)
     Shot("table");
     Press(kVkEnter, true);
     EXPECT_EQ(results, Results());
-    ASSERT_TRUE(WaitFor([&] { return PageId() == kDemoMenuMain && FocusId() != 0; }, kCloseBound))
+    // The menu comes back on the page that ends a lost game; from there
+    // (today the main page itself) confirm leads on to the main page.
+    ASSERT_TRUE(WaitFor([&] { return Page() && FocusId() != 0; }, kCloseBound))
         << "the game did not go back to the menu after the name";
+    auto* menu = dynamic_cast<CMenuScreen*>(Game()->screen);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Page(), menu->Page(Game()->menuPages[EndPageIndex(kEndGameOver)] & 0xFF));
+    Run(40);
+    Shot("menu");
+    ASSERT_TRUE(PressUntil(
+        kKeyConfirm, [&] { return PageId() == kDemoMenuMain; }, 4, kMenuBound))
+        << "no way from the game-over page to the main page";
 }
 
 void GameReplay::OpenHiscores(SRun* run)
 {
     Run(40);
-    Shot("menu");
     ASSERT_TRUE(PressUntil(
         kKeyDown, [&] { return FocusId() == kDemoMainHiscores; }, 6));
     Press(kKeyConfirm);
