@@ -3,13 +3,16 @@
 // levels, eight levels, endless). Each run:
 //  - on the options page steps the game length to the length under test by
 //    left/right, goes back and starts the game;
-//  - plays with a fixed key pattern (sway, climb, fire, special) that starts
+//  - plays with a fixed key pattern (sway, climb, special) that starts
 //    afresh on every level, until the results show the hiscore table (a game
 //    over, or the last level of a three-level game passed);
 //  - types a name (letters, a delete, and keys past the nine-letter limit)
 //    and confirms; the game returns to the menu;
 //  - opens the hiscore page and looks for the name in the table of that
 //    game length (and in no other), and in that length's hiscore file.
+// The harness seeds all three hiscore files with low tables (so any score
+// places), leans the ship into the enemies' fire and, from the second level
+// built on, leaves it one life and no shield (so the game ends in level 1).
 // The run is driven as a small script that waits, with a bound, for each
 // stage by the game's own state (menu page and focus, level index, results
 // phase), so a change of the demo data moves the pinned frame hashes below
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "engine/CKeyState.h"
+#include "engine/FixedOps.h"
 #include "engine/Hiscores.h"
 #include "frontend/CGameApp.h"
 #include "frontend/CHiscoreTable.h"
@@ -84,13 +88,14 @@ constexpr SPinned kPinned[] = {
 // ---------------------------------------------------------------------------
 
 constexpr u32 kSeed = 5;
-constexpr u32 kMenuBound = 300;    // frames for a menu page or focus to come
-constexpr u32 kPlayBound = 12000;  // frames of play before the hiscore table must show
-constexpr u32 kCloseBound = 900;   // from the confirmed name to the menu
-constexpr u32 kShotEvery = 100;
+constexpr u32 kMenuBound = 300;     // frames for a menu page or focus to come
+constexpr u32 kPlayBound = 12000;   // frames of play before the hiscore table must show
+constexpr u32 kCloseBound = 900;    // from the confirmed name to the menu
+constexpr u32 kShotEvery = 100;     // frames between two captures while playing
 constexpr u32 kLowScoreStep = 100;  // the seeded tables: 1000 down to 100
-constexpr int kLastLifeFrom =
-    1;  // the level from which the ship has one life    // frames between two captures while playing
+// From the second level built (the next level, or a retry of a failed one)
+// the ship flies on its last life.
+constexpr size_t kLastLifeFromBuild = 2;
 
 // Host key codes (virtual keys) that name entry reads.
 constexpr u32 kVkBackspace = 0x08;
@@ -118,9 +123,11 @@ std::vector<u32> HeldKeys(u32 t)
 }
 
 // On top of the keys the harness leans the ship (four pixels a frame) toward
-// the x of the nearest enemy shot or fighter coming down at it, so that the enemies'
-// fire ends the game whatever the levels hold: a game over is the one end
-// every game length reaches.
+// the x of the nearest enemy shot or fighter coming down at it, so that the
+// enemies end the game whatever the levels hold: a game over is the one end
+// every game length reaches. (Left alone, the ship is seldom hit; and when
+// the town's fortress stands, nothing ends level 1: the view stops at the
+// town's top while ship and fortress climb on out of it.)
 void LeanIntoFire(CEngine* game, CPlayerShip* ship)
 {
     CObjectList* list = game->GetObjectList();
@@ -132,16 +139,16 @@ void LeanIntoFire(CEngine* game, CPlayerShip* ship)
         if (!(enemyShot || o->GetType() == kObjectEnemyShip) || !o->GetBody())
             continue;
         const CBody* b = o->GetBody();
-        const i64 dx = (b->x - ship->body.x) >> 8;
-        const i64 dy = (ship->body.y - b->y) >> 8;
+        const i64 dx = Sar(b->x - ship->body.x, 8);
+        const i64 dy = Sar(ship->body.y - b->y, 8);
         if (dy < -8 || dx * dx + dy * dy >= bestDistance)
             continue;
         bestDistance = dx * dx + dy * dy;
-        best = b->x >> 8;
+        best = Sar(b->x, 8);
     }
     if (best < 0)
         return;
-    const i32 x = ship->body.x >> 8;
+    const i32 x = Sar(ship->body.x, 8);
     ship->body.x += (best > x + 3 ? 4 : (best < x - 3 ? -4 : 0)) * 256;
 }
 
@@ -329,9 +336,9 @@ void GameReplay::PlayToTheTable(SRun* run)
         if (ship && !results)
         {
             LeanIntoFire(Game(), ship);
-            // From the second level on the ship flies on its last life with
-            // an empty shield: the first hit ends the game.
-            if (Game()->levelIndex >= kLastLifeFrom && !lastLife)
+            // From the second level built on, the ship flies on its last
+            // life with an empty shield: the first hit ends the game.
+            if (run->levels.size() >= kLastLifeFromBuild && !lastLife)
             {
                 ship->lives = 1;
                 ship->shield = 0;
