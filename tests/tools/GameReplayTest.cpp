@@ -450,11 +450,13 @@ void CheckRun(CGameApp* game, const SRun& run, u8 length, const char* name)
 
     // The page's tables: the one of this game length shows the name.
     bool shownHere = false;
+    int tables = 0;
     for (CGameObject* o = game->GetObjectList()->Head(); o; o = o->Next())
     {
         if (o->GetType() != kObjectHiscoreTable)
             continue;
         auto* table = static_cast<CHiscoreTable*>(o);
+        ++tables;
         bool onScreen = false;
         for (int r = 0; r < CHiscoreTable::kRows; ++r)
         {
@@ -467,6 +469,7 @@ void CheckRun(CGameApp* game, const SRun& run, u8 length, const char* name)
         EXPECT_EQ(Holds(table->Entries(), name, run.score), table->FileIndex() == length);
         shownHere |= onScreen;
     }
+    EXPECT_GT(tables, 0) << "the hiscore page shows no table";
     // Today's demo menu shows the three-level table only.
     if (length == 0)
     {
