@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/CKeyState.h"
+#include "engine/Hiscores.h"
 #include "frontend/CGameApp.h"
+#include "frontend/CHiscoreTable.h"
 #include "frontend/CMenuControl.h"
 #include "frontend/CMenuLabel.h"
 #include "frontend/CMenuNavigator.h"
@@ -20,6 +22,8 @@
 #include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
 #include "platform/Process.h"
+#include "scene/CObjectList.h"
+#include "scene/ObjectTypes.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/DemoMenu.h"
@@ -221,3 +225,39 @@ TEST_F(DemoMenu, ThePointerChoosesItemsAndDragsTheSliders)
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
 }
 }  // namespace
+
+// The hiscore page shows its ten rows (the table, drawn as focused from the
+// page's entry, makes them while "back" keeps the keys), both columns on the
+// page: the default names and scores of the three-level table.
+TEST_F(DemoMenu, TheHiscorePageShowsTheTenRows)
+{
+    m_driver.Run(20);
+    for (int i = 0; i < 3; ++i)
+        Press(kKeyDown, 5);
+    ASSERT_EQ(FocusId(), kDemoMainHiscores);
+    Press(kKeyConfirm);
+    ASSERT_EQ(CurrentId(), kDemoMenuHiscores);
+    m_driver.Run(60);  // one row every four frames
+    const CHiscoreTable* table = nullptr;
+    for (CGameObject* o = Game()->GetObjectList()->Head(); o; o = o->Next())
+        if (o->GetType() == kObjectHiscoreTable)
+            table = static_cast<const CHiscoreTable*>(o);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(FocusId(), 1u) << "back keeps the keys";
+    const i32 middle = table->X() >> 8;
+    const i32 half = static_cast<i32>(table->ColumnWidth() / 2);
+    EXPECT_GE(middle - half, 0);
+    EXPECT_LE(middle + half, 304);
+    HiscoreTable defaults;
+    DefaultHiscores(&defaults);
+    for (int r = 0; r < CHiscoreTable::kRows; ++r)
+    {
+        SCOPED_TRACE(r);
+        CMenuLabel* name = table->NameLabel(r);
+        CMenuLabel* score = table->ScoreLabel(r);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(score, nullptr);
+        EXPECT_STREQ(name->GetTextBox()->Text(), defaults.rows[r].name);
+        EXPECT_EQ(std::string(score->GetTextBox()->Text()), std::to_string((10 - r) * 10000));
+    }
+}

@@ -316,10 +316,13 @@ SMenuPageDesc HiscoresPage()
     SMenuPageDesc page = PageHead(kDemoMenuHiscores, 1);
     SHiscoreTableDesc table;
     table.head.layer = 5;
-    table.head.x = 40;
+    table.head.x = 152;  // the columns stand either side of x
     table.head.y = 90;
     table.head.control.controlId = 2;
     table.head.control.boundValue = 0;  // hiscore file 0
+    // Drawn as focused from the page's entry: the table makes its rows when
+    // it is focused, and "back" keeps the keys.
+    table.head.control.flags = 0x0010;
     table.fontId = kSmallFont;
     table.columnWidth = 150;
     table.rowHeight = 16;
