@@ -62,16 +62,16 @@ namespace fs = std::filesystem;
 // ---------------------------------------------------------------------------
 // Pinned frame hashes, one row per game length. Re-pin here after a change of
 // the demo data (after looking at the frames: ZARNIX_REPLAY_SHOTS=DIR).
-// Looked at: every length plays level 0 (the shaft, no enemies yet) to its
-// top, then dies in level 1 about a hundred frames in, with the level's
-// banner still up; the tally (stars bonus 2000, total 8000) comes up over the
-// town, then the darkened town with "HIGH SCORES": REPLAYER0/1/2 at the top
-// with 8000 above the seeded LOW0..LOW8 (1000 down to 200).
+// Looked at: every length plays level 0 (the shaft with its fighters, towers
+// and people) to its top and its tally, then dies in level 1 early on; the
+// "GAME OVER" tally comes up over the town, then the darkened town with
+// "HIGH SCORES": REPLAYER0/1/2 at the top with its score (10650 for length 0,
+// 14950 for the others) above the seeded LOW0..LOW8 (1000 down to 200).
 //  table:    that results' hiscore table with the name typed, before confirm
 //            (differs by length only in the name's digit).
 //  hiscores: the menu's hiscore page, 60 frames after it was opened (the
 //            run's last frame): "HIGH SCORES", the three-level file's rows
-//            in red and BACK. For length 0 REPLAYER0 8000 heads LOW0..LOW8;
+//            in red and BACK. For length 0 REPLAYER0 10650 heads LOW0..LOW8;
 //            for lengths 1 and 2 the page shows the untouched LOW0..LOW9,
 //            so both have the same frame.
 struct SPinned
@@ -81,9 +81,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x8ef4c9469227fa1dull, 0x46dedc7f84b287b5ull},
-    {1, 0xf455b7f96ab3f134ull, 0x832c40e5f7a435a5ull},
-    {2, 0x962ef5668bc1c72full, 0x832c40e5f7a435a5ull},
+    {0, 0xfa371539df497d9full, 0xe6117658e4799045ull},
+    {1, 0x6a801d62b0540890ull, 0x832c40e5f7a435a5ull},
+    {2, 0xf7c76ea4b14ae7f8ull, 0x832c40e5f7a435a5ull},
 };
 // ---------------------------------------------------------------------------
 
