@@ -19,7 +19,7 @@ enum DemoMenuPageId : u16
     kDemoMenuKeys = 12,
     kDemoMenuHiscores = 13,
     kDemoMenuGameOver = 14,  // after a game over
-    kDemoMenuFinished = 15,  // after the last level of a three- or eight-level game
+    kDemoMenuFinished = 15,  // after the last level of a three- or eight-level (or single-level) game
 };
 
 // Control ids of the main page, top to bottom.
