@@ -1,6 +1,11 @@
 // The demo's own menu, from the data mkdemo writes: it loads through the menu
-// screen with every page, and a headless run walks it by keys: down to the
-// options, into them and back, and start enters the first level.
+// screen with every page, and a headless run walks it by keys and the
+// pointer: down to the options, whose language, game length and fire mode
+// show their current value in a row of value labels; to the hiscores, which
+// show the table option 103 chooses (the defaults while no file is saved);
+// start enters the first level, and each end of a game shows its page (game
+// over or game finished), from which the hiscores and the main menu are one
+// key away. Every page's frame after it has settled is pinned by one hash.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +26,7 @@
 #include "game/GameWorld.h"
 #include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
+#include "host/CommandLine.h"
 #include "platform/Process.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
@@ -50,6 +56,23 @@ protected:
     CGameApp* Game() const { return m_driver.Game(); }
     CMenuScreen* Screen() const { return dynamic_cast<CMenuScreen*>(Game()->screen); }
     CMenuPage* Current() const { return dynamic_cast<CMenuPage*>(Game()->level); }
+    CMenuLabel* Label(u32 id) const { return dynamic_cast<CMenuLabel*>(FindMenuControl(Game(), id)); }
+    CHiscoreTable* Table(u32 n) const
+    {
+        return dynamic_cast<CHiscoreTable*>(FindMenuControl(Game(), kDemoHiTables + n));
+    }
+    // The checked labels among count value labels from firstId, as a bit
+    // set (bit v for value v); a missing label sets bit 7.
+    u32 CheckedValues(u32 firstId, u32 count) const
+    {
+        u32 bits = 0;
+        for (u32 v = 0; v < count; ++v)
+        {
+            const CMenuLabel* label = Label(firstId + v);
+            bits |= !label ? 0x80u : label->IsChecked() ? 1u << v : 0u;
+        }
+        return bits;
+    }
     u32 CurrentId() const { return Current() ? Current()->PageId() : 0; }
     u32 FocusId() const
     {
@@ -84,10 +107,13 @@ TEST_F(DemoMenu, LoadsEveryPageAndOpensOnTheMainPage)
     CMenuScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->PageCount(), static_cast<u32>(kDemoMenuPageCount));
-    const u32 ids[] = {kDemoMenuMain, kDemoMenuOptions, kDemoMenuKeys, kDemoMenuHiscores};
+    const u32 ids[] = {kDemoMenuMain,     kDemoMenuOptions,  kDemoMenuKeys,
+                       kDemoMenuHiscores, kDemoMenuGameOver, kDemoMenuFinished};
     // Objects each page spawns: five items, a title and the star; six items,
-    // a title and two sliders; title, key list, back; title, table, back.
-    const i32 spawned[] = {7, 9, 3, 3};
+    // a title, two sliders and 2 + 3 + 3 value labels; title, key list,
+    // back; title, three table names, three tables, a hint and back; two
+    // items, title and two lines; the same and two stars.
+    const i32 spawned[] = {7, 17, 3, 9, 5, 7};
     for (u32 i = 0; i < screen->PageCount(); ++i)
     {
         SCOPED_TRACE(i);
@@ -102,9 +128,52 @@ TEST_F(DemoMenu, LoadsEveryPageAndOpensOnTheMainPage)
         EXPECT_EQ(page->SpawnedCount(), spawned[i]);
         EXPECT_NE(FocusId(), 0u) << "every page has a control to focus";
     }
-    // Every end-of-game entry names the main page (index 0).
-    for (int i = 1; i < 12; ++i)
-        EXPECT_EQ(Game()->menuPages[i], 0) << i;
+}
+
+// The scene head's end-of-game entries name the game-over and finished pages
+// (as page indices after loading); the others, and entry 0 (kept as its id),
+// the main page. Each named page loads all its records and focuses its first
+// item.
+TEST_F(DemoMenu, EndOfGameEntriesNamePagesWhoseControlsLoad)
+{
+    CMenuScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const struct
+    {
+        int entry;
+        u32 pageId;
+        u32 focus;
+    } cases[] = {
+        {0, kDemoMenuMain, kDemoMainStart},       {1, kDemoMenuGameOver, kDemoEndHiscores},
+        {2, kDemoMenuMain, kDemoMainStart},       {3, kDemoMenuFinished, kDemoEndHiscores},
+        {4, kDemoMenuFinished, kDemoEndHiscores}, {5, kDemoMenuMain, kDemoMainStart},
+        {6, kDemoMenuMain, kDemoMainStart},       {7, kDemoMenuFinished, kDemoEndHiscores},
+        {8, kDemoMenuMain, kDemoMainStart},       {11, kDemoMenuMain, kDemoMainStart},
+    };
+    EXPECT_EQ(Game()->menuPages[0], kDemoMenuMain) << "entry 0 keeps its id";
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.entry);
+        const u32 index = k.entry == 0 ? 0u : Game()->menuPages[k.entry];
+        ASSERT_LT(index, screen->PageCount());
+        CMenuPage* page = screen->Page(index);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->PageId(), k.pageId);
+        Game()->SetLevel(page);
+        ASSERT_EQ(Current(), page);
+        EXPECT_EQ(page->SpawnedCount(), static_cast<i32>(page->RecordCount()))
+            << "every record made its object";
+        EXPECT_EQ(FocusId(), k.focus);
+        for (u32 id : {kDemoEndHiscores, kDemoEndMainMenu})
+        {
+            if (k.pageId == kDemoMenuMain)
+                break;
+            CMenuLabel* item = Label(id);
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_STRNE(item->GetTextBox()->Text(), "") << id;
+            EXPECT_EQ(item->Slot(4).type, CMenuControl::kActionPage) << id;  // confirm goes to a page
+        }
+    }
 }
 
 TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
@@ -220,9 +289,225 @@ TEST_F(DemoMenu, ThePointerChoosesItemsAndDragsTheSliders)
     EXPECT_EQ(FocusId(), focus);
 
     // A press on BACK returns to the main page.
-    m_driver.SetPointer(160, 282);
+    m_driver.SetPointer(160, 302);
     Press(kKeyPointerPress);
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
+}
+
+// Game length on the options page: the value label of the current length is
+// the one checked, and left and right on the item move the check along with
+// option 101, clamped at both ends; a press on a value label sets it and
+// leaves the focus on the item. Fire mode (104) likewise by the pointer.
+TEST_F(DemoMenu, OptionsShowTheCurrentGameLengthAndFireMode)
+{
+    m_driver.Run(20);
+    Press(kKeyDown, 5);
+    Press(kKeyConfirm);
+    ASSERT_EQ(CurrentId(), kDemoMenuOptions);
+    for (int i = 0; i < 3; ++i)
+        Press(kKeyDown, 5);
+    ASSERT_EQ(FocusId(), kDemoOptGameLength);
+
+    // Option 101 starts at 1 (eight levels) in every run.
+    ASSERT_EQ(Game()->GetValue(101, -1), 1);
+    EXPECT_EQ(CheckedValues(kDemoOptLengthValues, 3), 0b010u);
+    EXPECT_TRUE(Label(kDemoOptLengthValues + 1)->IsFocused()) << "the values light up with their item";
+    EXPECT_FALSE(Label(kDemoOptFireModeValues)->IsFocused());
+    const struct
+    {
+        u32 key;
+        i32 length;
+        u32 checked;
+    } steps[] = {
+        {kKeyLeft, 0, 0b001},  {kKeyLeft, 0, 0b001},  {kKeyRight, 1, 0b010},
+        {kKeyRight, 2, 0b100}, {kKeyRight, 2, 0b100}, {kKeyLeft, 1, 0b010},
+    };
+    for (const auto& step : steps)
+    {
+        Press(step.key, 5);
+        EXPECT_EQ(Game()->GetValue(101, -1), step.length);
+        EXPECT_EQ(Game()->gameLength, step.length);
+        EXPECT_EQ(CheckedValues(kDemoOptLengthValues, 3), step.checked) << step.length;
+    }
+    Shot("options-values");
+
+    // The value labels stand 80 pixels apart from x 72 (frame-buffer x
+    // plus 8); a press on ENDLESS sets 101 to 2, one on TOGGLE 104 to 2.
+    m_driver.SetPointer(240, 243);
+    Press(kKeyPointerPress, 5);
+    EXPECT_EQ(Game()->GetValue(101, -1), 2);
+    EXPECT_EQ(CheckedValues(kDemoOptLengthValues, 3), 0b100u);
+    EXPECT_EQ(FocusId(), kDemoOptGameLength);
+    ASSERT_EQ(Game()->GetValue(104, -1), 1);
+    EXPECT_EQ(CheckedValues(kDemoOptFireModeValues, 3), 0b010u);
+    m_driver.SetPointer(240, 279);
+    Press(kKeyPointerPress, 5);
+    EXPECT_EQ(Game()->GetValue(104, -1), 2);
+    EXPECT_EQ(CheckedValues(kDemoOptFireModeValues, 3), 0b100u);
+    EXPECT_EQ(FocusId(), kDemoOptGameLength);
+
+    // Language: on a first run none is chosen (127) and neither value is
+    // lit; right steps past the last language and clamps to Polish, and the
+    // page's texts turn Polish at once.
+    Press(kKeyUp, 5);
+    ASSERT_EQ(FocusId(), kDemoOptLanguage);
+    EXPECT_EQ(CheckedValues(kDemoOptLanguageValues, 2), 0u);
+    Press(kKeyRight, 5);
+    EXPECT_EQ(Game()->GetValue(54, -1), 1);
+    EXPECT_EQ(CheckedValues(kDemoOptLanguageValues, 2), 0b10u);
+    EXPECT_STREQ(Label(kDemoOptFireMode)->GetTextBox()->Text(), "TRYB OGNIA");
+    EXPECT_STREQ(Label(kDemoOptLanguageValues)->GetTextBox()->Text(), "ENGLISH") << "named in its own tongue";
+    Shot("options-polish");
+    Press(kKeyLeft, 5);
+    EXPECT_EQ(CheckedValues(kDemoOptLanguageValues, 2), 0b01u);
+    EXPECT_STREQ(Label(kDemoOptFireMode)->GetTextBox()->Text(), "FIRE MODE");
+}
+
+// The hiscore page holds the three tables; only the one option 103 chooses
+// (1 in a fresh run: eight levels) is drawn, and its name is lit. With no
+// file its rows are the default table; a saved table shows as saved. Left
+// and right on back choose another table.
+TEST_F(DemoMenu, HiscoresShowTheChosenTableDefaultOrSaved)
+{
+    HiscoreTable saved;
+    DefaultHiscores(&saved);
+    SetHiscoreName(&saved.rows[0], "ACE");
+    saved.rows[0].score = 424242;
+    ASSERT_TRUE(SaveHiscores(Game(), saved, 0));
+
+    m_driver.Run(20);
+    for (int i = 0; i < 3; ++i)
+        Press(kKeyDown, 5);
+    Press(kKeyConfirm);
+    ASSERT_EQ(CurrentId(), kDemoMenuHiscores);
+    EXPECT_EQ(FocusId(), kDemoHiBack);
+    m_driver.Run(40);  // a row is drawn (and takes its state) 4 frames after the one above
+    ASSERT_EQ(Game()->GetValue(103, -1), 1);
+    Shot("hiscores-default");
+
+    // The rows of table n: drawn (blend 0) while 103 is n, else blend 7,
+    // which draws nothing.
+    const auto expectShown = [&](u32 shown, const char* top, const char* topScore)
+    {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(CheckedValues(kDemoHiChoices, 3), 1u << shown);
+        for (u32 n = 0; n < 3; ++n)
+        {
+            const CHiscoreTable* table = Table(n);
+            ASSERT_NE(table, nullptr) << n;
+            for (int r = 0; r < 10; ++r)
+            {
+                CMenuLabel* name = table->NameLabel(r);
+                CMenuLabel* score = table->ScoreLabel(r);
+                ASSERT_TRUE(name && score) << n << " row " << r;
+                EXPECT_EQ(name->IsChecked(), n == shown) << n << " row " << r;
+                EXPECT_EQ(name->GetTextBox()->blend, n == shown ? 0 : 7) << n << " row " << r;
+                EXPECT_EQ(score->GetTextBox()->blend, n == shown ? 0 : 7) << n << " row " << r;
+            }
+        }
+        EXPECT_STREQ(Table(shown)->NameLabel(0)->GetTextBox()->Text(), top);
+        EXPECT_STREQ(Table(shown)->ScoreLabel(0)->GetTextBox()->Text(), topScore);
+        EXPECT_STREQ(Table(shown)->NameLabel(9)->GetTextBox()->Text(), "POLARIS");
+        EXPECT_STREQ(Table(shown)->ScoreLabel(9)->GetTextBox()->Text(), "10000");
+    };
+    expectShown(1, "ZARNIX", "100000");
+    Press(kKeyRight, 5);
+    expectShown(2, "ZARNIX", "100000");
+    Press(kKeyLeft, 5);
+    Press(kKeyLeft, 5);
+    EXPECT_EQ(Game()->GetValue(103, -1), 0);
+    expectShown(0, "ACE", "424242");
+    Shot("hiscores-saved");
+    // A press on the endless table's name chooses it.
+    m_driver.SetPointer(240, 99);
+    Press(kKeyPointerPress, 5);
+    expectShown(2, "ZARNIX", "100000");
+    EXPECT_EQ(FocusId(), kDemoHiBack);
+}
+
+// Each end of a game, through the game's own tick, shows its page: game over
+// the game-over page, a finished three- or eight-level game the finished
+// page, leaving through the pop-up (also the demo's way out after its last
+// level, as the next cannot be read) the main page. From an end page confirm
+// goes to the hiscores, whose back returns to the end page, and the second
+// item to the main page.
+TEST_F(DemoMenu, EachEndOfAGameShowsItsPage)
+{
+    const struct
+    {
+        const char* name;
+        u8 tier;
+        i8 levelIndex;
+        u8 code;
+        u32 pageId;
+    } cases[] = {
+        {"gameover", 1, 0, kTransitionGameOver, kDemoMenuGameOver},
+        {"left", 1, 0, kTransitionLeave, kDemoMenuMain},
+        {"three", 0, 2, kTransitionLevelDone, kDemoMenuFinished},
+        {"eight", 1, 7, kTransitionLevelDone, kDemoMenuFinished},
+    };
+    m_driver.Run(20);
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        ASSERT_EQ(CurrentId(), kDemoMenuMain);
+        ASSERT_EQ(FocusId(), kDemoMainStart);
+        Press(kKeyConfirm, 60);
+        ASSERT_FALSE(Game()->inMenu);
+        Game()->tier = k.tier;
+        Game()->levelIndex = k.levelIndex;
+        Game()->transitionCode = k.code;
+        m_driver.Run(40);
+        ASSERT_TRUE(Game()->inMenu);
+        EXPECT_EQ(CurrentId(), k.pageId);
+        if (k.pageId == kDemoMenuMain)
+        {
+            EXPECT_EQ(FocusId(), kDemoMainStart);
+            continue;
+        }
+        EXPECT_EQ(FocusId(), kDemoEndHiscores);
+        Shot(k.name);
+        Press(kKeyConfirm);
+        EXPECT_EQ(CurrentId(), kDemoMenuHiscores);
+        Press(kKeyExit, 10);
+        Shot(std::string(k.name) + "-fading");  // the fade through the end page's colour
+        m_driver.Run(30);
+        EXPECT_EQ(CurrentId(), k.pageId) << "back returns to the end page";
+        Press(kKeyDown, 5);
+        EXPECT_EQ(FocusId(), kDemoEndMainMenu);
+        Press(kKeyConfirm);
+        EXPECT_EQ(CurrentId(), kDemoMenuMain);
+    }
+}
+
+// Every page, entered afresh and left to settle for 60 frames (the rows of a
+// table appear within 40, the transitions last 16), in a fresh run: the
+// frames' hash is pinned. Looked at: the main page (title, five items, the
+// star on its loop); options (two volume bars, the value rows under
+// language (none lit: no language chosen yet), game length (8 LEVELS lit)
+// and fire mode (AUTO lit)); the key list; the hiscores (8 LEVELS lit over
+// the default table in yellow, ZARNIX 100000 down to POLARIS 10000, the
+// hint and BACK lit); game over (GAME OVER, TRY AGAIN!, "The enemy fleet
+// won", HIGH SCORES lit, MAIN MENU); finished (CONGRATULATIONS!, GAME
+// FINISHED, "The galaxy is safe", the same items, two small stars flying).
+// Going back to an end page fades through its colour: red for game over,
+// gold for finished.
+TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
+{
+    CMenuScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const char* names[kDemoMenuPageCount] = {"page-main",     "page-options",  "page-keys",
+                                             "page-hiscores", "page-gameover", "page-finished"};
+    u64 hash = 0;
+    for (u32 i = 0; i < screen->PageCount(); ++i)
+    {
+        Game()->SetLevel(screen->Page(i));
+        m_driver.Run(60);
+        Shot(names[i]);
+        hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
+    }
+    constexpr u64 kPinnedHash = 0x030272252667689full;
+    EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace
 

@@ -30,7 +30,10 @@ enum Slot : int
 
 // Action types and commands the navigator carries out.
 constexpr u16 kFocus = 1, kPage = 2, kCommand = 3;
-constexpr u16 kCmdStart = 0, kCmdQuit = 1, kCmdUp = 2, kCmdDown = 3, kCmdBack = 9;
+constexpr u16 kCmdStart = 0, kCmdQuit = 1, kCmdUp = 2, kCmdDown = 3, kCmdSet = 4, kCmdBack = 9;
+// Application values the pages show and change.
+constexpr u16 kValueEffects = 50, kValueMusic = 51, kValueLanguage = 54;
+constexpr u16 kValueGameLength = 101, kValueHiscoreTable = 103, kValueFireMode = 104;
 
 // Menu string-table indices (DemoStrings.cpp's menu set).
 enum MenuString : u16
@@ -49,11 +52,25 @@ enum MenuString : u16
     kStrFireMode = 36,
     kStrTitle = 37,
     kStrExitKey = 38,
+    kStrThreeLevels = 39,  // 3 levels, 8 levels, endless
+    kStrHold = 42,         // hold, auto, toggle
+    kStrEnglish = 45,      // English, Polski
+    kStrGameOver = 47,
+    kStrFleetWon = 48,
+    kStrCongratulations = 49,
+    kStrGameFinished = 50,
+    kStrGalaxySafe = 51,
+    kStrMainMenu = 52,
+    kStrAnotherTable = 53,
+    kStrTryAgain = 54,
 };
 
 // Fonts of "menu_fonts.dat": large first, then small.
 constexpr u16 kLargeFont = 0, kSmallFont = 1;
 constexpr u16 kCentred = 0;  // the label's text flags: neither edge at x, so centred on it
+// Text flag: the label renders its string again every frame, so a change of
+// language shows at once.
+constexpr u16 kRenderEveryFrame = 0x0010;
 constexpr i16 kCentreX = 152;
 constexpr u8 kLabelLayer = 5;
 // The menu's sprite bank (slot 0, "a000.dat"): the sliders' bar and the
@@ -62,10 +79,24 @@ constexpr u8 kMenuBank = 0;
 constexpr i16 kSliderSet = 0, kStarSet = 1;
 constexpr int kSliderFrames = 16, kSliderWidth = 96, kSliderHeight = 8;
 constexpr u8 kSmoke = 1, kFlame = 2, kHot = 3, kWhite = 4;
+// Control flags.
+constexpr u16 kTakesFocus = 0x0001, kLinked = 0x0002, kLinkedFocus = 0x0008, kShowsFocus = 0x0010;
 // Controls drawn in the scene palette as it is: their own colours, bank 0.
 constexpr u16 kOwnColours = 0x0020, kBound = 0x0040, kActsWithoutFocus = 0x0800;
 // State colours: bank (font ink) << 3 | blend. Grey, yellow, cyan, green.
 constexpr u8 kPageColours[4] = {6 << 3, 1 << 3, 4 << 3, 3 << 3};
+// A value's label: faint grey (a quarter over the background) while its
+// value is not the current one, half grey while its item has the focus;
+// cyan when it is the current value, yellow with the focus.
+constexpr u8 kValueColours[4] = {6 << 3 | 3, 6 << 3 | 2, 4 << 3, 1 << 3};
+// A hiscore table's rows: blend mode 7 draws nothing, so only the checked
+// table (the one option 103 chooses) shows, in the font's own colours (the
+// rows' colour offset picks its yellow).
+constexpr u8 kNoBlit = 7;
+constexpr u8 kTableColours[4] = {kNoBlit, kNoBlit, 0, 0};
+// Page effect 4: a fade through the page's colour.
+constexpr u8 kEffectColourFade = 4;
+constexpr u32 kGameOverRed = 0xA00000, kFinishedGold = 0xFFC000;
 
 SKeyActionDesc Action(u16 type, u16 param)
 {
@@ -128,6 +159,38 @@ void Stepper(SMenuLabelDesc* label, u16 valueId, u16 step)
     label->control.slots[kSlotRight] = Action(kCommand, kCmdUp);
     label->control.slots[kSlotPointer] = Action(kCommand, kCmdUp);
     label->control.slots[kSlotConfirm] = Action(kCommand, kCmdUp);
+}
+
+// One label per value of an application value, side by side in the small
+// font under the item that steps it: the label of the current value is
+// checked (the value is bound), so it shows in the checked colours; a press
+// on a label sets its value without taking the focus. The labels mirror the
+// item's focus, so the row lights up with it. Ids run from firstId, strings
+// from firstString, values from 0.
+void AddValueRow(SMenuPageDesc* page, u16 firstId, u16 itemId, u16 valueId, u16 firstString, u16 count, i16 y,
+                 u16 textFlags)
+{
+    constexpr i16 kSpacing = 80;
+    for (u16 v = 0; v < count; ++v)
+    {
+        SMenuLabelDesc label =
+            Label(static_cast<u16>(firstId + v), static_cast<u16>(firstString + v), y, kSmallFont);
+        label.x = static_cast<i16>(kCentreX + kSpacing * (2 * v - (count - 1)) / 2);
+        label.textFlags = static_cast<u16>(label.textFlags | textFlags);
+        SMenuControlDesc& c = label.control;
+        c.flags = kBound | kOwnColours | kActsWithoutFocus;
+        if (itemId != 0)
+        {
+            c.flags |= kLinked | kLinkedFocus;
+            c.linkedId = itemId;
+        }
+        c.boundId = valueId;
+        c.boundValue = v;
+        c.slots[kSlotPointer] = Action(kCommand, kCmdSet);
+        for (int i = 0; i < 4; ++i)
+            c.colours[i] = kValueColours[i];
+        page->objects.push_back(Object(label));
+    }
 }
 
 SMenuPageDesc PageHead(u32 id, u8 effect)
@@ -210,16 +273,17 @@ SMenuObjectDesc Slider(u16 id, u16 valueId, i16 y)
     return {0, 55, MenuSliderRecordBytes(slider)};
 }
 
-// The star circling the main page's items along the menu's loop path.
-SMenuObjectDesc CirclingStar()
+// A star flying along one of the menu's paths (1 the loop, 2 the S-curve),
+// looping it.
+SMenuObjectDesc FlyingStar(u16 id, u16 pathId)
 {
     SMenuSpriteDesc star;
     star.head.layer = 4;
     star.head.x = kCentreX;
     star.head.y = 180;
-    star.head.control.controlId = kDemoMainStar;
+    star.head.control.controlId = id;
     star.head.control.flags = kOwnColours;
-    star.pathId = 1;  // the loop
+    star.pathId = pathId;
     star.speed = 2 * 256;
     star.spriteFlags = 4;  // loop the path
     // Frames 0 to 3 at 4 ticks a frame, then two nested loops back to it (255
@@ -248,29 +312,40 @@ SMenuPageDesc MainPage()
     OnChoose(&items[4], Action(kCommand, kCmdQuit));
     items.push_back(Label(0, kStrTitle, 50));
     AddAll(&page, items);
-    page.objects.push_back(CirclingStar());
+    page.objects.push_back(FlyingStar(kDemoMainStar, 1));  // circling the items
     return page;
 }
 
+// The volumes as sliders; language, game length and fire mode as a row of
+// their values under each item, the current one lit. Every text renders
+// again each frame, so a change of language shows at once.
 SMenuPageDesc OptionsPage()
 {
     SMenuPageDesc page = PageHead(kDemoMenuOptions, 2);
     std::vector<SMenuLabelDesc> items = {
         Label(kDemoOptMusic, kStrMusic, 90),        Label(kDemoOptEffects, kStrEffects, 135),
-        Label(kDemoOptLanguage, kStrLanguage, 180), Label(kDemoOptGameLength, kStrGameLength, 205),
-        Label(kDemoOptFireMode, kStrFireMode, 230), Label(kDemoOptBack, kStrBack, 270),
+        Label(kDemoOptLanguage, kStrLanguage, 174), Label(kDemoOptGameLength, kStrGameLength, 210),
+        Label(kDemoOptFireMode, kStrFireMode, 246), Label(kDemoOptBack, kStrBack, 290),
     };
     LinkColumn(&items);
-    Stepper(&items[0], 51, 16);  // music volume
-    Stepper(&items[1], 50, 16);  // effects volume
-    Stepper(&items[2], 54, 1);   // language: 0 English, 1 Polish
-    Stepper(&items[3], 101, 1);  // game length 0..2
-    Stepper(&items[4], 104, 1);  // fire mode 0..2
+    Stepper(&items[0], kValueMusic, 16);
+    Stepper(&items[1], kValueEffects, 16);
+    Stepper(&items[2], kValueLanguage, 1);    // 0 English, 1 Polish
+    Stepper(&items[3], kValueGameLength, 1);  // 0 three levels, 1 eight, 2 endless
+    Stepper(&items[4], kValueFireMode, 1);    // 0 hold, 1 automatic, 2 toggle
     OnChoose(&items[5], Action(kCommand, kCmdBack));
     items.push_back(Label(0, kStrOptions, 50));
+    for (SMenuLabelDesc& label : items)
+        label.textFlags |= kRenderEveryFrame;
     AddAll(&page, items);
-    page.objects.push_back(Slider(kDemoOptMusicSlider, 51, 112));
-    page.objects.push_back(Slider(kDemoOptEffectsSlider, 50, 157));
+    page.objects.push_back(Slider(kDemoOptMusicSlider, kValueMusic, 112));
+    page.objects.push_back(Slider(kDemoOptEffectsSlider, kValueEffects, 157));
+    AddValueRow(&page, kDemoOptLanguageValues, kDemoOptLanguage, kValueLanguage, kStrEnglish, 2, 194,
+                kRenderEveryFrame);
+    AddValueRow(&page, kDemoOptLengthValues, kDemoOptGameLength, kValueGameLength, kStrThreeLevels, 3, 230,
+                kRenderEveryFrame);
+    AddValueRow(&page, kDemoOptFireModeValues, kDemoOptFireMode, kValueFireMode, kStrHold, 3, 266,
+                kRenderEveryFrame);
     return page;
 }
 
@@ -311,28 +386,86 @@ SMenuPageDesc KeysPage()
     return page;
 }
 
+// A hiscore table of file n, its rows centred on the page. A table makes
+// its rows when it takes the focus, so it shows the focus from the page's
+// entry (without taking the navigator's); it is bound to option 103, and its
+// rows, which take its colours, flags and bound value, are drawn only while
+// option 103 names file n.
+SMenuObjectDesc HiscoreTable(u16 n)
+{
+    SHiscoreTableDesc table;
+    table.head.layer = kLabelLayer;
+    table.head.x = kCentreX - 8;  // a row's columns sit 8 pixels right of the table's x
+    table.head.y = 108;
+    table.head.control.controlId = static_cast<u16>(kDemoHiTables + n);
+    table.head.control.flags = kShowsFocus | kOwnColours | kBound;
+    table.head.control.boundId = kValueHiscoreTable;
+    table.head.control.boundValue = n;  // also the file number
+    for (int i = 0; i < 4; ++i)
+        table.head.control.colours[i] = kTableColours[i];
+    table.fontId = kSmallFont;
+    table.columnWidth = 200;
+    table.rowHeight = 16;
+    return {0, 56, HiscoreTableRecordBytes(table)};
+}
+
+// The three tables (3 levels, 8 levels, endless) in one place, the one that
+// option 103 chooses drawn; its name lit in the row above. Left and right on
+// back, or a press on a name, choose another.
 SMenuPageDesc HiscoresPage()
 {
     SMenuPageDesc page = PageHead(kDemoMenuHiscores, 1);
-    SHiscoreTableDesc table;
-    table.head.layer = 5;
-    table.head.x = 152;  // the columns stand either side of x
-    table.head.y = 90;
-    table.head.control.controlId = 2;
-    table.head.control.boundValue = 0;  // hiscore file 0
-    // Drawn as focused from the page's entry: the table makes its rows when
-    // it is focused, and "back" keeps the keys.
-    table.head.control.flags = 0x0010;
-    table.fontId = kSmallFont;
-    table.columnWidth = 150;
-    table.rowHeight = 16;
-    SMenuLabelDesc back = Label(1, kStrBack, 280);
+    SMenuLabelDesc back = Label(kDemoHiBack, kStrBack, 290);
     OnChoose(&back, Action(kCommand, kCmdBack));
-    back.control.flags = 0x0001;
+    back.control.flags = kTakesFocus;
     back.control.slots[kSlotExit] = Action(kCommand, kCmdBack);
+    back.control.slots[kSlotLeft] = Action(kCommand, kCmdDown);
+    back.control.slots[kSlotRight] = Action(kCommand, kCmdUp);
+    back.control.boundId = kValueHiscoreTable;
+    back.control.boundValue = 1;  // the step
     page.objects.push_back(Object(Label(0, kStrHiscores, 50)));
-    page.objects.push_back({0, 56, HiscoreTableRecordBytes(table)});
+    AddValueRow(&page, kDemoHiChoices, 0, kValueHiscoreTable, kStrThreeLevels, 3, 86, 0);
+    for (u16 n = 0; n < 3; ++n)
+        page.objects.push_back(HiscoreTable(n));
+    page.objects.push_back(Object(Label(0, kStrAnotherTable, 272, kSmallFont)));
     page.objects.push_back(Object(back));
+    return page;
+}
+
+// A page shown when a game ends: its title, two lines under it, and two
+// items: the hiscores (whose back returns here) and the main menu. It fades
+// in and out through its own colour.
+SMenuPageDesc EndPage(u32 id, u32 colour, u16 title, u16 line1, u16 line2)
+{
+    SMenuPageDesc page = PageHead(id, kEffectColourFade);
+    page.effectParam = colour;
+    std::vector<SMenuLabelDesc> items = {Label(kDemoEndHiscores, kStrHiscores, 200),
+                                         Label(kDemoEndMainMenu, kStrMainMenu, 230)};
+    LinkColumn(&items);
+    OnChoose(&items[0], Action(kPage, kDemoMenuHiscores));
+    OnChoose(&items[1], Action(kPage, kDemoMenuMain));
+    for (SMenuLabelDesc& item : items)
+        item.control.slots[kSlotExit] = Action(kPage, kDemoMenuMain);  // nothing to go back to
+    items.push_back(Label(0, title, 50));
+    items.push_back(Label(0, line1, 110));
+    items.push_back(Label(0, line2, 140, kSmallFont));
+    AddAll(&page, items);
+    return page;
+}
+
+SMenuPageDesc GameOverPage()
+{
+    return EndPage(kDemoMenuGameOver, kGameOverRed, kStrGameOver, kStrTryAgain, kStrFleetWon);
+}
+
+// The finished game's page, with two stars flying round it: one on the
+// menu's loop, one on its S-curve.
+SMenuPageDesc FinishedPage()
+{
+    SMenuPageDesc page =
+        EndPage(kDemoMenuFinished, kFinishedGold, kStrCongratulations, kStrGameFinished, kStrGalaxySafe);
+    page.objects.push_back(FlyingStar(kDemoFinishedStars, 1));
+    page.objects.push_back(FlyingStar(kDemoFinishedStars + 1, 2));
     return page;
 }
 
@@ -378,13 +511,21 @@ std::vector<DemoEntry> MakeDemoMenu()
 {
     SSceneDesc desc = PreviewSceneDesc();
     desc.tiles = MenuTiles();
-    const std::vector<SMenuPageDesc> pages = {MainPage(), OptionsPage(), KeysPage(), HiscoresPage()};
+    const std::vector<SMenuPageDesc> pages = {MainPage(),     OptionsPage(),  KeysPage(),
+                                              HiscoresPage(), GameOverPage(), FinishedPage()};
     SMenuSceneDesc menu;
     menu.paletteA = desc.palette;
     menu.paletteB = desc.palette;
-    menu.menuPages[0] = kDemoMenuMain;
-    for (int i = 1; i < 12; ++i)
-        menu.menuPages[i] = kDemoMenuMain;  // every end of a game returns to the main page
+    for (u16& entry : menu.menuPages)
+        entry = kDemoMenuMain;
+    // Leaving a game through the pop-up is the player's choice, and the same
+    // way out ends the demo after its last level (the next one cannot be
+    // read): neither is a lost game, so both go back to the main page.
+    menu.menuPages[kDemoEndGameOver] = kDemoMenuGameOver;
+    menu.menuPages[kDemoEndLeft] = kDemoMenuMain;
+    menu.menuPages[kDemoEndThreeLevels] = kDemoMenuFinished;
+    menu.menuPages[kDemoEndEightLevels] = kDemoMenuFinished;
+    menu.menuPages[kDemoEndSingleLevel] = kDemoMenuFinished;
     for (const SMenuPageDesc& page : pages)
         menu.pageIds.push_back(page.pageId);
 

@@ -2,22 +2,24 @@
 // and tile sets), "menu_animparams.dat", the menu's sprite bank "a000.dat"
 // (the sliders' bar and a spinning star), and the pages "menu.lvl%03d.dat"
 // with their background layers "menu.lls%03d.dat": a main page, an options
-// page, the key list page and the hiscore page, in both languages through
-// the menu string table.
+// page, the key list page, the hiscore page and the two pages shown when a
+// game ends (game over, game finished), in both languages through the menu
+// string table.
 #pragma once
 
 #include "tools/writers/DemoAudio.h"
 
 #include <vector>
 
-// Page ids of the demo menu; every end-of-game entry of the scene head names
-// the main page.
+// Page ids of the demo menu, in file order.
 enum DemoMenuPageId : u16
 {
     kDemoMenuMain = 10,
     kDemoMenuOptions = 11,
     kDemoMenuKeys = 12,
     kDemoMenuHiscores = 13,
+    kDemoMenuGameOver = 14,  // after a game over
+    kDemoMenuFinished = 15,  // after the last level of a three- or eight-level (or single-level) game
 };
 
 // Control ids of the main page, top to bottom.
@@ -41,12 +43,47 @@ enum DemoOptionsControl : u16
     kDemoOptBack = 6,
     kDemoOptMusicSlider = 7,
     kDemoOptEffectsSlider = 8,
+    // The values shown under language, game length and fire mode: one label
+    // per value, from the value 0's; the label of the current value is
+    // checked, and a press on a label sets its value.
+    kDemoOptLanguageValues = 9,   // English, Polish
+    kDemoOptLengthValues = 11,    // 3 levels, 8 levels, endless
+    kDemoOptFireModeValues = 14,  // hold, automatic, toggle
 };
 
-// The main page's circling star (a menu sprite).
+// Control ids of the hiscore page: back (with the focus; left and right show
+// another table), the three tables (files 0, 1, 2) and one label per table
+// naming it. Only the table that option 103 chooses is drawn.
+enum DemoHiscoresControl : u16
+{
+    kDemoHiBack = 1,
+    kDemoHiTables = 2,   // 2, 3, 4
+    kDemoHiChoices = 5,  // 5, 6, 7
+};
+
+// Control ids of the pages shown at the end of a game.
+enum DemoEndControl : u16
+{
+    kDemoEndHiscores = 1,
+    kDemoEndMainMenu = 2,
+};
+
+// The main page's circling star (a menu sprite), and the finished page's
+// two stars (this id and the next).
 constexpr u16 kDemoMainStar = 20;
+constexpr u16 kDemoFinishedStars = 20;
+
+// Entries of the scene head's table of pages shown when a game ends.
+enum DemoEndEntry : int
+{
+    kDemoEndGameOver = 1,     // the ship is lost: the game-over page
+    kDemoEndLeft = 2,         // left through the pop-up, or a level that cannot be read: the main page
+    kDemoEndThreeLevels = 3,  // a three-level game finished: the finished page
+    kDemoEndEightLevels = 4,  // an eight-level game finished: the finished page
+    kDemoEndSingleLevel = 7,  // a single-level game's end: the finished page
+};
 
 // The number of pages MakeDemoMenu writes (files 0 .. count - 1, main first).
-constexpr int kDemoMenuPageCount = 4;
+constexpr int kDemoMenuPageCount = 6;
 
 std::vector<DemoEntry> MakeDemoMenu();

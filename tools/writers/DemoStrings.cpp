@@ -91,6 +91,22 @@ const SPair kMenuTexts[] = {
     {"FIRE MODE", "TRYB OGNIA"},
     {"ZARNIX", "ZARNIX"},
     {"EXIT", "WYJŚCIE Z GRY"},
+    {"3 LEVELS", "3 POZIOMY"},   // 39: the game lengths
+    {"8 LEVELS", "8 POZIOMÓW"},  // 40
+    {"ENDLESS", "BEZ KOŃCA"},
+    {"HOLD", "PRZYTRZYMAJ"},  // the fire modes: fire while held, automatic, toggled
+    {"AUTO", "AUTO"},
+    {"TOGGLE", "PRZEŁĄCZ"},
+    {"ENGLISH", "ENGLISH"},  // 45: each language by its own name
+    {"POLSKI", "POLSKI"},
+    {"GAME OVER", "KONIEC GRY"},
+    {"The enemy fleet won", "Flota wroga zwyciężyła"},
+    {"CONGRATULATIONS!", "GRATULACJE!"},
+    {"GAME FINISHED", "GRA UKOŃCZONA"},  // 50
+    {"The galaxy is safe", "Galaktyka jest bezpieczna"},
+    {"MAIN MENU", "MENU GŁÓWNE"},
+    {"LEFT / RIGHT: ANOTHER TABLE", "LEWO / PRAWO: INNA TABELA"},  // 53
+    {"TRY AGAIN!", "SPRÓBUJ JESZCZE RAZ!"},
 };
 
 constexpr u32 kEnglishPage = 1252;
