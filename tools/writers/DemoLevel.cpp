@@ -4,6 +4,7 @@
 
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoLevel2.h"
+#include "tools/writers/DemoLevel3.h"
 #include "tools/writers/DemoStrings.h"
 
 #include <algorithm>
@@ -672,7 +673,9 @@ std::vector<SFrameSetDesc> DemoGameFrames()
 {
     std::vector<SFrameSetDesc> sets = {Ship(), Exhaust(), Shot(),  Missile(), Wave(),
                                        Beam(), Star(),    Spark(), Pickup()};
-    for (SFrameSetDesc& set : DemoLevel2Frames())  // the next level's, behind
+    for (SFrameSetDesc& set : DemoLevel2Frames())  // the next levels', behind
+        sets.push_back(std::move(set));
+    for (SFrameSetDesc& set : DemoLevel3Frames())
         sets.push_back(std::move(set));
     return sets;
 }
@@ -704,7 +707,14 @@ SSceneDesc DemoLevelSceneDesc()
         all.push_back(tile);
         attributes.push_back(static_cast<u8>(2 | (gaps ? kSeeThrough : 0)));
     }
-    scene.tiles = TileSetFiles(all, attributes, {kSpaceColours, kMetalColours, DemoLevel2TilePalette()});
+    for (const TilePixels& tile : DemoLevel3Tiles())  // level 2's, in palette 3
+    {
+        const bool gaps = std::find(tile.begin(), tile.end(), u8{0}) != tile.end();
+        all.push_back(tile);
+        attributes.push_back(static_cast<u8>(3 | (gaps ? kSeeThrough : 0)));
+    }
+    scene.tiles = TileSetFiles(
+        all, attributes, {kSpaceColours, kMetalColours, DemoLevel2TilePalette(), DemoLevel3TilePalette()});
     // The scene byte counts the tile palettes, the ones a lightning flash
     // recolours besides the main palette.
     scene.sceneByte = 2;
@@ -869,16 +879,25 @@ std::vector<DemoEntry> MakeDemoLevel()
     std::vector<SShipTemplateDesc> ships = DemoShipTemplates();
     for (SShipTemplateDesc& ship : DemoLevel2Ships())
         ships.push_back(std::move(ship));
+    for (SShipTemplateDesc& ship : DemoLevel3Ships())
+        ships.push_back(std::move(ship));
     entries.emplace_back("flyingships.dat", ShipTemplateFile(ships));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
     std::vector<std::vector<u8>> bonuses = DemoBonusRecords();
     for (const SBonusDesc& bonus : DemoLevel2Bonuses())
         bonuses.push_back(BonusRecordBytes(bonus));
+    for (const SBonusDesc& bonus : DemoLevel3Bonuses())
+        bonuses.push_back(BonusRecordBytes(bonus));
     entries.emplace_back("bonusy.dat", RawTemplateFile(bonuses));
-    // No boss flies in this level: the next level's is the only one.
-    entries.emplace_back("bossy.dat", DemoLevel2BossFile());
+    // No boss flies in this level: the next levels' are the only ones.
+    std::vector<SBossRecordDesc> bosses = DemoLevel2Bosses();
+    for (SBossRecordDesc& boss : DemoLevel3Bosses())
+        bosses.push_back(std::move(boss));
+    entries.emplace_back("bossy.dat", BossFile(bosses));
     std::vector<std::vector<u8>> templates = DemoObjectTemplates();
     for (std::vector<u8>& t : DemoLevel2Templates())
+        templates.push_back(std::move(t));
+    for (std::vector<u8>& t : DemoLevel3Templates())
         templates.push_back(std::move(t));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(templates));
     Append(&entries, DemoLevelModel());

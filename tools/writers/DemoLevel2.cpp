@@ -678,7 +678,7 @@ std::vector<std::vector<u8>> DemoLevel2Templates()
     return t;
 }
 
-std::vector<u8> DemoLevel2BossFile()
+std::vector<SBossRecordDesc> DemoLevel2Bosses()
 {
     SBossRecordDesc boss;
     boss.sprite = Still(kDemoL2Fortress, 0);
@@ -715,7 +715,12 @@ std::vector<u8> DemoLevel2BossFile()
         part.smokeInterval = 10;
         boss.parts.push_back(part);
     }
-    return BossFile({boss});
+    return {boss};
+}
+
+std::vector<u8> DemoLevel2BossFile()
+{
+    return BossFile(DemoLevel2Bosses());
 }
 
 std::vector<STrajDesc> DemoLevel2Paths()
