@@ -156,6 +156,16 @@ TEST_F(DemoLevel3Fixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedF
     EXPECT_EQ(kDemoL3FirstTemplate, kDemoL2FirstTemplate + DemoLevel2Templates().size());
     EXPECT_EQ(kDemoL3FirstPath, kDemoL2FirstPath + DemoLevel2Paths().size());
     EXPECT_EQ(kDemoL3Boss, kDemoL2Boss + DemoLevel2Bosses().size());
+    // The level's own blocks: one jet, four pick-ups, nine templates, six
+    // paths, one boss, and nothing after them in the files.
+    EXPECT_EQ(DemoLevel3Ships().size(), 1u);
+    EXPECT_EQ(DemoLevel3Bonuses().size(), 4u);
+    EXPECT_EQ(DemoLevel3Templates().size(), 9u);
+    EXPECT_EQ(DemoLevel3Paths().size(), 6u);
+    EXPECT_EQ(DemoLevel3Bosses().size(), 1u);
+    EXPECT_EQ(screen->GetShipTemplate(3), nullptr);
+    EXPECT_FALSE(screen->GetObjectTemplate(22).Has(1));
+    EXPECT_FALSE(screen->GetBossRecord(2).Has(1));
     // Tiles: level 0's 35, level 1's 12, then the level's 12.
     EXPECT_EQ(DemoLevel3FirstTile(), 47);
     EXPECT_EQ(screen->BreakCount(), 59u);

@@ -839,7 +839,8 @@ std::vector<SLayerDesc> DemoLevel3Layers(i16 firstTile)
 
 std::vector<DemoEntry> MakeDemoLevel3()
 {
-    static_assert(kTemplateCount == 9 && kPathEnd - kDemoL3FirstPath == 6, "the lists below match the ids");
+    static_assert(kTemplateCount == 9 && kPathEnd - kDemoL3FirstPath == 6,
+                  "the template and path enums name every record the lists write");
     std::vector<DemoEntry> entries;
     entries.emplace_back(LevelName("lvl", kDemoLevel3Index),
                          LevelFile(DemoLevel3Header(), DemoLevel3Objects()));
