@@ -327,7 +327,6 @@ enum ELevel2Tile : i16
 // Sand palette: 0 see-through, then sand tones, asphalt, roofs, walls.
 constexpr std::array<u16, 16> kSandColours = {0,      0xE5EC, 0xD52A, 0xBC67, 0x9B85, 0x6A84, 0x2945, 0x4208,
                                               0xFEA0, 0xB208, 0x8145, 0xEF5B, 0x2A6B, 0x2C45, 0x0400, 0xFFFF};
-constexpr u8 kSandPalette = 2;  // after level 0's space and metal palettes
 
 i16 TileAt(i16 firstTile, ELevel2Tile t)
 {

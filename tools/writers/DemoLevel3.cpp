@@ -874,12 +874,13 @@ void AddDemoLevelRepeats(std::vector<DemoEntry>* entries)
         const std::string names[3][2] = {{LevelName("lvl", source), LevelName("lvl", level)},
                                          {LevelName("lls", source), LevelName("lls", level)},
                                          {ModelName(source), ModelName(level)}};
-        for (const auto& [from, to] : names)
+        for (const auto& pair : names)
         {
+            const std::string& from = pair[0];
             auto found = std::find_if(entries->begin(), entries->end(),
                                       [&](const DemoEntry& e) { return e.first == from; });
             if (found != entries->end())
-                Put(entries, DemoEntry(to, found->second));
+                Put(entries, DemoEntry(pair[1], found->second));
         }
     }
 }
