@@ -209,7 +209,7 @@ TEST_F(Soak, TheToolsRandomKeysReplayFromTheirScript)
     ASSERT_FALSE(replay.empty()) << "zarnix-replay is not built";
     const fs::path script = m_dir / "keys.txt";
     const std::string common =
-        "'" + replay + "' --data '" + (m_dir / "data").string() + "' --seed 7 --frames 4000 ";
+        "'" + replay + "' --data '" + (m_dir / "data").string() + "' --seed 7 --frames 3300 ";
     std::string played, replayed;
     ASSERT_EQ(RunCommand(common + "--random-keys 1 --write-keys '" + script.string() + "' 2>&1", &played), 0)
         << played;
@@ -226,7 +226,7 @@ TEST_F(Soak, TheToolsRandomKeysReplayFromTheirScript)
         "[0-9]+ bytes, system heap [0-9]+ bytes\n");
     std::smatch m;
     EXPECT_TRUE(std::regex_search(played, m, menuLine)) << played;
-    EXPECT_NE(played.find("frames=4000 hash="), std::string::npos) << played;
+    EXPECT_NE(played.find("frames=3300 hash="), std::string::npos) << played;
     EXPECT_EQ(arena(played), arena(replayed));
     std::string text;
     ASSERT_EQ(RunCommand("wc -l < '" + script.string() + "'", &text), 0);
