@@ -6,7 +6,8 @@
 // ends. Checked: the game never stops (no quit code), it comes back to the
 // menu several times, and at each return (the frame that built the menu) the
 // arena's bytes in use are the same as at the first return to the same page;
-// the counted system heap does not grow. The figures are printed. Nothing
+// the counted system heap does not grow. The figures are printed, with the
+// longest stay in one level (a level that cannot end shows there). Nothing
 // here pins a hash: the demo's levels and pages may change.
 //
 // Also: the tool's random keys, saved as a key script, replay the same run;
@@ -71,6 +72,8 @@ struct SSoak
     std::vector<SMenuReturn> returns;
     std::map<u8, int> endsByCode;  // the transition code that led back to the menu
     u32 starts = 0;
+    u32 longestLevel = 0;  // the most frames spent in one level, and which
+    int longestLevelIndex = -1;
 };
 
 class Soak : public ::testing::Test
@@ -102,6 +105,7 @@ protected:
         CRandomPlayer player(kPlayerSeed);
         CMenuReturnLog log;
         u8 lastCode = kTransitionNone;
+        u32 levelFrames = 0;
         while (run.frames < frames)
         {
             player.BeforeFrame(&driver);
@@ -111,6 +115,14 @@ protected:
             // The code a frame sets is acted on by the next frame's tick.
             if (driver.Game()->transitionCode != kTransitionNone)
                 lastCode = driver.Game()->transitionCode;
+            levelFrames = driver.Game()->inMenu || driver.Game()->transitionCode != kTransitionNone
+                              ? 0
+                              : levelFrames + 1;
+            if (levelFrames > run.longestLevel)
+            {
+                run.longestLevel = levelFrames;
+                run.longestLevelIndex = driver.Game()->levelIndex;
+            }
             ++run.frames;
             if (!more)
                 break;
@@ -130,7 +142,8 @@ TEST_F(Soak, RandomPlayNeverStopsAndEachMenuFindsTheHeapAsBefore)
     const SSoak run = Play(kSoakFrames);
     EXPECT_EQ(run.quitCode, kQuitNone);
     EXPECT_EQ(run.frames, kSoakFrames) << "the game stopped";
-    std::printf("%u frames, %u games started\n", run.frames, run.starts);
+    std::printf("%u frames, %u games started, at most %u frames in one level (level %d)\n", run.frames,
+                run.starts, run.longestLevel, run.longestLevelIndex);
     for (const SMenuReturn& r : run.returns)
         std::printf("%s\n", DescribeMenuReturn(r).c_str());
     for (const auto& [code, count] : run.endsByCode)
