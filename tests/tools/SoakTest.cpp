@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/CEngine.h"
+#include "engine/CKeyInput.h"
 #include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
 #include "frontend/CMenuControl.h"
@@ -244,5 +245,48 @@ TEST_F(Soak, TheToolsRandomKeysReplayFromTheirScript)
     std::string text;
     ASSERT_EQ(RunCommand("wc -l < '" + script.string() + "'", &text), 0);
     EXPECT_GT(std::atoi(text.c_str()), 50) << "the player pressed keys";
+}
+}  // namespace
+
+namespace
+{
+// At a hiscore's name entry (the key map in text entry) the player types
+// letters by their host keys, perhaps takes one back, and confirms; it
+// presses no arrows, fire or Escape there.
+TEST_F(Soak, AtTheNameEntryThePlayerTypesAndConfirms)
+{
+    CFrameDriver driver;
+    ASSERT_TRUE(driver.Start((m_dir / "data").string(), kGameSeed, kGameSeed));
+    CRandomPlayer player(3);
+    // Into the first level by the player's own start.
+    for (int i = 0; i < 2000 && (driver.Game()->inMenu || driver.Game()->transitionCode != kTransitionNone);
+         ++i)
+    {
+        player.BeforeFrame(&driver);
+        ASSERT_TRUE(driver.StepFrame());
+    }
+    ASSERT_FALSE(driver.Game()->inMenu);
+    driver.Game()->keyMap.SetMode(CKeyInput::kModeTextEntry);
+    const size_t from = player.Keys().size();
+    for (int i = 0; i < 400; ++i)
+    {
+        player.BeforeFrame(&driver);
+        ASSERT_TRUE(driver.StepFrame());
+    }
+    ASSERT_EQ(driver.Game()->keyMap.mode, CKeyInput::kModeTextEntry);
+    int confirms = 0;
+    for (size_t i = from; i < player.Keys().size(); ++i)
+    {
+        const SScriptedKey& k = player.Keys()[i];
+        if (!k.down)
+            continue;
+        SCOPED_TRACE(k.code);
+        if (k.host)
+            EXPECT_TRUE(k.code >= 'A' && k.code <= 'Z');
+        else
+            EXPECT_TRUE(k.code == kKeyConfirm || k.code == kKeyDelete);
+        confirms += !k.host && k.code == kKeyConfirm ? 1 : 0;
+    }
+    EXPECT_GE(confirms, 1);
 }
 }  // namespace
