@@ -5,9 +5,10 @@
 //
 // A frame is what the host runs each 30 ms apart from presenting: the tick
 // (update, layers, sprites, model and effects drawn into the frame buffer),
-// the end of the key frame and the sound update. A replay is the same work
-// on every run, so each frame's time is the fastest of its runs: what the
-// frame costs, without the moments the shared machine took the core away.
+// the end of the key frame and the sound update. A frame is timed by the
+// core time of its thread, and a replay is the same work on every run, so
+// each frame's time is the fastest of its runs: what the frame costs on one
+// core, without the moments the shared machine took the core away.
 // busiest_us is the dearest frame of the level by that measure, mean_us
 // the mean of every frame of the level.
 #include "frontend/CGameApp.h"
@@ -39,6 +40,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,15 @@ using Clock = std::chrono::steady_clock;
 double MicrosSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The time this thread has run on a core, in microseconds: a frame's cost
+// without the time the shared machine gave the core to others.
+double ThreadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 // mkdemo's data in a scratch folder, made once for every benchmark here;
@@ -212,9 +223,9 @@ bool PlayLevel(const SLevelPlay& play, std::vector<double>* times)
     for (u32 frame = 0; frame < play.maxFrames; ++frame)
     {
         road.BeforeFrame(game);
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadMicros();
         const bool more = driver.StepFrame();
-        const double us = MicrosSince(start);
+        const double us = ThreadMicros() - start;
         int failed = 0;
         if (!more || !road.AfterFrame(game, &failed))
             break;
@@ -285,13 +296,13 @@ void BM_Level0Frames(benchmark::State& state)
 {
     LevelFrames(state, ShaftPlay());
 }
-BENCHMARK(BM_Level0Frames)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level0Frames)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_Level1Frames(benchmark::State& state)
 {
     LevelFrames(state, TownPlay());
 }
-BENCHMARK(BM_Level1Frames)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level1Frames)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Sets the fastest and the mean of a list of times in ms as counters.
 void TimeCounters(benchmark::State& state, const std::vector<double>& ms)
