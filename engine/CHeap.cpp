@@ -480,6 +480,16 @@ void CHeap::GetStats(u32* freeBytes, u32* largestBytes, u32* freeBlockCount) con
         *freeBlockCount = count;
 }
 
+u32 CHeap::UsedBytes() const
+{
+    if (m_block == nullptr)
+        return 0;
+    u32 freeBytes = 0;
+    GetStats(&freeBytes, nullptr, nullptr);
+    const u32 total = m_dataUnits * kUnit;
+    return freeBytes < total ? total - freeBytes : 0;
+}
+
 void CHeap::RefreshCounters() const
 {
     GetStats(&g_heapCounters.freeBytes, &g_heapCounters.largestBytes, nullptr);

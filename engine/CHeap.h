@@ -35,6 +35,9 @@ public:
     void* Alloc(u32 size);
     void Free(void* p);
     void GetStats(u32* freeBytes, u32* largestBytes, u32* freeBlockCount) const;
+    // Bytes of the data units held by live blocks (whole units); 0 without
+    // an arena. Walks the free tree as GetStats does.
+    u32 UsedBytes() const;
     bool Contains(const void* p) const;
     void FreeArena();
     void AllocArena();

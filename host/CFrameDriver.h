@@ -44,6 +44,7 @@ public:
     u32 Frame() const { return m_frame; }
     CGameApp* Game() const { return m_game.get(); }
     const CNullAudioBackend* Audio() const { return m_audio.get(); }
+    CNullAudioBackend* Audio() { return m_audio.get(); }
     u8 QuitCode() const;
 
 private:

@@ -123,6 +123,15 @@ bool ParseReplayOptions(int argc, const char* const* argv, SReplayOptions* optio
         {
             ok = TakeValue(argc, argv, &i, &options->keysFile, error);
         }
+        else if (arg == "--random-keys")
+        {
+            ok = TakeNumber(argc, argv, &i, 0xFFFFFFFFu, &options->randomSeed, error);
+            options->randomKeys = true;
+        }
+        else if (arg == "--write-keys")
+        {
+            ok = TakeValue(argc, argv, &i, &options->writeKeysFile, error);
+        }
         else if (arg == "--capture-every")
         {
             ok = TakeNumber(argc, argv, &i, 0xFFFFFFFFu, &options->captureEvery, error);
@@ -149,6 +158,12 @@ bool ParseReplayOptions(int argc, const char* const* argv, SReplayOptions* optio
     if (options->captureEvery != 0 && options->outDir.empty())
     {
         *error = "--capture-every needs --out";
+        return false;
+    }
+    // A run plays either the keys of a script or keys of its own.
+    if (options->randomKeys && !options->keysFile.empty())
+    {
+        *error = "--keys and --random-keys exclude each other";
         return false;
     }
     return true;
@@ -195,6 +210,21 @@ bool ParseKeyScript(const std::string& text, std::vector<SScriptedKey>* keys, st
                      [](const SScriptedKey& a, const SScriptedKey& b) { return a.frame < b.frame; });
     *keys = std::move(parsed);
     return true;
+}
+
+std::string FormatKeyScript(const std::vector<SScriptedKey>& keys)
+{
+    std::string text;
+    for (const SScriptedKey& k : keys)
+    {
+        text += std::to_string(k.frame);
+        text += k.down ? " down " : " up ";
+        if (k.host)
+            text += "vk:";
+        text += std::to_string(k.code);
+        text += '\n';
+    }
+    return text;
 }
 
 u64 HashFrameBuffer(const u16* pixels, size_t count)

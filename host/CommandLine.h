@@ -16,14 +16,18 @@ struct SHostOptions
     bool stats = false;   // print start-up and frame pacing figures at the end
 };
 
-// zarnix-replay --data DIR --seed N --frames N [--keys FILE] [--capture-every N --out DIR]
+// zarnix-replay --data DIR --seed N --frames N [--keys FILE | --random-keys N]
+// [--write-keys FILE] [--capture-every N --out DIR]
 struct SReplayOptions
 {
     std::string dataDir;
     u32 seed = 0;
     u32 frames = 0;
     std::string keysFile;
-    u32 captureEvery = 0;  // 0: no captures
+    bool randomKeys = false;  // keys chosen as the game goes, from randomSeed
+    u32 randomSeed = 0;
+    std::string writeKeysFile;  // where the keys played are saved as a key script
+    u32 captureEvery = 0;       // 0: no captures
     std::string outDir;
 };
 
@@ -46,6 +50,9 @@ struct SScriptedKey
 // lines and lines starting with '#' are skipped. Events come back in frame
 // order (lines of one frame keep their order).
 bool ParseKeyScript(const std::string& text, std::vector<SScriptedKey>* keys, std::string* error);
+// The key script of keys (one line each, in their order) that ParseKeyScript
+// reads back as the same events; game codes in decimal, host codes as "vk:".
+std::string FormatKeyScript(const std::vector<SScriptedKey>& keys);
 
 // 64-bit FNV-1a hash of the frame buffer's pixels, each as two bytes, low first.
 u64 HashFrameBuffer(const u16* pixels, size_t count);

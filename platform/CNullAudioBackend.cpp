@@ -59,8 +59,9 @@ void CNullAudioBackend::Advance(u32 n)
     {
         Queued& q = m_queue.front();
         const size_t take = std::min<size_t>(n, q.samples.size() - q.next);
-        played.insert(played.end(), q.samples.begin() + static_cast<long>(q.next),
-                      q.samples.begin() + static_cast<long>(q.next + take));
+        if (keepPlayed)
+            played.insert(played.end(), q.samples.begin() + static_cast<long>(q.next),
+                          q.samples.begin() + static_cast<long>(q.next + take));
         q.next += take;
         n -= static_cast<u32>(take);
         if (q.next == q.samples.size())

@@ -15,6 +15,9 @@ public:
     int deviceCount = 1;
     u32 capabilities = kMono16At44100 | kMono16At22050 | kMono16At11025;
     std::vector<u32> acceptedRates;  // empty: every rate opens
+    // False: Advance plays the samples without keeping them, so a long run
+    // neither grows nor copies the record (benchmarks of whole levels).
+    bool keepPlayed = true;
 
     // What happened.
     bool open = false;

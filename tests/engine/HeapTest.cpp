@@ -191,6 +191,29 @@ TEST(Heap, SizesRoundUpToUnits)
     EXPECT_EQ(g_heapCounters.lowWater, 1646640u);  // only allocations refresh it
 }
 
+// In use counts whole units of live blocks: 1 byte takes 16, 17 bytes 32, 100
+// bytes 112; freeing gives them back, merged or not, and without an arena
+// nothing is in use.
+TEST(Heap, UsedBytesCountsWholeUnitsOfLiveBlocks)
+{
+    CHeap heap(nullptr);
+    EXPECT_EQ(heap.UsedBytes(), 0u);
+    void* a = heap.Alloc(1);
+    void* b = heap.Alloc(17);
+    void* c = heap.Alloc(100);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(heap.UsedBytes(), 16u + 32u + 112u);
+    heap.Free(b);  // a hole between two live blocks
+    EXPECT_EQ(heap.UsedBytes(), 16u + 112u);
+    EXPECT_EQ(heap.UsedBytes() + StatsOf(heap).freeBytes, kDataBytes);
+    heap.Free(a);
+    heap.Free(c);
+    EXPECT_EQ(heap.UsedBytes(), 0u);
+    heap.Alloc(48);
+    heap.FreeArena();
+    EXPECT_EQ(heap.UsedBytes(), 0u);
+}
+
 TEST(Heap, RefusedRequests)
 {
     CHeap heap(nullptr);

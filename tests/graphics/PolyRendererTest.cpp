@@ -288,6 +288,50 @@ TEST(PolyModelFill, TexturedRowByModeAndAWidthThatIsNoPowerOfTwo)
     }
 }
 
+TEST(PolyModelFill, ShadowDarkensEachFieldOfTheEnginesDepth)
+{
+    // The row of the test above (texels 2, 3, 0, 5) in shadow mode over four
+    // different pixels. At 12 bits the fields are bits 8-11, 4-7 and 0-3, each
+    // becomes (f * 3) >> 2 and bits 12-15 are dropped:
+    //   0x0FA5: F A 5 -> 11 7 3 = 0x0B73;  0xF8C4: 8 C 4 -> 6 9 3 = 0x0693;
+    //   0x0123: 1 2 3 -> 0 1 2 = 0x0012.
+    // At 16 bits the same pixels split 5-5-5 at bits 11, 6 and 0:
+    //   0x0FA5: 1 30 5 -> 0 22 3 = 0x0583;  0xF8C4: 31 3 4 -> 23 2 3 = 0xB883;
+    //   0x0123: 0 4 3 -> 0 3 2 = 0x00C2.
+    // x 12 reads the transparent texel and keeps its pixel at both depths.
+    WideTexture tex;
+    SPolyVertex quad[4] = {F(10, 10), F(10, 11), F(14, 11), F(14, 10)};
+    for (SPolyVertex& q : quad)
+        q.v = 1 << 16;
+    quad[2].u = quad[3].u = 4 << 16;
+    const u16 under[4] = {0x0FA5, 0xF8C4, 0x0FFF, 0x0123};
+    struct Case
+    {
+        u8 depth;
+        u16 expect[4];
+    };
+    const Case cases[] = {
+        {12, {0x0B73, 0x0693, 0x0FFF, 0x0012}},
+        {16, {0x0583, 0xB883, 0x0FFF, 0x00C2}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<u16> frame(kW * kH, kBack);
+        std::copy(under, under + 4, frame.begin() + 10 * kW + 10);
+        CEngine engine;
+        engine.bitsPerPixel = c.depth;
+        CPolyRenderer renderer;
+        renderer.engine = &engine;
+        renderer.SetTarget(frame.data());
+        renderer.FillTextured(quad, 4, 65536, 0, &tex.image, 1);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(frame[static_cast<size_t>(10 * kW + 10 + x)], c.expect[x])
+                << "depth " << int(c.depth) << " x " << x;
+        const auto elsewhere = std::count(frame.begin(), frame.end(), kBack);
+        EXPECT_EQ(elsewhere, kW * kH - 4) << int(c.depth);
+    }
+}
+
 // --- The model from the package ---------------------------------------------
 
 // 8 x 8 texture: index (x + y) % 5, so 0 (transparent) where x + y is 0, 5, 10.

@@ -68,6 +68,55 @@ TEST(CommandLineTest, ReplayOptions)
     EXPECT_EQ(error, "--capture-every needs --out");
 }
 
+// Keys chosen as the game goes, from a seed, may be saved as a script; they
+// cannot be asked for beside a script to play.
+TEST(CommandLineTest, RandomKeysAndTheirScript)
+{
+    SReplayOptions options;
+    std::string error;
+    const char* const random[] = {
+        "zarnix-replay", "--data",       "d",    "--seed", "1", "--frames", "5", "--random-keys",
+        "0x2a",          "--write-keys", "w.txt"};
+    ASSERT_TRUE(Replay(random, &options, &error)) << error;
+    EXPECT_TRUE(options.randomKeys);
+    EXPECT_EQ(options.randomSeed, 42u);
+    EXPECT_EQ(options.writeKeysFile, "w.txt");
+    EXPECT_TRUE(options.keysFile.empty());
+
+    SReplayOptions fresh;
+    const char* const both[] = {
+        "zarnix-replay", "--data",        "d", "--seed", "1", "--frames", "5", "--keys",
+        "k.txt",         "--random-keys", "3"};
+    EXPECT_FALSE(Replay(both, &fresh, &error));
+    EXPECT_EQ(error, "--keys and --random-keys exclude each other");
+    fresh = SReplayOptions();
+    const char* const noSeed[] = {"zarnix-replay", "--data", "d", "--seed", "1", "--frames", "5",
+                                  "--random-keys"};
+    EXPECT_FALSE(Replay(noSeed, &fresh, &error));
+    EXPECT_EQ(error, "--random-keys needs a value");
+}
+
+// A script written from keys reads back as the same events, in their order.
+TEST(CommandLineTest, KeyScriptIsWrittenAsItIsRead)
+{
+    const std::vector<SScriptedKey> keys = {
+        {0, true, false, 13}, {0, true, true, 65}, {2, false, false, 13}, {70000, false, true, 255}};
+    const std::string text = FormatKeyScript(keys);
+    EXPECT_EQ(text, "0 down 13\n0 down vk:65\n2 up 13\n70000 up vk:255\n");
+    std::vector<SScriptedKey> back;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(text, &back, &error)) << error;
+    ASSERT_EQ(back.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        EXPECT_EQ(back[i].frame, keys[i].frame) << i;
+        EXPECT_EQ(back[i].down, keys[i].down) << i;
+        EXPECT_EQ(back[i].host, keys[i].host) << i;
+        EXPECT_EQ(back[i].code, keys[i].code) << i;
+    }
+    EXPECT_EQ(FormatKeyScript({}), "");
+}
+
 TEST(CommandLineTest, KeyScript)
 {
     std::vector<SScriptedKey> keys;

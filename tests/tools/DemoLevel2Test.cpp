@@ -133,9 +133,10 @@ TEST_F(DemoLevel2Fixture, TheLevelFileNamesEveryKindOfEnemy)
 
 TEST_F(DemoLevel2Fixture, TheTwoLayersUseTheLevelsOwnTiles)
 {
-    // Three tile palettes now: space, metal, and this level's sand.
-    EXPECT_EQ(screen->ColourSetCount(), 48u);
-    ASSERT_EQ(screen->BreakCount(), kFirstTile + kTileCount);
+    // Four tile palettes now: space, metal, this level's sand and the next
+    // level's sea; the next level's 12 tiles follow this level's.
+    EXPECT_EQ(screen->ColourSetCount(), 64u);
+    ASSERT_EQ(screen->BreakCount(), kFirstTile + kTileCount + 12);
     std::unique_ptr<CPlainRecordFile> file(new (&app) CPlainRecordFile(&app, 0));
     ASSERT_NE(file, nullptr);
     ASSERT_GT(file->Load("tdemo.lls001.dat", false), 0u);

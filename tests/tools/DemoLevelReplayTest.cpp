@@ -489,15 +489,15 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // the gate and the results' tally over the shaft (darkened every other
     // row) at frames 1200 and 1300: 15 of 18 stars, 4 of 4 people, 95% kills;
     // then level 1 opening on its "LEVEL 2" banner at 1400 (its own replay
-    // test tells what it shows), its results at 2400-2500, and from 2700 the
-    // demo menu's main page (START GAME focused in yellow; the script's up
-    // keys move the focus to QUIT by 2900); behind the shaft, the level
+    // test tells what it shows), its results at 2400-2500, then level 2
+    // opening on its "LEVEL 3" banner over the sea at 2600 and flown on over
+    // its islands, jets and pick-ups to 2900; behind the shaft, the level
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
     // pinned apart so that a change to level 1 does not move them.
     constexpr u64 kPinnedLevelHash = 0xc99cbb870ed94faeull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xc8a617969c7a393eull;
+    constexpr u64 kPinnedHash = 0x555024d9aa1cc3afull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

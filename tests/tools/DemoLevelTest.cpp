@@ -270,9 +270,9 @@ TEST_F(DemoLevelFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
 TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
 {
     // Two tile palettes (space, metal), both counted by the scene byte so
-    // that a lightning flash reaches the layers; the third, not counted, is
-    // the next level's sand.
-    EXPECT_EQ(screen->ColourSetCount(), 48u);
+    // that a lightning flash reaches the layers; the third and fourth, not
+    // counted, are the next levels' sand and sea.
+    EXPECT_EQ(screen->ColourSetCount(), 64u);
     EXPECT_EQ(screen->sceneByte, 2);
     // Every ship choice flies template 0: 40 shield, 2 pixels a frame.
     const CLevelSetTable* set = screen->GetLevelSet();
@@ -288,9 +288,9 @@ TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
     CByteCursor sprite = ship->sprite;
     ExpectSprite(&sprite, "ship");
     // Bank 1: the four explosion frame sets (the fireball's five frames
-    // first), then the game's nine, then the next level's ten.
+    // first), then the game's nine, then the next levels' ten and seven.
     ASSERT_NE(app.spriteBanks[1], nullptr);
-    EXPECT_EQ(app.spriteBanks[1]->Count(), 23u);
+    EXPECT_EQ(app.spriteBanks[1]->Count(), 30u);
     EXPECT_EQ(FrameCount(0), 5u);
     // Tilting needs an odd frame count: the level frame in the middle.
     EXPECT_EQ(FrameCount(static_cast<i16>(LoadU16(ship->sprite.pos))), 5u);

@@ -81,9 +81,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0xfa371539df497d9full, 0xe6117658e4799045ull},
-    {1, 0x6a801d62b0540890ull, 0x832c40e5f7a435a5ull},
-    {2, 0xf7c76ea4b14ae7f8ull, 0x832c40e5f7a435a5ull},
+    {0, 0xa54678e6a8d93072ull, 0xe6117658e4799045ull},
+    {1, 0xaa073355dd7a420cull, 0x832c40e5f7a435a5ull},
+    {2, 0xc198ca78e78c919dull, 0x832c40e5f7a435a5ull},
 };
 // ---------------------------------------------------------------------------
 

@@ -7,6 +7,8 @@
 #include <regex>
 #include <string>
 
+#include "engine/ByteStream.h"
+#include "engine/CPakFile.h"
 #include "platform/Process.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
@@ -39,6 +41,31 @@ protected:
             << output;
         // The game keeps its profile here.
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    }
+    // Takes the named entry out of the package's directory (its name hash
+    // no longer matches), as if the data had never held it.
+    void DropEntry(const char* name)
+    {
+        std::vector<u8> pak = m_folder.ReadRaw("data/data.pak");
+        ASSERT_GE(pak.size(), CPakFile::kDirectoryOffset);
+        const u32 count = LoadU32(pak.data() + CPakFile::kCountOffset);
+        bool dropped = false;
+        for (u32 i = 0; i < count; ++i)
+        {
+            const size_t at = CPakFile::kDirectoryOffset + static_cast<size_t>(i) * CPakFile::kEntrySize;
+            ASSERT_LE(at + 4, pak.size());
+            u8* hash = pak.data() + at;  // stored xor the directory key
+            u8 plain[4];
+            for (int b = 0; b < 4; ++b)
+                plain[b] = static_cast<u8>(hash[b] ^ CPakFile::kKey);
+            if (LoadU32(plain) == CPakFile::HashName(name))
+            {
+                hash[0] = static_cast<u8>(hash[0] ^ 1);
+                dropped = true;
+            }
+        }
+        ASSERT_TRUE(dropped) << name;
+        ASSERT_TRUE(m_folder.WriteRaw("data/data.pak", pak));
     }
     // Standard error joins the output.
     SRun Replay(const std::string& args) const
@@ -76,8 +103,9 @@ TEST_F(ZarnixReplayLevel, TheFirstLevelRunsTheFramesAskedForAndIsCaptured)
 
 TEST_F(ZarnixReplayLevel, ALevelTheDataLacksIsReportedAndRefusedNumbersStopAtOnce)
 {
-    // The demo has level 0 only: level 5 is entered from a new game's level
-    // 0, and its scene cannot be read.
+    // The demo has levels 0..7; with level 5's file gone from the package,
+    // level 5 is entered from a new game's level 0 and cannot be read.
+    DropEntry("tdemo.lvl005.dat");
     const SRun missing = Replay("--seed 1 --frames 20 --level 5");
     EXPECT_EQ(missing.status, 1) << missing.output;
     EXPECT_NE(missing.output.find("level 5 could not be read"), std::string::npos) << missing.output;

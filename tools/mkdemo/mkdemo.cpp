@@ -9,6 +9,7 @@
 #include "tools/writers/DemoHud.h"
 #include "tools/writers/DemoLevel.h"
 #include "tools/writers/DemoLevel2.h"
+#include "tools/writers/DemoLevel3.h"
 #include "tools/writers/DemoMenu.h"
 #include "tools/writers/DemoScene.h"
 #include "tools/writers/DemoStrings.h"
@@ -47,6 +48,10 @@ std::vector<Entry> DemoEntries(std::string* error)
         entries.push_back(std::move(e));
     AddDemoLevel(&entries);
     AddDemoLevel2(&entries);
+    AddDemoLevel3(&entries);
+    // The demo has three levels of its own; the eight-level and endless
+    // games play them again as levels 3..7 (0, 1, 2, 0, 1).
+    AddDemoLevelRepeats(&entries);
     for (DemoEntry& e : MakeDemoMenu())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())

@@ -4,6 +4,7 @@
 
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoLevel2.h"
+#include "tools/writers/DemoLevel3.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
 
@@ -706,7 +707,9 @@ std::vector<SFrameSetDesc> DemoGameFrames()
 {
     std::vector<SFrameSetDesc> sets = {Ship(), Exhaust(), Shot(),  Missile(), Wave(),
                                        Beam(), Star(),    Spark(), Pickup()};
-    for (SFrameSetDesc& set : DemoLevel2Frames())  // the next level's, behind
+    for (SFrameSetDesc& set : DemoLevel2Frames())  // the next levels', behind
+        sets.push_back(std::move(set));
+    for (SFrameSetDesc& set : DemoLevel3Frames())
         sets.push_back(std::move(set));
     return sets;
 }
@@ -738,7 +741,14 @@ SSceneDesc DemoLevelSceneDesc()
         all.push_back(tile);
         attributes.push_back(static_cast<u8>(2 | (gaps ? kSeeThrough : 0)));
     }
-    scene.tiles = TileSetFiles(all, attributes, {kSpaceColours, kMetalColours, DemoLevel2TilePalette()});
+    for (const TilePixels& tile : DemoLevel3Tiles())  // level 2's, in palette 3
+    {
+        const bool gaps = std::find(tile.begin(), tile.end(), u8{0}) != tile.end();
+        all.push_back(tile);
+        attributes.push_back(static_cast<u8>(3 | (gaps ? kSeeThrough : 0)));
+    }
+    scene.tiles = TileSetFiles(
+        all, attributes, {kSpaceColours, kMetalColours, DemoLevel2TilePalette(), DemoLevel3TilePalette()});
     // The scene byte counts the tile palettes, the ones a lightning flash
     // recolours besides the main palette.
     scene.sceneByte = 2;
@@ -768,6 +778,17 @@ std::vector<SLayerDesc> DemoLevelLayers()
     main.tiles = MainTiles();
     main.compress = true;
     return {back, main};
+}
+
+void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerDesc>* layers)
+{
+    header->flags = 0;
+    header->playTop = -(1 << 20) * 256;  // a million pixels: over 400 hours of climbing
+    for (SLayerDesc& layer : *layers)
+    {
+        layer.flags |= 0x08;  // the layer jumps up by its height once the view is above it
+        layer.verticalRepeat = 2;
+    }
 }
 
 SLevelHeaderDesc DemoLevelHeader()
@@ -919,16 +940,25 @@ std::vector<DemoEntry> MakeDemoLevel()
     std::vector<SShipTemplateDesc> ships = DemoShipTemplates();
     for (SShipTemplateDesc& ship : DemoLevel2Ships())
         ships.push_back(std::move(ship));
+    for (SShipTemplateDesc& ship : DemoLevel3Ships())
+        ships.push_back(std::move(ship));
     entries.emplace_back("flyingships.dat", ShipTemplateFile(ships));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
     std::vector<std::vector<u8>> bonuses = DemoBonusRecords();
     for (const SBonusDesc& bonus : DemoLevel2Bonuses())
         bonuses.push_back(BonusRecordBytes(bonus));
+    for (const SBonusDesc& bonus : DemoLevel3Bonuses())
+        bonuses.push_back(BonusRecordBytes(bonus));
     entries.emplace_back("bonusy.dat", RawTemplateFile(bonuses));
-    // No boss flies in this level: the next level's is the only one.
-    entries.emplace_back("bossy.dat", DemoLevel2BossFile());
+    // No boss flies in this level: the next levels' are the only ones.
+    std::vector<SBossRecordDesc> bosses = DemoLevel2Bosses();
+    for (SBossRecordDesc& boss : DemoLevel3Bosses())
+        bosses.push_back(std::move(boss));
+    entries.emplace_back("bossy.dat", BossFile(bosses));
     std::vector<std::vector<u8>> templates = DemoObjectTemplates();
     for (std::vector<u8>& t : DemoLevel2Templates())
+        templates.push_back(std::move(t));
+    for (std::vector<u8>& t : DemoLevel3Templates())
         templates.push_back(std::move(t));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(templates));
     Append(&entries, DemoLevelModel());

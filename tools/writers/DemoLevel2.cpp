@@ -327,7 +327,6 @@ enum ELevel2Tile : i16
 // Sand palette: 0 see-through, then sand tones, asphalt, roofs, walls.
 constexpr std::array<u16, 16> kSandColours = {0,      0xE5EC, 0xD52A, 0xBC67, 0x9B85, 0x6A84, 0x2945, 0x4208,
                                               0xFEA0, 0xB208, 0x8145, 0xEF5B, 0x2A6B, 0x2C45, 0x0400, 0xFFFF};
-constexpr u8 kSandPalette = 2;  // after level 0's space and metal palettes
 
 i16 TileAt(i16 firstTile, ELevel2Tile t)
 {
@@ -683,7 +682,7 @@ std::vector<std::vector<u8>> DemoLevel2Templates()
     return t;
 }
 
-std::vector<u8> DemoLevel2BossFile()
+std::vector<SBossRecordDesc> DemoLevel2Bosses()
 {
     SBossRecordDesc boss;
     boss.sprite = Still(kDemoL2Fortress, 0);
@@ -720,7 +719,12 @@ std::vector<u8> DemoLevel2BossFile()
         part.smokeInterval = 10;
         boss.parts.push_back(part);
     }
-    return BossFile({boss});
+    return {boss};
+}
+
+std::vector<u8> DemoLevel2BossFile()
+{
+    return BossFile(DemoLevel2Bosses());
 }
 
 std::vector<STrajDesc> DemoLevel2Paths()
@@ -801,8 +805,11 @@ std::vector<DemoEntry> MakeDemoLevel2(i16 firstTile)
 {
     std::vector<DemoEntry> entries;
     const std::string npp = kDemoLevelNppPrefix;
-    entries.emplace_back(npp + ".lvl001.dat", LevelFile(DemoLevel2Header(), DemoLevel2Objects()));
-    entries.emplace_back(npp + ".lls001.dat", LayerFile(DemoLevel2Layers(firstTile)));
+    SLevelHeaderDesc header = DemoLevel2Header();
+    std::vector<SLayerDesc> layers = DemoLevel2Layers(firstTile);
+    KeepClimbingUntilTheBossFalls(&header, &layers);
+    entries.emplace_back(npp + ".lvl001.dat", LevelFile(header, DemoLevel2Objects()));
+    entries.emplace_back(npp + ".lls001.dat", LayerFile(layers));
     std::vector<STrajDesc> paths = DemoGamePaths();
     for (STrajDesc& p : DemoLevel2Paths())
         paths.push_back(std::move(p));

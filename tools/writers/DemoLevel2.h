@@ -18,6 +18,7 @@
 
 #include "tools/writers/DemoLevel.h"
 #include "tools/writers/DemoScene.h"
+#include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/TemplateWriters.h"
@@ -76,6 +77,7 @@ std::array<u16, 16> DemoLevel2TilePalette();
 std::vector<SShipTemplateDesc> DemoLevel2Ships();
 std::vector<SBonusDesc> DemoLevel2Bonuses();
 std::vector<std::vector<u8>> DemoLevel2Templates();
+std::vector<SBossRecordDesc> DemoLevel2Bosses();
 std::vector<u8> DemoLevel2BossFile();
 std::vector<STrajDesc> DemoLevel2Paths();
 

@@ -11,3 +11,9 @@ constexpr u8 kDemoModelDepth = 0;
 
 // The texture set and its textures, as package entries.
 std::vector<DemoEntry> DemoLevelModel();
+// Level 1's ("tdemo_s1.dat"): pyramids and a radio mast far out in the
+// desert.
+std::vector<DemoEntry> DemoLevel2Model();
+// Level 2's ("tdemo_s2.dat"): lighthouses and radar dishes on far-off
+// islands.
+std::vector<DemoEntry> DemoLevel3Model();

@@ -47,7 +47,14 @@ const SPair kGameTexts[] = {
     {"Get ready!", "Przygotuj się!"},
     {"Climb the shaft to the gate", "Wzleć szybem do bramy"},
     {"Mind the lightning", "Uważaj na błyskawice"},  // 34
+    {"", ""},                                        // 35
+    {"", ""},                                        // 36..39: kept for other texts
     {"", ""},
+    {"", ""},
+    {"", ""},
+    {"Cross the sea to the naval base", "Przeleć nad morzem do bazy"},  // 40
+    {"Pick up the castaways", "Zabierz rozbitków"},
+    {"Sink the battleship", "Zatop pancernik"},
 };
 
 // The menu set: menu items, options and the key list.

@@ -26,4 +26,7 @@ enum DemoGameString : u16
     kDemoClimbTheShaft = 33,  // briefing lines of the first level
     kDemoMindTheLightning = 34,
     kDemoBlankLine = 35,
+    kDemoCrossTheSea = 40,  // briefing lines of the third level (40..47 are its own)
+    kDemoPickUpCastaways = 41,
+    kDemoSinkTheBattleship = 42,
 };

@@ -1,6 +1,11 @@
 // Runs the game without a window, sound or pacing, and prints a hash of the
-// last frame: zarnix-replay --data DIR --seed N --frames N [--keys FILE]
-// [--capture-every N --out DIR] [--level N]
+// last frame: zarnix-replay --data DIR --seed N --frames N [--keys FILE |
+// --random-keys N] [--write-keys FILE] [--capture-every N --out DIR] [--level N]
+//
+// --random-keys N plays with a restless random player seeded with N (the
+// game's own seed stays --seed); --write-keys FILE saves the keys played as a
+// key script, which --keys FILE with the same --seed replays exactly. Each
+// return to the menu prints one line with the engine heap at that point.
 //
 // --level N starts a game as the menu's start action does and plays level N:
 // level 0 is the first level of a new game; a later level is entered from
@@ -20,6 +25,8 @@
 #include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
 #include "host/CLevelRoad.h"
+#include "host/CMenuReturnLog.h"
+#include "host/CRandomPlayer.h"
 #include "host/CWindowedPresenter.h"
 #include "host/CommandLine.h"
 #include "platform/CSystemClock.h"
@@ -28,8 +35,8 @@
 namespace
 {
 constexpr const char* kUsage =
-    "usage: zarnix-replay --data DIR --seed N --frames N [--keys FILE] [--capture-every N --out DIR] "
-    "[--level N]\n";
+    "usage: zarnix-replay --data DIR --seed N --frames N [--keys FILE | --random-keys N] [--write-keys FILE] "
+    "[--capture-every N --out DIR] [--level N]\n";
 
 // The last level of a game's tier (levels 0..7).
 constexpr int kLastLevel = kLevelsPerTier - 1;
@@ -74,6 +81,14 @@ bool TakeLevelOption(std::vector<char*>* args, int* level, std::string* error)
         return true;
     }
     return true;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -127,10 +142,16 @@ int main(int argc, char** argv)
     u32 frames = 0;
     u32 captureNumber = 0;
     CLevelRoad road(level);
+    CRandomPlayer player(options.randomSeed);
+    CMenuReturnLog menuReturns;
     while (frames < options.frames)
     {
         road.BeforeFrame(driver.Game());
+        if (options.randomKeys)
+            player.BeforeFrame(&driver);
         const bool more = driver.StepFrame();  // false after the frame that set a quit code
+        if (menuReturns.AfterFrame(driver.Game(), frames))
+            std::printf("%s\n", DescribeMenuReturn(menuReturns.Returns().back()).c_str());
         int failedLevel = 0;
         if (!road.AfterFrame(driver.Game(), &failedLevel))
         {
@@ -151,10 +172,18 @@ int main(int argc, char** argv)
         ++frames;
         if (!more)
         {
+            std::fprintf(stderr, "zarnix-replay: the game stopped with quit code %u after frame %u\n",
+                         static_cast<unsigned>(driver.QuitCode()), frames - 1);
             break;
         }
     }
     const double ms = static_cast<double>(CSystemClock::NowUs() - startUs) / 1000.0;
+    if (!options.writeKeysFile.empty() &&
+        !WriteText(options.writeKeysFile, FormatKeyScript(options.randomKeys ? player.Keys() : keys)))
+    {
+        std::fprintf(stderr, "zarnix-replay: cannot write %s\n", options.writeKeysFile.c_str());
+        return 1;
+    }
     const u16* frameBuffer = driver.Game()->frameBuffer;
     const u64 hash = frameBuffer != nullptr ? HashFrameBuffer(frameBuffer, 304 * 336) : 0;
     std::printf("frames=%u hash=%016" PRIx64 " ms_per_frame=%.3f\n", frames, hash,

@@ -1,0 +1,231 @@
+// The demo's third level as mkdemo packs it, read back through the game's
+// own loaders: the game-play screen loads level 2 whole, its object records
+// name the types and templates it is made of, its records in the shared
+// files start right behind level 1's, and the package holds a level, its
+// layers and a model for each of the eight levels a game may ask for,
+// levels 3..7 being levels 0..2 again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ByteStream.h"
+#include "engine/CHeap.h"
+#include "engine/CPakFile.h"
+#include "engine/CRecordFile.h"
+#include "engine/app/CApplication.h"
+#include "game/CGameLevel.h"
+#include "game/CGameScreen.h"
+#include "platform/Process.h"
+#include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
+#include "tools/writers/DemoLevel2.h"
+#include "tools/writers/DemoLevel3.h"
+
+namespace
+{
+class CCopyingLevel : public CGameLevel
+{
+public:
+    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
+    void Load(u8* data, u32 size, int number, const char* prefix) override
+    {
+        bytes.assign(data, data + size);
+        loadedNumber = number;
+        CLevelBase::Load(data, size, number, prefix);
+    }
+    std::vector<u8> bytes;
+    int loadedNumber = -1;
+};
+
+class CLevelEngine : public CApplication
+{
+public:
+    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
+};
+
+struct DemoLevel3Fixture : ::testing::Test
+{
+    CTempDataFolder folder;
+    CLevelEngine app;
+    CGameScreen* screen = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.Dir().empty());
+        const std::string mkdemo = BuiltProgram("tools/mkdemo");
+        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
+        std::string output;
+        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
+        app.Init();
+        ASSERT_EQ(app.quitCode, kQuitNone);
+        screen = new (&app) CGameScreen(&app);
+        ASSERT_NE(screen, nullptr);
+        app.screen = screen;
+        ASSERT_TRUE(screen->Load(2, "tware", "tdemo"));
+    }
+    void TearDown() override
+    {
+        delete app.screen;
+        app.screen = nullptr;
+    }
+    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
+    std::vector<u8> Entry(const std::string& name) const
+    {
+        const u32 size = app.package->GetSize(name.c_str());
+        u8* data = size ? app.package->Load(name.c_str()) : nullptr;
+        if (!data)
+            return {};
+        std::vector<u8> bytes(data, data + size);
+        EngineFree(data);
+        return bytes;
+    }
+    u32 FrameCount(i16 id) const
+    {
+        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
+        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
+            return 0;
+        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
+        set.Skip(8);
+        ReadU16(set);
+        return ReadU16(set);
+    }
+};
+
+std::string Name(const char* pattern, int level)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, pattern, level);
+    return name;
+}
+}  // namespace
+
+TEST_F(DemoLevel3Fixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattleship)
+{
+    EXPECT_EQ(Level()->loadedNumber, 2);
+    EXPECT_FALSE(Level()->loadFailed);
+    const std::vector<u8>& file = Level()->bytes;
+    ASSERT_GE(file.size(), 76u);
+    // Only the battleship's end ends the level (flag bit 0 clear), and no
+    // kill share is asked for in any game length (u16 x 3 at 42), so a
+    // three-level game can always be finished; the model at depth 0 (52).
+    EXPECT_EQ(LoadU16(file.data() + 36) & 1, 0);
+    for (int option = 0; option < 3; ++option)
+        EXPECT_EQ(LoadU16(file.data() + 42 + 2 * option), 0) << option;
+    EXPECT_EQ(file[52], 0);
+    // Briefing (u16 x 8 at 60): the level's own lines 40, 41, 42, then
+    // "Get ready!" (32) and blank lines (35).
+    const u16 briefing[8] = {40, 41, 42, 32, 35, 35, 35, 35};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(LoadU16(file.data() + 60 + 2 * i), briefing[i]) << i;
+    CByteCursor c(file.data(), file.size());
+    c.Skip(76 + 12 + 12);
+    const u32 count = ReadU32(c);
+    ASSERT_EQ(count, 11u);
+    struct SObject
+    {
+        u16 type, templateId;
+        i16 x, y;
+    };
+    // Templates 13..21 follow level 1's 2..12.
+    const SObject expected[] = {{22, 13, 60, 830},  {22, 14, 230, 650}, {22, 15, 144, 500},
+                                {52, 16, 96, 800},  {52, 17, 150, 560}, {27, 18, 120, 745},
+                                {27, 19, 100, 512}, {36, 20, 200, 700}, {36, 20, 70, 620},
+                                {36, 20, 224, 470}, {28, 21, 144, 420}};
+    for (u32 i = 0; i < count; ++i)
+    {
+        const u32 offset = ReadU32(c);
+        ASSERT_LE(offset + 12u, file.size());
+        const u8* r = file.data() + offset;
+        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
+        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
+        EXPECT_EQ(static_cast<i16>(LoadU16(r + 8)), expected[i].x) << i;
+        EXPECT_EQ(static_cast<i16>(LoadU16(r + 10)), expected[i].y) << i;
+    }
+    EXPECT_FALSE(c.overrun);
+}
+
+TEST_F(DemoLevel3Fixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile)
+{
+    // The first ids are constants; each must be where level 1's list ends.
+    EXPECT_EQ(kDemoL3Jet, kDemoL2Fighter + static_cast<int>(DemoLevel2Frames().size()));
+    EXPECT_EQ(kDemoL3FrameSetEnd, kDemoL3Jet + static_cast<int>(DemoLevel3Frames().size()));
+    EXPECT_EQ(kDemoL3JetShip, kDemoL2FighterShip + DemoLevel2Ships().size());
+    EXPECT_EQ(kDemoL3FirstBonus, kDemoL2FirstBonus + DemoLevel2Bonuses().size());
+    EXPECT_EQ(kDemoL3FirstTemplate, kDemoL2FirstTemplate + DemoLevel2Templates().size());
+    EXPECT_EQ(kDemoL3FirstPath, kDemoL2FirstPath + DemoLevel2Paths().size());
+    EXPECT_EQ(kDemoL3Boss, kDemoL2Boss + DemoLevel2Bosses().size());
+    // The level's own blocks: one jet, four pick-ups, nine templates, six
+    // paths, one boss, and nothing after them in the files.
+    EXPECT_EQ(DemoLevel3Ships().size(), 1u);
+    EXPECT_EQ(DemoLevel3Bonuses().size(), 4u);
+    EXPECT_EQ(DemoLevel3Templates().size(), 9u);
+    EXPECT_EQ(DemoLevel3Paths().size(), 6u);
+    EXPECT_EQ(DemoLevel3Bosses().size(), 1u);
+    EXPECT_EQ(screen->GetShipTemplate(3), nullptr);
+    EXPECT_FALSE(screen->GetObjectTemplate(22).Has(1));
+    EXPECT_FALSE(screen->GetBossRecord(2).Has(1));
+    // Tiles: level 0's 35, level 1's 12, then the level's 12.
+    EXPECT_EQ(DemoLevel3FirstTile(), 47);
+    EXPECT_EQ(screen->BreakCount(), 59u);
+
+    // And the files as the game reads them: the jet is ship template 2, the
+    // pick-ups bonus records 15..18 (spread, missiles, shield, life), the
+    // battleship boss record 1 with four turrets.
+    const CShipTemplate* jet = screen->GetShipTemplate(2);
+    ASSERT_NE(jet, nullptr);
+    EXPECT_EQ(jet->hitPoints, 3);
+    EXPECT_GT(FrameCount(static_cast<i16>(LoadU16(jet->sprite.pos))), 0u);
+    const u16 kinds[4] = {2, 3, 0, 0}, shields[4] = {0, 0, 25, 0}, lives[4] = {0, 0, 0, 1};
+    const u32 flags[4] = {5, 5, 6, 4};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        CByteCursor bonus = screen->GetBonusRecord(15 + i);
+        ASSERT_TRUE(bonus.Has(8 + 12 + 4 + 12)) << i;
+        EXPECT_EQ(LoadU32(bonus.pos), flags[i]) << i;
+        EXPECT_EQ(static_cast<i16>(LoadU16(bonus.pos + 8)), kDemoL3Pickup) << i;
+        EXPECT_EQ(FrameCount(kDemoL3Pickup), 4u);
+        const u8* tail = bonus.pos + 8 + 12 + 4 + 4 + 2;
+        EXPECT_EQ(LoadU16(tail), kinds[i]) << i;
+        EXPECT_EQ(LoadU16(tail + 2), shields[i]) << i;
+        EXPECT_EQ(LoadU16(tail + 4), lives[i]) << i;
+    }
+    EXPECT_FALSE(screen->GetBonusRecord(19).Has(1));
+    for (u32 id : {13u, 14u, 15u})
+        EXPECT_TRUE(screen->GetObjectTemplate(id).Has(45)) << id;
+    for (u32 id = 16; id <= 20; ++id)
+        EXPECT_TRUE(screen->GetObjectTemplate(id).Has(20)) << id;
+    EXPECT_TRUE(screen->GetObjectTemplate(21).Has(36));
+    CByteCursor boss = screen->GetBossRecord(1);
+    ASSERT_TRUE(boss.Has(4));
+    EXPECT_EQ(boss.pos[0], 4);
+    EXPECT_EQ(screen->GetBossRecord(0).pos[0], 4);  // the fortress keeps id 0
+    EXPECT_EQ(FrameCount(kDemoL3Battleship), 2u);
+    EXPECT_EQ(FrameCount(kDemoL3Turret), 3u);
+}
+
+TEST_F(DemoLevel3Fixture, EveryLevelOfAnEightLevelGameHasItsFilesAndLevelsThreeToSevenRepeatTheFirstThree)
+{
+    const char* patterns[] = {"tdemo.lvl%03d.dat", "tdemo.lls%03d.dat", "tdemo_s%d.dat"};
+    for (const char* pattern : patterns)
+    {
+        std::vector<std::vector<u8>> files;
+        for (int level = 0; level < 8; ++level)
+        {
+            files.push_back(Entry(Name(pattern, level)));
+            EXPECT_FALSE(files.back().empty()) << Name(pattern, level);
+        }
+        // The three levels of the demo's own are three different ones.
+        EXPECT_NE(files[0], files[1]) << pattern;
+        EXPECT_NE(files[1], files[2]) << pattern;
+        EXPECT_NE(files[0], files[2]) << pattern;
+        for (int level = 3; level < 8; ++level)
+            EXPECT_EQ(files[static_cast<size_t>(level)], files[static_cast<size_t>(level % 3)])
+                << Name(pattern, level);
+        EXPECT_EQ(app.package->GetSize(Name(pattern, 8).c_str()), 0u) << pattern;
+    }
+    // The models' textures are in the package too.
+    for (int level = 0; level < 3; ++level)
+        EXPECT_GT(app.package->GetSize(Name("tdemo_m%d.bmp", level).c_str()), 0u) << level;
+}

@@ -1,0 +1,887 @@
+#include "tools/writers/DemoLevel3.h"
+
+#include "tools/writers/ByteWriter.h"
+#include "tools/writers/DemoModel.h"
+#include "tools/writers/DemoStrings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// Entries of the main palette (DemoLevel.cpp sets the colours).
+constexpr u8 kSmoke = 1;
+constexpr u8 kFlame = 2;
+constexpr u8 kHot = 3;
+constexpr u8 kWhite = 4;
+constexpr u8 kHullLight = 5;
+constexpr u8 kHull = 6;
+constexpr u8 kHullDark = 7;
+constexpr u8 kCanopy = 8;
+constexpr u8 kCanopyShade = 9;
+constexpr u8 kEngine = 10;
+constexpr u8 kRed = 11;
+constexpr u8 kGreen = 12;
+constexpr u8 kBlue = 15;
+
+constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
+{
+    return passes << 24 | ticks << 16 | first << 8 | last;
+}
+
+// A see-through frame of w x h pixels.
+class CFrame
+{
+public:
+    CFrame(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w * h), 0) {}
+    void Put(int x, int y, u8 index)
+    {
+        if (x >= 0 && y >= 0 && x < m_w && y < m_h)
+            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)] = index;
+    }
+    void Rect(int x0, int y0, int x1, int y1, u8 index)
+    {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                Put(x, y, index);
+    }
+    // Pixels whose centres lie within r of (cx2 / 2, cy2 / 2).
+    void Disc(int cx2, int cy2, int r, u8 index)
+    {
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x)
+            {
+                const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+                if (dx * dx + dy * dy <= 4 * r * r)
+                    Put(x, y, index);
+            }
+    }
+    // Pixels whose centres lie within r of (cx2 / 2, cy2 / 2) by the sum of
+    // the two distances: a diamond.
+    void Diamond(int cx2, int cy2, int r, u8 index)
+    {
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x)
+            {
+                const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+                if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= 2 * r)
+                    Put(x, y, index);
+            }
+    }
+    const std::vector<u8>& Pixels() const { return m_pixels; }
+
+private:
+    int m_w, m_h;
+    std::vector<u8> m_pixels;
+};
+
+// A frame set whose hit box is a square of `half` pixels either side of the
+// centre (the corner at 225 degrees, half x 256 x 1.414 away in 24.8; see
+// level 1's frame sets).
+SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames, int half = 0)
+{
+    SFrameSetDesc set;
+    set.width = static_cast<u8>(w);
+    set.height = static_cast<u8>(h);
+    set.angle = 0xA000;
+    set.length = static_cast<u16>((half ? half : (w < h ? w : h) / 2 - 1) * 362);
+    for (const CFrame& f : frames)
+        set.frames.push_back(f.Pixels());
+    return set;
+}
+
+// A white delta-wing jet diving down, blue fin stripes, nose at the bottom.
+SFrameSetDesc JetArt()
+{
+    CFrame f(16, 16);
+    for (int y = 3; y <= 12; ++y)
+    {
+        const int reach = (12 - y) * 7 / 9;  // widest at the back
+        f.Rect(7 - reach, y, 8 + reach, y, y == 3 ? kBlue : kWhite);
+    }
+    f.Rect(7, 0, 8, 15, kHullLight);
+    f.Rect(7, 10, 8, 12, kCanopyShade);
+    f.Rect(3, 4, 4, 4, kBlue);
+    f.Rect(11, 4, 12, 4, kBlue);
+    f.Rect(7, 0, 8, 1, kEngine);
+    return FrameSet(16, 16, {f});
+}
+
+// A round pillbox of sandbags and concrete with a dark slit, and its ruin.
+SFrameSetDesc Pillbox()
+{
+    CFrame box(16, 16), ruin(16, 16);
+    box.Disc(16, 16, 7, kHullDark);
+    box.Disc(16, 16, 6, kHullLight);
+    box.Disc(16, 16, 4, kHull);
+    box.Rect(5, 11, 10, 12, kHullDark);  // the firing slit
+    for (int a = 0; a < 8; ++a)
+        box.Put(a % 2 ? 2 : 13, 4 + a, kGreen);  // camouflage net
+    ruin.Disc(16, 16, 6, kHullDark);
+    ruin.Disc(14, 14, 3, kSmoke);
+    ruin.Put(9, 9, kFlame);
+    ruin.Put(5, 10, kFlame);
+    return FrameSet(16, 16, {box, ruin});
+}
+
+// A grey gunboat pointing down with a wake at its stern, and its wreck.
+SFrameSetDesc BoatArt()
+{
+    CFrame hull(16, 16), wreck(16, 16);
+    for (int y = 1; y <= 14; ++y)
+    {
+        const int half = y < 10 ? 4 : (14 - y);
+        hull.Rect(8 - half, y, 7 + half, y, kHull);
+    }
+    hull.Rect(4, 1, 11, 1, kWhite);  // the wake
+    hull.Put(3, 0, kWhite);
+    hull.Put(12, 0, kWhite);
+    hull.Rect(6, 4, 9, 7, kHullLight);  // the bridge
+    hull.Rect(6, 4, 9, 4, kCanopy);
+    hull.Put(7, 12, kRed);
+    wreck.Rect(4, 3, 11, 12, kHullDark);
+    wreck.Disc(16, 14, 3, kSmoke);
+    wreck.Put(7, 8, kFlame);
+    return FrameSet(16, 16, {hull, wreck});
+}
+
+// A castaway in an orange life jacket waving both arms in turn, then
+// fallen; the box is wider than the person, so a pass close by picks up.
+SFrameSetDesc Castaway()
+{
+    std::vector<CFrame> frames;
+    for (int wave = 0; wave < 2; ++wave)
+    {
+        CFrame f(8, 8);
+        f.Rect(3, 1, 4, 2, kWhite);      // head
+        f.Rect(2, 3, 5, 5, kEngine);     // life jacket
+        f.Rect(3, 6, 4, 7, kHullDark);   // legs
+        f.Put(wave ? 1 : 6, 0, kWhite);  // the raised hand
+        f.Put(wave ? 1 : 6, 1, kEngine);
+        f.Put(wave ? 6 : 1, 4, kEngine);
+        frames.push_back(f);
+    }
+    CFrame fallen(8, 8);
+    fallen.Rect(1, 4, 6, 5, kEngine);
+    fallen.Rect(0, 4, 0, 5, kWhite);
+    frames.push_back(fallen);
+    return FrameSet(8, 8, frames, 8);
+}
+
+// The battleship from above, bow down: a grey hull with a darker deck
+// edge, the bridge tower amidships and a red flag; its wreck is a dark
+// hull breaking up in smoke and oil.
+constexpr int kShipW = 64, kShipH = 112;
+SFrameSetDesc Battleship()
+{
+    CFrame hull(kShipW, kShipH), wreck(kShipW, kShipH);
+    for (int y = 2; y < kShipH - 2; ++y)
+    {
+        // Round at the stern (top), pointed at the bow (bottom).
+        int half = 26;
+        if (y < 10)
+            half = 18 + y * 8 / 10;
+        else if (y > 70)
+            half = 26 * (kShipH - 2 - y) / (kShipH - 72);
+        hull.Rect(32 - half, y, 31 + half, y, kHullDark);
+        if (half > 2)
+            hull.Rect(34 - half, y, 29 + half, y, kHull);
+    }
+    hull.Rect(24, 46, 39, 62, kHullLight);  // the bridge
+    hull.Rect(26, 48, 37, 50, kCanopy);
+    hull.Rect(30, 54, 33, 60, kHullDark);  // the funnel
+    hull.Rect(30, 4, 33, 8, kRed);         // the flag at the stern
+    hull.Rect(28, 96, 35, 99, kWhite);     // the bow number
+    for (int y = 14; y < 96; y += 6)
+    {
+        hull.Put(10, y, kHullLight);  // deck rivets
+        hull.Put(53, y, kHullLight);
+    }
+    for (int y = 6; y < kShipH - 10; ++y)
+    {
+        const int half = y > 70 ? 22 * (kShipH - 10 - y) / (kShipH - 80) : 22;
+        wreck.Rect(32 - half, y, 31 + half, y, y % 7 == 0 ? kSmoke : kHullDark);
+    }
+    for (int i = 0; i < 8; ++i)
+        wreck.Disc(24 + (i % 3) * 16, 30 + i * 24, 5 + i % 2, kSmoke);
+    for (int i = 0; i < 5; ++i)
+        wreck.Disc(36 + (i % 2) * 52, 50 + i * 34, 2, kFlame);
+    return FrameSet(kShipW, kShipH, {hull, wreck});
+}
+
+// A turret ring on the deck: shut, open with the gun's glow, burnt.
+SFrameSetDesc Turret()
+{
+    CFrame shut(16, 16), open(16, 16), burnt(16, 16);
+    for (CFrame* f : {&shut, &open})
+    {
+        f->Disc(16, 16, 7, kHullDark);
+        f->Disc(16, 16, 6, kHullLight);
+    }
+    shut.Disc(16, 16, 3, kHull);
+    shut.Rect(7, 3, 8, 12, kHullDark);
+    open.Disc(16, 16, 4, kHullDark);
+    open.Disc(16, 16, 2, kHot);
+    burnt.Disc(16, 16, 6, kHullDark);
+    burnt.Disc(16, 16, 3, kSmoke);
+    burnt.Put(9, 6, kFlame);
+    return FrameSet(16, 16, {shut, open, burnt});
+}
+
+// The pick-ups: diamonds (level 1's are round) in the colours of spread,
+// missiles and shield, and a white one with a red cross for a life.
+constexpr int kPickupKinds = 4;
+SFrameSetDesc Pickups()
+{
+    const u8 colours[3] = {kHot, kRed, kCanopy};
+    std::vector<CFrame> frames;
+    for (const u8 colour : colours)
+    {
+        CFrame f(16, 16);
+        f.Diamond(16, 16, 7, kHullDark);
+        f.Diamond(16, 16, 6, colour);
+        f.Diamond(16, 16, 2, kWhite);
+        frames.push_back(f);
+    }
+    CFrame life(16, 16);
+    life.Diamond(16, 16, 7, kHullDark);
+    life.Diamond(16, 16, 6, kWhite);
+    life.Rect(7, 4, 8, 11, kRed);
+    life.Rect(4, 7, 11, 8, kRed);
+    frames.push_back(life);
+    return FrameSet(16, 16, frames, 8);
+}
+
+std::vector<u8> Still(i16 frameSet, u32 frame)
+{
+    const std::vector<u32> animation = {Range(1, 1, frame, frame)};
+    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+}
+std::vector<u8> Playing(i16 frameSet, u32 ticks, u32 first, u32 last)
+{
+    const std::vector<u32> animation = {Range(1, ticks, first, last)};
+    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+}
+
+// ---- Tiles ----
+
+u32 Hash(u32 a, u32 b)
+{
+    u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0xC2B2AE3Du;
+    return h ^ (h >> 13);
+}
+
+template <typename Rule> TilePixels Tile(Rule rule)
+{
+    TilePixels tile{};
+    for (size_t i = 0; i < tile.size(); ++i)
+        tile[i] = static_cast<u8>(rule(static_cast<int>(i % 8), static_cast<int>(i / 8)) & 15);
+    return tile;
+}
+
+enum ELevel3Tile : i16
+{
+    kDeep,
+    kSea,
+    kCrest,
+    kFoam,  // surf round an island: see-through between the flecks
+    kShallow,
+    kBeach,
+    kGrass,
+    kPalmTop,
+    kConcrete,
+    kQuayEdge,
+    kPadMark,
+    kBollard,
+    kLevel3TileCount
+};
+
+// Sea palette: 0 see-through, deep and open sea, crests, foam, shallows,
+// sand, grass, concrete, markings, a red beacon.
+constexpr std::array<u16, 16> kSeaColours = {0,      0x118E, 0x1A94, 0x651C, 0xEFDF, 0x3598, 0xEE92, 0xC54E,
+                                             0x4488, 0x2B46, 0xA515, 0x738F, 0xFEC4, 0x5249, 0xC184, 0x0841};
+
+i16 TileAt(i16 firstTile, ELevel3Tile t)
+{
+    return static_cast<i16>(firstTile + t);
+}
+
+size_t MapIndex(int row, int column, int columns)
+{
+    return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+}
+
+// The far layer: open sea, darker in long swells, with wave crests.
+std::vector<i16> BackTiles(i16 first)
+{
+    const int columns = kDemoBackLayerColumns, rows = kDemoBackLayerRows;
+    std::vector<i16> map(static_cast<size_t>(columns * rows), 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            ELevel3Tile t = (r / 3 + c / 8) % 4 == 0 ? kDeep : kSea;
+            if (Hash(static_cast<u32>(c), static_cast<u32>(r + 300)) % 9 == 0)
+                t = kCrest;
+            map[MapIndex(r, c, columns)] = TileAt(first, t);
+        }
+    return map;
+}
+
+// The islands of the way north, in level pixels: centre and radius. The
+// pillboxes and castaways stand on them (DemoLevel3Objects).
+struct SIsland
+{
+    int x, y, radius;
+};
+constexpr SIsland kIslands[] = {{96, 800, 30},  {228, 872, 20}, {200, 700, 26}, {70, 620, 22},
+                                {150, 560, 30}, {224, 470, 24}, {56, 450, 20}};
+
+ELevel3Tile IslandTile(int px, int py)
+{
+    for (const SIsland& island : kIslands)
+    {
+        const int dx = px - island.x, dy = py - island.y;
+        const int d2 = dx * dx + dy * dy;
+        const int inner = island.radius - 8, outer = island.radius + 6;
+        if (d2 < inner * inner)
+            return Hash(static_cast<u32>(px), static_cast<u32>(py)) % 7 == 0 ? kPalmTop : kGrass;
+        if (d2 < island.radius * island.radius)
+            return kBeach;
+        if (d2 < outer * outer)
+            return kFoam;
+    }
+    return kLevel3TileCount;  // the sea below shows through
+}
+
+// The harbour at the top (rows 0..25): a sea wall across the top, quays
+// down both sides with a helicopter pad each and bollards along the
+// water, and the battleship's basin between them.
+ELevel3Tile HarbourTile(int row, int v)
+{
+    if (row < 3)
+        return kConcrete;
+    const bool left = v<11, right = v> 26;
+    if (!left && !right)
+        return kLevel3TileCount;
+    if (v == 10 || v == 27)
+        return row % 4 == 0 ? kBollard : kQuayEdge;
+    const int padColumn = left ? 5 : 32;
+    if (row >= 10 && row <= 13 && v >= padColumn - 2 && v <= padColumn + 1)
+        return kPadMark;
+    return kConcrete;
+}
+
+// The main layer: islands over the see-through sea, the harbour at the top.
+std::vector<i16> MainTiles(i16 first)
+{
+    const int columns = kDemoMainLayerColumns, rows = kDemoLevelHeight / 8, viewColumns = 38;
+    std::vector<i16> map(static_cast<size_t>(columns * rows), 0);
+    for (int r = 0; r < rows; ++r)
+        for (int v = 0; v < viewColumns; ++v)
+        {
+            // Column 0 lies under the view's left margin (the layer's x is -8).
+            const int px = 8 * v - 8 + 4, py = 8 * r + 4;
+            const ELevel3Tile t = r < 26 ? HarbourTile(r, v) : IslandTile(px, py);
+            const i16 tile = t == kLevel3TileCount ? 0 : TileAt(first, t);
+            for (int c = v; c < columns; c += viewColumns)
+                map[MapIndex(r, c, columns)] = tile;
+        }
+    return map;
+}
+
+// ---- Paths (relative: the wave's start point moves them) ----
+
+STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDesc pullTo, STrajPointDesc to,
+                     u16 frames)
+{
+    STrajCurveDesc curve = TrajCurve(from, pullFrom, pullTo, to, frames);
+    curve.weight = frames;
+    return curve;
+}
+
+STrajPointDesc P(int x, int y)
+{
+    return STrajPointDesc{static_cast<i16>(x), static_cast<i16>(y), 0};
+}
+
+// Back and forth along a line from the start point to (dx, dy), for ever.
+STrajDesc Patrol(int dx, int dy, u16 frames)
+{
+    STrajDesc path;
+    path.relative = true;
+    path.loop = true;
+    path.curves = {Curve(P(0, 0), P(dx / 3, dy / 3), P(2 * dx / 3, 2 * dy / 3), P(dx, dy), frames),
+                   Curve(P(dx, dy), P(2 * dx / 3, 2 * dy / 3), P(dx / 3, dy / 3), P(0, 0), frames)};
+    return path;
+}
+
+// From (x0, y) to (x1, y) of the level, where it stops: a gunboat crossing
+// between the islands (a ground route is walked by its points, in level
+// pixels; the boat keeps its heading, so the route is a straight one).
+STrajDesc Crossing(int x0, int x1, int y, u16 frames)
+{
+    STrajDesc path;
+    path.curves = {Curve(P(x0, y), P((2 * x0 + x1) / 3, y), P((x0 + 2 * x1) / 3, y), P(x1, y), frames)};
+    return path;
+}
+
+// A sweep: across the view toward `side` (+1 right, -1 left), then a turn
+// back and away down the screen.
+STrajDesc Sweep(int side)
+{
+    STrajDesc path;
+    path.relative = true;
+    path.curves = {Curve(P(0, 0), P(70 * side, 30), P(150 * side, 40), P(170 * side, 130), 100),
+                   Curve(P(170 * side, 130), P(190 * side, 220), P(40 * side, 260), P(20 * side, 440), 110)};
+    return path;
+}
+
+// A zig-zag straight down the middle.
+STrajDesc Zigzag()
+{
+    STrajDesc path;
+    path.relative = true;
+    path.curves = {Curve(P(0, 0), P(50, 40), P(50, 80), P(0, 120), 70),
+                   Curve(P(0, 120), P(-50, 160), P(-50, 200), P(0, 240), 70),
+                   Curve(P(0, 240), P(50, 280), P(50, 340), P(0, 440), 80)};
+    return path;
+}
+
+enum ETemplate : u16
+{
+    kSweepRightWave = kDemoL3FirstTemplate,
+    kSweepLeftWave,
+    kZigzagWave,
+    kPillboxSpread,
+    kPillboxShield,
+    kBoatMissiles,
+    kBoatLife,
+    kCastaway,
+    kBattleship,
+    kTemplateEnd
+};
+constexpr int kTemplateCount = kTemplateEnd - kDemoL3FirstTemplate;
+
+enum EPath : u16
+{
+    kSweepRight = kDemoL3FirstPath,
+    kSweepLeft,
+    kZigzag,
+    kLowerCrossing,
+    kUpperCrossing,
+    kShipSway,
+    kPathEnd
+};
+
+// Pick-up ids: spread, missiles, shield, life.
+enum EPickup : u16
+{
+    kSpread = kDemoL3FirstBonus,
+    kMissiles,
+    kShield,
+    kLife,
+};
+
+std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
+{
+    SWaveTemplateDesc w;
+    w.bonusFlag = 1;
+    w.bonusId = bonus;
+    w.shipTemplate = kDemoL3JetShip;
+    w.trajectory = path;
+    w.count = 4;
+    w.interval = 14;
+    w.activation = activation;
+    w.scrollFlag = 1;
+    w.waveScore = 600;
+    return WaveTemplateBytes(w);
+}
+
+std::vector<u8> PillboxTemplate(u16 bonus)
+{
+    SGroundTargetDesc t;
+    t.weaponKind = 4;         // aimed pellets
+    t.trajectoryId = 0xFFFF;  // standing
+    t.fireRateTerm = 10;
+    t.bonusFlag = 1;
+    t.bonusId = bonus;
+    t.baseFireRate = 0x0900;
+    t.starCount = 3;
+    t.hitPoints = 14;
+    t.explosionId = 1;
+    t.activation = 16;
+    t.gunDistance = 8;
+    t.score = 350;
+    t.driftRandomness = 0x40;
+    t.driftMax = 0x100;
+    t.smokeInterval = 12;
+    t.body = Still(kDemoL3Pillbox, 0);
+    t.turret = Still(kDemoL2Gun, 0);
+    t.wreck = Still(kDemoL3Pillbox, 1);
+    t.smoke = Playing(kDemoPuff, 3, 0, 2);
+    return GroundTargetTemplateBytes(t);
+}
+
+std::vector<u8> Gunboat(u16 bonus, u16 route)
+{
+    SGroundVehicleDesc v;
+    v.weaponKind = 4;
+    v.trajectoryId = route;
+    v.speed = 0xA0;
+    v.fireRateTerm = 10;
+    v.bonusFlag = 1;
+    v.bonusId = bonus;
+    v.baseFireRate = 0x0800;
+    v.starCount = 3;
+    v.hullHitPoints = 20;
+    v.hullExplosionId = 1;
+    v.activation = 16;
+    v.gunDistance = 8;
+    v.score = 450;
+    v.turretHitPoints = 10;
+    v.smokeInterval = 12;
+    v.hull = Still(kDemoL3Boat, 0);
+    v.turret = Still(kDemoL2Gun, 0);
+    v.hullWreck = Still(kDemoL3Boat, 1);
+    v.smoke = Playing(kDemoPuff, 3, 0, 2);
+    return GroundVehicleTemplateBytes(v);
+}
+
+std::vector<u8> CastawayTemplate()
+{
+    SHumanDesc human;
+    human.trajectoryId = 0xFFFF;  // standing on the beach, waving
+    human.hitPoints = 200;        // bolts meant for the pillboxes must not end the wait
+    human.explosionId = 0;
+    human.activation = 16;
+    human.rescueScore = 1000;
+    human.killScore = -500;
+    human.walking = Playing(kDemoL3Castaway, 10, 0, 1);
+    human.dead = Still(kDemoL3Castaway, 2);
+    return HumanTemplateBytes(human);
+}
+
+std::vector<u8> BattleshipTemplate()
+{
+    SBossTemplateDesc boss;
+    boss.speed = 0x80;
+    boss.bossId = kDemoL3Boss;
+    boss.trajectoryId = kShipSway;
+    boss.activation = -96;  // wakes 96 pixels into the view (its stern clear of the display), and stays there
+    boss.score = 6000;
+    boss.wreckLayer = kDemoActorLayer;
+    boss.scrollFlag = 1;  // it keeps its place in the view as the sea scrolls by
+    return BossTemplateBytes(boss);
+}
+
+SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)
+{
+    SWaveRecordDesc d;
+    d.templateId = templateId;
+    d.layer = kDemoActorLayer;
+    d.x = x;
+    d.y = y;
+    SLevelObjectDesc o;
+    o.type = 22;
+    o.templateId = templateId;
+    o.data = WaveRecordData(d);
+    return o;
+}
+
+std::string LevelName(const char* kind, int level)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%s.%s%03d.dat", kDemoLevelNppPrefix, kind, level);
+    return name;
+}
+
+std::string ModelName(int level)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "tdemo_s%d.dat", level);
+    return name;
+}
+
+void Put(std::vector<DemoEntry>* entries, DemoEntry mine)
+{
+    // An entry of the same name takes the new bytes (the first one only).
+    auto same = std::find_if(entries->begin(), entries->end(),
+                             [&](const DemoEntry& e) { return e.first == mine.first; });
+    if (same != entries->end())
+        same->second = std::move(mine.second);
+    else
+        entries->push_back(std::move(mine));
+}
+
+}  // namespace
+
+std::vector<SFrameSetDesc> DemoLevel3Frames()
+{
+    return {JetArt(), Pillbox(), BoatArt(), Castaway(), Battleship(), Turret(), Pickups()};
+}
+
+std::vector<TilePixels> DemoLevel3Tiles()
+{
+    std::vector<TilePixels> tiles(kLevel3TileCount);
+    const auto speck = [](int x, int y, u32 seed, int base, int other)
+    { return Hash(static_cast<u32>(x) + seed, static_cast<u32>(y)) % 9 == 0 ? other : base; };
+    tiles[kDeep] = Tile([&](int x, int y) { return speck(x, y, 10, 1, 2); });
+    tiles[kSea] = Tile([&](int x, int y) { return speck(x, y, 20, 2, 1); });
+    tiles[kCrest] =
+        Tile([](int x, int y) { return y == 3 && x > 0 && x < 7 ? 4 : (y == 4 && x > 1 ? 3 : 2); });
+    tiles[kFoam] =
+        Tile([](int x, int y) { return (x + 2 * y) % 5 == 0 ? 4 : ((x * 3 + y) % 7 == 0 ? 5 : 0); });
+    tiles[kShallow] = Tile([&](int x, int y) { return speck(x, y, 30, 5, 3); });
+    tiles[kBeach] = Tile([&](int x, int y) { return speck(x, y, 40, 6, 7); });
+    tiles[kGrass] = Tile([&](int x, int y) { return speck(x, y, 50, 8, 9); });
+    tiles[kPalmTop] = Tile(
+        [](int x, int y)
+        {
+            const int dx = 2 * x - 7, dy = 2 * y - 7;
+            const int d2 = dx * dx + dy * dy;
+            return d2 < 6 ? 7 : ((dx == 0 || dy == 0 || dx == dy || dx == -dy) && d2 < 50 ? 9 : 8);
+        });
+    tiles[kConcrete] = Tile([&](int x, int y) { return x == 0 || y == 0 ? 11 : speck(x, y, 60, 10, 11); });
+    tiles[kQuayEdge] = Tile([](int x, int) { return x < 2 ? 11 : (x < 6 ? 10 : (x == 6 ? 15 : 13)); });
+    tiles[kPadMark] = Tile([](int x, int y) { return x == 1 || x == 6 || (y >= 3 && y <= 4) ? 12 : 11; });
+    tiles[kBollard] = Tile(
+        [](int x, int y)
+        {
+            const int dx = 2 * x - 7, dy = 2 * y - 7;
+            return dx * dx + dy * dy < 14 ? (dx < 0 && dy < 0 ? 4 : 14) : (x < 6 ? 10 : 13);
+        });
+    return tiles;
+}
+
+std::array<u16, 16> DemoLevel3TilePalette()
+{
+    return kSeaColours;
+}
+
+i16 DemoLevel3FirstTile()
+{
+    return static_cast<i16>(DemoLevelTileCount() + static_cast<i16>(DemoLevel2Tiles().size()));
+}
+
+std::vector<SShipTemplateDesc> DemoLevel3Ships()
+{
+    SShipTemplateDesc jet;
+    jet.sprite = Still(kDemoL3Jet, 0);
+    jet.explosionId = 0;
+    jet.score = 120;
+    jet.collisionDamage = 10;
+    jet.fireRate = 0x0500;
+    jet.fireRateTerm = 20;
+    jet.speed = 0x200;
+    jet.speedY = 0x200;
+    jet.weaponKind = 4;
+    jet.stars = 1;
+    jet.hitPoints = 3;
+    jet.turn[0] = 0x100;  // start rate, acceleration, top rate, deceleration
+    jet.turn[1] = 0x80;
+    jet.turn[2] = 0x700;
+    jet.turn[3] = 0x100;
+    return {jet};
+}
+
+std::vector<SBonusDesc> DemoLevel3Bonuses()
+{
+    // Always made, whatever the ship holds, like level 1's.
+    constexpr u32 kWeapon = 1, kShieldFlag = 2, kAlways = 4;  // bit 2 also adds the lives
+    const struct
+    {
+        u32 flags;
+        u16 kind, shield, lives;
+    } kinds[kPickupKinds] = {{kWeapon | kAlways, 2, 0, 0},
+                             {kWeapon | kAlways, 3, 0, 0},
+                             {kShieldFlag | kAlways, 0, 25, 0},
+                             {kAlways, 0, 0, 1}};
+    std::vector<SBonusDesc> bonuses;
+    for (int i = 0; i < kPickupKinds; ++i)
+    {
+        SBonusDesc b;
+        b.flags = kinds[i].flags;
+        b.speed = 0x100;
+        b.sprite = Still(kDemoL3Pickup, static_cast<u32>(i));
+        b.trajectoryId = 0xFFFF;  // a straight fall
+        b.kind = kinds[i].kind;
+        b.shieldAmount = kinds[i].shield;
+        b.lives = kinds[i].lives;
+        bonuses.push_back(b);
+    }
+    return bonuses;
+}
+
+std::vector<std::vector<u8>> DemoLevel3Templates()
+{
+    std::vector<std::vector<u8>> t;
+    t.push_back(Wave(kSpread, kSweepRight, 24));
+    t.push_back(Wave(kShield, kSweepLeft, 24));
+    t.push_back(Wave(kMissiles, kZigzag, 24));
+    t.push_back(PillboxTemplate(kSpread));
+    t.push_back(PillboxTemplate(kShield));
+    t.push_back(Gunboat(kMissiles, kLowerCrossing));
+    t.push_back(Gunboat(kLife, kUpperCrossing));
+    t.push_back(CastawayTemplate());
+    t.push_back(BattleshipTemplate());
+    return t;
+}
+
+std::vector<SBossRecordDesc> DemoLevel3Bosses()
+{
+    SBossRecordDesc boss;
+    boss.sprite = Still(kDemoL3Battleship, 0);
+    boss.wreck = Still(kDemoL3Battleship, 1);
+    boss.hitExplosion = 0;
+    boss.deathExplosion = 1;
+    boss.hitPoints = 36;
+    // The two stern turrets open first; the two bow turrets once both are
+    // down. Offsets from the hull's centre, bow down.
+    const struct
+    {
+        i16 x, y;
+        u8 group, kind;
+    } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 20, 1, 6}, {10, 20, 1, 5}};
+    for (const auto& d : turrets)
+    {
+        SBossPartDesc part;
+        part.baseX = part.gunX = d.x;
+        part.baseY = part.gunY = d.y;
+        part.gun = Still(kDemoL2Gun, 0);
+        part.hatch = Playing(kDemoL3Turret, 10, 0, 1);
+        part.base = Still(kDemoL3Turret, 1);
+        part.destroyedBase = Still(kDemoL3Turret, 2);
+        part.smoke = Playing(kDemoPuff, 3, 0, 2);
+        part.explosionId = 1;
+        part.score = 800;
+        part.weaponKind = d.kind;
+        part.hitPoints = 10;
+        part.group = d.group;
+        part.baseFireRate = 0x0C00;
+        part.fireRateTerm = 10;
+        part.gunDistance = 8;
+        part.driftRandomness = 0x40;
+        part.driftMax = 0x100;
+        part.smokeInterval = 10;
+        boss.parts.push_back(part);
+    }
+    return {boss};
+}
+
+std::vector<STrajDesc> DemoLevel3Paths()
+{
+    return {Sweep(1),          Sweep(-1), Zigzag(), Crossing(60, 230, 745, 240), Crossing(230, 70, 512, 240),
+            Patrol(40, 0, 180)};
+}
+
+SLevelHeaderDesc DemoLevel3Header()
+{
+    SLevelHeaderDesc h = DemoLevelHeader();
+    h.flags = 0;  // only the battleship's sinking ends the level
+    // No kill share asked for in any game length: the level is the end of a
+    // three-level game, which can then always be finished.
+    h.requiredPercent[0] = h.requiredPercent[1] = h.requiredPercent[2] = 0;
+    h.starSprite[0] = Playing(kDemoL2Star, 3, 0, 3);
+    const u16 briefing[8] = {kDemoCrossTheSea, kDemoPickUpCastaways, kDemoSinkTheBattleship, kDemoGetReady,
+                             kDemoBlankLine,   kDemoBlankLine,       kDemoBlankLine,         kDemoBlankLine};
+    for (int i = 0; i < 8; ++i)
+        h.briefing[i] = briefing[i];
+    return h;
+}
+
+std::vector<SLevelObjectDesc> DemoLevel3Objects()
+{
+    const u8 layer = kDemoActorLayer;
+    // The way north (the view's top starts at 688): the waves, the islands'
+    // pillboxes and castaways, the gunboats between them and the battleship
+    // in the harbour at the top.
+    std::vector<SLevelObjectDesc> objects = {WaveObject(kSweepRightWave, 60, 830),
+                                             WaveObject(kSweepLeftWave, 230, 650),
+                                             WaveObject(kZigzagWave, 144, 500)};
+    objects.push_back(GroundTargetObject(kPillboxSpread, layer, 96, 800));
+    objects.push_back(GroundTargetObject(kPillboxShield, layer, 150, 560));
+    objects.push_back(GroundVehicleObject(kBoatMissiles, layer, 120, 745));
+    objects.push_back(GroundVehicleObject(kBoatLife, layer, 100, 512));
+    objects.push_back(HumanObject(kCastaway, layer, 200, 700));
+    objects.push_back(HumanObject(kCastaway, layer, 70, 620));
+    objects.push_back(HumanObject(kCastaway, layer, 224, 470));
+    // The battleship wakes once the view's top has climbed to 324 and then
+    // keeps pace with the view until the harbour's end.
+    objects.push_back(BossObject(kBattleship, layer, 144, 420));
+    return objects;
+}
+
+std::vector<SLayerDesc> DemoLevel3Layers(i16 firstTile)
+{
+    SLayerDesc back;
+    back.x = -208;
+    back.y = -200;
+    back.z = -256;
+    back.verticalRepeat = 2;
+    back.columns = kDemoBackLayerColumns;
+    back.rows = kDemoBackLayerRows;
+    back.depth = kDemoBackDepth;
+    back.tiles = BackTiles(firstTile);
+
+    SLayerDesc main;
+    main.mainLayer = 1;
+    main.x = -8;
+    main.columns = kDemoMainLayerColumns;
+    main.rows = kDemoLevelHeight / 8;
+    main.depth = kDemoMainDepth;
+    main.tiles = MainTiles(firstTile);
+    main.compress = true;
+    return {back, main};
+}
+
+std::vector<DemoEntry> MakeDemoLevel3()
+{
+    static_assert(kTemplateCount == 9 && kPathEnd - kDemoL3FirstPath == 6,
+                  "the template and path enums name every record the lists write");
+    std::vector<DemoEntry> entries;
+    SLevelHeaderDesc header = DemoLevel3Header();
+    std::vector<SLayerDesc> layers = DemoLevel3Layers(DemoLevel3FirstTile());
+    KeepClimbingUntilTheBossFalls(&header, &layers);
+    entries.emplace_back(LevelName("lvl", kDemoLevel3Index), LevelFile(header, DemoLevel3Objects()));
+    entries.emplace_back(LevelName("lls", kDemoLevel3Index), LayerFile(layers));
+    std::vector<STrajDesc> paths = DemoGamePaths();
+    for (std::vector<STrajDesc> more : {DemoLevel2Paths(), DemoLevel3Paths()})
+        for (STrajDesc& p : more)
+            paths.push_back(std::move(p));
+    entries.emplace_back("trajectories.dat", TrajectoryFile(paths));
+    for (DemoEntry& e : DemoLevel2Model())
+        entries.push_back(std::move(e));
+    for (DemoEntry& e : DemoLevel3Model())
+        entries.push_back(std::move(e));
+    return entries;
+}
+
+void AddDemoLevel3(std::vector<DemoEntry>* entries)
+{
+    for (DemoEntry& mine : MakeDemoLevel3())
+        Put(entries, std::move(mine));
+}
+
+void AddDemoLevelRepeats(std::vector<DemoEntry>* entries)
+{
+    // Level n of 3..7 is level n % 3 again: its level file, its layers and
+    // its model (the model's textures are shared by name).
+    for (int level = kDemoOwnLevels; level < kDemoLevelSlots; ++level)
+    {
+        const int source = level % kDemoOwnLevels;
+        const std::string names[3][2] = {{LevelName("lvl", source), LevelName("lvl", level)},
+                                         {LevelName("lls", source), LevelName("lls", level)},
+                                         {ModelName(source), ModelName(level)}};
+        for (const auto& pair : names)
+        {
+            const std::string& from = pair[0];
+            auto found = std::find_if(entries->begin(), entries->end(),
+                                      [&](const DemoEntry& e) { return e.first == from; });
+            if (found != entries->end())
+                Put(entries, DemoEntry(pair[1], found->second));
+        }
+    }
+}
