@@ -1,22 +1,28 @@
 // Whole games on the data mkdemo writes, played headless from the main menu
-// to the main menu again, once for each game length (option 101: three
-// levels, eight levels, endless). Each run:
+// to the hiscore page, once for each game length (option 101: three levels,
+// eight levels, endless), by keys only. Each run:
 //  - on the options page steps the game length to the length under test by
 //    left/right, goes back and starts the game;
-//  - plays with a fixed key pattern (sway, climb, special) that starts
-//    afresh on every level, until the results show the hiscore table (a game
-//    over, or the last level of a three-level game passed);
+//  - flies with a pilot that reads the game's state each frame (the ship,
+//    the enemy fire and craft, the pick-ups) and holds the keys a player
+//    would; it never writes the game's state. For the three-level game it
+//    dodges the fire and craft it sees coming, goes for the pick-ups and
+//    people and else gets under the lowest target or boss to shoot it: the
+//    whole game is played, levels 0, 1 and 2, to "TRAINING COMPLETE". For
+//    the other lengths it flies into the enemy fire and fighters until no
+//    life is left: a game over in level 1;
 //  - types a name (letters, a delete, and keys past the nine-letter limit)
-//    and confirms; the game returns to the menu;
-//  - opens the hiscore page and looks for the name in the table of that
-//    game length (and in no other), and in that length's hiscore file.
-// The harness seeds all three hiscore files with low tables (so any score
-// places), leans the ship into the enemies' fire and, from the second level
-// built on, leaves it one life and no shield (so the game ends in level 1).
-// The run is driven as a small script that waits, with a bound, for each
-// stage by the game's own state (menu page and focus, level index, results
-// phase), so a change of the demo data moves the pinned frame hashes below
-// but not whether the run gets through.
+//    and confirms; the menu comes back on the page that ends the game (the
+//    finished page, or the game-over page);
+//  - goes on by that page's HIGH SCORES item to the hiscore page, steps to
+//    the table of the length played by left/right on BACK, and looks for the
+//    name there (drawn, with its score; the other tables not drawn) and in
+//    that length's hiscore file only.
+// The harness seeds all three hiscore files with low tables before the game
+// (so any score places). The run is driven as a small script that waits,
+// with a bound, for each stage by the game's own state (menu page and focus,
+// level index, results phase), so a change of the demo data moves the pinned
+// frame hashes below but not whether the run gets through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +46,15 @@
 #include "frontend/CMenuScreen.h"
 #include "frontend/CResultsScreen.h"
 #include "frontend/GameFlow.h"
+#include "game/CBoss.h"
+#include "game/CBossPart.h"
+#include "game/CEnemyShip.h"
+#include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
+#include "game/CGroundStructure.h"
+#include "game/CGroundTarget.h"
+#include "game/CGroundVehicle.h"
+#include "game/CHuman.h"
 #include "game/CPlayerShip.h"
 #include "game/CShot.h"
 #include "game/GameWorld.h"
@@ -62,18 +76,30 @@ namespace fs = std::filesystem;
 // ---------------------------------------------------------------------------
 // Pinned frame hashes, one row per game length. Re-pin here after a change of
 // the demo data (after looking at the frames: ZARNIX_REPLAY_SHOTS=DIR).
-// Looked at: every length plays level 0 (the shaft with its fighters, towers
-// and people) to its top and its tally, then dies in level 1 early on; the
-// "GAME OVER" tally comes up over the town, then the darkened town with
-// "HIGH SCORES": REPLAYER0/1/2 at the top with its score (10650 for length 0,
-// 14950 for the others) above the seeded LOW0..LOW8 (1000 down to 200).
-//  table:    that results' hiscore table with the name typed, before confirm
-//            (differs by length only in the name's digit).
-//  hiscores: the menu's hiscore page, 60 frames after it was opened (the
-//            run's last frame): "HIGH SCORES", the three-level file's rows
-//            in red and BACK. For length 0 REPLAYER0 10650 heads LOW0..LOW8;
-//            for lengths 1 and 2 the page shows the untouched LOW0..LOW9,
-//            so both have the same frame.
+// Looked at, length 0: the "LEVEL 1" banner over the shaft, its fighters,
+// towers and people met and its tally (13600) at the top; the desert town
+// ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
+// its tally (48400); the sea ("LEVEL 3") with its islands, lighthouse,
+// jets and gunboats, the battleship at the view's top, sunk and drifting
+// down as a wreck; the "TRAINING COMPLETE" tally (82860) over the harbour.
+// Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
+// fighters and their fire, climbing to the top and its tally (8300) on its
+// last; the town, where it loses that one early on; the "GAME OVER" tally
+// (31950) over the town.
+//  table:    that results' hiscore table with the name typed, before confirm:
+//            "HIGH SCORES", REPLAYER0 82860 (the HUD above it: 5 lives, 87%
+//            kills) over the harbour for length 0; REPLAYER1/2 31950 over
+//            the town (0 lives, 3% kills) for lengths 1 and 2;
+//            the seeded LOW0..LOW8 (1000 down to 200) below.
+//  hiscores: the menu's hiscore page, 60 frames after the table of the
+//            length was chosen (the run's last frame): "HIGH SCORES", the
+//            table's name lit in the row of three (3 LEVELS, 8 LEVELS,
+//            ENDLESS), the name with its score in yellow above LOW0..LOW8,
+//            the hint "LEFT / RIGHT: ANOTHER TABLE" and BACK lit.
+// The end page between them (captured as "end", not pinned): for length 0
+// CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES lit,
+// MAIN MENU and the two small stars; for lengths 1 and 2 GAME OVER, TRY
+// AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU.
 struct SPinned
 {
     u8 gameLength;
@@ -81,9 +107,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0xa54678e6a8d93072ull, 0xe6117658e4799045ull},
-    {1, 0xaa073355dd7a420cull, 0x832c40e5f7a435a5ull},
-    {2, 0xc198ca78e78c919dull, 0x832c40e5f7a435a5ull},
+    {0, 0x884d1d042ab4b77dull, 0xd18345cd76255492ull},
+    {1, 0x4ffb7c6baa8285cbull, 0x18d15c6c258ad7e5ull},
+    {2, 0xb2d2a088c9cf6a5cull, 0x613bc31cd97d5afeull},
 };
 // ---------------------------------------------------------------------------
 
@@ -93,63 +119,259 @@ constexpr u32 kPlayBound = 12000;   // frames of play before the hiscore table m
 constexpr u32 kCloseBound = 900;    // from the confirmed name to the menu
 constexpr u32 kShotEvery = 100;     // frames between two captures while playing
 constexpr u32 kLowScoreStep = 100;  // the seeded tables: 1000 down to 100
-// From the second level built (the next level, or a retry of a failed one)
-// the ship flies on its last life.
-constexpr size_t kLastLifeFromBuild = 2;
 
 // Host key codes (virtual keys) that name entry reads.
 constexpr u32 kVkBackspace = 0x08;
 constexpr u32 kVkEnter = 0x0D;
 
-// The game keys the pattern holds at frame t of a level (t from the frame
-// the level was built): sway left and right across the play field, climb for
-// a while now and then, and tap the special weapon. The main gun fires by
-// itself (the default fire mode fires while the fire key is up).
-std::vector<u32> HeldKeys(u32 t)
+// The pilot: each frame it reads where the ship, the enemy fire, the enemy
+// craft and the pick-ups are, and chooses the keys to hold; it writes
+// nothing. The main gun fires by itself (the default fire mode fires while
+// the fire key is up); the special weapon is tapped now and then.
+enum class PilotMode
 {
-    std::vector<u32> held;
-    const u32 sway = t % 160;
-    if (sway >= 20 && sway < 44)
-        held.push_back(kKeyLeft);
-    else if (sway >= 70 && sway < 118)
-        held.push_back(kKeyRight);
-    else if (sway >= 140 && sway < 160)
-        held.push_back(kKeyLeft);
-    if (t % 240 >= 100 && t % 240 < 130)
-        held.push_back(kKeyUp);
-    if (t % 400 >= 300 && t % 400 < 304)
-        held.push_back(kKeySpecial);
-    return held;
+    kSurvive,  // dodge the fire and the craft, take the pick-ups, shoot
+    kRam,      // fly into the enemy fire and craft until no life is left
+};
+
+// Something the ship must not touch, in pixels: its box's centre, half
+// sizes and the step it took in the last frame.
+struct SThreat
+{
+    i32 x, y, halfX, halfY, vx, vy;
+};
+
+class CPilot
+{
+public:
+    explicit CPilot(PilotMode mode) : m_mode(mode) {}
+
+    // The keys to hold this frame; t counts the frames of the level.
+    std::vector<u32> Keys(CEngine* game, const CPlayerShip* ship, u32 t);
+
+private:
+    struct SSeen
+    {
+        const CGameObject* object;
+        i32 x, y;
+    };
+    // Where each object of the list stands now, with its step since the last
+    // frame (0 for one not seen then).
+    std::vector<SThreat> Threats(CObjectList* list);
+    i32 Goal(CObjectList* list, const CPlayerShip* ship, i32 viewTop) const;
+    i32 RamGoal(CObjectList* list, const CPlayerShip* ship, i32* goalY) const;
+
+    PilotMode m_mode;
+    std::vector<SSeen> m_last;
+};
+
+constexpr i32 kShipHalf = 6;       // the ship's box, and a pixel to spare
+constexpr i32 kShipStep = 2;       // pixels a frame under a key, either way
+constexpr i32 kLookAhead = 36;     // frames the dodge looks ahead
+constexpr i32 kSafeGap = 4;        // the pixels of clearance the goal keeps
+constexpr i32 kScrollPx256 = 160;  // the ship climbs with the view, 0.625 px a frame
+
+i32 Px(i32 v)
+{
+    return Sar(v, 8);
 }
 
-// On top of the keys the harness leans the ship (four pixels a frame) toward
-// the x of the nearest enemy shot or fighter coming down at it, so that the
-// enemies end the game whatever the levels hold: a game over is the one end
-// every game length reaches. (Left alone, the ship is seldom hit; and when
-// the town's fortress stands, nothing ends level 1: the view stops at the
-// town's top while ship and fortress climb on out of it.)
-void LeanIntoFire(CEngine* game, CPlayerShip* ship)
+std::vector<SThreat> CPilot::Threats(CObjectList* list)
 {
-    CObjectList* list = game->GetObjectList();
+    std::vector<SThreat> threats;
+    std::vector<SSeen> seen;
+    for (CGameObject* o = list ? list->Head() : nullptr; o; o = o->Next())
+    {
+        const CBody* b = o->GetBody();
+        if (!b)
+            continue;
+        bool threat = false;
+        switch (o->GetType())
+        {
+        case kObjectShot:
+            threat = static_cast<CShot*>(o)->IsEnemy();
+            break;
+        case kObjectEnemyShip:
+            threat = !static_cast<CEnemyShip*>(o)->IsDestroyed();
+            break;
+        case kObjectBossPart:
+            threat = !static_cast<CBossPart*>(o)->Destroyed();
+            break;
+        case kObjectBoss:
+            threat = !static_cast<CBoss*>(o)->Dead();
+            break;
+        case kObjectGroundStructure:
+            threat = !static_cast<CGroundStructure*>(o)->Destroyed();
+            break;
+        default:
+            break;
+        }
+        if (!threat)
+            continue;
+        const i32 x = Px(b->x + b->offsetX), y = Px(b->y + b->offsetY);
+        seen.push_back({o, x, y});
+        SThreat th{x, y, std::abs(Px(b->halfX)), std::abs(Px(b->halfY)), 0, 0};
+        for (const SSeen& s : m_last)
+            if (s.object == o)
+            {
+                th.vx = x - s.x;
+                th.vy = y - s.y;
+            }
+        threats.push_back(th);
+    }
+    m_last = std::move(seen);
+    return threats;
+}
+
+// The x the surviving pilot heads for: the lowest pick-up or person ahead
+// (to touch it), else under the lowest standing target, craft or boss ahead
+// (to shoot it); -1 when there is none.
+i32 CPilot::Goal(CObjectList* list, const CPlayerShip* ship, i32 viewTop) const
+{
+    i32 best = -1, bestY = INT32_MIN, bestRank = 3;
+    const i32 shipY = Px(ship->body.y);
+    for (CGameObject* o = list->Head(); o; o = o->Next())
+    {
+        int rank = 3;
+        switch (o->GetType())
+        {
+        case kObjectBonus:
+            rank = 0;
+            break;
+        case kObjectHuman:
+            rank = static_cast<CHuman*>(o)->Active() && !static_cast<CHuman*>(o)->Done() ? 0 : 3;
+            break;
+        case kObjectGroundTarget:
+            rank = static_cast<CGroundTarget*>(o)->Dead() ? 3 : 1;
+            break;
+        case kObjectGroundVehicle:
+            rank = static_cast<CGroundVehicle*>(o)->Dead() ? 3 : 1;
+            break;
+        case kObjectGroundStructure:
+            rank = static_cast<CGroundStructure*>(o)->Destroyed() ? 3 : 1;
+            break;
+        case kObjectEnemyShip:
+            rank = static_cast<CEnemyShip*>(o)->IsDestroyed() ? 3 : 2;
+            break;
+        case kObjectBossPart:
+            rank = static_cast<CBossPart*>(o)->Destroyed() ? 3 : 1;
+            break;
+        case kObjectBoss:
+            rank = static_cast<CBoss*>(o)->Dead() ? 3 : 2;
+            break;
+        default:
+            break;
+        }
+        const CBody* b = rank < 3 ? o->GetBody() : nullptr;
+        const i32 y = b ? Px(b->y) : 0;
+        if (!b || y <= viewTop + 8 || y >= shipY + (rank == 0 ? 8 : -16))
+            continue;
+        if (rank < bestRank || (rank == bestRank && y > bestY))
+        {
+            bestRank = rank;
+            bestY = y;
+            best = Px(b->x + b->offsetX);
+        }
+    }
+    return best;
+}
+
+// The x (and y) of the nearest enemy shot or craft coming at the ship, for
+// the ramming pilot; -1 when there is none.
+i32 CPilot::RamGoal(CObjectList* list, const CPlayerShip* ship, i32* goalY) const
+{
     i32 best = -1;
     i64 bestDistance = INT64_MAX;
     for (CGameObject* o = list ? list->Head() : nullptr; o; o = o->Next())
     {
         const bool enemyShot = o->GetType() == kObjectShot && static_cast<CShot*>(o)->IsEnemy();
-        if (!(enemyShot || o->GetType() == kObjectEnemyShip) || !o->GetBody())
+        const bool craft = o->GetType() == kObjectEnemyShip && !static_cast<CEnemyShip*>(o)->IsDestroyed();
+        if (!(enemyShot || craft) || !o->GetBody())
             continue;
         const CBody* b = o->GetBody();
-        const i64 dx = Sar(b->x - ship->body.x, 8);
-        const i64 dy = Sar(ship->body.y - b->y, 8);
+        const i64 dx = Px(b->x - ship->body.x);
+        const i64 dy = Px(ship->body.y - b->y);
         if (dy < -8 || dx * dx + dy * dy >= bestDistance)
             continue;
         bestDistance = dx * dx + dy * dy;
-        best = Sar(b->x, 8);
+        best = Px(b->x);
+        *goalY = Px(b->y);
     }
-    if (best < 0)
-        return;
-    const i32 x = Sar(ship->body.x, 8);
-    ship->body.x += (best > x + 3 ? 4 : (best < x - 3 ? -4 : 0)) * 256;
+    return best;
+}
+
+std::vector<u32> CPilot::Keys(CEngine* game, const CPlayerShip* ship, u32 t)
+{
+    CObjectList* list = game->GetObjectList();
+    const std::vector<SThreat> threats = Threats(list);
+    if (!list)
+        return {};
+    const i32 x = Px(ship->body.x), y = Px(ship->body.y);
+    std::vector<u32> held;
+    if (m_mode == PilotMode::kRam)
+    {
+        i32 goalY = y;
+        const i32 goal = RamGoal(list, ship, &goalY);
+        if (goal >= 0 && goal > x + 1)
+            held.push_back(kKeyRight);
+        else if (goal >= 0 && goal < x - 1)
+            held.push_back(kKeyLeft);
+        if (goal >= 0 && goalY < y - 4)
+            held.push_back(kKeyUp);
+        return held;
+    }
+    // The wanted direction: toward the goal's x, and back to the starting
+    // line in y.
+    const i32 goal = Goal(list, ship, ViewTop(game));
+    const int wantX = goal < 0 ? 0 : (goal > x + 1 ? 1 : (goal < x - 1 ? -1 : 0));
+    const i32 rise = Px(ship->GetRise());
+    int wantY = rise > 8 ? 1 : (rise < -8 ? -1 : 0);
+    const CGameLevel* level = GameLevelOf(game);
+    const i32 left = level ? Px(level->playLeft) : 0, right = level ? Px(level->playRight) - 1 : 303;
+    // Each of the nine key choices, held for the look-ahead: the smallest
+    // gap it leaves between the ship's box and any threat's (threats go on
+    // by their last step). The wanted choice is taken while its gap is
+    // safe, else the choice with the widest gap (the wanted one first).
+    int bestDx = wantX, bestDy = wantY;
+    i32 bestGap = INT32_MIN;
+    auto gapOf = [&](int dx, int dy)
+    {
+        i32 gap = INT32_MAX;
+        for (i32 f = 0; f <= kLookAhead; f += 2)
+        {
+            const i32 sx = std::clamp(x + dx * kShipStep * f, left, right);
+            const i32 sy = y + dy * kShipStep * f - f * kScrollPx256 / 256;
+            for (const SThreat& th : threats)
+            {
+                const i32 gx = std::abs(th.x + th.vx * f - sx) - th.halfX - kShipHalf;
+                const i32 gy = std::abs(th.y + th.vy * f - sy) - th.halfY - kShipHalf;
+                gap = std::min(gap, std::max(gx, gy) + f / 6);  // nearer frames count more
+            }
+        }
+        return gap;
+    };
+    const i32 wantedGap = gapOf(wantX, wantY);
+    if (wantedGap >= kSafeGap)
+        bestGap = wantedGap;
+    else
+        for (int dy : {wantY, 0, 1, -1})
+            for (int dx : {wantX, 0, -1, 1})
+            {
+                const i32 gap = gapOf(dx, dy);
+                if (gap > bestGap)
+                {
+                    bestGap = gap;
+                    bestDx = dx;
+                    bestDy = dy;
+                }
+            }
+    if (bestDx)
+        held.push_back(bestDx < 0 ? kKeyLeft : kKeyRight);
+    if (bestDy)
+        held.push_back(bestDy < 0 ? kKeyUp : kKeyDown);
+    if (t % 200 >= 150 && t % 200 < 154)
+        held.push_back(kKeySpecial);
+    return held;
 }
 
 // What one run saw.
@@ -163,6 +385,22 @@ struct SRun
     u64 tableHash = 0;
     u64 hiscoresHash = 0;
     u32 frames = 0;
+    u32 endPage = 0;    // the menu page that came after the name
+    int hits = 0;       // the times the ship's shield went down
+    int livesLost = 0;  // the lives it lost
+    int lives = -1, shield = 0;
+
+    // Counts the hits and lost lives from what the ship holds, frame by frame
+    // (a new level's ship starts from the last one's holdings).
+    void Watch(const CPlayerShip& ship)
+    {
+        if (lives >= 0 && ship.lives < lives)
+            ++livesLost;
+        else if (lives >= 0 && ship.lives == lives && ship.shield < shield)
+            ++hits;
+        lives = ship.lives;
+        shield = ship.shield;
+    }
 };
 
 class GameReplay : public ::testing::Test
@@ -301,8 +539,8 @@ void GameReplay::ChooseLength(u8 length)
 void GameReplay::PlayToTheTable(SRun* run)
 {
     u32 levelStart = m_driver.Frame();
-    bool lastLife = false;
     run->levels.push_back(Game()->levelIndex);
+    CPilot pilot(m_length == 0 ? PilotMode::kSurvive : PilotMode::kRam);
     std::vector<u32> held;
     auto setHeld = [&](const std::vector<u32>& want)
     {
@@ -331,20 +569,11 @@ void GameReplay::PlayToTheTable(SRun* run)
             << "the game went back to the menu without a hiscore table, after levels "
             << ::testing::PrintToString(run->levels);
         // The results take no steering: the keys rest while they count.
-        setHeld(results ? std::vector<u32>{} : HeldKeys(m_driver.Frame() - levelStart));
-        CPlayerShip* ship = PlayerShipOf(Game());
-        if (ship && !results)
-        {
-            LeanIntoFire(Game(), ship);
-            // From the second level built on, the ship flies on its last
-            // life with an empty shield: the first hit ends the game.
-            if (run->levels.size() >= kLastLifeFromBuild && !lastLife)
-            {
-                ship->lives = 1;
-                ship->shield = 0;
-                lastLife = true;
-            }
-        }
+        const CPlayerShip* ship = PlayerShipOf(Game());
+        setHeld(results || !ship ? std::vector<u32>{}
+                                 : pilot.Keys(Game(), ship, m_driver.Frame() - levelStart));
+        if (ship)
+            run->Watch(*ship);
         // A code pending now builds a level (or the menu) in this frame.
         const bool rebuild = Game()->transitionCode != kTransitionNone;
         ASSERT_TRUE(Step()) << "the game quit";
@@ -352,7 +581,6 @@ void GameReplay::PlayToTheTable(SRun* run)
         {
             levelStart = m_driver.Frame();
             run->levels.push_back(Game()->levelIndex);
-            lastLife = false;
         }
     }
     FAIL() << "no hiscore table within " << kPlayBound << " frames, after levels "
@@ -373,28 +601,37 @@ void GameReplay::EnterName(const char* keys, SRun* run)
     Shot("table");
     Press(kVkEnter, true);
     EXPECT_EQ(results, Results());
-    // The menu comes back on the page that ends a lost game; from there
-    // (today the main page itself) confirm leads on to the main page.
+    // The menu comes back on the page that ends the game: game over, or the
+    // finished page after the last level of a three-level game.
     ASSERT_TRUE(WaitFor([&] { return Page() && FocusId() != 0; }, kCloseBound))
         << "the game did not go back to the menu after the name";
     auto* menu = dynamic_cast<CMenuScreen*>(Game()->screen);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Page(), menu->Page(Game()->menuPages[EndPageIndex(kEndGameOver)] & 0xFF));
+    const bool finished = run->outcome == CResultsScreen::kOutcomeThreeDone;
+    run->endPage = PageId();
+    EXPECT_EQ(run->endPage, finished ? kDemoMenuFinished : kDemoMenuGameOver);
+    EXPECT_EQ(Page(),
+              menu->Page(Game()->menuPages[EndPageIndex(finished ? kEndThreeLevels : kEndGameOver)] & 0xFF));
+    EXPECT_EQ(FocusId(), kDemoEndHiscores);
     Run(40);
-    Shot("menu");
-    ASSERT_TRUE(PressUntil(
-        kKeyConfirm, [&] { return PageId() == kDemoMenuMain; }, 4, kMenuBound))
-        << "no way from the game-over page to the main page";
+    Shot("end");
 }
 
+// From the end page's HIGH SCORES item to the hiscore page; there left and
+// right on BACK step through the tables to the one of this game length.
 void GameReplay::OpenHiscores(SRun* run)
 {
-    Run(40);
     ASSERT_TRUE(PressUntil(
-        kKeyDown, [&] { return FocusId() == kDemoMainHiscores; }, 6));
+        kKeyUp, [&] { return FocusId() == kDemoEndHiscores; }, 4));
     Press(kKeyConfirm);
     ASSERT_TRUE(WaitFor([&] { return PageId() == kDemoMenuHiscores; }, kMenuBound)) << "no hiscore page";
-    Run(60);  // the fade and the rows, one every four frames
+    Run(30);
+    ASSERT_EQ(FocusId(), kDemoHiBack);
+    const u32 toward = Game()->GetValue(103, -1) < m_length ? kKeyRight : kKeyLeft;
+    ASSERT_TRUE(PressUntil(
+        toward, [&] { return Game()->GetValue(103, -1) == m_length; }, 3, 6))
+        << "no way to the table of game length " << int{m_length};
+    Run(60);  // the rows, one every four frames
     run->hiscoresHash = FrameHash();
     Shot("hiscores");
 }
@@ -438,17 +675,31 @@ bool Holds(const HiscoreTable& table, const std::string& name, u32 score)
 void CheckRun(CGameApp* game, const SRun& run, u8 length, const char* name)
 {
     const SPinned& pin = kPinned[length];
-    std::printf("length %d: levels %s, outcome %d, score %u, row %d, name \"%s\", frames %u, "
-                "table %016llx, hiscores %016llx\n",
-                length, ::testing::PrintToString(run.levels).c_str(), run.outcome, run.score, run.entryRow,
-                run.typed.c_str(), run.frames, static_cast<unsigned long long>(run.tableHash),
+    std::printf("length %d: levels %s, outcome %d, hits %d, lives lost %d, score %u, row %d, name \"%s\", "
+                "frames %u, table %016llx, hiscores %016llx\n",
+                length, ::testing::PrintToString(run.levels).c_str(), run.outcome, run.hits, run.livesLost,
+                run.score, run.entryRow, run.typed.c_str(), run.frames,
+                static_cast<unsigned long long>(run.tableHash),
                 static_cast<unsigned long long>(run.hiscoresHash));
     EXPECT_EQ(run.typed, name);
-    EXPECT_TRUE(run.outcome == CResultsScreen::kOutcomeGameOver ||
-                (length == 0 && run.outcome == CResultsScreen::kOutcomeThreeDone))
-        << run.outcome;
+    if (length == 0)
+    {
+        // The whole three-level game, each level passed at the first try,
+        // ends in the finished page.
+        EXPECT_EQ(run.levels, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(run.outcome, CResultsScreen::kOutcomeThreeDone);
+        EXPECT_EQ(run.endPage, kDemoMenuFinished);
+    }
+    else
+    {
+        // The rammer loses every life it had.
+        EXPECT_GE(run.livesLost, CPlayerShip::kStartLives);
+        EXPECT_EQ(run.outcome, CResultsScreen::kOutcomeGameOver);
+        EXPECT_EQ(run.endPage, kDemoMenuGameOver);
+    }
 
-    // The page's tables: the one of this game length shows the name.
+    // The page's tables: the one of this game length is the one drawn, and
+    // it shows the name with its score; the others are not drawn.
     bool shownHere = false;
     int tables = 0;
     for (CGameObject* o = game->GetObjectList()->Head(); o; o = o->Next())
@@ -456,25 +707,26 @@ void CheckRun(CGameApp* game, const SRun& run, u8 length, const char* name)
         if (o->GetType() != kObjectHiscoreTable)
             continue;
         auto* table = static_cast<CHiscoreTable*>(o);
+        const bool mine = table->FileIndex() == length;
         ++tables;
-        bool onScreen = false;
+        bool named = false;
         for (int r = 0; r < CHiscoreTable::kRows; ++r)
         {
             CMenuLabel* label = table->NameLabel(r);
             CMenuLabel* score = table->ScoreLabel(r);
-            onScreen |= label && score && name == std::string(label->GetTextBox()->Text()) &&
-                        std::to_string(run.score) == score->GetTextBox()->Text();
+            ASSERT_TRUE(label && score) << "table of file " << table->FileIndex() << " row " << r;
+            // Blend 7 draws nothing.
+            EXPECT_EQ(label->GetTextBox()->blend == 0, mine) << "table of file " << table->FileIndex();
+            named |= name == std::string(label->GetTextBox()->Text()) &&
+                     std::to_string(run.score) == score->GetTextBox()->Text();
         }
-        EXPECT_EQ(onScreen, table->FileIndex() == length) << "table of file " << table->FileIndex();
-        EXPECT_EQ(Holds(table->Entries(), name, run.score), table->FileIndex() == length);
-        shownHere |= onScreen;
+        EXPECT_EQ(named, mine) << "table of file " << table->FileIndex();
+        EXPECT_EQ(Holds(table->Entries(), name, run.score), mine);
+        shownHere |= named && mine;
     }
-    EXPECT_GT(tables, 0) << "the hiscore page shows no table";
-    // Today's demo menu shows the three-level table only.
-    if (length == 0)
-    {
-        EXPECT_TRUE(shownHere) << "the three-level table does not show the name";
-    }
+    EXPECT_EQ(tables, 3) << "the hiscore page holds a table per game length";
+    EXPECT_TRUE(shownHere) << "the table of game length " << int{length} << " does not show the name";
+    EXPECT_EQ(game->GetValue(103, -1), length);
 
     // The files: the name is in this length's table and in no other.
     for (u32 file = 0; file < kHiscoreFileCount; ++file)
