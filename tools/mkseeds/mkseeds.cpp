@@ -10,7 +10,10 @@
 #include "engine/app/CApplication.h"
 #include "frontend/CGameOptions.h"
 #include "platform/Profile.h"
+#include "tools/writers/DemoMenu.h"
+#include "tools/writers/DemoScene.h"
 #include "tools/writers/EnemyWriters.h"
+#include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/HiscoreWriter.h"
 #include "tools/writers/ImpWriter.h"
@@ -1075,6 +1078,61 @@ void MenuPageSeeds(const fs::path& dir)
     Put(dir, "empty", MenuPageFileBytes(empty));
 }
 
+// DIR/menuscreen/: menu data sets. An option byte (bits 0-1 the first page,
+// bit 2 12-bit colour, bits 3-7 the pointer's places), then each file behind
+// its u32 length: the scene head, the scene's kept word, the paths, the
+// fonts, the animation parameters, then each page file and its layer file.
+Bytes MenuScreenInput(u8 options, const std::vector<Bytes>& files)
+{
+    return Cat({options}, GameScreenInput(files));
+}
+
+void MenuScreenSeeds(const fs::path& dir)
+{
+    std::vector<DemoEntry> demo = MakeDemoMenu();
+    for (DemoEntry& e : MakeDemoScene())
+        demo.push_back(std::move(e));
+    const auto file = [&demo](const std::string& name)
+    {
+        for (const DemoEntry& e : demo)
+            if (e.first == name)
+                return e.second;
+        return Bytes();
+    };
+    // Two small fonts where the demo has a large one first: the input stays
+    // within the fuzzer's length limit.
+    const SFontDesc small = PixelFont(1250);
+    const Bytes fonts = FontFile({small, small});
+    std::vector<Bytes> files = {file("menu.npp"), file("menu.nps"), file("menu_trajs.dat"), fonts,
+                                file("menu_animparams.dat")};
+    for (int i = 0; i < kDemoMenuPageCount; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "menu.lvl%03d.dat", i);
+        files.push_back(file(name));
+        std::snprintf(name, sizeof name, "menu.lls%03d.dat", i);
+        files.push_back(file(name));
+    }
+    Put(dir, "demo", MenuScreenInput(0x28, files));
+    Put(dir, "demo-12bit-options", MenuScreenInput(0x55, files));
+
+    // Two pages, the second without layers, and every end of a game on the
+    // second page.
+    SMenuSceneDesc two;
+    two.pageIds = {kDemoMenuMain, kDemoMenuOptions};
+    for (u16& id : two.menuPages)
+        id = kDemoMenuOptions;
+    std::vector<Bytes> twoFiles = files;
+    twoFiles[0] = MenuSceneNppBytes(two);
+    twoFiles.resize(5 + 3);
+    Put(dir, "two-pages", MenuScreenInput(0x01, twoFiles));
+
+    // A page count past the pages there are: refused.
+    std::vector<Bytes> cut = files;
+    cut.resize(5 + 2);
+    Put(dir, "missing-pages", MenuScreenInput(0x02, cut));
+}
+
 // DIR/transitionmask/: transition masks. Options: width - 1, height - 1, the
 // transition (0..5 for types 4, 5, 6, 9, 10, 11; 0x80 12-bit, 0x40 live
 // frame, 0x20 keep running), mode, duration, frames to run.
@@ -1239,6 +1297,7 @@ int main(int argc, char** argv)
     BossSeeds(dir / "bosses");
     MenuControlSeeds(dir / "menucontrols");
     MenuPageSeeds(dir / "menupage");
+    MenuScreenSeeds(dir / "menuscreen");
     TransitionMaskSeeds(dir / "transitionmask");
     JpegSeeds(dir / "jpeg");
     ModelSeeds(dir / "model");
