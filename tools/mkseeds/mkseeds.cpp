@@ -1133,6 +1133,30 @@ void MenuScreenSeeds(const fs::path& dir)
     Put(dir, "missing-pages", MenuScreenInput(0x02, cut));
 }
 
+// DIR/menupicture/: the menu's picture files. Options: the control's x and
+// y (signed, times 3), bit 0 12-bit colour; then the file.
+Bytes MenuPictureSeed(i8 x, i8 y, u8 depth, u32 width, u32 height, size_t cut = 0)
+{
+    std::vector<u16> palette(256);
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = static_cast<u16>(i * 0x0841 + 0x1000);
+    Bytes pixels(size_t{width} * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<u8>(i * 7);
+    Bytes file = MenuPictureFileBytes(width, height, palette, pixels);
+    file.resize(file.size() - cut);
+    return Cat({static_cast<u8>(x), static_cast<u8>(y), depth}, file);
+}
+
+void MenuPictureSeeds(const fs::path& dir)
+{
+    Put(dir, "centred", MenuPictureSeed(50, 55, 0, 40, 30));
+    Put(dir, "off-edges-12bit", MenuPictureSeed(-10, 110, 1, 120, 60));
+    Put(dir, "wide-row", MenuPictureSeed(0, 20, 0, 400, 1));
+    Put(dir, "one-pixel-short", MenuPictureSeed(50, 55, 0, 16, 16, 1));
+    Put(dir, "no-pixels", MenuPictureSeed(50, 55, 0, 0, 16));
+}
+
 // DIR/transitionmask/: transition masks. Options: width - 1, height - 1, the
 // transition (0..5 for types 4, 5, 6, 9, 10, 11; 0x80 12-bit, 0x40 live
 // frame, 0x20 keep running), mode, duration, frames to run.
@@ -1298,6 +1322,7 @@ int main(int argc, char** argv)
     MenuControlSeeds(dir / "menucontrols");
     MenuPageSeeds(dir / "menupage");
     MenuScreenSeeds(dir / "menuscreen");
+    MenuPictureSeeds(dir / "menupicture");
     TransitionMaskSeeds(dir / "transitionmask");
     JpegSeeds(dir / "jpeg");
     ModelSeeds(dir / "model");
