@@ -23,12 +23,14 @@
 #include "tools/writers/MaskWriter.h"
 #include "tools/writers/MenuPageWriter.h"
 #include "tools/writers/MenuWriters.h"
+#include "tools/writers/ModWriter.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/SceneWriters.h"
 #include "tools/writers/TemplateWriters.h"
+#include "tools/writers/WavWriter.h"
 #include "tools/writers/WeaponWriter.h"
 
 #include <array>
@@ -1157,6 +1159,38 @@ void MenuPictureSeeds(const fs::path& dir)
     Put(dir, "no-pixels", MenuPictureSeed(50, 55, 0, 0, 16));
 }
 
+// DIR/gamesounds/: the game's sound files. An option byte (the effect the
+// WAV is for; bit 7: every effect), the module behind its u32 length, then
+// the WAV.
+Bytes GameSoundsInput(u8 options, const Bytes& module, const Bytes& wav)
+{
+    return Cat(Cat({options}, GameScreenInput({module})), wav);
+}
+
+void GameSoundsSeeds(const fs::path& dir)
+{
+    ModSong song;
+    ModSample square;
+    for (int i = 0; i < 32; ++i)
+        square.data.push_back(static_cast<i8>(i < 16 ? 60 : -60));
+    square.loopLength = 32;
+    song.samples.push_back(square);
+    song.orders = {0, 0};
+    for (int row = 0; row < 64; row += 8)
+        song.Cell(0, row, row / 8 % 4) = {1, ModPeriod(2, row / 8), 0, 0};
+    const Bytes module = song.Write();
+    std::vector<u8> samples;
+    for (int i = 0; i < 400; ++i)
+        samples.push_back(static_cast<u8>(128 + (i * 13 % 64) - 32));
+    const Bytes wav = WriteWav8(samples, 11025);
+    Put(dir, "module-and-laser", GameSoundsInput(1, module, wav));
+    Put(dir, "every-effect", GameSoundsInput(0x80, {}, wav));
+    Bytes longCount = wav;
+    longCount[40] = 0xFF;  // the head counts more samples than the file holds
+    Put(dir, "count-past-end", GameSoundsInput(3, module, longCount));
+    Put(dir, "head-only", GameSoundsInput(5, {}, Bytes(wav.begin(), wav.begin() + 44)));
+}
+
 // DIR/transitionmask/: transition masks. Options: width - 1, height - 1, the
 // transition (0..5 for types 4, 5, 6, 9, 10, 11; 0x80 12-bit, 0x40 live
 // frame, 0x20 keep running), mode, duration, frames to run.
@@ -1323,6 +1357,7 @@ int main(int argc, char** argv)
     MenuPageSeeds(dir / "menupage");
     MenuScreenSeeds(dir / "menuscreen");
     MenuPictureSeeds(dir / "menupicture");
+    GameSoundsSeeds(dir / "gamesounds");
     TransitionMaskSeeds(dir / "transitionmask");
     JpegSeeds(dir / "jpeg");
     ModelSeeds(dir / "model");
