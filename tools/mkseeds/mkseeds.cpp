@@ -1191,6 +1191,28 @@ void GameSoundsSeeds(const fs::path& dir)
     Put(dir, "head-only", GameSoundsInput(5, {}, Bytes(wav.begin(), wav.begin() + 44)));
 }
 
+// DIR/playership/: the player's ship template. A control byte (bits 0-1 fire
+// mode, bit 2 pointer held, bit 3 rammed, bits 4-7 the keys' pattern), a byte
+// for the pointer's place, then the template.
+void PlayerShipSeeds(const fs::path& dir)
+{
+    SShipTemplateDesc plain;
+    plain.sprite = SpriteRecordBytes(0, 0, 0);
+    plain.hitPoints = 5;
+    plain.speed = plain.speedY = 0x300;
+    Put(dir, "plain-rammed", Cat({0x38, 0}, ShipTemplateBytes(plain)));
+    SShipTemplateDesc animated = plain;
+    const std::vector<u32> frames = {0x10, 0x20, 0x30};
+    animated.sprite = SpriteRecordBytes(1, 0, 0, &frames);
+    animated.exhaust = SpriteRecordBytes(2, 0, 0, &frames);
+    animated.particle = SpriteRecordBytes(2, 0, 0);
+    animated.flags = 0x1D;  // exhaust sprite, rotates, tilts, exhaust particles
+    animated.hitPoints = 40;
+    Put(dir, "exhaust-automatic", Cat({0x71, 0}, ShipTemplateBytes(animated)));
+    Put(dir, "pointer-toggle", Cat({0xA6, 90}, ShipTemplateBytes(animated)));
+    Put(dir, "no-template", {0x0C, 0});
+}
+
 // DIR/transitionmask/: transition masks. Options: width - 1, height - 1, the
 // transition (0..5 for types 4, 5, 6, 9, 10, 11; 0x80 12-bit, 0x40 live
 // frame, 0x20 keep running), mode, duration, frames to run.
@@ -1358,6 +1380,7 @@ int main(int argc, char** argv)
     MenuScreenSeeds(dir / "menuscreen");
     MenuPictureSeeds(dir / "menupicture");
     GameSoundsSeeds(dir / "gamesounds");
+    PlayerShipSeeds(dir / "playership");
     TransitionMaskSeeds(dir / "transitionmask");
     JpegSeeds(dir / "jpeg");
     ModelSeeds(dir / "model");
