@@ -133,14 +133,14 @@ void CheckLoaded(CMenuFuzzEngine& engine, CMenuScreen* screen, u32 seed)
     for (int i = 1; i < CMenuScreen::kMenuPageSlots; ++i)
         if (screen->MenuPages()[i] >= count)
             std::abort();
+    // An id finds the first page that has it.
     for (u32 i = 0; i < count; ++i)
     {
-        CLevelBase* found = screen->FindLevel(static_cast<int>(screen->PageIdAt(i)));
-        if (!found)
+        u32 first = 0;
+        while (screen->PageIdAt(first) != screen->PageIdAt(i))
+            ++first;
+        if (screen->FindLevel(static_cast<int>(screen->PageIdAt(i))) != screen->Page(first))
             std::abort();
-        for (u32 j = 0; j < i; ++j)
-            if (screen->Page(j) == found && screen->PageIdAt(j) != screen->PageIdAt(i))
-                std::abort();
     }
     RunFrames(engine, seed);
     for (u32 i = 0; i < count; ++i)
