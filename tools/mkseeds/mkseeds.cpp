@@ -10,7 +10,10 @@
 #include "engine/app/CApplication.h"
 #include "frontend/CGameOptions.h"
 #include "platform/Profile.h"
+#include "tools/writers/DemoMenu.h"
+#include "tools/writers/DemoScene.h"
 #include "tools/writers/EnemyWriters.h"
+#include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/HiscoreWriter.h"
 #include "tools/writers/ImpWriter.h"
@@ -20,12 +23,14 @@
 #include "tools/writers/MaskWriter.h"
 #include "tools/writers/MenuPageWriter.h"
 #include "tools/writers/MenuWriters.h"
+#include "tools/writers/ModWriter.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/SceneWriters.h"
 #include "tools/writers/TemplateWriters.h"
+#include "tools/writers/WavWriter.h"
 #include "tools/writers/WeaponWriter.h"
 
 #include <array>
@@ -1075,6 +1080,139 @@ void MenuPageSeeds(const fs::path& dir)
     Put(dir, "empty", MenuPageFileBytes(empty));
 }
 
+// DIR/menuscreen/: menu data sets. An option byte (bits 0-1 the first page,
+// bit 2 12-bit colour, bits 3-7 the pointer's places), then each file behind
+// its u32 length: the scene head, the scene's kept word, the paths, the
+// fonts, the animation parameters, then each page file and its layer file.
+Bytes MenuScreenInput(u8 options, const std::vector<Bytes>& files)
+{
+    return Cat({options}, GameScreenInput(files));
+}
+
+void MenuScreenSeeds(const fs::path& dir)
+{
+    std::vector<DemoEntry> demo = MakeDemoMenu();
+    for (DemoEntry& e : MakeDemoScene())
+        demo.push_back(std::move(e));
+    const auto file = [&demo](const std::string& name)
+    {
+        for (const DemoEntry& e : demo)
+            if (e.first == name)
+                return e.second;
+        return Bytes();
+    };
+    // Two small fonts where the demo has a large one first: the input stays
+    // within the fuzzer's length limit.
+    const SFontDesc small = PixelFont(1250);
+    const Bytes fonts = FontFile({small, small});
+    std::vector<Bytes> files = {file("menu.npp"), file("menu.nps"), file("menu_trajs.dat"), fonts,
+                                file("menu_animparams.dat")};
+    for (int i = 0; i < kDemoMenuPageCount; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "menu.lvl%03d.dat", i);
+        files.push_back(file(name));
+        std::snprintf(name, sizeof name, "menu.lls%03d.dat", i);
+        files.push_back(file(name));
+    }
+    Put(dir, "demo", MenuScreenInput(0x28, files));
+    Put(dir, "demo-12bit-options", MenuScreenInput(0x55, files));
+
+    // Two pages, the second without layers, and every end of a game on the
+    // second page.
+    SMenuSceneDesc two;
+    two.pageIds = {kDemoMenuMain, kDemoMenuOptions};
+    for (u16& id : two.menuPages)
+        id = kDemoMenuOptions;
+    std::vector<Bytes> twoFiles = files;
+    twoFiles[0] = MenuSceneNppBytes(two);
+    twoFiles.resize(5 + 3);
+    Put(dir, "two-pages", MenuScreenInput(0x01, twoFiles));
+
+    // A page count past the pages there are: refused.
+    std::vector<Bytes> cut = files;
+    cut.resize(5 + 2);
+    Put(dir, "missing-pages", MenuScreenInput(0x02, cut));
+}
+
+// DIR/menupicture/: the menu's picture files. Options: the control's x and
+// y (signed, times 3), bit 0 12-bit colour; then the file.
+Bytes MenuPictureSeed(i8 x, i8 y, u8 depth, u32 width, u32 height, size_t cut = 0)
+{
+    std::vector<u16> palette(256);
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = static_cast<u16>(i * 0x0841 + 0x1000);
+    Bytes pixels(size_t{width} * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<u8>(i * 7);
+    Bytes file = MenuPictureFileBytes(width, height, palette, pixels);
+    file.resize(file.size() - cut);
+    return Cat({static_cast<u8>(x), static_cast<u8>(y), depth}, file);
+}
+
+void MenuPictureSeeds(const fs::path& dir)
+{
+    Put(dir, "centred", MenuPictureSeed(50, 55, 0, 40, 30));
+    Put(dir, "off-edges-12bit", MenuPictureSeed(-10, 110, 1, 120, 60));
+    Put(dir, "wide-row", MenuPictureSeed(0, 20, 0, 400, 1));
+    Put(dir, "one-pixel-short", MenuPictureSeed(50, 55, 0, 16, 16, 1));
+    Put(dir, "no-pixels", MenuPictureSeed(50, 55, 0, 0, 16));
+}
+
+// DIR/gamesounds/: the game's sound files. An option byte (the effect the
+// WAV is for; bit 7: every effect), the module behind its u32 length, then
+// the WAV.
+Bytes GameSoundsInput(u8 options, const Bytes& module, const Bytes& wav)
+{
+    return Cat(Cat({options}, GameScreenInput({module})), wav);
+}
+
+void GameSoundsSeeds(const fs::path& dir)
+{
+    ModSong song;
+    ModSample square;
+    for (int i = 0; i < 32; ++i)
+        square.data.push_back(static_cast<i8>(i < 16 ? 60 : -60));
+    square.loopLength = 32;
+    song.samples.push_back(square);
+    song.orders = {0, 0};
+    for (int row = 0; row < 64; row += 8)
+        song.Cell(0, row, row / 8 % 4) = {1, ModPeriod(2, row / 8), 0, 0};
+    const Bytes module = song.Write();
+    std::vector<u8> samples;
+    for (int i = 0; i < 400; ++i)
+        samples.push_back(static_cast<u8>(128 + (i * 13 % 64) - 32));
+    const Bytes wav = WriteWav8(samples, 11025);
+    Put(dir, "module-and-laser", GameSoundsInput(1, module, wav));
+    Put(dir, "every-effect", GameSoundsInput(0x80, {}, wav));
+    Bytes longCount = wav;
+    longCount[40] = 0xFF;  // the head counts more samples than the file holds
+    Put(dir, "count-past-end", GameSoundsInput(3, module, longCount));
+    Put(dir, "head-only", GameSoundsInput(5, {}, Bytes(wav.begin(), wav.begin() + 44)));
+}
+
+// DIR/playership/: the player's ship template. A control byte (bits 0-1 fire
+// mode, bit 2 pointer held, bit 3 rammed, bits 4-7 the keys' pattern), a byte
+// for the pointer's place, then the template.
+void PlayerShipSeeds(const fs::path& dir)
+{
+    SShipTemplateDesc plain;
+    plain.sprite = SpriteRecordBytes(0, 0, 0);
+    plain.hitPoints = 5;
+    plain.speed = plain.speedY = 0x300;
+    Put(dir, "plain-rammed", Cat({0x38, 0}, ShipTemplateBytes(plain)));
+    SShipTemplateDesc animated = plain;
+    const std::vector<u32> frames = {0x10, 0x20, 0x30};
+    animated.sprite = SpriteRecordBytes(1, 0, 0, &frames);
+    animated.exhaust = SpriteRecordBytes(2, 0, 0, &frames);
+    animated.particle = SpriteRecordBytes(2, 0, 0);
+    animated.flags = 0x1D;  // exhaust sprite, rotates, tilts, exhaust particles
+    animated.hitPoints = 40;
+    Put(dir, "exhaust-automatic", Cat({0x71, 0}, ShipTemplateBytes(animated)));
+    Put(dir, "pointer-toggle", Cat({0xA6, 90}, ShipTemplateBytes(animated)));
+    Put(dir, "no-template", {0x0C, 0});
+}
+
 // DIR/transitionmask/: transition masks. Options: width - 1, height - 1, the
 // transition (0..5 for types 4, 5, 6, 9, 10, 11; 0x80 12-bit, 0x40 live
 // frame, 0x20 keep running), mode, duration, frames to run.
@@ -1239,6 +1377,10 @@ int main(int argc, char** argv)
     BossSeeds(dir / "bosses");
     MenuControlSeeds(dir / "menucontrols");
     MenuPageSeeds(dir / "menupage");
+    MenuScreenSeeds(dir / "menuscreen");
+    MenuPictureSeeds(dir / "menupicture");
+    GameSoundsSeeds(dir / "gamesounds");
+    PlayerShipSeeds(dir / "playership");
     TransitionMaskSeeds(dir / "transitionmask");
     JpegSeeds(dir / "jpeg");
     ModelSeeds(dir / "model");
