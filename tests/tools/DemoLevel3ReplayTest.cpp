@@ -397,12 +397,13 @@ TEST_F(DemoLevel3Replay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // sea and its islands come round again above them; flashing and blowing
     // up at about frame 1500, its burning wreck drifting down at frames
     // 1600-1700; the "TRAINING COMPLETE" tally over the darkening sea at
-    // frame 1800 (3 of 3 humans, 74% kills, 31800 in all); the high-score
-    // table standing at frame 1900 with the new score in its eighth row,
-    // waiting for its name; the table wiped away at frame 2000 once the
-    // blank name is confirmed, and the demo menu's main page (START GAME)
-    // from frame 2100: the three-level game is over.
-    constexpr u64 kPinnedHash = 0xad0119585c85d588ull;
+    // frames 1800-1900 (3 of 3 humans, 74% kills, 31800 in all); the
+    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in
+    // over the darkened sea at frame 2000, when the blank name is
+    // confirmed; and from frame 2100 the demo menu's finished page
+    // (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES
+    // lit, MAIN MENU, two small stars): the three-level game is over.
+    constexpr u64 kPinnedHash = 0x1689336847410132ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);
