@@ -155,8 +155,8 @@ private:
         const CGameObject* object;
         i32 x, y;
     };
-    // Where each object of the list stands now, with its step since the last
-    // frame (0 for one not seen then).
+    // The enemy fire and craft in the list: where each stands now, with its
+    // step since the last frame (0 for one not seen then).
     std::vector<SThreat> Threats(CObjectList* list);
     i32 Goal(CObjectList* list, const CPlayerShip* ship, i32 viewTop) const;
     i32 RamGoal(CObjectList* list, const CPlayerShip* ship, i32* goalY) const;
@@ -165,11 +165,11 @@ private:
     std::vector<SSeen> m_last;
 };
 
-constexpr i32 kShipHalf = 6;       // the ship's box, and a pixel to spare
-constexpr i32 kShipStep = 2;       // pixels a frame under a key, either way
-constexpr i32 kLookAhead = 36;     // frames the dodge looks ahead
-constexpr i32 kSafeGap = 4;        // the pixels of clearance the goal keeps
-constexpr i32 kScrollPx256 = 160;  // the ship climbs with the view, 0.625 px a frame
+constexpr i32 kShipHalf = 6;    // the ship's box, and a pixel to spare
+constexpr i32 kShipStep = 2;    // pixels a frame under a key, either way
+constexpr i32 kLookAhead = 36;  // frames the dodge looks ahead
+constexpr i32 kSafeGap = 4;     // the pixels of clearance the goal keeps
+constexpr i32 kClimb = 160;     // 256ths of a pixel the ship climbs with the view a frame
 
 i32 Px(i32 v)
 {
@@ -208,7 +208,7 @@ std::vector<SThreat> CPilot::Threats(CObjectList* list)
         }
         if (!threat)
             continue;
-        const i32 x = Px(b->x + b->offsetX), y = Px(b->y + b->offsetY);
+        const i32 x = Px(WrapAdd(b->x, b->offsetX)), y = Px(WrapAdd(b->y, b->offsetY));
         seen.push_back({o, x, y});
         SThreat th{x, y, std::abs(Px(b->halfX)), std::abs(Px(b->halfY)), 0, 0};
         for (const SSeen& s : m_last)
@@ -270,7 +270,7 @@ i32 CPilot::Goal(CObjectList* list, const CPlayerShip* ship, i32 viewTop) const
         {
             bestRank = rank;
             bestY = y;
-            best = Px(b->x + b->offsetX);
+            best = Px(WrapAdd(b->x, b->offsetX));
         }
     }
     return best;
@@ -289,8 +289,8 @@ i32 CPilot::RamGoal(CObjectList* list, const CPlayerShip* ship, i32* goalY) cons
         if (!(enemyShot || craft) || !o->GetBody())
             continue;
         const CBody* b = o->GetBody();
-        const i64 dx = Px(b->x - ship->body.x);
-        const i64 dy = Px(ship->body.y - b->y);
+        const i64 dx = Px(WrapSub(b->x, ship->body.x));
+        const i64 dy = Px(WrapSub(ship->body.y, b->y));
         if (dy < -8 || dx * dx + dy * dy >= bestDistance)
             continue;
         bestDistance = dx * dx + dy * dy;
@@ -325,7 +325,7 @@ std::vector<u32> CPilot::Keys(CEngine* game, const CPlayerShip* ship, u32 t)
     const i32 goal = Goal(list, ship, ViewTop(game));
     const int wantX = goal < 0 ? 0 : (goal > x + 1 ? 1 : (goal < x - 1 ? -1 : 0));
     const i32 rise = Px(ship->GetRise());
-    int wantY = rise > 8 ? 1 : (rise < -8 ? -1 : 0);
+    const int wantY = rise > 8 ? 1 : (rise < -8 ? -1 : 0);
     const CGameLevel* level = GameLevelOf(game);
     const i32 left = level ? Px(level->playLeft) : 0, right = level ? Px(level->playRight) - 1 : 303;
     // Each of the nine key choices, held for the look-ahead: the smallest
@@ -333,14 +333,13 @@ std::vector<u32> CPilot::Keys(CEngine* game, const CPlayerShip* ship, u32 t)
     // by their last step). The wanted choice is taken while its gap is
     // safe, else the choice with the widest gap (the wanted one first).
     int bestDx = wantX, bestDy = wantY;
-    i32 bestGap = INT32_MIN;
     auto gapOf = [&](int dx, int dy)
     {
         i32 gap = INT32_MAX;
         for (i32 f = 0; f <= kLookAhead; f += 2)
         {
             const i32 sx = std::clamp(x + dx * kShipStep * f, left, right);
-            const i32 sy = y + dy * kShipStep * f - f * kScrollPx256 / 256;
+            const i32 sy = y + dy * kShipStep * f - f * kClimb / 256;
             for (const SThreat& th : threats)
             {
                 const i32 gx = std::abs(th.x + th.vx * f - sx) - th.halfX - kShipHalf;
@@ -350,10 +349,7 @@ std::vector<u32> CPilot::Keys(CEngine* game, const CPlayerShip* ship, u32 t)
         }
         return gap;
     };
-    const i32 wantedGap = gapOf(wantX, wantY);
-    if (wantedGap >= kSafeGap)
-        bestGap = wantedGap;
-    else
+    if (i32 bestGap = gapOf(wantX, wantY); bestGap < kSafeGap)
         for (int dy : {wantY, 0, 1, -1})
             for (int dx : {wantX, 0, -1, 1})
             {
