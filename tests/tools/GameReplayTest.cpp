@@ -381,9 +381,10 @@ struct SRun
     u64 tableHash = 0;
     u64 hiscoresHash = 0;
     u32 frames = 0;
-    u32 endPage = 0;    // the menu page that came after the name
-    int hits = 0;       // the times the ship's shield went down
-    int livesLost = 0;  // the lives it lost
+    u32 endPage = 0;        // the menu page that came after the name
+    int tableOnEntry = -1;  // the table the hiscore page showed first
+    int hits = 0;           // the times the ship's shield went down
+    int livesLost = 0;      // the lives it lost
     int lives = -1, shield = 0;
 
     // Counts the hits and lost lives from what the ship holds, frame by frame
@@ -623,6 +624,10 @@ void GameReplay::OpenHiscores(SRun* run)
     ASSERT_TRUE(WaitFor([&] { return PageId() == kDemoMenuHiscores; }, kMenuBound)) << "no hiscore page";
     Run(30);
     ASSERT_EQ(FocusId(), kDemoHiBack);
+    // A table already shown is stepped away from and back.
+    run->tableOnEntry = Game()->GetValue(103, -1);
+    if (run->tableOnEntry == m_length)
+        Press(m_length < 2 ? kKeyRight : kKeyLeft);
     const u32 toward = Game()->GetValue(103, -1) < m_length ? kKeyRight : kKeyLeft;
     ASSERT_TRUE(PressUntil(
         toward, [&] { return Game()->GetValue(103, -1) == m_length; }, 3, 6))
@@ -672,9 +677,9 @@ void CheckRun(CGameApp* game, const SRun& run, u8 length, const char* name)
 {
     const SPinned& pin = kPinned[length];
     std::printf("length %d: levels %s, outcome %d, hits %d, lives lost %d, score %u, row %d, name \"%s\", "
-                "frames %u, table %016llx, hiscores %016llx\n",
+                "first table %d, frames %u, table %016llx, hiscores %016llx\n",
                 length, ::testing::PrintToString(run.levels).c_str(), run.outcome, run.hits, run.livesLost,
-                run.score, run.entryRow, run.typed.c_str(), run.frames,
+                run.score, run.entryRow, run.typed.c_str(), run.tableOnEntry, run.frames,
                 static_cast<unsigned long long>(run.tableHash),
                 static_cast<unsigned long long>(run.hiscoresHash));
     EXPECT_EQ(run.typed, name);
