@@ -16,72 +16,17 @@
 #include "game/CGameScreen.h"
 #include "graphics/CLayer.h"
 #include "graphics/CTileMap.h"
-#include "platform/Process.h"
-#include "tests/support/BuiltPrograms.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/tools/DemoLevelFixture.h"
 
 namespace
 {
-class CCopyingLevel : public CGameLevel
-{
-public:
-    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
-    void Load(u8* data, u32 size, int number, const char* prefix) override
-    {
-        bytes.assign(data, data + size);
-        loadedNumber = number;
-        CLevelBase::Load(data, size, number, prefix);
-    }
-    std::vector<u8> bytes;
-    int loadedNumber = -1;
-};
-
-class CLevelEngine : public CApplication
-{
-public:
-    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
-};
-
 // The level's tiles follow level 0's 35 in the shared set; it has 12.
 constexpr u32 kFirstTile = 35;
 constexpr u32 kTileCount = 12;
 
-struct DemoLevel2Fixture : ::testing::Test
+struct DemoLevel2Fixture : demolevel::CDemoLevelFixture
 {
-    CTempDataFolder folder;
-    CLevelEngine app;
-    CGameScreen* screen = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(folder.Dir().empty());
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
-        std::string output;
-        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
-        app.Init();
-        ASSERT_EQ(app.quitCode, kQuitNone);
-        screen = new (&app) CGameScreen(&app);
-        ASSERT_NE(screen, nullptr);
-        app.screen = screen;
-        ASSERT_TRUE(screen->Load(1, "tware", "tdemo"));
-    }
-    void TearDown() override
-    {
-        delete app.screen;
-        app.screen = nullptr;
-    }
-    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
-    u32 FrameCount(i16 id) const
-    {
-        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
-        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
-            return 0;
-        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
-        set.Skip(8);
-        ReadU16(set);
-        return ReadU16(set);
-    }
+    DemoLevel2Fixture() : CDemoLevelFixture(1) {}
     // A sprite record at `at` names a frame set of bank 1 with frames.
     void ExpectSprite(CByteCursor record, size_t at, const std::string& what) const
     {

@@ -17,80 +17,15 @@
 #include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
-#include "platform/Process.h"
-#include "tests/support/BuiltPrograms.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/tools/DemoLevelFixture.h"
 #include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoLevel3.h"
 
 namespace
 {
-class CCopyingLevel : public CGameLevel
+struct DemoLevel3Fixture : demolevel::CDemoLevelFixture
 {
-public:
-    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
-    void Load(u8* data, u32 size, int number, const char* prefix) override
-    {
-        bytes.assign(data, data + size);
-        loadedNumber = number;
-        CLevelBase::Load(data, size, number, prefix);
-    }
-    std::vector<u8> bytes;
-    int loadedNumber = -1;
-};
-
-class CLevelEngine : public CApplication
-{
-public:
-    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
-};
-
-struct DemoLevel3Fixture : ::testing::Test
-{
-    CTempDataFolder folder;
-    CLevelEngine app;
-    CGameScreen* screen = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(folder.Dir().empty());
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
-        std::string output;
-        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
-        app.Init();
-        ASSERT_EQ(app.quitCode, kQuitNone);
-        screen = new (&app) CGameScreen(&app);
-        ASSERT_NE(screen, nullptr);
-        app.screen = screen;
-        ASSERT_TRUE(screen->Load(2, "tware", "tdemo"));
-    }
-    void TearDown() override
-    {
-        delete app.screen;
-        app.screen = nullptr;
-    }
-    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
-    std::vector<u8> Entry(const std::string& name) const
-    {
-        const u32 size = app.package->GetSize(name.c_str());
-        u8* data = size ? app.package->Load(name.c_str()) : nullptr;
-        if (!data)
-            return {};
-        std::vector<u8> bytes(data, data + size);
-        EngineFree(data);
-        return bytes;
-    }
-    u32 FrameCount(i16 id) const
-    {
-        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
-        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
-            return 0;
-        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
-        set.Skip(8);
-        ReadU16(set);
-        return ReadU16(set);
-    }
+    DemoLevel3Fixture() : CDemoLevelFixture(2) {}
 };
 
 std::string Name(const char* pattern, int level)
