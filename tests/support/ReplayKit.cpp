@@ -5,15 +5,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frontend/CGameApp.h"
+#include "frontend/CResultsScreen.h"
 #include "game/CBoss.h"
 #include "game/CBossPart.h"
 #include "game/CEnemyShip.h"
+#include "game/CGameScreen.h"
 #include "game/CGroundStructure.h"
 #include "game/CGroundTarget.h"
 #include "game/CGroundVehicle.h"
 #include "game/CHuman.h"
 #include "game/CWeapon.h"
+#include "game/GameWorld.h"
+#include "game/GroundRules.h"
 #include "host/CFrameCapture.h"
+#include "host/CFrameDriver.h"
+#include "host/CLevelRoad.h"
 #include "platform/Process.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
@@ -25,6 +32,8 @@ namespace
 {
 constexpr u32 kKeyLeft = 14;
 constexpr u32 kKeyRight = 15;
+constexpr int kTwinLasers = 1;
+constexpr int kTopLevel = 4;
 }  // namespace
 
 bool MakeDemoData(const std::string& dir, std::string* output)
@@ -208,5 +217,66 @@ void Look(CObjectList* list, SSightings* r)
         default:
             break;
         }
+}
+
+SAutopilotRun PlayWithAutopilot(const std::string& dataDir, const SAutopilotPlay& play)
+{
+    SAutopilotRun r;
+    CFrameDriver driver;
+    if (!driver.Start(dataDir, play.seed, play.seed))
+        return r;
+    driver.AddKeys(play.keys);
+    CGameApp* game = driver.Game();
+    if (play.gameLength >= 0)
+        game->gameLength = play.gameLength;
+    CLevelRoad road(play.level);
+    SHoldings start;
+    SVanishWatch ships{kObjectEnemyShip, {}};
+    SVanishWatch people{kObjectHuman, {}};
+    for (u32 frame = 0; frame < play.frames; ++frame)
+    {
+        road.BeforeFrame(game);
+        if (!driver.StepFrame())
+            break;
+        r.hash = FoldFrame(r.hash, game->frameBuffer);
+        ShootFrame(game->frameBuffer, frame, play.shotPrefix);
+        int failed = 0;
+        if (!road.AfterFrame(game, &failed))
+            break;
+        CPlayerShip* ship = PlayerShipOf(game);
+        CGameScreen* screen = GameScreenOf(game);
+        CObjectList* list = game->GetObjectList();
+        if (road.Entered() && !r.entered && ship && list)
+        {
+            r.entered = true;
+            game->play.invulnerable = 1;
+            if (CWeapon* lasers = ship->weapons[kTwinLasers])
+                lasers->SetLevel(kTopLevel);
+            start = SHoldings::Of(ship);
+        }
+        if (r.endFrame && game->levelIndex < 0)
+            r.backInMenu = true;
+        if (!r.entered || !screen || !list || r.endFrame)
+            continue;
+        Look(list, &r);
+        r.ships.destroyed |= ships.Step(list, ViewTop(game));
+        r.rescued |= people.Step(list, ViewTop(game));
+        if (ship)
+            SteerToward(ship, StandingGoal(list, ship, ViewTop(game)));
+        if (ship)
+            r.bonusTaken |= SHoldings::Of(ship).AnyAbove(start);
+        r.minPercent = std::min(r.minPercent, screen->killPercent);
+        r.maxPercent = std::max(r.maxPercent, screen->killPercent);
+        r.maxObjects = std::max(r.maxObjects, CountObjects(list));
+        if (screen->endCode != 0)
+        {
+            r.endFrame = frame;
+            r.endCode = screen->endCode;
+            for (CGameObject* o = list->Head(); o; o = o->Next())
+                if (o->GetType() == kObjectResultsScreen)
+                    r.outcome = static_cast<CResultsScreen*>(o)->GetOutcome();
+        }
+    }
+    return r;
 }
 }  // namespace replaykit

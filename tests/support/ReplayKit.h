@@ -82,4 +82,35 @@ struct SSightings
 
 // Adds what the list holds now to *seen.
 void Look(CObjectList* list, SSightings* seen);
+
+// A level played with the autopilot: entered by the road to `level` from a
+// new game, the ship made invulnerable and given the twin lasers at their
+// top level once it is there, and steered under what stands ahead of it
+// (on top of the key script) until the level ends.
+struct SAutopilotPlay
+{
+    u32 seed = 0;
+    u32 frames = 0;  // frames run at the most
+    std::vector<SScriptedKey> keys;
+    int level = 0;
+    int gameLength = -1;          // the game length set at the start (-1: the driver's own)
+    const char* shotPrefix = "";  // of the frames ShootFrame writes
+};
+
+// What an autopilot run saw, kept up to the level's end; backInMenu and the
+// hash go on to the last frame run.
+struct SAutopilotRun : SSightings
+{
+    bool entered = false;
+    bool bonusTaken = false;
+    bool backInMenu = false;  // the game ended after the results
+    u32 endFrame = 0;
+    i32 endCode = 0;
+    int outcome = -1;
+    i32 minPercent = 100, maxPercent = 0;
+    size_t maxObjects = 0;
+    u64 hash = 0;
+};
+
+SAutopilotRun PlayWithAutopilot(const std::string& dataDir, const SAutopilotPlay& play);
 }  // namespace replaykit

@@ -52,27 +52,11 @@ TEST_F(DemoLevel2Fixture, TheLevelFileNamesEveryKindOfEnemy)
     // bytes each), at the next multiple of 4.
     CByteCursor c(file.data(), file.size());
     c.Skip(76 + 12 + 12);
-    const u32 count = ReadU32(c);
-    ASSERT_EQ(count, 13u);
-    struct SObject
-    {
-        u16 type, templateId;
-        i16 x, y;
-    };
-    const SObject expected[] = {
+    const std::vector<demolevel::SObjectHead> expected = {
         {22, 2, 100, 820},  {22, 3, 200, 640},  {22, 4, 120, 460}, {52, 5, 100, 800},  {52, 6, 190, 700},
         {52, 7, 150, 560},  {27, 8, 152, 760},  {27, 9, 148, 480}, {36, 10, 136, 740}, {36, 10, 176, 620},
         {36, 10, 120, 520}, {50, 11, 140, 660}, {28, 12, 120, 420}};
-    for (u32 i = 0; i < count; ++i)
-    {
-        const u32 offset = ReadU32(c);
-        ASSERT_LE(offset + 12u, file.size());
-        const u8* r = file.data() + offset;
-        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
-        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 8)), expected[i].x) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 10)), expected[i].y) << i;
-    }
+    demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
 }
 

@@ -13,24 +13,13 @@
 // the menu), and the frame hash is the same on every run.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "frontend/CGameApp.h"
 #include "frontend/CResultsScreen.h"
-#include "game/CGameScreen.h"
-#include "game/CPlayerShip.h"
-#include "game/CWeapon.h"
-#include "game/GameWorld.h"
-#include "game/GroundRules.h"
-#include "host/CFrameDriver.h"
-#include "host/CLevelRoad.h"
-#include "scene/CObjectList.h"
-#include "scene/ObjectTypes.h"
 #include "tests/tools/DemoDataFixture.h"
 #include "tools/writers/DemoLevel3.h"
 
@@ -43,8 +32,6 @@ using namespace replaykit;
 constexpr u32 kFrames = 2400;
 constexpr u32 kSeed = 23;
 constexpr size_t kMaxObjects = 400;
-constexpr int kTwinLasers = 1;
-constexpr int kTopLevel = 4;
 
 constexpr u32 kKeyConfirm = 13;
 
@@ -63,77 +50,20 @@ std::vector<SScriptedKey> KeyScript()
     return keys;
 }
 
-struct SReplay : SSightings
-{
-    bool entered = false;
-    bool bonusTaken = false;
-    bool backInMenu = false;  // the three-level game ended after the results
-    u32 endFrame = 0;
-    i32 endCode = 0;
-    int outcome = -1;
-    i32 minPercent = 100, maxPercent = 0;
-    size_t maxObjects = 0;
-    u64 hash = 0;
-};
+using SReplay = SAutopilotRun;
 
+// A three-level game (game length 0, the new game's tier) from level 0,
+// then level 2 entered as a retry.
 SReplay Play(const std::string& dataDir)
 {
-    SReplay r;
-    CFrameDriver driver;
-    if (!driver.Start(dataDir, kSeed, kSeed))
-        return r;
-    driver.AddKeys(KeyScript());
-    CGameApp* game = driver.Game();
-    game->gameLength = 0;  // three levels: the new game's tier
-    CLevelRoad road(kDemoLevel3Index);
-    SHoldings start;
-    SVanishWatch ships{kObjectEnemyShip, {}};
-    SVanishWatch people{kObjectHuman, {}};
-    for (u32 frame = 0; frame < kFrames; ++frame)
-    {
-        road.BeforeFrame(game);
-        if (!driver.StepFrame())
-            break;
-        r.hash = FoldFrame(r.hash, game->frameBuffer);
-        ShootFrame(game->frameBuffer, frame, "l2f");
-        int failed = 0;
-        if (!road.AfterFrame(game, &failed))
-            break;
-        CPlayerShip* ship = PlayerShipOf(game);
-        CGameScreen* screen = GameScreenOf(game);
-        CObjectList* list = game->GetObjectList();
-        if (road.Entered() && !r.entered && ship && list)
-        {
-            r.entered = true;
-            game->play.invulnerable = 1;
-            if (CWeapon* lasers = ship->weapons[kTwinLasers])
-                lasers->SetLevel(kTopLevel);
-            start = SHoldings::Of(ship);
-        }
-        if (r.endFrame && game->levelIndex < 0)
-            r.backInMenu = true;
-        if (!r.entered || !screen || !list || r.endFrame)
-            continue;
-        Look(list, &r);
-        r.ships.destroyed |= ships.Step(list, ViewTop(game));
-        r.rescued |= people.Step(list, ViewTop(game));
-        if (ship)
-            SteerToward(ship, StandingGoal(list, ship, ViewTop(game)));
-        if (ship)
-            r.bonusTaken |= SHoldings::Of(ship).AnyAbove(start);
-        r.minPercent = std::min(r.minPercent, screen->killPercent);
-        r.maxPercent = std::max(r.maxPercent, screen->killPercent);
-        r.maxObjects = std::max(r.maxObjects, CountObjects(list));
-        if (screen->endCode != 0)
-        {
-            r.endFrame = frame;
-            r.endCode = screen->endCode;
-            for (CGameObject* o = list->Head(); o; o = o->Next())
-                if (o->GetType() == kObjectResultsScreen)
-                    r.outcome = static_cast<CResultsScreen*>(o)->GetOutcome();
-        }
-    }
-    return r;
+    SAutopilotPlay play;
+    play.seed = kSeed;
+    play.frames = kFrames;
+    play.keys = KeyScript();
+    play.level = kDemoLevel3Index;
+    play.gameLength = 0;
+    play.shotPrefix = "l2f";
+    return PlayWithAutopilot(dataDir, play);
 }
 
 class DemoLevel3Replay : public CDemoDataTest

@@ -56,28 +56,12 @@ TEST_F(DemoLevel3Fixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattl
         EXPECT_EQ(LoadU16(file.data() + 60 + 2 * i), briefing[i]) << i;
     CByteCursor c(file.data(), file.size());
     c.Skip(76 + 12 + 12);
-    const u32 count = ReadU32(c);
-    ASSERT_EQ(count, 11u);
-    struct SObject
-    {
-        u16 type, templateId;
-        i16 x, y;
-    };
     // Templates 13..21 follow level 1's 2..12.
-    const SObject expected[] = {{22, 13, 60, 830},  {22, 14, 230, 650}, {22, 15, 144, 500},
-                                {52, 16, 96, 800},  {52, 17, 150, 560}, {27, 18, 120, 745},
-                                {27, 19, 100, 512}, {36, 20, 200, 700}, {36, 20, 70, 620},
-                                {36, 20, 224, 470}, {28, 21, 144, 420}};
-    for (u32 i = 0; i < count; ++i)
-    {
-        const u32 offset = ReadU32(c);
-        ASSERT_LE(offset + 12u, file.size());
-        const u8* r = file.data() + offset;
-        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
-        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 8)), expected[i].x) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 10)), expected[i].y) << i;
-    }
+    const std::vector<demolevel::SObjectHead> expected = {
+        {22, 13, 60, 830},  {22, 14, 230, 650}, {22, 15, 144, 500}, {52, 16, 96, 800},
+        {52, 17, 150, 560}, {27, 18, 120, 745}, {27, 19, 100, 512}, {36, 20, 200, 700},
+        {36, 20, 70, 620},  {36, 20, 224, 470}, {28, 21, 144, 420}};
+    demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
 }
 

@@ -98,4 +98,31 @@ public:
 private:
     int m_number;
 };
+
+// What a level's object record starts with that the tests check: its type
+// and template (offsets 0 and 2) and its place (8 and 10).
+struct SObjectHead
+{
+    u16 type, templateId;
+    i16 x, y;
+};
+
+// Reads the object table at *c (a count, then each record's offset in the
+// level file) and checks the records against `expected`, in order.
+inline void ExpectObjectTable(CByteCursor* c, const std::vector<u8>& file,
+                              const std::vector<SObjectHead>& expected)
+{
+    const u32 count = ReadU32(*c);
+    ASSERT_EQ(count, expected.size());
+    for (u32 i = 0; i < count; ++i)
+    {
+        const u32 offset = ReadU32(*c);
+        ASSERT_LE(offset + 12u, file.size());
+        const u8* r = file.data() + offset;
+        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
+        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
+        EXPECT_EQ(static_cast<i16>(LoadU16(r + 8)), expected[i].x) << i;
+        EXPECT_EQ(static_cast<i16>(LoadU16(r + 10)), expected[i].y) << i;
+    }
+}
 }  // namespace demolevel
