@@ -1,7 +1,7 @@
 #include "tools/writers/DemoArt.h"
 
 #include "tools/writers/DemoLevel.h"
-#include "tools/writers/EnemyWriters.h"
+#include "tools/writers/DemoLevel2.h"
 
 #include <algorithm>
 #include <utility>
@@ -128,6 +128,30 @@ STrajDesc Patrol(int dx, int dy, u16 frames)
     path.curves = {Curve(P(0, 0), P(dx / 3, dy / 3), P(2 * dx / 3, 2 * dy / 3), P(dx, dy), frames),
                    Curve(P(dx, dy), P(2 * dx / 3, 2 * dy / 3), P(dx / 3, dy / 3), P(0, 0), frames)};
     return path;
+}
+
+SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score)
+{
+    SBossPartDesc part;
+    part.baseX = part.gunX = x;
+    part.baseY = part.gunY = y;
+    part.gun = Still(kDemoL2Gun, 0);
+    part.hatch = Playing(hatchSet, 10, 0, 1);
+    part.base = Still(hatchSet, 1);
+    part.destroyedBase = Still(hatchSet, 2);
+    part.smoke = Playing(kDemoPuff, 3, 0, 2);
+    part.explosionId = 1;
+    part.score = score;
+    part.weaponKind = weaponKind;
+    part.hitPoints = 10;
+    part.group = group;
+    part.baseFireRate = 0x0C00;
+    part.fireRateTerm = 10;
+    part.gunDistance = 8;
+    part.driftRandomness = 0x40;
+    part.driftMax = 0x100;
+    part.smokeInterval = 10;
+    return part;
 }
 
 SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)

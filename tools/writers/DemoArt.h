@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tools/writers/DemoAudio.h"
+#include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -122,6 +123,11 @@ STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDes
 STrajPointDesc P(int x, int y);
 // Back and forth along a line from the start point to (dx, dy), for ever.
 STrajDesc Patrol(int dx, int dy, u16 frames);
+
+// A gun of a boss under a hatch: the gun turns in level 1's gun frames, the
+// hatch opens in frames 0-1 of `hatchSet`, stands open in frame 1 and lies
+// burnt in frame 2; (x, y) from the boss's centre, its group opening in turn.
+SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score);
 
 // A wave of ships on the actors' layer whose spawn point starts at (x, y).
 SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y);

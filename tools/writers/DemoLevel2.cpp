@@ -572,28 +572,7 @@ std::vector<SBossRecordDesc> DemoLevel2Bosses()
         u8 group, kind;
     } decks[4] = {{-36, 4, 0, 4}, {36, 4, 0, 4}, {-14, 14, 1, 6}, {14, 14, 1, 5}};
     for (const auto& d : decks)
-    {
-        SBossPartDesc part;
-        part.baseX = part.gunX = d.x;
-        part.baseY = part.gunY = d.y;
-        part.gun = Still(kDemoL2Gun, 0);
-        part.hatch = Playing(kDemoL2Hatch, 10, 0, 1);
-        part.base = Still(kDemoL2Hatch, 1);
-        part.destroyedBase = Still(kDemoL2Hatch, 2);
-        part.smoke = Playing(kDemoPuff, 3, 0, 2);
-        part.explosionId = 1;
-        part.score = 750;
-        part.weaponKind = d.kind;
-        part.hitPoints = 10;
-        part.group = d.group;
-        part.baseFireRate = 0x0C00;
-        part.fireRateTerm = 10;
-        part.gunDistance = 8;
-        part.driftRandomness = 0x40;
-        part.driftMax = 0x100;
-        part.smokeInterval = 10;
-        boss.parts.push_back(part);
-    }
+        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoL2Hatch, 750));
     return {boss};
 }
 

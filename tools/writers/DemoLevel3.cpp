@@ -587,28 +587,7 @@ std::vector<SBossRecordDesc> DemoLevel3Bosses()
         u8 group, kind;
     } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 20, 1, 6}, {10, 20, 1, 5}};
     for (const auto& d : turrets)
-    {
-        SBossPartDesc part;
-        part.baseX = part.gunX = d.x;
-        part.baseY = part.gunY = d.y;
-        part.gun = Still(kDemoL2Gun, 0);
-        part.hatch = Playing(kDemoL3Turret, 10, 0, 1);
-        part.base = Still(kDemoL3Turret, 1);
-        part.destroyedBase = Still(kDemoL3Turret, 2);
-        part.smoke = Playing(kDemoPuff, 3, 0, 2);
-        part.explosionId = 1;
-        part.score = 800;
-        part.weaponKind = d.kind;
-        part.hitPoints = 10;
-        part.group = d.group;
-        part.baseFireRate = 0x0C00;
-        part.fireRateTerm = 10;
-        part.gunDistance = 8;
-        part.driftRandomness = 0x40;
-        part.driftMax = 0x100;
-        part.smokeInterval = 10;
-        boss.parts.push_back(part);
-    }
+        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoL3Turret, 800));
     return {boss};
 }
 
