@@ -162,8 +162,10 @@ bool SVanishWatch::Step(CObjectList* list, i32 viewTop)
     for (CGameObject* o = list->Head(); o; o = o->Next())
         if (o->GetType() == type && !(type == kObjectHuman && static_cast<CHuman*>(o)->Killed()))
             now.emplace_back(o, o->GetBody() ? o->GetBody()->y >> 8 : 0);
-    for (const auto& [actor, y] : last)
+    for (const auto& seen : last)
     {
+        const CGameObject* actor = seen.first;  // named: a lambda cannot take a structured binding in C++17
+        const i32 y = seen.second;
         const bool still =
             std::any_of(now.begin(), now.end(), [&](const auto& n) { return n.first == actor; });
         vanished |= !still && y > viewTop && y < viewTop + 300;
