@@ -251,26 +251,20 @@ void CRandomPlayer::Play()
     static constexpr u32 kFireWeights[] = {35, 65};
     static constexpr u32 kSpecial[] = {0, kKeySpecial};
     static constexpr u32 kSpecialWeights[] = {75, 25};
-    if (m_now >= m_horizontalUntil)
+    // Each key group holds its choice until its time is up, then chooses
+    // again and holds the new choice for `least` frames and a random while.
+    auto hold =
+        [&](u32* held, u32* until, const u32* codes, const u32* weights, int count, u32 least, u32 spread)
     {
-        Choose(&m_horizontal, kHorizontal, kHorizontalWeights, 3);
-        m_horizontalUntil = m_now + 4 + Below(80);
-    }
-    if (m_now >= m_verticalUntil)
-    {
-        Choose(&m_vertical, kVertical, kVerticalWeights, 3);
-        m_verticalUntil = m_now + 4 + Below(80);
-    }
-    if (m_now >= m_fireUntil)
-    {
-        Choose(&m_fire, kFire, kFireWeights, 2);
-        m_fireUntil = m_now + 10 + Below(120);
-    }
-    if (m_now >= m_specialUntil)
-    {
-        Choose(&m_special, kSpecial, kSpecialWeights, 2);
-        m_specialUntil = m_now + 5 + Below(60);
-    }
+        if (m_now < *until)
+            return;
+        Choose(held, codes, weights, count);
+        *until = m_now + least + Below(spread);
+    };
+    hold(&m_horizontal, &m_horizontalUntil, kHorizontal, kHorizontalWeights, 3, 4, 80);
+    hold(&m_vertical, &m_verticalUntil, kVertical, kVerticalWeights, 3, 4, 80);
+    hold(&m_fire, &m_fireUntil, kFire, kFireWeights, 2, 10, 120);
+    hold(&m_special, &m_specialUntil, kSpecial, kSpecialWeights, 2, 5, 60);
     if (Below(kEscapeOdds) == 0)
         Tap(kKeyExit);
 }

@@ -12,14 +12,7 @@
 // busiest_us is the dearest frame of the level by that measure, mean_us
 // the mean of every frame of the level.
 #include "frontend/CGameApp.h"
-#include "game/CBonus.h"
-#include "game/CBoss.h"
-#include "game/CBossPart.h"
 #include "game/CGameScreen.h"
-#include "game/CGroundStructure.h"
-#include "game/CGroundTarget.h"
-#include "game/CGroundVehicle.h"
-#include "game/CHuman.h"
 #include "game/CPlayerShip.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
@@ -28,17 +21,15 @@
 #include "host/CLevelRoad.h"
 #include "host/CommandLine.h"
 #include "platform/CNullAudioBackend.h"
-#include "platform/Process.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
-#include "tests/support/BuiltPrograms.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -70,12 +61,11 @@ const std::string& DemoData()
     static CTempFolder folder;
     static const std::string dir = []
     {
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        if (mkdemo.empty() || folder.Dir().empty())
+        if (folder.Dir().empty())
             return std::string();
         const std::string data = folder.Path("data");
         std::string output;
-        if (RunCommand("'" + mkdemo + "' '" + data + "' 2>&1", &output) != 0)
+        if (!replaykit::MakeDemoData(data, &output))
             return std::string();
         setenv("XDG_CONFIG_HOME", folder.Path("config").c_str(), 1);
         return data;
@@ -128,69 +118,12 @@ SLevelPlay ShaftPlay()
 SLevelPlay TownPlay()
 {
     SLevelPlay play{1, 11, 3000, {}, true};
-    auto add = [&](u32 frame, bool down, u32 code) { play.keys.push_back({frame, down, false, code}); };
-    for (u32 f = 60; f < play.maxFrames; f += 100)
-    {
-        add(f, true, kKeyLeft);
-        add(f + 16, false, kKeyLeft);
-        add(f + 40, true, kKeyRight);
-        add(f + 72, false, kKeyRight);
-        add(f + 80, true, kKeyLeft);
-        add(f + 96, false, kKeyLeft);
-    }
+    replaykit::AddSway(&play.keys, play.maxFrames);
     return play;
 }
 
 constexpr int kTwinLasers = 1;
 constexpr int kTopLevel = 4;
-
-// The x of the lowest enemy, person or pick-up still standing in the view
-// above the ship, or -1.
-i32 SteerGoal(CObjectList* list, const CPlayerShip* ship, i32 viewTop)
-{
-    i32 best = -1, bestY = INT32_MIN;
-    for (CGameObject* o = list->Head(); o; o = o->Next())
-    {
-        bool standing = false;
-        i32 reach = -16;  // shot at from below
-        switch (o->GetType())
-        {
-        case kObjectGroundTarget:
-            standing = !static_cast<CGroundTarget*>(o)->Dead();
-            break;
-        case kObjectGroundVehicle:
-            standing = !static_cast<CGroundVehicle*>(o)->Dead();
-            break;
-        case kObjectGroundStructure:
-            standing = !static_cast<CGroundStructure*>(o)->Destroyed();
-            break;
-        case kObjectHuman:
-            standing = !static_cast<CHuman*>(o)->Done();
-            reach = 8;  // met
-            break;
-        case kObjectBossPart:
-            standing = !static_cast<CBossPart*>(o)->Destroyed();
-            break;
-        case kObjectBoss:
-            standing = !static_cast<CBoss*>(o)->Dead();
-            break;
-        case kObjectBonus:
-            standing = true;
-            reach = 8;
-            break;
-        default:
-            break;
-        }
-        const CBody* b = standing ? o->GetBody() : nullptr;
-        const i32 y = b ? b->y >> 8 : 0;
-        if (b && y > viewTop + 8 && y < (ship->body.y >> 8) + reach && y > bestY)
-        {
-            bestY = y;
-            best = (b->x + b->offsetX) >> 8;
-        }
-    }
-    return best;
-}
 
 // Two pixels a frame toward the goal, between frames (not timed).
 void Steer(CGameApp* game)
@@ -199,11 +132,7 @@ void Steer(CGameApp* game)
     CObjectList* list = game->GetObjectList();
     if (!ship || !list)
         return;
-    const i32 goal = SteerGoal(list, ship, ViewTop(game));
-    if (goal < 0)
-        return;
-    const i32 x = ship->body.x >> 8;
-    ship->body.x += (goal > x + 1 ? 2 : (goal < x - 1 ? -2 : 0)) * 256;
+    replaykit::SteerToward(ship, replaykit::StandingGoal(list, ship, ViewTop(game)));
 }
 
 // Plays one level from the menu; times[i] is the time of the level's frame i,

@@ -16,72 +16,17 @@
 #include "game/CGameScreen.h"
 #include "graphics/CLayer.h"
 #include "graphics/CTileMap.h"
-#include "platform/Process.h"
-#include "tests/support/BuiltPrograms.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/tools/DemoLevelFixture.h"
 
 namespace
 {
-class CCopyingLevel : public CGameLevel
-{
-public:
-    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
-    void Load(u8* data, u32 size, int number, const char* prefix) override
-    {
-        bytes.assign(data, data + size);
-        loadedNumber = number;
-        CLevelBase::Load(data, size, number, prefix);
-    }
-    std::vector<u8> bytes;
-    int loadedNumber = -1;
-};
-
-class CLevelEngine : public CApplication
-{
-public:
-    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
-};
-
 // The level's tiles follow level 0's 35 in the shared set; it has 12.
 constexpr u32 kFirstTile = 35;
 constexpr u32 kTileCount = 12;
 
-struct DemoLevel2Fixture : ::testing::Test
+struct DemoLevel2Fixture : demolevel::CDemoLevelFixture
 {
-    CTempDataFolder folder;
-    CLevelEngine app;
-    CGameScreen* screen = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(folder.Dir().empty());
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
-        std::string output;
-        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
-        app.Init();
-        ASSERT_EQ(app.quitCode, kQuitNone);
-        screen = new (&app) CGameScreen(&app);
-        ASSERT_NE(screen, nullptr);
-        app.screen = screen;
-        ASSERT_TRUE(screen->Load(1, "tware", "tdemo"));
-    }
-    void TearDown() override
-    {
-        delete app.screen;
-        app.screen = nullptr;
-    }
-    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
-    u32 FrameCount(i16 id) const
-    {
-        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
-        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
-            return 0;
-        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
-        set.Skip(8);
-        ReadU16(set);
-        return ReadU16(set);
-    }
+    DemoLevel2Fixture() : CDemoLevelFixture(1) {}
     // A sprite record at `at` names a frame set of bank 1 with frames.
     void ExpectSprite(CByteCursor record, size_t at, const std::string& what) const
     {
@@ -107,27 +52,11 @@ TEST_F(DemoLevel2Fixture, TheLevelFileNamesEveryKindOfEnemy)
     // bytes each), at the next multiple of 4.
     CByteCursor c(file.data(), file.size());
     c.Skip(76 + 12 + 12);
-    const u32 count = ReadU32(c);
-    ASSERT_EQ(count, 13u);
-    struct SObject
-    {
-        u16 type, templateId;
-        i16 x, y;
-    };
-    const SObject expected[] = {
+    const std::vector<demolevel::SObjectHead> expected = {
         {22, 2, 100, 820},  {22, 3, 200, 640},  {22, 4, 120, 460}, {52, 5, 100, 800},  {52, 6, 190, 700},
         {52, 7, 150, 560},  {27, 8, 152, 760},  {27, 9, 148, 480}, {36, 10, 136, 740}, {36, 10, 176, 620},
         {36, 10, 120, 520}, {50, 11, 140, 660}, {28, 12, 120, 420}};
-    for (u32 i = 0; i < count; ++i)
-    {
-        const u32 offset = ReadU32(c);
-        ASSERT_LE(offset + 12u, file.size());
-        const u8* r = file.data() + offset;
-        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
-        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 8)), expected[i].x) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 10)), expected[i].y) << i;
-    }
+    demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
 }
 

@@ -13,55 +13,27 @@
 // the menu), and the frame hash is the same on every run.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "frontend/CGameApp.h"
 #include "frontend/CResultsScreen.h"
-#include "game/CBonus.h"
-#include "game/CBoss.h"
-#include "game/CBossPart.h"
-#include "game/CEnemyShip.h"
-#include "game/CGameScreen.h"
-#include "game/CGroundStructure.h"
-#include "game/CGroundTarget.h"
-#include "game/CGroundVehicle.h"
-#include "game/CHuman.h"
-#include "game/CPlayerShip.h"
-#include "game/CWeapon.h"
-#include "game/GameWorld.h"
-#include "game/GroundRules.h"
-#include "host/CFrameCapture.h"
-#include "host/CFrameDriver.h"
-#include "host/CLevelRoad.h"
-#include "host/CommandLine.h"
-#include "platform/Process.h"
-#include "scene/CObjectList.h"
-#include "scene/ObjectTypes.h"
-#include "tests/support/BuiltPrograms.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/tools/DemoDataFixture.h"
 #include "tools/writers/DemoLevel3.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
+using namespace replaykit;
+
 constexpr u32 kFrames = 2400;
 constexpr u32 kSeed = 23;
 constexpr size_t kMaxObjects = 400;
-constexpr int kTwinLasers = 1;
-constexpr int kTopLevel = 4;
 
-enum GameKey : u32
-{
-    kKeyLeft = 14,
-    kKeyRight = 15,
-    kKeyConfirm = 13,
-};
+constexpr u32 kKeyConfirm = 13;
 
 // When the high-score table waits for the new score's name: confirmed blank.
 constexpr u32 kConfirmFrame = 2000;
@@ -72,278 +44,31 @@ constexpr u32 kConfirmFrame = 2000;
 std::vector<SScriptedKey> KeyScript()
 {
     std::vector<SScriptedKey> keys;
-    auto add = [&](u32 frame, bool down, u32 code) { keys.push_back({frame, down, false, code}); };
-    for (u32 f = 60; f + 100 < kConfirmFrame; f += 100)
-    {
-        add(f, true, kKeyLeft);
-        add(f + 16, false, kKeyLeft);
-        add(f + 40, true, kKeyRight);
-        add(f + 72, false, kKeyRight);
-        add(f + 80, true, kKeyLeft);
-        add(f + 96, false, kKeyLeft);
-    }
-    add(kConfirmFrame, true, kKeyConfirm);
-    add(kConfirmFrame + 6, false, kKeyConfirm);
+    AddSway(&keys, kConfirmFrame - 100);
+    keys.push_back({kConfirmFrame, true, false, kKeyConfirm});
+    keys.push_back({kConfirmFrame + 6, false, false, kKeyConfirm});
     return keys;
 }
 
-// What was seen of one kind of enemy.
-struct SKind
-{
-    bool met = false;
-    bool destroyed = false;
-};
+using SReplay = SAutopilotRun;
 
-struct SReplay
-{
-    bool entered = false;
-    SKind waves, ships, targets, vehicles, humans, structures, boss, parts;
-    bool rescued = false;
-    bool bonusTaken = false;
-    bool bossDown = false;
-    bool backInMenu = false;  // the three-level game ended after the results
-    u32 endFrame = 0;
-    i32 endCode = 0;
-    int outcome = -1;
-    i32 minPercent = 100, maxPercent = 0;
-    size_t maxObjects = 0;
-    u64 hash = 0;
-};
-
-// The ship's holdings that pick-ups raise.
-struct SHoldings
-{
-    int levels[CPlayerShip::kWeaponKinds] = {};
-    int lives = 0;
-    i32 shield = 0;
-
-    static SHoldings Of(const CPlayerShip* ship)
-    {
-        SHoldings h;
-        for (int k = 0; k < CPlayerShip::kWeaponKinds; ++k)
-            h.levels[k] = ship->weapons[k] ? ship->weapons[k]->GetLevel() : -1;
-        h.lives = ship->lives;
-        h.shield = ship->shield;
-        return h;
-    }
-    bool AnyAbove(const SHoldings& before) const
-    {
-        for (int k = 0; k < CPlayerShip::kWeaponKinds; ++k)
-            if (levels[k] > before.levels[k])
-                return true;
-        return lives > before.lives || shield > before.shield;
-    }
-};
-
-// The x of the enemy or person the autopilot heads for: the lowest one
-// still standing in the view above the ship, or -1.
-i32 AutopilotGoal(CObjectList* list, const CPlayerShip* ship, i32 viewTop)
-{
-    i32 best = -1, bestY = INT32_MIN;
-    for (CGameObject* o = list->Head(); o; o = o->Next())
-    {
-        bool standing = false;
-        i32 reach = -16;  // shot at from below
-        switch (o->GetType())
-        {
-        case kObjectGroundTarget:
-            standing = !static_cast<CGroundTarget*>(o)->Dead();
-            break;
-        case kObjectGroundVehicle:
-            standing = !static_cast<CGroundVehicle*>(o)->Dead();
-            break;
-        case kObjectGroundStructure:
-            standing = !static_cast<CGroundStructure*>(o)->Destroyed();
-            break;
-        case kObjectHuman:
-            standing = !static_cast<CHuman*>(o)->Done();
-            reach = 8;  // met
-            break;
-        case kObjectBossPart:
-            standing = !static_cast<CBossPart*>(o)->Destroyed();
-            break;
-        case kObjectBoss:
-            standing = !static_cast<CBoss*>(o)->Dead();
-            break;
-        case kObjectBonus:
-            standing = true;
-            reach = 8;
-            break;
-        default:
-            break;
-        }
-        const CBody* b = standing ? o->GetBody() : nullptr;
-        const i32 y = b ? b->y >> 8 : 0;
-        if (b && y > viewTop + 8 && y < (ship->body.y >> 8) + reach && y > bestY)
-        {
-            bestY = y;
-            best = (b->x + b->offsetX) >> 8;  // where a target in depth is drawn
-        }
-    }
-    return best;
-}
-
-// Moves the ship two pixels a frame toward the goal's x.
-void Steer(CPlayerShip* ship, i32 goal)
-{
-    if (goal < 0)
-        return;
-    const i32 x = ship->body.x >> 8;
-    ship->body.x += (goal > x + 1 ? 2 : (goal < x - 1 ? -2 : 0)) * 256;
-}
-
-// Actors of one type that vanish from the list while inside the view: enemy
-// ships shot down (the ones that fly out leave below it), people picked up
-// (the ones walked past leave below it, the ones killed first lie there).
-struct SVanishWatch
-{
-    i32 type;
-    std::vector<std::pair<const CGameObject*, i32>> last;  // actor, y in pixels
-
-    bool Step(CObjectList* list, i32 viewTop)
-    {
-        bool vanished = false;
-        std::vector<std::pair<const CGameObject*, i32>> now;
-        for (CGameObject* o = list->Head(); o; o = o->Next())
-            if (o->GetType() == type && !(type == kObjectHuman && static_cast<CHuman*>(o)->Killed()))
-                now.emplace_back(o, o->GetBody() ? o->GetBody()->y >> 8 : 0);
-        for (const auto& seen : last)
-        {
-            const CGameObject* actor = seen.first;
-            const i32 y = seen.second;
-            const bool still =
-                std::any_of(now.begin(), now.end(), [&](const auto& n) { return n.first == actor; });
-            vanished |= !still && y > viewTop && y < viewTop + 300;
-        }
-        last = std::move(now);
-        return vanished;
-    }
-};
-
-void Look(CObjectList* list, SReplay* r)
-{
-    for (CGameObject* o = list->Head(); o; o = o->Next())
-        switch (o->GetType())
-        {
-        case kObjectWaveSpawner:
-            r->waves.met = true;
-            break;
-        case kObjectEnemyShip:
-            r->ships.met = true;
-            r->ships.destroyed |= static_cast<CEnemyShip*>(o)->IsDestroyed();
-            break;
-        case kObjectGroundTarget:
-        {
-            auto* t = static_cast<CGroundTarget*>(o);
-            r->targets.met = true;
-            r->targets.destroyed |= t->Dead();
-            break;
-        }
-        case kObjectGroundVehicle:
-            r->vehicles.met = true;
-            r->vehicles.destroyed |= static_cast<CGroundVehicle*>(o)->Dead();
-            break;
-        case kObjectHuman:
-        {
-            const auto* h = static_cast<CHuman*>(o);
-            r->humans.met |= h->Active();
-            r->rescued |= h->Done() && !h->Killed();
-            break;
-        }
-        case kObjectGroundStructure:
-            r->structures.met = true;
-            r->structures.destroyed |= static_cast<CGroundStructure*>(o)->Destroyed();
-            break;
-        case kObjectBoss:
-            r->boss.met = true;
-            r->bossDown |= static_cast<CBoss*>(o)->Dead();
-            break;
-        case kObjectBossPart:
-            r->parts.met = true;
-            break;
-        default:
-            break;
-        }
-}
-
+// A three-level game (game length 0, the new game's tier) from level 0,
+// then level 2 entered as a retry.
 SReplay Play(const std::string& dataDir)
 {
-    SReplay r;
-    CFrameDriver driver;
-    if (!driver.Start(dataDir, kSeed, kSeed))
-        return r;
-    driver.AddKeys(KeyScript());
-    CGameApp* game = driver.Game();
-    game->gameLength = 0;  // three levels: the new game's tier
-    CLevelRoad road(kDemoLevel3Index);
-    SHoldings start;
-    SVanishWatch ships{kObjectEnemyShip, {}};
-    SVanishWatch people{kObjectHuman, {}};
-    for (u32 frame = 0; frame < kFrames; ++frame)
-    {
-        road.BeforeFrame(game);
-        if (!driver.StepFrame())
-            break;
-        r.hash = r.hash * 1099511628211ull ^ HashFrameBuffer(game->frameBuffer, 304 * 336);
-        if (const char* dir = std::getenv("ZARNIX_REPLAY_SHOTS"); dir && frame % 100 == 0)
-            WriteScreenBmp(game->frameBuffer,
-                           (std::string(dir) + "/l2f" + std::to_string(frame) + ".bmp").c_str());
-        int failed = 0;
-        if (!road.AfterFrame(game, &failed))
-            break;
-        CPlayerShip* ship = PlayerShipOf(game);
-        CGameScreen* screen = GameScreenOf(game);
-        CObjectList* list = game->GetObjectList();
-        if (road.Entered() && !r.entered && ship && list)
-        {
-            r.entered = true;
-            game->play.invulnerable = 1;
-            if (CWeapon* lasers = ship->weapons[kTwinLasers])
-                lasers->SetLevel(kTopLevel);
-            start = SHoldings::Of(ship);
-        }
-        if (r.endFrame && game->levelIndex < 0)
-            r.backInMenu = true;
-        if (!r.entered || !screen || !list || r.endFrame)
-            continue;
-        Look(list, &r);
-        r.ships.destroyed |= ships.Step(list, ViewTop(game));
-        r.rescued |= people.Step(list, ViewTop(game));
-        if (ship)
-            Steer(ship, AutopilotGoal(list, ship, ViewTop(game)));
-        if (ship)
-            r.bonusTaken |= SHoldings::Of(ship).AnyAbove(start);
-        r.minPercent = std::min(r.minPercent, screen->killPercent);
-        r.maxPercent = std::max(r.maxPercent, screen->killPercent);
-        size_t objects = 0;
-        for (CGameObject* o = list->Head(); o; o = o->Next())
-            ++objects;
-        r.maxObjects = std::max(r.maxObjects, objects);
-        if (screen->endCode != 0)
-        {
-            r.endFrame = frame;
-            r.endCode = screen->endCode;
-            for (CGameObject* o = list->Head(); o; o = o->Next())
-                if (o->GetType() == kObjectResultsScreen)
-                    r.outcome = static_cast<CResultsScreen*>(o)->GetOutcome();
-        }
-    }
-    return r;
+    SAutopilotPlay play;
+    play.seed = kSeed;
+    play.frames = kFrames;
+    play.keys = KeyScript();
+    play.level = kDemoLevel3Index;
+    play.gameLength = 0;
+    play.shotPrefix = "l2f";
+    return PlayWithAutopilot(dataDir, play);
 }
 
-class DemoLevel3Replay : public ::testing::Test
+class DemoLevel3Replay : public CDemoDataTest
 {
 protected:
-    void SetUp() override
-    {
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
-        m_data = fs::path(m_folder.Dir()) / "data";
-        fs::create_directories(m_data);
-        std::string output;
-        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + m_data.string() + "' 2>&1", &output), 0) << output;
-    }
-
     // The score a run enters in the high-score table is saved beside the
     // package: each run starts from a copy of the data of its own.
     std::string RunFolder(const char* name) const
@@ -354,9 +79,6 @@ protected:
         setenv("XDG_CONFIG_HOME", (run / "config").c_str(), 1);
         return run.string();
     }
-
-    CTempFolder m_folder;
-    fs::path m_data;
 };
 }  // namespace
 

@@ -17,80 +17,15 @@
 #include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
-#include "platform/Process.h"
-#include "tests/support/BuiltPrograms.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/tools/DemoLevelFixture.h"
 #include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoLevel3.h"
 
 namespace
 {
-class CCopyingLevel : public CGameLevel
+struct DemoLevel3Fixture : demolevel::CDemoLevelFixture
 {
-public:
-    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
-    void Load(u8* data, u32 size, int number, const char* prefix) override
-    {
-        bytes.assign(data, data + size);
-        loadedNumber = number;
-        CLevelBase::Load(data, size, number, prefix);
-    }
-    std::vector<u8> bytes;
-    int loadedNumber = -1;
-};
-
-class CLevelEngine : public CApplication
-{
-public:
-    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
-};
-
-struct DemoLevel3Fixture : ::testing::Test
-{
-    CTempDataFolder folder;
-    CLevelEngine app;
-    CGameScreen* screen = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(folder.Dir().empty());
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
-        std::string output;
-        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
-        app.Init();
-        ASSERT_EQ(app.quitCode, kQuitNone);
-        screen = new (&app) CGameScreen(&app);
-        ASSERT_NE(screen, nullptr);
-        app.screen = screen;
-        ASSERT_TRUE(screen->Load(2, "tware", "tdemo"));
-    }
-    void TearDown() override
-    {
-        delete app.screen;
-        app.screen = nullptr;
-    }
-    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
-    std::vector<u8> Entry(const std::string& name) const
-    {
-        const u32 size = app.package->GetSize(name.c_str());
-        u8* data = size ? app.package->Load(name.c_str()) : nullptr;
-        if (!data)
-            return {};
-        std::vector<u8> bytes(data, data + size);
-        EngineFree(data);
-        return bytes;
-    }
-    u32 FrameCount(i16 id) const
-    {
-        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
-        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
-            return 0;
-        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
-        set.Skip(8);
-        ReadU16(set);
-        return ReadU16(set);
-    }
+    DemoLevel3Fixture() : CDemoLevelFixture(2) {}
 };
 
 std::string Name(const char* pattern, int level)
@@ -121,28 +56,12 @@ TEST_F(DemoLevel3Fixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattl
         EXPECT_EQ(LoadU16(file.data() + 60 + 2 * i), briefing[i]) << i;
     CByteCursor c(file.data(), file.size());
     c.Skip(76 + 12 + 12);
-    const u32 count = ReadU32(c);
-    ASSERT_EQ(count, 11u);
-    struct SObject
-    {
-        u16 type, templateId;
-        i16 x, y;
-    };
     // Templates 13..21 follow level 1's 2..12.
-    const SObject expected[] = {{22, 13, 60, 830},  {22, 14, 230, 650}, {22, 15, 144, 500},
-                                {52, 16, 96, 800},  {52, 17, 150, 560}, {27, 18, 120, 745},
-                                {27, 19, 100, 512}, {36, 20, 200, 700}, {36, 20, 70, 620},
-                                {36, 20, 224, 470}, {28, 21, 144, 420}};
-    for (u32 i = 0; i < count; ++i)
-    {
-        const u32 offset = ReadU32(c);
-        ASSERT_LE(offset + 12u, file.size());
-        const u8* r = file.data() + offset;
-        EXPECT_EQ(LoadU16(r), expected[i].type) << i;
-        EXPECT_EQ(LoadU16(r + 2), expected[i].templateId) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 8)), expected[i].x) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(r + 10)), expected[i].y) << i;
-    }
+    const std::vector<demolevel::SObjectHead> expected = {
+        {22, 13, 60, 830},  {22, 14, 230, 650}, {22, 15, 144, 500}, {52, 16, 96, 800},
+        {52, 17, 150, 560}, {27, 18, 120, 745}, {27, 19, 100, 512}, {36, 20, 200, 700},
+        {36, 20, 70, 620},  {36, 20, 224, 470}, {28, 21, 144, 420}};
+    demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
 }
 

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,22 +34,19 @@
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
 #include "game/GroundRules.h"
-#include "host/CFrameCapture.h"
 #include "host/CFrameDriver.h"
 #include "host/CLevelRoad.h"
 #include "host/CommandLine.h"
-#include "platform/Process.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
-#include "tests/support/BuiltPrograms.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/tools/DemoDataFixture.h"
 #include "tools/doubles/CActorDouble.h"
-
-namespace fs = std::filesystem;
 
 namespace
 {
+using namespace replaykit;
+
 constexpr u32 kFrames = 3000;
 constexpr u32 kSeed = 7;
 constexpr int kMissileLevel = 2;
@@ -341,12 +336,10 @@ SReplay Play(const std::string& dataDir)
         if (!driver.StepFrame())
             break;
         // Every frame counts: a running hash over all of them.
-        r.hash = r.hash * 1099511628211ull ^ HashFrameBuffer(game->frameBuffer, 304 * 336);
+        r.hash = FoldFrame(r.hash, game->frameBuffer);
         if (!r.codeFrame)
             r.levelHash = r.hash;
-        if (const char* dir = std::getenv("ZARNIX_REPLAY_SHOTS"); dir && frame % 100 == 0)
-            WriteScreenBmp(game->frameBuffer,
-                           (std::string(dir) + "/f" + std::to_string(frame) + ".bmp").c_str());
+        ShootFrame(game->frameBuffer, frame, "f");
         int failed = 0;
         if (!road.AfterFrame(game, &failed))
             break;
@@ -384,10 +377,7 @@ SReplay Play(const std::string& dataDir)
                 }
         r.minPercent = std::min(r.minPercent, screen->killPercent);
         r.maxPercent = std::max(r.maxPercent, screen->killPercent);
-        size_t objects = 0;
-        for (CGameObject* o = list->Head(); o; o = o->Next())
-            ++objects;
-        r.maxObjects = std::max(r.maxObjects, objects);
+        r.maxObjects = std::max(r.maxObjects, CountObjects(list));
         if (!r.endFrame && ship)
         {
             const i32 viewTop = ViewTop(game);
@@ -420,22 +410,8 @@ SReplay Play(const std::string& dataDir)
     return r;
 }
 
-class DemoLevelReplay : public ::testing::Test
+class DemoLevelReplay : public CDemoDataTest
 {
-protected:
-    void SetUp() override
-    {
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
-        m_data = fs::path(m_folder.Dir()) / "data";
-        fs::create_directories(m_data);
-        std::string output;
-        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + m_data.string() + "' 2>&1", &output), 0) << output;
-        setenv("XDG_CONFIG_HOME", (fs::path(m_folder.Dir()) / "config").c_str(), 1);
-    }
-
-    CTempFolder m_folder;
-    fs::path m_data;
 };
 }  // namespace
 

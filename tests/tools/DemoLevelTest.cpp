@@ -21,37 +21,11 @@
 #include "graphics/CLayer.h"
 #include "graphics/CSprite.h"
 #include "graphics/CTileMap.h"
-#include "platform/Process.h"
 #include "scene/CLevelSetTable.h"
-#include "tests/support/BuiltPrograms.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/tools/DemoLevelFixture.h"
 
 namespace
 {
-// A level that keeps a copy of the level file it is handed; the file itself
-// goes to the level base, which frees it.
-class CCopyingLevel : public CGameLevel
-{
-public:
-    CCopyingLevel(CEngine* engine, int number) : CGameLevel(engine, number) {}
-    void Load(u8* data, u32 size, int number, const char* prefix) override
-    {
-        bytes.assign(data, data + size);
-        loadedNumber = number;
-        loadedPrefix = prefix;
-        CLevelBase::Load(data, size, number, prefix);
-    }
-    std::vector<u8> bytes;
-    int loadedNumber = -1;
-    std::string loadedPrefix;
-};
-
-class CLevelEngine : public CApplication
-{
-public:
-    CLevelBase* CreateSceneLevel(int number) override { return new (this) CCopyingLevel(this, number); }
-};
-
 // The length of a sprite record at c: 4 bytes, then with flag bit 6 clear an
 // animation table of 4 + 4 x count bytes.
 size_t SpriteRecordLength(CByteCursor c)
@@ -63,43 +37,9 @@ size_t SpriteRecordLength(CByteCursor c)
     return c.Has(8) ? 8 + 4 * static_cast<size_t>(c.pos[4]) : 0;
 }
 
-struct DemoLevelFixture : ::testing::Test
+struct DemoLevelFixture : demolevel::CDemoLevelFixture
 {
-    CTempDataFolder folder;
-    CLevelEngine app;
-    CGameScreen* screen = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(folder.Dir().empty());
-        const std::string mkdemo = BuiltProgram("tools/mkdemo");
-        ASSERT_FALSE(mkdemo.empty()) << "mkdemo is not built";
-        std::string output;
-        ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + folder.Dir() + "' 2>&1", &output), 0) << output;
-        app.Init();
-        ASSERT_EQ(app.quitCode, kQuitNone);
-        screen = new (&app) CGameScreen(&app);
-        ASSERT_NE(screen, nullptr);
-        app.screen = screen;
-        ASSERT_TRUE(screen->Load(0, "tware", "tdemo"));
-    }
-    void TearDown() override
-    {
-        delete app.screen;
-        app.screen = nullptr;
-    }
-    CCopyingLevel* Level() const { return static_cast<CCopyingLevel*>(screen->Level(0)); }
-    // The frame count of frame set `id` of the game bank, 0 when it has none.
-    u32 FrameCount(i16 id) const
-    {
-        const CRecordFile* bank = app.spriteBanks ? app.spriteBanks[1] : nullptr;
-        if (!bank || id < 0 || static_cast<u32>(id) >= bank->Count())
-            return 0;
-        CByteCursor set = bank->RecordCursor(static_cast<u32>(id));
-        set.Skip(8);
-        ReadU16(set);  // bytes a frame
-        return ReadU16(set);
-    }
+    DemoLevelFixture() : CDemoLevelFixture(0) {}
     // Takes one sprite record off c and checks that it names a frame set of
     // the game's own bank (bank 1, its frames behind the explosions'), or
     // nothing (id -1).

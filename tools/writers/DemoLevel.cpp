@@ -3,6 +3,7 @@
 #include "tools/writers/DemoModel.h"
 
 #include "tools/writers/ByteWriter.h"
+#include "tools/writers/DemoArt.h"
 #include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoLevel3.h"
 #include "tools/writers/DemoStrings.h"
@@ -15,99 +16,10 @@
 
 namespace
 {
-// Entries of the main palette the sprites are drawn in. 1-4 are the
-// explosion colours (DemoScene.cpp draws in them); all stay within the first
-// sixteen, the entries a lightning flash recolours.
-constexpr u8 kSmoke = 1;
-constexpr u8 kFlame = 2;
-constexpr u8 kHot = 3;
-constexpr u8 kWhite = 4;
-constexpr u8 kHullLight = 5;
-constexpr u8 kHull = 6;
-constexpr u8 kHullDark = 7;
-constexpr u8 kCanopy = 8;
-constexpr u8 kCanopyShade = 9;
-constexpr u8 kEngine = 10;
-constexpr u8 kRed = 11;
-constexpr u8 kGreen = 12;
-constexpr u8 kPale = 13;
-constexpr u8 kMagenta = 14;
-constexpr u8 kBlue = 15;
+using namespace DemoArt;
 
 constexpr std::array<u16, 16> kMainColours = {0,      0x8410, 0xFB00, 0xFFE0, 0xFFFF, 0xC618, 0x7BEF, 0x39E7,
                                               0x07FF, 0x0451, 0xFC60, 0xF800, 0x07E0, 0xAFF5, 0xF81F, 0x047F};
-
-// A frame-range command of an animation table.
-constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
-{
-    return passes << 24 | ticks << 16 | first << 8 | last;
-}
-
-// A see-through frame of w x h pixels.
-class CFrame
-{
-public:
-    CFrame(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w * h), 0) {}
-    void Put(int x, int y, u8 index)
-    {
-        if (x >= 0 && y >= 0 && x < m_w && y < m_h)
-            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)] = index;
-    }
-    void Row(int x0, int x1, int y, u8 index)
-    {
-        for (int x = x0; x <= x1; ++x)
-            Put(x, y, index);
-    }
-    void Rect(int x0, int y0, int x1, int y1, u8 index)
-    {
-        for (int y = y0; y <= y1; ++y)
-            Row(x0, x1, y, index);
-    }
-    // Pixels whose centres lie within r of the point (cx2 / 2, cy2 / 2): the
-    // point is given doubled so that it may fall between pixels.
-    void Disc(int cx2, int cy2, int r, u8 index)
-    {
-        for (int y = 0; y < m_h; ++y)
-            for (int x = 0; x < m_w; ++x)
-            {
-                const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
-                if (dx * dx + dy * dy <= 4 * r * r)
-                    Put(x, y, index);
-            }
-    }
-    const std::vector<u8>& Pixels() const { return m_pixels; }
-
-private:
-    int m_w, m_h;
-    std::vector<u8> m_pixels;
-};
-
-// A frame set without a box of its own: the box points straight up and is
-// a few 256ths of a pixel long, a point that hits whatever box it enters.
-// Two points never meet: the shots (the enemy pellets among them) are points,
-// so the ship has a box of its own.
-SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames)
-{
-    SFrameSetDesc set;
-    set.width = static_cast<u8>(w);
-    set.height = static_cast<u8>(h);
-    set.length = static_cast<u16>(h / 2);
-    for (const CFrame& f : frames)
-        set.frames.push_back(f.Pixels());
-    return set;
-}
-
-// A frame set that the ship can touch: a square box of `half` pixels either
-// side of the centre. The box's corner lies at 225 degrees (angle 0xA000),
-// half x 256 x 1.414 away in 24.8, so that both half sizes come out
-// negative, the way the collision passes take them.
-SFrameSetDesc BoxedFrameSet(int w, int h, const std::vector<CFrame>& frames, int half)
-{
-    SFrameSetDesc set = FrameSet(w, h, frames);
-    set.angle = 0xA000;
-    set.length = static_cast<u16>(half * 362);
-    return set;
-}
 
 // A delta wing pointing up, nose at the top. A bank toward one side draws the
 // wing on that side shorter and darker and moves the canopy toward it.
@@ -158,7 +70,7 @@ SFrameSetDesc Exhaust()
     longFlame.Put(9, 15, kFlame);
     shortFlame.Put(6, 14, kHot);
     shortFlame.Put(9, 14, kHot);
-    return FrameSet(16, 16, {longFlame, shortFlame});
+    return PointFrameSet(16, 16, {longFlame, shortFlame});
 }
 
 // Bolts growing with the power level, then two enemy pellets.
@@ -185,7 +97,7 @@ SFrameSetDesc Shot()
     pink.Disc(8, 8, 1, kWhite);
     frames.push_back(red);
     frames.push_back(pink);
-    return FrameSet(8, 8, frames);
+    return PointFrameSet(8, 8, frames);
 }
 
 SFrameSetDesc Missile()
@@ -197,7 +109,7 @@ SFrameSetDesc Missile()
     f.Put(5, 5, kHullDark);
     f.Row(2, 5, 6, kHullDark);
     f.Row(3, 4, 7, kEngine);
-    return FrameSet(8, 8, {f});
+    return PointFrameSet(8, 8, {f});
 }
 
 SFrameSetDesc Wave()
@@ -206,7 +118,7 @@ SFrameSetDesc Wave()
     f.Disc(8, 8, 4, kBlue);
     f.Disc(8, 8, 3, kPale);
     f.Disc(8, 8, 2, 0);
-    return FrameSet(8, 8, {f});
+    return PointFrameSet(8, 8, {f});
 }
 
 SFrameSetDesc Beam()
@@ -216,7 +128,7 @@ SFrameSetDesc Beam()
     a.Rect(3, 0, 4, 15, kWhite);
     b.Rect(2, 0, 5, 15, kGreen);
     b.Rect(3, 0, 4, 15, kPale);
-    return FrameSet(8, 16, {a, b});
+    return PointFrameSet(8, 16, {a, b});
 }
 
 // A plus sign that grows and shrinks.
@@ -240,7 +152,7 @@ SFrameSetDesc Spark()
     CFrame hot(8, 8), cool(8, 8);
     hot.Disc(8, 8, 1, kHot);
     cool.Put(3, 3, kSmoke);
-    return FrameSet(8, 8, {hot, cool});
+    return PointFrameSet(8, 8, {hot, cool});
 }
 
 // Bonus colours in record order: lasers, twin lasers, spread, missiles, wave,
@@ -263,36 +175,7 @@ SFrameSetDesc Pickup()
     return BoxedFrameSet(16, 16, frames, 8);
 }
 
-// A sprite record of the game bank that shows one frame, or plays frames.
-std::vector<u8> Still(i16 frameSet, u32 frame)
-{
-    const std::vector<u32> animation = {Range(1, 1, frame, frame)};
-    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
-}
-std::vector<u8> Playing(i16 frameSet, u32 ticks, u32 first, u32 last)
-{
-    const std::vector<u32> animation = {Range(1, ticks, first, last)};
-    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
-}
-
 // ---- Tiles ----
-
-template <typename Rule> TilePixels Tile(Rule rule)
-{
-    TilePixels tile{};
-    for (size_t i = 0; i < tile.size(); ++i)
-        tile[i] = static_cast<u8>(rule(static_cast<int>(i % 8), static_cast<int>(i / 8)) & 15);
-    return tile;
-}
-
-// A small hash for placing things without a random stream.
-u32 Hash(u32 a, u32 b)
-{
-    u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0xC2B2AE3Du;
-    return h ^ (h >> 13);
-}
 
 // Tile numbers; 0 is the empty tile word.
 enum ETile : i16
@@ -420,12 +303,6 @@ std::vector<TilePixels> LevelTiles(std::vector<u8>* attributes)
     for (const ETile t : {kLeftEdge, kRightEdge, kGirder, kGirderEnd, kPipe, kRubble})
         (*attributes)[static_cast<size_t>(t)] = kMetalPalette | kSeeThrough;
     return tiles;
-}
-
-// Where (row, column) lies in a map of `columns` tile words a row.
-size_t MapIndex(int row, int column, int columns)
-{
-    return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
 }
 
 // 0, 1, ..., amp, ..., 1 over `period` rows.
@@ -681,21 +558,6 @@ std::vector<u8> TemplateHead()
     return w.Take();
 }
 
-// A wave of fighters on the actors' layer whose spawn point starts at (x, y).
-SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)
-{
-    SWaveRecordDesc d;
-    d.templateId = templateId;
-    d.layer = kDemoActorLayer;
-    d.x = x;
-    d.y = y;
-    SLevelObjectDesc o;
-    o.type = 22;
-    o.templateId = templateId;
-    o.data = WaveRecordData(d);
-    return o;
-}
-
 template <typename T> void Append(std::vector<DemoEntry>* entries, T&& more)
 {
     for (DemoEntry& e : more)
@@ -757,27 +619,7 @@ SSceneDesc DemoLevelSceneDesc()
 
 std::vector<SLayerDesc> DemoLevelLayers()
 {
-    // Half speed (z = -256): placed so that it covers the view from the start
-    // of the climb (view top 688) to its end (view top -8), 768 pixels tall.
-    SLayerDesc back;
-    back.x = -208;
-    back.y = -200;
-    back.z = -256;
-    back.verticalRepeat = 2;
-    back.columns = kDemoBackLayerColumns;
-    back.rows = kDemoBackLayerRows;
-    back.depth = kDemoBackDepth;
-    back.tiles = BackTiles();
-
-    SLayerDesc main;
-    main.mainLayer = 1;
-    main.x = -8;  // column 0 under the view's left margin
-    main.columns = kDemoMainLayerColumns;
-    main.rows = kDemoLevelHeight / 8;
-    main.depth = kDemoMainDepth;
-    main.tiles = MainTiles();
-    main.compress = true;
-    return {back, main};
+    return LevelLayers(BackTiles(), MainTiles());
 }
 
 void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerDesc>* layers)

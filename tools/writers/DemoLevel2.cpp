@@ -1,6 +1,7 @@
 #include "tools/writers/DemoLevel2.h"
 
 #include "tools/writers/ByteWriter.h"
+#include "tools/writers/DemoArt.h"
 #include "tools/writers/DemoLevel.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
@@ -10,77 +11,7 @@
 
 namespace
 {
-// Entries of the main palette (DemoLevel.cpp sets the colours).
-constexpr u8 kSmoke = 1;
-constexpr u8 kFlame = 2;
-constexpr u8 kHot = 3;
-constexpr u8 kWhite = 4;
-constexpr u8 kHullLight = 5;
-constexpr u8 kHull = 6;
-constexpr u8 kHullDark = 7;
-constexpr u8 kCanopy = 8;
-constexpr u8 kCanopyShade = 9;
-constexpr u8 kEngine = 10;
-constexpr u8 kRed = 11;
-constexpr u8 kGreen = 12;
-constexpr u8 kPale = 13;
-constexpr u8 kMagenta = 14;
-constexpr u8 kBlue = 15;
-
-constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
-{
-    return passes << 24 | ticks << 16 | first << 8 | last;
-}
-
-// A see-through frame of w x h pixels.
-class CFrame
-{
-public:
-    CFrame(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w * h), 0) {}
-    void Put(int x, int y, u8 index)
-    {
-        if (x >= 0 && y >= 0 && x < m_w && y < m_h)
-            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)] = index;
-    }
-    void Rect(int x0, int y0, int x1, int y1, u8 index)
-    {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                Put(x, y, index);
-    }
-    // Pixels whose centres lie within r of (cx2 / 2, cy2 / 2).
-    void Disc(int cx2, int cy2, int r, u8 index)
-    {
-        for (int y = 0; y < m_h; ++y)
-            for (int x = 0; x < m_w; ++x)
-            {
-                const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
-                if (dx * dx + dy * dy <= 4 * r * r)
-                    Put(x, y, index);
-            }
-    }
-    const std::vector<u8>& Pixels() const { return m_pixels; }
-
-private:
-    int m_w, m_h;
-    std::vector<u8> m_pixels;
-};
-
-// A frame set whose hit box is a square of `half` pixels either side of the
-// centre: the box's corner lies at 225 degrees (angle 0xA000), `length`
-// away in 24.8 (half x 256 x 1.414), so both half sizes come out negative,
-// the way the collision passes take them.
-SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames, int half = 0)
-{
-    SFrameSetDesc set;
-    set.width = static_cast<u8>(w);
-    set.height = static_cast<u8>(h);
-    set.angle = 0xA000;
-    set.length = static_cast<u16>((half ? half : (w < h ? w : h) / 2 - 1) * 362);
-    for (const CFrame& f : frames)
-        set.frames.push_back(f.Pixels());
-    return set;
-}
+using namespace DemoArt;
 
 // A red fighter diving down: swept wings behind a pointed nose at the bottom.
 SFrameSetDesc FighterArt()
@@ -102,7 +33,7 @@ SFrameSetDesc FighterArt()
     f.Put(14, 2, kRed);
     f.Rect(6, 0, 6, 1, kEngine);
     f.Rect(9, 0, 9, 1, kEngine);
-    return FrameSet(16, 16, {f});
+    return BoxedFrameSet(16, 16, {f});
 }
 
 // A concrete tower top seen from above, and its cracked ruin.
@@ -122,7 +53,7 @@ SFrameSetDesc Tower()
     ruin.Rect(4, 5, 9, 9, kSmoke);
     ruin.Put(6, 7, kFlame);
     ruin.Put(10, 11, kFlame);
-    return FrameSet(16, 16, {base, ruin});
+    return BoxedFrameSet(16, 16, {base, ruin});
 }
 
 // A gun barrel pointing up from a round mount; drawn turned toward its aim.
@@ -132,7 +63,7 @@ SFrameSetDesc Gun()
     f.Disc(16, 16, 3, kHullLight);
     f.Rect(7, 1, 8, 7, kHullDark);
     f.Rect(7, 0, 8, 0, kRed);
-    return FrameSet(16, 16, {f});
+    return BoxedFrameSet(16, 16, {f});
 }
 
 // A tank from above, pointing down the road, and its burnt-out hull.
@@ -152,7 +83,7 @@ SFrameSetDesc TankArt()
     wreck.Rect(2, 1, 13, 14, kHullDark);
     wreck.Rect(5, 4, 10, 11, kSmoke);
     wreck.Put(7, 7, kFlame);
-    return FrameSet(16, 16, {hull, wreck});
+    return BoxedFrameSet(16, 16, {hull, wreck});
 }
 
 // A person in blue overalls, two steps of a walk, then fallen.
@@ -174,7 +105,7 @@ SFrameSetDesc Walker()
     fallen.Rect(1, 4, 6, 5, kRed);
     fallen.Rect(0, 4, 1, 5, kPale);
     frames.push_back(fallen);
-    return FrameSet(8, 8, frames, 8);  // a box wider than the person: picked up in passing
+    return BoxedFrameSet(8, 8, frames, 8);  // a box wider than the person: picked up in passing
 }
 
 // A water tower on four legs, seen from above at a slant, and fallen.
@@ -192,7 +123,7 @@ SFrameSetDesc WaterTower()
     down.Disc(20, 46, 7, kSmoke);
     down.Disc(44, 48, 5, kBlue);
     down.Put(12, 23, kFlame);
-    return FrameSet(32, 32, {up, down});
+    return BoxedFrameSet(32, 32, {up, down});
 }
 
 // The fortress: a grey block with battlements, a red core between two gun
@@ -215,7 +146,7 @@ SFrameSetDesc Fortress()
         ruin.Disc(8 + i * 15, 40 + (i % 3) * 12, 4 + i % 3, kSmoke);
     for (int i = 0; i < 6; ++i)
         ruin.Disc(16 + i * 28, 56 + (i % 2) * 16, 2, kFlame);
-    return FrameSet(kFortressW, kFortressH, {body, ruin});
+    return BoxedFrameSet(kFortressW, kFortressH, {body, ruin});
 }
 
 // A gun deck's hatch: shut, open with the gun's glow, burnt.
@@ -234,7 +165,7 @@ SFrameSetDesc Hatch()
     burnt.Rect(2, 2, 13, 13, kHullDark);
     burnt.Disc(16, 16, 4, kSmoke);
     burnt.Put(9, 6, kFlame);
-    return FrameSet(16, 16, {shut, open, burnt});
+    return BoxedFrameSet(16, 16, {shut, open, burnt});
 }
 
 // The pick-ups, in bonus order: lasers, twin lasers, spread, missiles,
@@ -259,7 +190,7 @@ SFrameSetDesc Pickups()
     life.Rect(7, 3, 8, 12, kRed);
     life.Rect(3, 7, 12, 8, kRed);
     frames.push_back(life);
-    return FrameSet(16, 16, frames, 8);
+    return BoxedFrameSet(16, 16, frames, 8);
 }
 
 // A score star like level 0's, a plus sign that grows and shrinks.
@@ -274,37 +205,10 @@ SFrameSetDesc Star()
         f.Rect(3, 3, 4, 4, kWhite);
         frames.push_back(f);
     }
-    return FrameSet(8, 8, frames, 6);
-}
-
-std::vector<u8> Still(i16 frameSet, u32 frame)
-{
-    const std::vector<u32> animation = {Range(1, 1, frame, frame)};
-    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
-}
-std::vector<u8> Playing(i16 frameSet, u32 ticks, u32 first, u32 last)
-{
-    const std::vector<u32> animation = {Range(1, ticks, first, last)};
-    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+    return BoxedFrameSet(8, 8, frames, 6);
 }
 
 // ---- Tiles ----
-
-u32 Hash(u32 a, u32 b)
-{
-    u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0xC2B2AE3Du;
-    return h ^ (h >> 13);
-}
-
-template <typename Rule> TilePixels Tile(Rule rule)
-{
-    TilePixels tile{};
-    for (size_t i = 0; i < tile.size(); ++i)
-        tile[i] = static_cast<u8>(rule(static_cast<int>(i % 8), static_cast<int>(i / 8)) & 15);
-    return tile;
-}
 
 // The level's tiles, numbered from the level's first tile.
 enum ELevel2Tile : i16
@@ -331,11 +235,6 @@ constexpr std::array<u16, 16> kSandColours = {0,      0xE5EC, 0xD52A, 0xBC67, 0x
 i16 TileAt(i16 firstTile, ELevel2Tile t)
 {
     return static_cast<i16>(firstTile + t);
-}
-
-size_t MapIndex(int row, int column, int columns)
-{
-    return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
 }
 
 // Sand with wind ripples, dune crests across the back layer.
@@ -406,30 +305,6 @@ std::vector<i16> MainTiles(i16 first)
 }
 
 // ---- Paths (relative: the walker's start point moves them) ----
-
-STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDesc pullTo, STrajPointDesc to,
-                     u16 frames)
-{
-    STrajCurveDesc curve = TrajCurve(from, pullFrom, pullTo, to, frames);
-    curve.weight = frames;
-    return curve;
-}
-
-STrajPointDesc P(int x, int y)
-{
-    return STrajPointDesc{static_cast<i16>(x), static_cast<i16>(y), 0};
-}
-
-// Back and forth along a line from the start point to (dx, dy), for ever.
-STrajDesc Patrol(int dx, int dy, u16 frames)
-{
-    STrajDesc path;
-    path.relative = true;
-    path.loop = true;
-    path.curves = {Curve(P(0, 0), P(dx / 3, dy / 3), P(2 * dx / 3, 2 * dy / 3), P(dx, dy), frames),
-                   Curve(P(dx, dy), P(2 * dx / 3, 2 * dy / 3), P(dx / 3, dy / 3), P(0, 0), frames)};
-    return path;
-}
 
 // A dive: in from above the start point, a swing to one side and away
 // down the screen; side is +1 or -1.
@@ -697,28 +572,7 @@ std::vector<SBossRecordDesc> DemoLevel2Bosses()
         u8 group, kind;
     } decks[4] = {{-36, 4, 0, 4}, {36, 4, 0, 4}, {-14, 14, 1, 6}, {14, 14, 1, 5}};
     for (const auto& d : decks)
-    {
-        SBossPartDesc part;
-        part.baseX = part.gunX = d.x;
-        part.baseY = part.gunY = d.y;
-        part.gun = Still(kDemoL2Gun, 0);
-        part.hatch = Playing(kDemoL2Hatch, 10, 0, 1);
-        part.base = Still(kDemoL2Hatch, 1);
-        part.destroyedBase = Still(kDemoL2Hatch, 2);
-        part.smoke = Playing(kDemoPuff, 3, 0, 2);
-        part.explosionId = 1;
-        part.score = 750;
-        part.weaponKind = d.kind;
-        part.hitPoints = 10;
-        part.group = d.group;
-        part.baseFireRate = 0x0C00;
-        part.fireRateTerm = 10;
-        part.gunDistance = 8;
-        part.driftRandomness = 0x40;
-        part.driftMax = 0x100;
-        part.smokeInterval = 10;
-        boss.parts.push_back(part);
-    }
+        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoL2Hatch, 750));
     return {boss};
 }
 
@@ -751,18 +605,7 @@ std::vector<SLevelObjectDesc> DemoLevel2Objects()
     // people in the street, the water tower, and the fortress at the top.
     for (const auto& w : {std::array<int, 3>{kWaveLeft, 100, 820}, std::array<int, 3>{kWaveRight, 200, 640},
                           std::array<int, 3>{kWaveMiddle, 120, 460}})
-    {
-        SWaveRecordDesc d;
-        d.templateId = static_cast<u16>(w[0]);
-        d.layer = layer;
-        d.x = static_cast<i16>(w[1]);
-        d.y = static_cast<i16>(w[2]);
-        SLevelObjectDesc o;
-        o.type = 22;
-        o.templateId = d.templateId;
-        o.data = WaveRecordData(d);
-        objects.push_back(o);
-    }
+        objects.push_back(WaveObject(static_cast<u16>(w[0]), static_cast<i16>(w[1]), static_cast<i16>(w[2])));
     objects.push_back(GroundTargetObject(kTowerMissiles, layer, 100, 800));
     objects.push_back(GroundTargetObject(kTowerWave, layer, 190, 700));
     objects.push_back(GroundTargetObject(kTowerSunk, layer, 150, 560));
@@ -780,25 +623,7 @@ std::vector<SLevelObjectDesc> DemoLevel2Objects()
 
 std::vector<SLayerDesc> DemoLevel2Layers(i16 firstTile)
 {
-    SLayerDesc back;
-    back.x = -208;
-    back.y = -200;
-    back.z = -256;
-    back.verticalRepeat = 2;
-    back.columns = kDemoBackLayerColumns;
-    back.rows = kDemoBackLayerRows;
-    back.depth = kDemoBackDepth;
-    back.tiles = BackTiles(firstTile);
-
-    SLayerDesc main;
-    main.mainLayer = 1;
-    main.x = -8;
-    main.columns = kDemoMainLayerColumns;
-    main.rows = kDemoLevelHeight / 8;
-    main.depth = kDemoMainDepth;
-    main.tiles = MainTiles(firstTile);
-    main.compress = true;
-    return {back, main};
+    return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
 }
 
 std::vector<DemoEntry> MakeDemoLevel2(i16 firstTile)
@@ -820,13 +645,5 @@ std::vector<DemoEntry> MakeDemoLevel2(i16 firstTile)
 void AddDemoLevel2(std::vector<DemoEntry>* entries)
 {
     for (DemoEntry& mine : MakeDemoLevel2(DemoLevelTileCount()))
-    {
-        // An entry of the same name takes the new bytes (the first one only).
-        auto same = std::find_if(entries->begin(), entries->end(),
-                                 [&](const DemoEntry& e) { return e.first == mine.first; });
-        if (same != entries->end())
-            same->second = std::move(mine.second);
-        else
-            entries->push_back(std::move(mine));
-    }
+        PutEntry(entries, std::move(mine));
 }

@@ -1,6 +1,7 @@
 #include "tools/writers/DemoLevel3.h"
 
 #include "tools/writers/ByteWriter.h"
+#include "tools/writers/DemoArt.h"
 #include "tools/writers/DemoModel.h"
 #include "tools/writers/DemoStrings.h"
 
@@ -10,86 +11,7 @@
 
 namespace
 {
-// Entries of the main palette (DemoLevel.cpp sets the colours).
-constexpr u8 kSmoke = 1;
-constexpr u8 kFlame = 2;
-constexpr u8 kHot = 3;
-constexpr u8 kWhite = 4;
-constexpr u8 kHullLight = 5;
-constexpr u8 kHull = 6;
-constexpr u8 kHullDark = 7;
-constexpr u8 kCanopy = 8;
-constexpr u8 kCanopyShade = 9;
-constexpr u8 kEngine = 10;
-constexpr u8 kRed = 11;
-constexpr u8 kGreen = 12;
-constexpr u8 kBlue = 15;
-
-constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
-{
-    return passes << 24 | ticks << 16 | first << 8 | last;
-}
-
-// A see-through frame of w x h pixels.
-class CFrame
-{
-public:
-    CFrame(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w * h), 0) {}
-    void Put(int x, int y, u8 index)
-    {
-        if (x >= 0 && y >= 0 && x < m_w && y < m_h)
-            m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)] = index;
-    }
-    void Rect(int x0, int y0, int x1, int y1, u8 index)
-    {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                Put(x, y, index);
-    }
-    // Pixels whose centres lie within r of (cx2 / 2, cy2 / 2).
-    void Disc(int cx2, int cy2, int r, u8 index)
-    {
-        for (int y = 0; y < m_h; ++y)
-            for (int x = 0; x < m_w; ++x)
-            {
-                const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
-                if (dx * dx + dy * dy <= 4 * r * r)
-                    Put(x, y, index);
-            }
-    }
-    // Pixels whose centres lie within r of (cx2 / 2, cy2 / 2) by the sum of
-    // the two distances: a diamond.
-    void Diamond(int cx2, int cy2, int r, u8 index)
-    {
-        for (int y = 0; y < m_h; ++y)
-            for (int x = 0; x < m_w; ++x)
-            {
-                const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
-                if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= 2 * r)
-                    Put(x, y, index);
-            }
-    }
-    const std::vector<u8>& Pixels() const { return m_pixels; }
-
-private:
-    int m_w, m_h;
-    std::vector<u8> m_pixels;
-};
-
-// A frame set whose hit box is a square of `half` pixels either side of the
-// centre (the corner at 225 degrees, half x 256 x 1.414 away in 24.8; see
-// level 1's frame sets).
-SFrameSetDesc FrameSet(int w, int h, const std::vector<CFrame>& frames, int half = 0)
-{
-    SFrameSetDesc set;
-    set.width = static_cast<u8>(w);
-    set.height = static_cast<u8>(h);
-    set.angle = 0xA000;
-    set.length = static_cast<u16>((half ? half : (w < h ? w : h) / 2 - 1) * 362);
-    for (const CFrame& f : frames)
-        set.frames.push_back(f.Pixels());
-    return set;
-}
+using namespace DemoArt;
 
 // A white delta-wing jet diving down, blue fin stripes, nose at the bottom.
 SFrameSetDesc JetArt()
@@ -105,7 +27,7 @@ SFrameSetDesc JetArt()
     f.Rect(3, 4, 4, 4, kBlue);
     f.Rect(11, 4, 12, 4, kBlue);
     f.Rect(7, 0, 8, 1, kEngine);
-    return FrameSet(16, 16, {f});
+    return BoxedFrameSet(16, 16, {f});
 }
 
 // A round pillbox of sandbags and concrete with a dark slit, and its ruin.
@@ -122,7 +44,7 @@ SFrameSetDesc Pillbox()
     ruin.Disc(14, 14, 3, kSmoke);
     ruin.Put(9, 9, kFlame);
     ruin.Put(5, 10, kFlame);
-    return FrameSet(16, 16, {box, ruin});
+    return BoxedFrameSet(16, 16, {box, ruin});
 }
 
 // A grey gunboat pointing down with a wake at its stern, and its wreck.
@@ -143,7 +65,7 @@ SFrameSetDesc BoatArt()
     wreck.Rect(4, 3, 11, 12, kHullDark);
     wreck.Disc(16, 14, 3, kSmoke);
     wreck.Put(7, 8, kFlame);
-    return FrameSet(16, 16, {hull, wreck});
+    return BoxedFrameSet(16, 16, {hull, wreck});
 }
 
 // A castaway in an orange life jacket waving both arms in turn, then
@@ -166,7 +88,7 @@ SFrameSetDesc Castaway()
     fallen.Rect(1, 4, 6, 5, kEngine);
     fallen.Rect(0, 4, 0, 5, kWhite);
     frames.push_back(fallen);
-    return FrameSet(8, 8, frames, 8);
+    return BoxedFrameSet(8, 8, frames, 8);
 }
 
 // The battleship from above, bow down: a grey hull with a darker deck
@@ -207,7 +129,7 @@ SFrameSetDesc Battleship()
         wreck.Disc(24 + (i % 3) * 16, 30 + i * 24, 5 + i % 2, kSmoke);
     for (int i = 0; i < 5; ++i)
         wreck.Disc(36 + (i % 2) * 52, 50 + i * 34, 2, kFlame);
-    return FrameSet(kShipW, kShipH, {hull, wreck});
+    return BoxedFrameSet(kShipW, kShipH, {hull, wreck});
 }
 
 // A turret ring on the deck: shut, open with the gun's glow, burnt.
@@ -226,7 +148,7 @@ SFrameSetDesc Turret()
     burnt.Disc(16, 16, 6, kHullDark);
     burnt.Disc(16, 16, 3, kSmoke);
     burnt.Put(9, 6, kFlame);
-    return FrameSet(16, 16, {shut, open, burnt});
+    return BoxedFrameSet(16, 16, {shut, open, burnt});
 }
 
 // The pick-ups: diamonds (level 1's are round) in the colours of spread,
@@ -250,37 +172,10 @@ SFrameSetDesc Pickups()
     life.Rect(7, 4, 8, 11, kRed);
     life.Rect(4, 7, 11, 8, kRed);
     frames.push_back(life);
-    return FrameSet(16, 16, frames, 8);
-}
-
-std::vector<u8> Still(i16 frameSet, u32 frame)
-{
-    const std::vector<u32> animation = {Range(1, 1, frame, frame)};
-    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
-}
-std::vector<u8> Playing(i16 frameSet, u32 ticks, u32 first, u32 last)
-{
-    const std::vector<u32> animation = {Range(1, ticks, first, last)};
-    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+    return BoxedFrameSet(16, 16, frames, 8);
 }
 
 // ---- Tiles ----
-
-u32 Hash(u32 a, u32 b)
-{
-    u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0xC2B2AE3Du;
-    return h ^ (h >> 13);
-}
-
-template <typename Rule> TilePixels Tile(Rule rule)
-{
-    TilePixels tile{};
-    for (size_t i = 0; i < tile.size(); ++i)
-        tile[i] = static_cast<u8>(rule(static_cast<int>(i % 8), static_cast<int>(i / 8)) & 15);
-    return tile;
-}
 
 enum ELevel3Tile : i16
 {
@@ -307,11 +202,6 @@ constexpr std::array<u16, 16> kSeaColours = {0,      0x118E, 0x1A94, 0x651C, 0xE
 i16 TileAt(i16 firstTile, ELevel3Tile t)
 {
     return static_cast<i16>(firstTile + t);
-}
-
-size_t MapIndex(int row, int column, int columns)
-{
-    return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
 }
 
 // The far layer: open sea, darker in long swells, with wave crests.
@@ -393,30 +283,6 @@ std::vector<i16> MainTiles(i16 first)
 }
 
 // ---- Paths (relative: the wave's start point moves them) ----
-
-STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDesc pullTo, STrajPointDesc to,
-                     u16 frames)
-{
-    STrajCurveDesc curve = TrajCurve(from, pullFrom, pullTo, to, frames);
-    curve.weight = frames;
-    return curve;
-}
-
-STrajPointDesc P(int x, int y)
-{
-    return STrajPointDesc{static_cast<i16>(x), static_cast<i16>(y), 0};
-}
-
-// Back and forth along a line from the start point to (dx, dy), for ever.
-STrajDesc Patrol(int dx, int dy, u16 frames)
-{
-    STrajDesc path;
-    path.relative = true;
-    path.loop = true;
-    path.curves = {Curve(P(0, 0), P(dx / 3, dy / 3), P(2 * dx / 3, 2 * dy / 3), P(dx, dy), frames),
-                   Curve(P(dx, dy), P(2 * dx / 3, 2 * dy / 3), P(dx / 3, dy / 3), P(0, 0), frames)};
-    return path;
-}
 
 // From (x0, y) to (x1, y) of the level, where it stops: a gunboat crossing
 // between the islands (a ground route is walked by its points, in level
@@ -577,20 +443,6 @@ std::vector<u8> BattleshipTemplate()
     return BossTemplateBytes(boss);
 }
 
-SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)
-{
-    SWaveRecordDesc d;
-    d.templateId = templateId;
-    d.layer = kDemoActorLayer;
-    d.x = x;
-    d.y = y;
-    SLevelObjectDesc o;
-    o.type = 22;
-    o.templateId = templateId;
-    o.data = WaveRecordData(d);
-    return o;
-}
-
 std::string LevelName(const char* kind, int level)
 {
     char name[32];
@@ -603,17 +455,6 @@ std::string ModelName(int level)
     char name[32];
     std::snprintf(name, sizeof name, "tdemo_s%d.dat", level);
     return name;
-}
-
-void Put(std::vector<DemoEntry>* entries, DemoEntry mine)
-{
-    // An entry of the same name takes the new bytes (the first one only).
-    auto same = std::find_if(entries->begin(), entries->end(),
-                             [&](const DemoEntry& e) { return e.first == mine.first; });
-    if (same != entries->end())
-        same->second = std::move(mine.second);
-    else
-        entries->push_back(std::move(mine));
 }
 
 }  // namespace
@@ -746,28 +587,7 @@ std::vector<SBossRecordDesc> DemoLevel3Bosses()
         u8 group, kind;
     } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 20, 1, 6}, {10, 20, 1, 5}};
     for (const auto& d : turrets)
-    {
-        SBossPartDesc part;
-        part.baseX = part.gunX = d.x;
-        part.baseY = part.gunY = d.y;
-        part.gun = Still(kDemoL2Gun, 0);
-        part.hatch = Playing(kDemoL3Turret, 10, 0, 1);
-        part.base = Still(kDemoL3Turret, 1);
-        part.destroyedBase = Still(kDemoL3Turret, 2);
-        part.smoke = Playing(kDemoPuff, 3, 0, 2);
-        part.explosionId = 1;
-        part.score = 800;
-        part.weaponKind = d.kind;
-        part.hitPoints = 10;
-        part.group = d.group;
-        part.baseFireRate = 0x0C00;
-        part.fireRateTerm = 10;
-        part.gunDistance = 8;
-        part.driftRandomness = 0x40;
-        part.driftMax = 0x100;
-        part.smokeInterval = 10;
-        boss.parts.push_back(part);
-    }
+        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoL3Turret, 800));
     return {boss};
 }
 
@@ -816,25 +636,7 @@ std::vector<SLevelObjectDesc> DemoLevel3Objects()
 
 std::vector<SLayerDesc> DemoLevel3Layers(i16 firstTile)
 {
-    SLayerDesc back;
-    back.x = -208;
-    back.y = -200;
-    back.z = -256;
-    back.verticalRepeat = 2;
-    back.columns = kDemoBackLayerColumns;
-    back.rows = kDemoBackLayerRows;
-    back.depth = kDemoBackDepth;
-    back.tiles = BackTiles(firstTile);
-
-    SLayerDesc main;
-    main.mainLayer = 1;
-    main.x = -8;
-    main.columns = kDemoMainLayerColumns;
-    main.rows = kDemoLevelHeight / 8;
-    main.depth = kDemoMainDepth;
-    main.tiles = MainTiles(firstTile);
-    main.compress = true;
-    return {back, main};
+    return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
 }
 
 std::vector<DemoEntry> MakeDemoLevel3()
@@ -862,7 +664,7 @@ std::vector<DemoEntry> MakeDemoLevel3()
 void AddDemoLevel3(std::vector<DemoEntry>* entries)
 {
     for (DemoEntry& mine : MakeDemoLevel3())
-        Put(entries, std::move(mine));
+        PutEntry(entries, std::move(mine));
 }
 
 void AddDemoLevelRepeats(std::vector<DemoEntry>* entries)
@@ -881,7 +683,7 @@ void AddDemoLevelRepeats(std::vector<DemoEntry>* entries)
             auto found = std::find_if(entries->begin(), entries->end(),
                                       [&](const DemoEntry& e) { return e.first == from; });
             if (found != entries->end())
-                Put(entries, DemoEntry(pair[1], found->second));
+                PutEntry(entries, DemoEntry(pair[1], found->second));
         }
     }
 }

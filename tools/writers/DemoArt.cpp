@@ -1,0 +1,170 @@
+#include "tools/writers/DemoArt.h"
+
+#include "tools/writers/DemoLevel.h"
+#include "tools/writers/DemoLevel2.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace DemoArt
+{
+void CFrame::Disc(int cx2, int cy2, int r, u8 index)
+{
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x)
+        {
+            const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+            if (dx * dx + dy * dy <= 4 * r * r)
+                Put(x, y, index);
+        }
+}
+
+void CFrame::Diamond(int cx2, int cy2, int r, u8 index)
+{
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x)
+        {
+            const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+            if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= 2 * r)
+                Put(x, y, index);
+        }
+}
+
+SFrameSetDesc PointFrameSet(int w, int h, const std::vector<CFrame>& frames)
+{
+    SFrameSetDesc set;
+    set.width = static_cast<u8>(w);
+    set.height = static_cast<u8>(h);
+    set.length = static_cast<u16>(h / 2);
+    for (const CFrame& f : frames)
+        set.frames.push_back(f.Pixels());
+    return set;
+}
+
+SFrameSetDesc BoxedFrameSet(int w, int h, const std::vector<CFrame>& frames, int half)
+{
+    SFrameSetDesc set = PointFrameSet(w, h, frames);
+    set.angle = 0xA000;
+    set.length = static_cast<u16>((half ? half : (w < h ? w : h) / 2 - 1) * 362);
+    return set;
+}
+
+std::vector<u8> Still(i16 frameSet, u32 frame)
+{
+    const std::vector<u32> animation = {Range(1, 1, frame, frame)};
+    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+}
+
+std::vector<u8> Playing(i16 frameSet, u32 ticks, u32 first, u32 last)
+{
+    const std::vector<u32> animation = {Range(1, ticks, first, last)};
+    return SpriteRecordBytes(frameSet, 0, kDemoGameBank, &animation);
+}
+
+u32 Hash(u32 a, u32 b)
+{
+    u32 h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0xC2B2AE3Du;
+    return h ^ (h >> 13);
+}
+
+size_t MapIndex(int row, int column, int columns)
+{
+    return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+}
+
+std::vector<SLayerDesc> LevelLayers(std::vector<i16> backTiles, std::vector<i16> mainTiles)
+{
+    SLayerDesc back;
+    back.x = -208;
+    back.y = -200;
+    back.z = -256;
+    back.verticalRepeat = 2;
+    back.columns = kDemoBackLayerColumns;
+    back.rows = kDemoBackLayerRows;
+    back.depth = kDemoBackDepth;
+    back.tiles = std::move(backTiles);
+
+    SLayerDesc main;
+    main.mainLayer = 1;
+    main.x = -8;
+    main.columns = kDemoMainLayerColumns;
+    main.rows = kDemoLevelHeight / 8;
+    main.depth = kDemoMainDepth;
+    main.tiles = std::move(mainTiles);
+    main.compress = true;
+    return {back, main};
+}
+
+void PutEntry(std::vector<DemoEntry>* entries, DemoEntry mine)
+{
+    auto same = std::find_if(entries->begin(), entries->end(),
+                             [&](const DemoEntry& e) { return e.first == mine.first; });
+    if (same != entries->end())
+        same->second = std::move(mine.second);
+    else
+        entries->push_back(std::move(mine));
+}
+
+STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDesc pullTo, STrajPointDesc to,
+                     u16 frames)
+{
+    STrajCurveDesc curve = TrajCurve(from, pullFrom, pullTo, to, frames);
+    curve.weight = frames;
+    return curve;
+}
+
+STrajPointDesc P(int x, int y)
+{
+    return STrajPointDesc{static_cast<i16>(x), static_cast<i16>(y), 0};
+}
+
+STrajDesc Patrol(int dx, int dy, u16 frames)
+{
+    STrajDesc path;
+    path.relative = true;
+    path.loop = true;
+    path.curves = {Curve(P(0, 0), P(dx / 3, dy / 3), P(2 * dx / 3, 2 * dy / 3), P(dx, dy), frames),
+                   Curve(P(dx, dy), P(2 * dx / 3, 2 * dy / 3), P(dx / 3, dy / 3), P(0, 0), frames)};
+    return path;
+}
+
+SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score)
+{
+    SBossPartDesc part;
+    part.baseX = part.gunX = x;
+    part.baseY = part.gunY = y;
+    part.gun = Still(kDemoL2Gun, 0);
+    part.hatch = Playing(hatchSet, 10, 0, 1);
+    part.base = Still(hatchSet, 1);
+    part.destroyedBase = Still(hatchSet, 2);
+    part.smoke = Playing(kDemoPuff, 3, 0, 2);
+    part.explosionId = 1;
+    part.score = score;
+    part.weaponKind = weaponKind;
+    part.hitPoints = 10;
+    part.group = group;
+    part.baseFireRate = 0x0C00;
+    part.fireRateTerm = 10;
+    part.gunDistance = 8;
+    part.driftRandomness = 0x40;
+    part.driftMax = 0x100;
+    part.smokeInterval = 10;
+    return part;
+}
+
+SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)
+{
+    SWaveRecordDesc d;
+    d.templateId = templateId;
+    d.layer = kDemoActorLayer;
+    d.x = x;
+    d.y = y;
+    SLevelObjectDesc o;
+    o.type = 22;
+    o.templateId = templateId;
+    o.data = WaveRecordData(d);
+    return o;
+}
+}  // namespace DemoArt
