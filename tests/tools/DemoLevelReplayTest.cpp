@@ -260,8 +260,10 @@ struct SPickupWatch
             if (o->GetType() == kObjectBonus)
                 now.emplace_back(o, o->GetBody() ? o->GetBody()->y >> 8 : 0);
         int taken = 0;
-        for (const auto& [pickup, y] : last)
+        for (const auto& seen : last)
         {
+            const CGameObject* pickup = seen.first;
+            const i32 y = seen.second;
             const bool still =
                 std::any_of(now.begin(), now.end(), [&](const auto& n) { return n.first == pickup; });
             taken += !still && y > viewTop && y < viewTop + 300 ? 1 : 0;
