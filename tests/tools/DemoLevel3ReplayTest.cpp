@@ -396,13 +396,14 @@ TEST_F(DemoLevel3Replay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // while the view climbs on past the harbour's concrete quays and the
     // sea and its islands come round again above them; flashing and blowing
     // up at about frame 1500, its burning wreck drifting down at frames
-    // 1600-1700; the "TRAINING COMPLETE" tally over the darkening sea at
-    // frame 1800 (3 of 3 humans, 74% kills, 31800 in all); the high-score
-    // table standing at frame 1900 with the new score in its eighth row,
-    // waiting for its name; the table wiped away at frame 2000 once the
-    // blank name is confirmed, and the demo menu's main page (START GAME)
-    // from frame 2100: the three-level game is over.
-    constexpr u64 kPinnedHash = 0xad0119585c85d588ull;
+    // 1600-1700; the tally over the darkening sea at frames 1800-1900 under
+    // its two title words, "TRAINING" above and right of it "COMPLETE" (3
+    // of 3 humans, 74% kills, 31800 in all); the high-score table flying in
+    // over the darkened sea at frame 2000, its heading and rows (ZARNIX,
+    // ORION, ...) drawing trails as they come; once the blank name is
+    // confirmed, the demo menu's main page (START GAME) from frame 2100: the
+    // three-level game is over.
+    constexpr u64 kPinnedHash = 0xdd24a6b1bfb2a522ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

@@ -64,7 +64,8 @@ namespace fs = std::filesystem;
 // the demo data (after looking at the frames: ZARNIX_REPLAY_SHOTS=DIR).
 // Looked at: every length plays level 0 (the shaft with its fighters, towers
 // and people) to its top and its tally, then dies in level 1 early on; the
-// "GAME OVER" tally comes up over the town, then the darkened town with
+// "GAME OVER" tally comes up over the town ("GAME" at view columns 115..145,
+// "OVER" at 155..185, in the tall large font), then the darkened town with
 // "HIGH SCORES": REPLAYER0/1/2 at the top with its score (10650 for length 0,
 // 14950 for the others) above the seeded LOW0..LOW8 (1000 down to 200).
 //  table:    that results' hiscore table with the name typed, before confirm
@@ -81,9 +82,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0xa54678e6a8d93072ull, 0xe6117658e4799045ull},
-    {1, 0xaa073355dd7a420cull, 0x832c40e5f7a435a5ull},
-    {2, 0xc198ca78e78c919dull, 0x832c40e5f7a435a5ull},
+    {0, 0x4d8927498019c2f6ull, 0xe6117658e4799045ull},
+    {1, 0x021234e7f2b58f08ull, 0x832c40e5f7a435a5ull},
+    {2, 0x295944f259ae1f59ull, 0x832c40e5f7a435a5ull},
 };
 // ---------------------------------------------------------------------------
 
