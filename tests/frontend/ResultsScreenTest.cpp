@@ -17,6 +17,7 @@
 #include "engine/CKeyState.h"
 #include "engine/CLocStrings.h"
 #include "engine/CPakFile.h"
+#include "engine/FixedOps.h"
 #include "frontend/CGameApp.h"
 #include "frontend/GameFlow.h"
 #include "game/CGameLevel.h"
@@ -31,6 +32,7 @@
 #include "scene/CTextItem.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/doubles/CActorDouble.h"
+#include "tools/writers/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/StringTableWriter.h"
 
@@ -274,6 +276,95 @@ TEST_F(ResultsScreen, OutcomeAndItsTitles)
             o = next;
         }
     }
+}
+
+// The demo's titles in the demo's large font, where their scrolls end: the
+// two words of a line pair stand apart. Worked out by hand: capitals are 7
+// pixels wide ("I" 5) with 1 between, so GAME is 31 wide, in a 32-wide
+// bitmap with offset (32 - 31) >> 1 = 0; at rest on x 131 the bitmap spans
+// 131 - 16 = 115 on, the text 115..145. MISSION (51 in 56, offset 2) on 106:
+// 106 + 2 - 28 = 80..130. Lines 1 rest at 131, 111 and 106 (33536, 28416 and
+// 27136 >> 8), lines 2 at 171 (43776 >> 8).
+TEST_F(ResultsScreen, DemoTitlesStandApart)
+{
+    std::string error;
+    std::vector<u8> demoTable, demoMenu, demoTemplates;
+    for (auto& entry : MakeDemoStrings(&error))
+        (entry.first == "locstringtable.dat"        ? demoTable
+         : entry.first == "menu_locstringtable.dat" ? demoMenu
+                                                    : demoTemplates) = entry.second;
+    ASSERT_FALSE(demoTemplates.empty()) << error;
+    strings->UseTables(demoMenu.data(), demoMenu.size(), demoTable.data(), demoTable.size());
+    strings->LoadTemplates(demoTemplates.data(), demoTemplates.size());
+    const std::vector<u8> demoFonts = DemoGameFonts();
+    CFontSet demoSet(&game);
+    ASSERT_NE(demoSet.LoadFromMemory(demoFonts.data(), demoFonts.size(), true), nullptr);
+    screen->fonts = &demoSet;
+
+    const struct
+    {
+        u8 language;  // 0 English, 1 Polish
+        bool lives;
+        i32 percent;
+        const char *first, *second;  // Polish letters as 1250 bytes
+        int left1, right1, left2, right2;
+    } rows[] = {
+        {0, false, 0, "GAME", "OVER", 115, 145, 155, 185},
+        {0, true, 60, "LEVEL", "COMPLETE", 91, 129, 139, 201},  // 39 in 40; 63 in 64
+        {0, true, 40, "MISSION", "FAILED", 80, 130, 148, 192},  // FAILED 45 in 48, offset 1
+        {1, false, 0, "KONIEC", "GRY", 108, 152, 159, 181},     // 45 in 48; 23 in 24
+        {1, true, 60, "ETAP",
+         "UKO\xD1"
+         "CZONO",
+         95, 125, 135, 205},                                    // 31 in 32; 71 in 72
+        {1, true, 40, "MISJA", "NIEUDANA", 87, 123, 140, 200},  // 37 in 40; 61 in 64
+    };
+    Required(50);
+    game.tier = 1;
+    game.levelIndex = 0;
+    for (const auto& r : rows)
+    {
+        const int row = static_cast<int>(&r - rows);
+        strings->SetLanguage(r.language);
+        ship->lives = r.lives ? 2 : 0;
+        screen->killPercent = r.percent;
+        screen->endCode = 256;
+        CResultsScreen* results = Make();
+        ASSERT_NE(results, nullptr);
+        const CTextItem* lines[2] = {results->TallyItem(0), results->TallyItem(1)};
+        ASSERT_NE(lines[0], nullptr);
+        ASSERT_NE(lines[1], nullptr);
+        EXPECT_EQ(lines[0]->Font(), demoSet.GetFont(1));
+        EXPECT_EQ(TextOf(lines[0]), r.first) << row;
+        EXPECT_EQ(TextOf(lines[1]), r.second) << row;
+        for (int f = 0; f < 60; ++f)  // the slower line needs 38 frames
+            Frame();
+        int left[2], right[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(lines[i]->y, 80 * 256) << row;
+            left[i] = Sar(lines[i]->x + lines[i]->spriteOffsetX, 8) - lines[i]->Width() / 2;
+            right[i] =
+                left[i] + lines[i]->Font()->MeasureString(reinterpret_cast<const u8*>(lines[i]->Text())) - 1;
+        }
+        EXPECT_EQ(left[0], r.left1) << row;
+        EXPECT_EQ(right[0], r.right1) << row;
+        EXPECT_EQ(left[1], r.left2) << row;
+        EXPECT_EQ(right[1], r.right2) << row;
+        // At least a space (5 pixels) between the words.
+        EXPECT_GE(left[1] - right[0] - 1, 5) << row;
+        List().Remove(results);
+        delete results;
+        for (CGameObject* o = List().Head(); o;)
+        {
+            CGameObject* next = o->Next();
+            List().Remove(o);
+            delete o;
+            o = next;
+        }
+    }
+    strings->SetLanguage(0);
+    screen->fonts = fontSet;
 }
 
 // Every line of the tally, worked out by hand, and the points it adds.

@@ -406,4 +406,37 @@ TEST(FontWriter, PixelFontsHoldThePolishLettersAtTheir1250Bytes)
     for (const u8 v : all)
         EXPECT_LE(v, 1);
 }
+
+// The tall font: rows doubled, first and last columns doubled, spacing kept.
+// "T" (5 wide: a full top bar, a stem in column 2) becomes 7 wide: the bar
+// fills rows 4 and 5 (its small row 2), the stem columns 3 rows 6..17; rows
+// 10 on take the darker index 2. "I" (3 wide) becomes 5, "!" (1) becomes 2.
+TEST(FontWriter, TallFontDoublesRowsAndOnlyTheOuterColumns)
+{
+    CCodePageEngine engine;
+    const std::vector<u8> file = FontFile({TallFont(PixelFont(1250))});
+    CFontSet set(&engine);
+    ASSERT_NE(set.LoadFromMemory(file.data(), file.size(), true), nullptr);
+    CFont* tall = set.GetFont(0);
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->LineHeight(), 20);
+    EXPECT_EQ(tall->Spacing(), 1);
+    EXPECT_EQ(tall->Advance('T'), 7);
+    EXPECT_EQ(tall->Advance('M'), 7);
+    EXPECT_EQ(tall->Advance('I'), 5);
+    EXPECT_EQ(tall->Advance('!'), 2);
+    EXPECT_EQ(tall->Advance(0xD1), 7);  // 'Ń': 'N' with its accent inside the cell
+    // 7 + 1 + 5 + 1 + 7.
+    EXPECT_EQ(tall->MeasureString(T("TIM")), 21);
+    std::vector<u8> t(7 * 20, 0);
+    tall->DrawChar(nullptr, t.data(), 'T', 0, 0, 7, 20);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 7; ++c)
+        {
+            const bool bar = r == 4 || r == 5;
+            const bool stem = c == 3 && r >= 6 && r <= 17;
+            const u8 expected = !(bar || stem) ? 0 : r < 10 ? 1 : 2;
+            EXPECT_EQ(t[static_cast<size_t>(r) * 7 + c], expected) << r << "," << c;
+        }
+}
 }  // namespace

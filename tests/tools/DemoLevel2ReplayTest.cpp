@@ -86,11 +86,12 @@ TEST_F(DemoLevel2Replay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // fortress in the view's top with its outer guns down and its inner
     // ones firing at frames 600-800; its ruin at frames 900-1000 with the
     // fourth life showing; the results' tally over the darkened town at
-    // frames 1100-1300 (two of three people, 87% kills); behind the town
+    // frames 1100-1300 under "LEVEL COMPLETE", the two words apart (two of
+    // three people, 87% kills); behind the town
     // all along, the level model's far pyramids and lattice radio mast;
     // level 2 opening on its "LEVEL 3" banner over the sea at frame 1400
     // and played on at frame 1500 (its own replay test tells what it shows).
-    constexpr u64 kPinnedHash = 0x737aedb58f9adca6ull;
+    constexpr u64 kPinnedHash = 0x5bd4da6ac7047aecull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

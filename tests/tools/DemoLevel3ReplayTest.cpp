@@ -118,14 +118,13 @@ TEST_F(DemoLevel3Replay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // while the view climbs on past the harbour's concrete quays and the
     // sea and its islands come round again above them; flashing and blowing
     // up at about frame 1500, its burning wreck drifting down at frames
-    // 1600-1700; the "TRAINING COMPLETE" tally over the darkening sea at
-    // frames 1800-1900 (3 of 3 humans, 74% kills, 31800 in all); the
-    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in
-    // over the darkened sea at frame 2000, when the blank name is
-    // confirmed; and from frame 2100 the demo menu's finished page
+    // 1600-1700; the tally over the darkening sea at frames 1800-1900
+    // under its two title words, "TRAINING" above and right of it "COMPLETE" (3 of 3 humans, 74% kills, 31800
+    // in all); the high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in over the darkened sea
+    // at frame 2000, when the blank name is confirmed; and from frame 2100 the demo menu's finished page
     // (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES
     // lit, MAIN MENU, two small stars): the three-level game is over.
-    constexpr u64 kPinnedHash = 0x1689336847410132ull;
+    constexpr u64 kPinnedHash = 0xdd9200b4fb521504ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

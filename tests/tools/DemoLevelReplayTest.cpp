@@ -455,7 +455,8 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     EXPECT_EQ(first.levelAfterCode, 1);
 
     // Captured every 100 frames and looked at: the level opening from black
-    // at frame 0; the banner and briefing over the shaft at frame 100, a
+    // at frame 0; the banner ("LEVEL 1" in the tall large font) and briefing
+    // over the shaft at frame 100, a
     // person in blue overalls waiting on each of the two lowest girders; the
     // first wave of red fighters diving in and bursting into flames under
     // the ship's bolts, with "+100" popups, at 200; a lightning flash of the
@@ -465,17 +466,20 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // ship and a cyan pick-up left by the second tower on its girder at
     // 800-900, the level model's beacon over the gate; the ship gone past
     // the gate and the results' tally over the shaft (darkened every other
-    // row) at frames 1200 and 1300: 15 of 18 stars, 4 of 4 people, 95% kills;
-    // then level 1 opening on its "LEVEL 2" banner at 1400 (its own replay
-    // test tells what it shows), its results at 2400-2500, then level 2
+    // row) at frames 1200 and 1300 under its two title words at rest side by
+    // side, "LEVEL" at view columns 91..129 and "COMPLETE" at 139..201: 15 of
+    // 18 stars, 4 of 4 people, 95% kills; then level 1 opening on its
+    // "LEVEL 2" banner at 1400, its two words still flying in (its own replay
+    // test tells what it shows), its "LEVEL COMPLETE" results at 2400-2500,
+    // then level 2
     // opening on its "LEVEL 3" banner over the sea at 2600 and flown on over
     // its islands, jets and pick-ups to 2900; behind the shaft, the level
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
     // pinned apart so that a change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0xc99cbb870ed94faeull;
+    constexpr u64 kPinnedLevelHash = 0xf29e298fcc7ecf61ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x555024d9aa1cc3afull;
+    constexpr u64 kPinnedHash = 0x4dd77572ad4f7aadull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

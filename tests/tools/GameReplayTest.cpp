@@ -85,7 +85,8 @@ namespace fs = std::filesystem;
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // fighters and their fire, climbing to the top and its tally (8300) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
-// (31950) over the town.
+// (31950) over the town ("GAME" at view columns 115..145, "OVER" at 155..185,
+// in the tall large font).
 //  table:    that results' hiscore table with the name typed, before confirm:
 //            "HIGH SCORES", REPLAYER0 82860 (the HUD above it: 5 lives, 87%
 //            kills) over the harbour for length 0; REPLAYER1/2 31950 over
@@ -107,9 +108,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x884d1d042ab4b77dull, 0xd18345cd76255492ull},
-    {1, 0x4ffb7c6baa8285cbull, 0x18d15c6c258ad7e5ull},
-    {2, 0xb2d2a088c9cf6a5cull, 0x613bc31cd97d5afeull},
+    {0, 0xb1b1bd986c896fd5ull, 0xd18345cd76255492ull},
+    {1, 0xec6ac23399ec53edull, 0x18d15c6c258ad7e5ull},
+    {2, 0x85804e19baf906ceull, 0x613bc31cd97d5afeull},
 };
 // ---------------------------------------------------------------------------
 

@@ -57,11 +57,8 @@ std::vector<Entry> DemoEntries(std::string* error)
     for (DemoEntry& e : MakePreviewScene())
         entries.push_back(std::move(e));
     // The game's fonts: small, then large; the menus' the other way round.
-    // Their 1250 layout serves the English texts (ASCII) and the Polish ones.
-    const SFontDesc small = PixelFont(1250);
-    const SFontDesc large = ScaledFont(small, 2);
-    entries.emplace_back("fonts.dat", FontFile({small, large}));
-    entries.emplace_back("menu_fonts.dat", FontFile({large, small}));
+    entries.emplace_back("fonts.dat", DemoGameFonts());
+    entries.emplace_back("menu_fonts.dat", DemoMenuFonts());
     AddPanelsAndHud(&entries);
     std::vector<Entry> texts = MakeDemoStrings(error);
     if (texts.empty())

@@ -17,8 +17,8 @@ const SPair kGameTexts[] = {
     {"PAUSE", "PAUZA"},
     {"Quit the game?", "Zakończyć grę?"},
     {"Yes", "Tak"},
-    {"No", "Nie"},  // 5
-    {"LEVEL", "POZIOM"},
+    {"No", "Nie"},      // 5
+    {"LEVEL", "ETAP"},  // short: "ETAP UKOŃCZONO" stands on one line
     {"GAME", "KONIEC"},
     {"OVER", "GRY"},
     {"COMPLETE", "UKOŃCZONO"},

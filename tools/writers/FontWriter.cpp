@@ -323,3 +323,43 @@ SFontDesc ScaledFont(const SFontDesc& font, int factor)
     }
     return big;
 }
+
+SFontDesc TallFont(const SFontDesc& font)
+{
+    SFontDesc tall = font;
+    tall.lineHeight = static_cast<u8>(font.lineHeight * 2);
+    for (size_t i = 0; i < font.glyphs.size(); ++i)
+    {
+        const SGlyphDesc& g = font.glyphs[i];
+        SGlyphDesc& out = tall.glyphs[i];
+        const int n = g.width;
+        out.width = static_cast<u8>(n < 2 ? 2 * n : n + 2);
+        out.pixels.assign(static_cast<size_t>(out.width) * tall.lineHeight, 0);
+        for (int r = 0; r < tall.lineHeight; ++r)
+            for (int c = 0; c < out.width; ++c)
+            {
+                // Output columns 0 and 1 show the first source column, the
+                // last two the last one, those between one each.
+                const int source = c < 1 ? 0 : c - 1 >= n ? n - 1 : c - 1;
+                const u8 ink = g.pixels[static_cast<size_t>(r / 2) * n + source];
+                out.pixels[static_cast<size_t>(r) * out.width + c] =
+                    ink == 0 ? 0 : static_cast<u8>(r * 2 < tall.lineHeight ? ink : ink + 1);
+            }
+    }
+    return tall;
+}
+
+// The game's large font is tall but narrow (7-pixel letters): the results
+// screen sets two title words side by side with their middles 40 to 65
+// pixels apart, which twice-wide 10-pixel letters overrun.
+std::vector<u8> DemoGameFonts()
+{
+    const SFontDesc small = PixelFont(1250);
+    return FontFile({small, TallFont(small)});
+}
+
+std::vector<u8> DemoMenuFonts()
+{
+    const SFontDesc small = PixelFont(1250);
+    return FontFile({ScaledFont(small, 2), small});
+}

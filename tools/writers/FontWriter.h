@@ -48,3 +48,16 @@ SFontDesc PixelFont(u32 codePage);
 // The font with every pixel drawn as factor x factor pixels, spacing and line
 // height scaled too; the lower half of each glyph takes the darker shade.
 SFontDesc ScaledFont(const SFontDesc& font, int factor);
+// The font twice as tall (line height too, the lower half in the darker
+// shade) but only a little wider: each glyph's first and last columns are
+// doubled (5 -> 7, 3 -> 5; one column becomes two) and the spacing is kept.
+// The game's large font: two title words side by side fit where a font
+// twice as wide runs one into the other.
+SFontDesc TallFont(const SFontDesc& font);
+
+// The demo's font files, both laid out for code page 1250 (the English texts
+// are ASCII): "fonts.dat" holds the pixel font, then its tall form (the
+// game's large font); "menu_fonts.dat" the pixel font twice as big, then the
+// pixel font.
+std::vector<u8> DemoGameFonts();
+std::vector<u8> DemoMenuFonts();
