@@ -84,7 +84,8 @@ enum GameKey : u32
 // How each level is played: the first as the shaft's replay test plays it
 // (sway, climb, the special held), the second as the town's (a quicker sway,
 // the twin lasers at their top level, the ship steered under what is ahead
-// of it so the fortress falls and the level ends). The ship cannot be hurt,
+// of it so the fortress falls and the level ends), the third as the second
+// (so the battleship sinks). The ship cannot be hurt,
 // so every run plays the same level to its end.
 struct SLevelPlay
 {
@@ -118,6 +119,13 @@ SLevelPlay ShaftPlay()
 SLevelPlay TownPlay()
 {
     SLevelPlay play{1, 11, 3000, {}, true};
+    replaykit::AddSway(&play.keys, play.maxFrames);
+    return play;
+}
+
+SLevelPlay SeaPlay()
+{
+    SLevelPlay play{2, 13, 4000, {}, true};
     replaykit::AddSway(&play.keys, play.maxFrames);
     return play;
 }
@@ -166,7 +174,7 @@ bool PlayLevel(const SLevelPlay& play, std::vector<double>* times)
             armed = true;
             game->play.invulnerable = 1;
             CPlayerShip* ship = PlayerShipOf(game);
-            if (play.level == 1 && ship && ship->weapons[kTwinLasers])
+            if (play.level >= 1 && ship && ship->weapons[kTwinLasers])
                 ship->weapons[kTwinLasers]->SetLevel(kTopLevel);
             continue;
         }
@@ -233,6 +241,12 @@ void BM_Level1Frames(benchmark::State& state)
 }
 BENCHMARK(BM_Level1Frames)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+void BM_Level2Frames(benchmark::State& state)
+{
+    LevelFrames(state, SeaPlay());
+}
+BENCHMARK(BM_Level2Frames)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // Sets the fastest and the mean of a list of times in ms as counters.
 void TimeCounters(benchmark::State& state, const std::vector<double>& ms)
 {
@@ -275,8 +289,8 @@ void BM_StartUp(benchmark::State& state)
 BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // From the menu's start action to the end of the level's first frame: the
-// frames that build it (for level 1, the new game's level 0 first, then
-// level 1 as its retry) on a game started beforehand, untimed.
+// frames that build it (for a later level, the new game's level 0 first,
+// then that level as its retry) on a game started beforehand, untimed.
 void BM_LevelLoad(benchmark::State& state)
 {
     if (DemoData().empty())
@@ -315,6 +329,12 @@ void BM_LevelLoad(benchmark::State& state)
     }
     TimeCounters(state, ms);
 }
-BENCHMARK(BM_LevelLoad)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
