@@ -23,6 +23,16 @@
 // with a bound, for each stage by the game's own state (menu page and focus,
 // level index, results phase), so a change of the demo data moves the pinned
 // frame hashes below but not whether the run gets through.
+// The state is read only to choose keys: every key the run sends is recorded
+// as a key script (frame, down/up, code). After the game that script alone
+// (no pilot, no state read) is played by a fresh driver on a fresh copy of
+// the demo data, with the same seed and the same seeded hiscore files, for
+// the same number of frames: it must end on the same pinned last frame and
+// leave the same hiscore files. So each run is a key script that plays from
+// the menu through the levels, the results and a hiscore entry to the menu's
+// hiscore page. With ZARNIX_REPLAY_KEYS=DIR set, each length's script goes
+// to DIR/game<length>.keys (its first line tells how to replay it with
+// zarnix-replay) with the seeded hiscore files beside it in DIR/game<length>/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +40,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -412,6 +424,9 @@ protected:
         fs::create_directories(m_data);
         std::string output;
         ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + m_data.string() + "' 2>&1", &output), 0) << output;
+        // The script's replay starts from the data as mkdemo left it.
+        m_replayData = fs::path(m_folder.Dir()) / "replay-data";
+        fs::copy(m_data, m_replayData, fs::copy_options::recursive);
         setenv("XDG_CONFIG_HOME", (fs::path(m_folder.Dir()) / "config").c_str(), 1);
         ASSERT_TRUE(m_driver.Start(m_data.string(), kSeed, kSeed));
     }
@@ -464,9 +479,15 @@ protected:
     void Press(u32 code, bool host = false)
     {
         const u32 now = m_driver.Frame();
-        m_driver.AddKey({now, true, host, code});
-        m_driver.AddKey({now + 2, false, host, code});
+        Send({now, true, host, code});
+        Send({now + 2, false, host, code});
         Run(4);
+    }
+    // Every key goes to the driver by this road only, and into the script.
+    void Send(const SScriptedKey& key)
+    {
+        m_script.push_back(key);
+        m_driver.AddKey(key);
     }
     // Presses key until done() holds, at most tries times; each press is
     // followed by up to settle frames for the menu to answer.
@@ -495,12 +516,43 @@ protected:
     void EnterName(const char* keys, SRun* run);
     void OpenHiscores(SRun* run);
     SRun PlayGame(u8 length, const char* keys);
+    void ReplayScript(const SRun& run);
 
     CTempFolder m_folder;
     fs::path m_data;
+    fs::path m_replayData;
     CFrameDriver m_driver;
     u8 m_length = 0;
+    std::vector<SScriptedKey> m_script;  // every key sent, in the order sent
 };
+
+// Low tables in all three files, so that any game's score places.
+void SeedHiscores(CGameApp* game)
+{
+    HiscoreTable low;
+    for (u32 r = 0; r < HiscoreTable::kRows; ++r)
+    {
+        SetHiscoreName(&low.rows[r], ("LOW" + std::to_string(r)).c_str());
+        low.rows[r].score = (HiscoreTable::kRows - r) * kLowScoreStep;
+    }
+    for (u32 file = 0; file < kHiscoreFileCount; ++file)
+        EXPECT_TRUE(SaveHiscores(game, low, file));
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    EXPECT_TRUE(out.good()) << path;
+}
 
 void GameReplay::ChooseLength(u8 length)
 {
@@ -545,10 +597,10 @@ void GameReplay::PlayToTheTable(SRun* run)
         const u32 now = m_driver.Frame();
         for (u32 k : held)
             if (std::find(want.begin(), want.end(), k) == want.end())
-                m_driver.AddKey({now, false, false, k});
+                Send({now, false, false, k});
         for (u32 k : want)
             if (std::find(held.begin(), held.end(), k) == held.end())
-                m_driver.AddKey({now, true, false, k});
+                Send({now, true, false, k});
         held = want;
     };
     for (u32 i = 0; i < kPlayBound; ++i)
@@ -642,15 +694,7 @@ SRun GameReplay::PlayGame(u8 length, const char* keys)
 {
     m_length = length;
     SRun run;
-    // Low tables in all three files, so that any game's score places.
-    HiscoreTable low;
-    for (u32 r = 0; r < HiscoreTable::kRows; ++r)
-    {
-        SetHiscoreName(&low.rows[r], ("LOW" + std::to_string(r)).c_str());
-        low.rows[r].score = (HiscoreTable::kRows - r) * kLowScoreStep;
-    }
-    for (u32 file = 0; file < kHiscoreFileCount; ++file)
-        EXPECT_TRUE(SaveHiscores(Game(), low, file));
+    SeedHiscores(Game());
     ChooseLength(length);
     if (!HasFatalFailure())
         PlayToTheTable(&run);
@@ -660,6 +704,55 @@ SRun GameReplay::PlayGame(u8 length, const char* keys)
         OpenHiscores(&run);
     run.frames = m_driver.Frame();
     return run;
+}
+
+// The recorded keys alone, in their text form, on a fresh driver: a fresh
+// copy of mkdemo's data with the seeded hiscore files, a fresh profile, the
+// same seed, the run's number of frames. The run's last frame and hiscore
+// files must come again.
+void GameReplay::ReplayScript(const SRun& run)
+{
+    // A line that says how to replay it, which the script's reader skips.
+    const std::string name = "game" + std::to_string(m_length);
+    const std::string text = "# XDG_CONFIG_HOME=EMPTY zarnix-replay --data DIR --seed " +
+                             std::to_string(kSeed) + " --frames " + std::to_string(run.frames) + " --keys " +
+                             name + ".keys, DIR: mkdemo's data with " + name + "/hiscores*.dat copied in\n" +
+                             FormatKeyScript(m_script);
+    const fs::path scriptFile = fs::path(m_folder.Dir()) / (name + ".keys");
+    WriteBytes(scriptFile, text);
+    std::vector<SScriptedKey> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(ReadBytes(scriptFile), &keys, &error)) << error;
+    ASSERT_EQ(keys.size(), m_script.size());
+
+    // The first driver's profile holds the options it chose; the replay
+    // starts from none, as the first run did.
+    setenv("XDG_CONFIG_HOME", (fs::path(m_folder.Dir()) / "replay-config").c_str(), 1);
+    CFrameDriver replay;
+    ASSERT_TRUE(replay.Start(m_replayData.string(), kSeed, kSeed));
+    SeedHiscores(replay.Game());
+    if (const char* dir = std::getenv("ZARNIX_REPLAY_KEYS"))
+    {
+        const fs::path out = fs::path(dir) / name;
+        fs::create_directories(out);
+        WriteBytes(fs::path(dir) / (name + ".keys"), text);
+        for (u32 file = 0; file < kHiscoreFileCount; ++file)
+            fs::copy_file(m_replayData / HiscoreFileName(file), out / HiscoreFileName(file),
+                          fs::copy_options::overwrite_existing);
+    }
+    replay.AddKeys(keys);
+    EXPECT_EQ(replay.Run(run.frames), run.frames) << "the replay quit";
+    const u64 hash = HashFrameBuffer(replay.Game()->frameBuffer, 304 * 336);
+    EXPECT_EQ(hash, run.hiscoresHash) << std::hex << hash;
+    EXPECT_EQ(hash, kPinned[m_length].hiscores) << std::hex << hash;
+    for (u32 file = 0; file < kHiscoreFileCount; ++file)
+    {
+        const std::string played = ReadBytes(m_data / HiscoreFileName(file));
+        EXPECT_EQ(played.size(), HiscoreTable::kFileBytes) << HiscoreFileName(file);
+        EXPECT_EQ(ReadBytes(m_replayData / HiscoreFileName(file)), played) << HiscoreFileName(file);
+    }
+    std::printf("length %d: the script of %zu key events replayed to %016llx\n", m_length, keys.size(),
+                static_cast<unsigned long long>(hash));
 }
 
 // Whether a table's ten rows hold name with score.
@@ -749,6 +842,7 @@ TEST_F(GameReplay, ThreeLevelGame)
     const SRun run = PlayGame(0, "REPLAYX\bER0QQ");
     ASSERT_FALSE(HasFatalFailure());
     CheckRun(Game(), run, 0, "REPLAYER0");
+    ReplayScript(run);
 }
 
 TEST_F(GameReplay, EightLevelGame)
@@ -756,6 +850,7 @@ TEST_F(GameReplay, EightLevelGame)
     const SRun run = PlayGame(1, "REPLAYX\bER1QQ");
     ASSERT_FALSE(HasFatalFailure());
     CheckRun(Game(), run, 1, "REPLAYER1");
+    ReplayScript(run);
 }
 
 TEST_F(GameReplay, EndlessGame)
@@ -763,4 +858,5 @@ TEST_F(GameReplay, EndlessGame)
     const SRun run = PlayGame(2, "REPLAYX\bER2QQ");
     ASSERT_FALSE(HasFatalFailure());
     CheckRun(Game(), run, 2, "REPLAYER2");
+    ReplayScript(run);
 }
