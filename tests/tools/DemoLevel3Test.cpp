@@ -20,6 +20,7 @@
 #include "tests/tools/DemoLevelFixture.h"
 #include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoLevel3.h"
+#include "tools/writers/DemoLevelCast.h"
 
 namespace
 {
@@ -82,8 +83,23 @@ TEST_F(DemoLevel3Fixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedF
     EXPECT_EQ(DemoLevel3Templates().size(), 9u);
     EXPECT_EQ(DemoLevel3Paths().size(), 6u);
     EXPECT_EQ(DemoLevel3Bosses().size(), 1u);
-    EXPECT_EQ(screen->GetShipTemplate(3), nullptr);
-    EXPECT_FALSE(screen->GetObjectTemplate(22).Has(1));
+    // Level 0's own enemies and people come last: its frame sets, its drone
+    // and its templates right behind the level's (it adds no paths).
+    EXPECT_EQ(kDemoL0Drone, kDemoL3FrameSetEnd);
+    EXPECT_EQ(kDemoL0FrameSetEnd, kDemoL0Drone + static_cast<int>(DemoLevel0Frames().size()));
+    EXPECT_EQ(kDemoL0DroneShip, kDemoL3JetShip + DemoLevel3Ships().size());
+    EXPECT_EQ(kDemoL0FirstTemplate, kDemoL3FirstTemplate + DemoLevel3Templates().size());
+    EXPECT_EQ(kDemoL0TemplateEnd, kDemoL0FirstTemplate + DemoLevel0Templates().size());
+    EXPECT_EQ(DemoLevel0Ships().size(), 1u);
+    EXPECT_EQ(DemoLevel0Templates().size(), 6u);
+    const CShipTemplate* drone = screen->GetShipTemplate(3);
+    ASSERT_NE(drone, nullptr);
+    EXPECT_EQ(static_cast<i16>(LoadU16(drone->sprite.pos)), kDemoL0Drone);
+    EXPECT_EQ(FrameCount(kDemoL0Turret), 2u);
+    EXPECT_EQ(FrameCount(kDemoL0Miner), 3u);
+    EXPECT_EQ(screen->GetShipTemplate(4), nullptr);
+    EXPECT_TRUE(screen->GetObjectTemplate(27).Has(1));
+    EXPECT_FALSE(screen->GetObjectTemplate(28).Has(1));
     EXPECT_FALSE(screen->GetBossRecord(2).Has(1));
     // Tiles: level 0's 35, level 1's 12, then the level's 12.
     EXPECT_EQ(DemoLevel3FirstTile(), 47);

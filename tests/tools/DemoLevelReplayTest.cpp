@@ -6,7 +6,8 @@
 // of beam segments going, so every kind of projectile is alive when the ship
 // passes the top of the shaft and ends the level. In level 0 a pilot steers
 // with the left and right keys toward the lowest person or pick-up ahead,
-// else under the lowest tower or fighter ahead; the ship is not protected.
+// else under the lowest tower (the level's laser turrets) or fighter (its
+// drones) ahead; the ship is not protected.
 // Checked each frame: the kill percentage stays within 0..100 and the object
 // count stays bounded; at the end: the level's waves, towers and people were
 // met, a wave and a tower shot down, a person picked up, a pick-up and score
@@ -457,13 +458,16 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // Captured every 100 frames and looked at: the level opening from black
     // at frame 0; the banner ("LEVEL 1" in the tall large font) and briefing
     // over the shaft at frame 100, a
-    // person in blue overalls waiting on each of the two lowest girders; the
-    // first wave of red fighters diving in and bursting into flames under
+    // miner in a yellow space suit and white helmet waiting on each of the
+    // two lowest girders; the first wave of saucer drones (grey with a pale
+    // green rim and a teal dome) diving in and bursting into flames under
     // the ship's bolts, with "+100" popups, at 200; a lightning flash of the
-    // star field at 300; a gun tower on a girder turning its barrel down at
-    // the ship and firing a pellet at 400; the second wave going down at 500;
+    // star field at 300; a laser turret bolted to a girder (a grey plate with
+    // yellow hazard corners) turning its cyan-tipped barrel down at the ship
+    // at 400; the red pick-up it left on the girder and the second wave
+    // going down at 500;
     // the trigger's lightning flash at 700; the last wave diving past the
-    // ship and a cyan pick-up left by the second tower on its girder at
+    // ship and a cyan pick-up left by the second turret on its girder at
     // 800-900, the level model's beacon over the gate; the ship gone past
     // the gate and the results' tally over the shaft (darkened every other
     // row) at frames 1200 and 1300 under its two title words at rest side by
@@ -477,9 +481,9 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
     // pinned apart so that a change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0xf29e298fcc7ecf61ull;
+    constexpr u64 kPinnedLevelHash = 0x712c87f5abe528e3ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x4dd77572ad4f7aadull;
+    constexpr u64 kPinnedHash = 0xd9a2227779c0fb0full;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

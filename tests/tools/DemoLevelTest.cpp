@@ -115,12 +115,14 @@ TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
         u16 type, templateId, at8, at10;
     };
     // An area at (144, 512); triggers at view tops 601 and 257. Then, from
-    // the bottom up, at (x, y): people (type 36, level 1's template 10) on
-    // the girders, waves of fighters (22; templates 2, 3, 4) and gun towers
-    // (52; templates 5, 6), all on the actors' layer.
-    const SObject expected[] = {{34, 1, 144, 512},  {38, 0, 0, 601},    {38, 0, 0, 257},   {36, 10, 88, 868},
-                                {36, 10, 220, 676}, {22, 2, 100, 560},  {52, 5, 96, 484},  {22, 3, 190, 380},
-                                {52, 6, 216, 292},  {36, 10, 248, 292}, {22, 4, 120, 200}, {36, 10, 56, 100}};
+    // the bottom up, at (x, y): miners (type 36, the level's own template
+    // 27, behind level 2's) on the girders, waves of drones (22; templates
+    // 22, 23, 24) and laser turrets (52; templates 25, 26), all on the
+    // actors' layer.
+    const SObject expected[] = {{34, 1, 144, 512},  {38, 0, 0, 601},    {38, 0, 0, 257},
+                                {36, 27, 88, 868},  {36, 27, 220, 676}, {22, 22, 100, 560},
+                                {52, 25, 96, 484},  {22, 23, 190, 380}, {52, 26, 216, 292},
+                                {36, 27, 248, 292}, {22, 24, 120, 200}, {36, 27, 56, 100}};
     ASSERT_EQ(count, std::size(expected));
     for (u32 i = 0; i < count; ++i)
     {
@@ -228,9 +230,10 @@ TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
     CByteCursor sprite = ship->sprite;
     ExpectSprite(&sprite, "ship");
     // Bank 1: the four explosion frame sets (the fireball's five frames
-    // first), then the game's nine, then the next levels' ten and seven.
+    // first), then the game's nine, then the next levels' ten and seven,
+    // then the four of the level's own enemies and people.
     ASSERT_NE(app.spriteBanks[1], nullptr);
-    EXPECT_EQ(app.spriteBanks[1]->Count(), 30u);
+    EXPECT_EQ(app.spriteBanks[1]->Count(), 34u);
     EXPECT_EQ(FrameCount(0), 5u);
     // Tilting needs an odd frame count: the level frame in the middle.
     EXPECT_EQ(FrameCount(static_cast<i16>(LoadU16(ship->sprite.pos))), 5u);

@@ -88,14 +88,15 @@ namespace fs = std::filesystem;
 // ---------------------------------------------------------------------------
 // Pinned frame hashes, one row per game length. Re-pin here after a change of
 // the demo data (after looking at the frames: ZARNIX_REPLAY_SHOTS=DIR).
-// Looked at, length 0: the "LEVEL 1" banner over the shaft, its fighters,
-// towers and people met and its tally (13600) at the top; the desert town
+// Looked at, length 0: the "LEVEL 1" banner over the shaft, its saucer
+// drones, laser turrets and miners in yellow suits met and its tally
+// (13600) at the top; the desert town
 // ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
 // its tally (48400); the sea ("LEVEL 3") with its islands, lighthouse,
 // jets and gunboats, the battleship at the view's top, sunk and drifting
 // down as a wreck; the "TRAINING COMPLETE" tally (82860) over the harbour.
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
-// fighters and their fire, climbing to the top and its tally (8300) on its
+// drones and their fire, climbing to the top and its tally (8300) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
 // (31950) over the town ("GAME" at view columns 115..145, "OVER" at 155..185,
 // in the tall large font).

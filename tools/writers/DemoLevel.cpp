@@ -6,6 +6,7 @@
 #include "tools/writers/DemoArt.h"
 #include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoLevel3.h"
+#include "tools/writers/DemoLevelCast.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
 
@@ -573,6 +574,8 @@ std::vector<SFrameSetDesc> DemoGameFrames()
         sets.push_back(std::move(set));
     for (SFrameSetDesc& set : DemoLevel3Frames())
         sets.push_back(std::move(set));
+    for (SFrameSetDesc& set : DemoLevel0Frames())  // this level's enemies and people, last
+        sets.push_back(std::move(set));
     return sets;
 }
 
@@ -678,22 +681,22 @@ std::vector<SLevelObjectDesc> DemoLevelObjects()
         trigger.data = CByteWriter().Zeros(4).U16(distance).Take();
         objects.push_back(trigger);
     }
-    // On the way up (the view's top climbs from 688): people waiting on the
-    // lowest girders, a wave diving down the shaft, a gun tower on a
-    // girder, a second wave, a second tower with a person beside it, the
-    // last wave, and one more person on the girder under the gate. Each
+    // On the way up (the view's top climbs from 688): miners waiting on the
+    // lowest girders, a wave of drones diving down the shaft, a laser turret
+    // on a girder, a second wave, a second turret with a miner beside it,
+    // the last wave, and one more miner on the girder under the gate. Each
     // wave comes in from above the view and drops a pick-up when all five
-    // of its fighters are down; each tower drops one when it falls.
+    // of its drones are down; each turret drops one when it falls.
     const u8 layer = kDemoActorLayer;
-    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 88, 868));
-    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 220, 676));
-    objects.push_back(WaveObject(kDemoL2WaveLeftTemplate, 100, 560));
-    objects.push_back(GroundTargetObject(kDemoL2TowerMissilesTemplate, layer, 96, 484));
-    objects.push_back(WaveObject(kDemoL2WaveRightTemplate, 190, 380));
-    objects.push_back(GroundTargetObject(kDemoL2TowerWaveTemplate, layer, 216, 292));
-    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 248, 292));
-    objects.push_back(WaveObject(kDemoL2WaveMiddleTemplate, 120, 200));
-    objects.push_back(HumanObject(kDemoL2WalkerTemplate, layer, 56, 100));
+    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 88, 868));
+    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 220, 676));
+    objects.push_back(WaveObject(kDemoL0WaveLeftTemplate, 100, 560));
+    objects.push_back(GroundTargetObject(kDemoL0TurretMissilesTemplate, layer, 96, 484));
+    objects.push_back(WaveObject(kDemoL0WaveRightTemplate, 190, 380));
+    objects.push_back(GroundTargetObject(kDemoL0TurretWaveTemplate, layer, 216, 292));
+    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 248, 292));
+    objects.push_back(WaveObject(kDemoL0WaveMiddleTemplate, 120, 200));
+    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 56, 100));
     return objects;
 }
 
@@ -778,11 +781,14 @@ std::vector<DemoEntry> MakeDemoLevel()
     char bank[16];
     std::snprintf(bank, sizeof bank, "a%03d.dat", kDemoGameBank);
     entries.emplace_back(bank, SpriteBankFile(DemoGameBankFrames()));
-    // The shared files hold the next level's records behind this level's.
+    // The shared files hold the next levels' records behind this level's
+    // first ones, and this level's enemies and people behind them all.
     std::vector<SShipTemplateDesc> ships = DemoShipTemplates();
     for (SShipTemplateDesc& ship : DemoLevel2Ships())
         ships.push_back(std::move(ship));
     for (SShipTemplateDesc& ship : DemoLevel3Ships())
+        ships.push_back(std::move(ship));
+    for (SShipTemplateDesc& ship : DemoLevel0Ships())
         ships.push_back(std::move(ship));
     entries.emplace_back("flyingships.dat", ShipTemplateFile(ships));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
@@ -801,6 +807,8 @@ std::vector<DemoEntry> MakeDemoLevel()
     for (std::vector<u8>& t : DemoLevel2Templates())
         templates.push_back(std::move(t));
     for (std::vector<u8>& t : DemoLevel3Templates())
+        templates.push_back(std::move(t));
+    for (std::vector<u8>& t : DemoLevel0Templates())
         templates.push_back(std::move(t));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(templates));
     Append(&entries, DemoLevelModel());

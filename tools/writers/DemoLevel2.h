@@ -53,10 +53,10 @@ constexpr u16 kDemoL2Boss = 0;           // "bossy.dat"
 constexpr u16 kDemoL2FirstTemplate = 2;  // "stw_templates.dat"
 constexpr u16 kDemoL2FirstPath = 3;      // "trajectories.dat"
 
-// Templates of "stw_templates.dat" that level 0 places too: the three waves
-// of fighters (each dropping a pick-up when all its ships are down), the two
-// standing gun towers (each dropping one) and the person waiting to be
-// picked up.
+// Templates of "stw_templates.dat" named outside this file (level 0 has
+// its own, DemoLevelCast.h): the three waves of fighters (each dropping a
+// pick-up when all its ships are down), the two standing gun towers (each
+// dropping one) and the person waiting to be picked up.
 constexpr u16 kDemoL2WaveLeftTemplate = kDemoL2FirstTemplate;        // dives right, then left; drops lasers
 constexpr u16 kDemoL2WaveRightTemplate = kDemoL2FirstTemplate + 1;   // dives left, then right; twin lasers
 constexpr u16 kDemoL2WaveMiddleTemplate = kDemoL2FirstTemplate + 2;  // as the left one; drops the spread
