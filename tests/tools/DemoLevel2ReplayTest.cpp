@@ -79,7 +79,8 @@ TEST_F(DemoLevel2Replay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
 
     // Captured every 100 frames and looked at: level 0's opening at frame 0
     // (the road starts a new game there), then the desert town with the road
-    // up its middle and the level's banner at frame 100; fighters diving in
+    // up its middle and the level's banner ("Drive north through the town",
+    // "Bring down the fortress", "Get ready!") at frame 100; fighters diving in
     // a column, gun towers, tanks on the road, people in the street and the
     // blue water tower at frames 200-300; explosions, score stars, falling
     // pick-ups, ring shots and the "human lost" line at frames 400-500; the
@@ -91,7 +92,7 @@ TEST_F(DemoLevel2Replay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // all along, the level model's far pyramids and lattice radio mast;
     // level 2 opening on its "LEVEL 3" banner over the sea at frame 1400
     // and played on at frame 1500 (its own replay test tells what it shows).
-    constexpr u64 kPinnedHash = 0x5bd4da6ac7047aecull;
+    constexpr u64 kPinnedHash = 0xff7d06ff2266e90eull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -483,7 +483,7 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // pinned apart so that a change to level 1 does not move them.
     constexpr u64 kPinnedLevelHash = 0x712c87f5abe528e3ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xd9a2227779c0fb0full;
+    constexpr u64 kPinnedHash = 0x92f2b9322fe7c393ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -591,9 +591,12 @@ SLevelHeaderDesc DemoLevel2Header()
     SLevelHeaderDesc h = DemoLevelHeader();
     h.flags = 0;  // only the fortress's fall ends the level
     h.starSprite[0] = Playing(kDemoL2Star, 3, 0, 3);
-    h.briefing[0] = kDemoGetReady;
-    for (int i = 1; i < 8; ++i)
-        h.briefing[i] = kDemoBlankLine;
+    const u16 briefing[8] = {kDemoThroughTheTown, kDemoBringDownTheFortress,
+                             kDemoGetReady,       kDemoBlankLine,
+                             kDemoBlankLine,      kDemoBlankLine,
+                             kDemoBlankLine,      kDemoBlankLine};
+    for (int i = 0; i < 8; ++i)
+        h.briefing[i] = briefing[i];
     return h;
 }
 

@@ -46,11 +46,11 @@ const SPair kGameTexts[] = {
     {"Destroy the enemy fleet", "Zniszcz flotę wroga"},
     {"Get ready!", "Przygotuj się!"},
     {"Climb the shaft to the gate", "Wzleć szybem do bramy"},
-    {"Mind the lightning", "Uważaj na błyskawice"},  // 34
-    {"", ""},                                        // 35
-    {"", ""},                                        // 36..39: kept for other texts
-    {"", ""},
-    {"", ""},
+    {"Mind the lightning", "Uważaj na błyskawice"},                  // 34
+    {"", ""},                                                        // 35
+    {"Drive north through the town", "Leć na północ przez miasto"},  // 36: the second level
+    {"Bring down the fortress", "Zniszcz fortecę"},
+    {"", ""},  // 38..39: kept for other texts
     {"", ""},
     {"Cross the sea to the naval base", "Przeleć nad morzem do bazy"},  // 40
     {"Pick up the castaways", "Zabierz rozbitków"},

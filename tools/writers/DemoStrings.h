@@ -26,6 +26,8 @@ enum DemoGameString : u16
     kDemoClimbTheShaft = 33,  // briefing lines of the first level
     kDemoMindTheLightning = 34,
     kDemoBlankLine = 35,
+    kDemoThroughTheTown = 36,  // briefing lines of the second level
+    kDemoBringDownTheFortress = 37,
     kDemoCrossTheSea = 40,  // briefing lines of the third level (40..47 are its own)
     kDemoPickUpCastaways = 41,
     kDemoSinkTheBattleship = 42,
