@@ -626,29 +626,44 @@ void PakDirSeeds(const fs::path& dir)
     Put(dir, "imp.pak", impImage);
 }
 
-// A font of two narrow glyphs (a bar and a box), line height 3.
-SFontDesc TinyFont()
+// An animation of every command kind: frames 0-1 once, a 50% blend, the
+// toggle, a variant, an offset, an event, frames 1-0 twice a frame apart, a
+// random jump, a loop back to the start three times, frames 0-2, the end mark.
+const std::vector<u32> kEveryCommand = {0x01000001, 0x87000002, 0x82000401, 0x86000002,
+                                        0x85100010, 0x84000007, 0x02010100, 0x50020001,
+                                        0x40000003, 0x01000002, 0xC0000000};
+
+// A font of `count` narrow glyphs from byte 32 (bars and boxes by turns),
+// line height 3: with 16 glyphs it stops before the digits.
+SFontDesc TinyFont(u16 count)
 {
     SFontDesc font;
     font.lineHeight = 3;
     font.spacing = -1;
     font.palette = {0, 0xFFFF, 0xF800};
-    font.glyphs.push_back({1, {1, 1, 1}});
-    font.glyphs.push_back({3, {1, 2, 1, 2, 0, 2, 1, 2, 1}});
+    for (u16 i = 0; i < count; ++i)
+    {
+        if (i % 2)
+            font.glyphs.push_back({3, {1, 2, 1, 2, 0, 2, 1, 2, 1}});
+        else
+            font.glyphs.push_back({static_cast<u8>(1 + i % 3), Bytes(3 * (1 + i % 3), 1)});
+    }
     return font;
 }
 
-// DIR/font/: the demo's font files, a pixel font of each code page, a tiny
-// font as a bare record, and one that counts more glyphs than it holds.
+// DIR/font/: the demo's font files, a pixel font of each code page, small
+// fonts with and without digits (in a file and as a bare record), and one
+// that counts more glyphs than it holds.
 void FontSeeds(const fs::path& dir)
 {
     Put(dir, "pixel1250", FontFile({PixelFont(1250)}));
-    Put(dir, "pixel1252", FontFile({PixelFont(1252), TinyFont()}));
+    Put(dir, "pixel1252", FontFile({PixelFont(1252), TinyFont(2)}));
     Put(dir, "game-fonts", DemoGameFonts());
-    Put(dir, "tiny", FontRecordBytes(TinyFont()));
-    SFontDesc damaged = TinyFont();
+    Put(dir, "nodigits", FontFile({TinyFont(16), TinyFont(40)}));
+    Put(dir, "tiny", FontRecordBytes(TinyFont(40)));
+    SFontDesc damaged = TinyFont(2);
     damaged.countOverride = 90;
-    Put(dir, "count-past-end", FontFile({damaged, TinyFont()}));
+    Put(dir, "count-past-end", FontFile({damaged, TinyFont(2)}));
 }
 
 // DIR/explosion/: a control byte (bit 0 low detail, bits 1-4 the view
@@ -674,6 +689,36 @@ void ExplosionSeeds(const fs::path& dir)
     full.second = SpriteRecordBytes(1, 0, 0);
     full.third = SpriteRecordBytes(2, 0, 1, &loop);
     Put(dir, "full", Cat({0x4A}, ExplosionTemplateBytes(full)));
+    SExplosionTemplateDesc busy = full;
+    busy.debrisCount = 6;
+    busy.trailLength = 4;
+    busy.debrisSpeed = 0x380;
+    busy.spreadX = 0;
+    busy.interval = 1;
+    busy.second = SpriteRecordBytes(0, 0x20, 1, &loop);
+
+    Put(dir, "busy-low-detail", Cat({0x25}, ExplosionTemplateBytes(busy)));
+    SExplosionTemplateDesc commands = full;
+    commands.first = SpriteRecordBytes(2, 0, 0, &kEveryCommand);
+    commands.trail = SpriteRecordBytes(0, 0, 1, &kEveryCommand);
+    commands.keptWord = 3;
+    commands.lifetime = 14;
+    Put(dir, "every-command", Cat({0x19}, ExplosionTemplateBytes(commands)));
+    SExplosionTemplateDesc quick = commands;
+    quick.useCreatorSpread = 1;
+    quick.pieceFlags = 5;
+    quick.interval = 0;
+    quick.debrisCount = 1;
+    quick.third = SpriteRecordBytes(1, 0x30, 1, &kEveryCommand);
+    Put(dir, "quick-creator", Cat({0xFE}, ExplosionTemplateBytes(quick)));
+    // Sprite flags of every bit across the five records.
+    SExplosionTemplateDesc flagged = full;
+    flagged.first = SpriteRecordBytes(0, 0x81, 0, &loop);
+    flagged.debris = SpriteRecordBytes(1, 0x12, 1, &loop);
+    flagged.trail = SpriteRecordBytes(2, 0x24, 0, &loop);
+    flagged.second = SpriteRecordBytes(0, 0x08, 1, &loop);
+    flagged.third = SpriteRecordBytes(1, 0x04, 0);
+    Put(dir, "flagged", Cat({0x61}, ExplosionTemplateBytes(flagged)));
     SExplosionTemplateDesc creator = full;
     creator.useCreatorSpread = 1;
     creator.pieceFlags = 2;
@@ -789,17 +834,21 @@ void GraphicsDataSeeds(const fs::path& dir)
     for (const i16 t : tiles)
         plain.U16(static_cast<u16>(t));
     Put(dir, "map-plain", Cat({7, 7, 3, 0}, plain.Data()));
-    for (const auto& [name, x, angle, scale, mode] :
-         {std::tuple<const char*, i16, u8, u16, u8>{"image", 100, 0, 256, 0},
-          {"image-rotated", 150, 40, 400, 1},
-          {"image-edge", -5, 0, 256, 2},
-          {"image-12bit", 298, 200, 128, 3}})
+    // Images of every mode and blend: whole, rotated and scaled, at the edges,
+    // and a large one scaled far up across the frame's corner.
+    for (const auto& [name, size, x, y, angle, scale, mode, blend] :
+         {std::tuple<const char*, u8, i16, i16, u8, u16, u8, u8>{"image", 16, 100, 120, 40, 300, 0, 0},
+          {"image-plain", 16, 60, 80, 0, 256, 0, 3},
+          {"image-rotated", 16, 150, 160, 200, 128, 1, 1},
+          {"image-edge", 16, -5, 330, 0, 256, 2, 5},
+          {"image-12bit", 16, 298, 4, 90, 512, 3, 7},
+          {"clip-overflow", 200, -3, -200, 118, 0xFF00, 3, 2}})
     {
         CByteWriter w;
-        w.U8(2).U8(6).U8(5).U16(static_cast<u16>(x)).U16(static_cast<u16>(mode == 3 ? 330 : 50));
-        w.U8(angle).U16(scale).U8(mode).U8(mode * 2 + 1);
-        for (int i = 0; i < 30; ++i)
-            w.U8(i % 7);
+        w.U8(2).U8(size).U8(size).U16(static_cast<u16>(x)).U16(static_cast<u16>(y));
+        w.U8(angle).U16(scale).U8(mode).U8(blend);
+        for (int i = 0; i < size * size; ++i)
+            w.U8(i % 13);
         Put(dir, name, w.Data());
     }
     for (const SFrameSetDesc& set : FrameSets())
@@ -811,6 +860,7 @@ void GraphicsDataSeeds(const fs::path& dir)
     const std::vector<u32> loop = {0x00020000, 0x00020100, 0x40000003, 0x83000000};
     Put(dir, "script", Cat({4}, AnimTableBytes(mixed, 9)));
     Put(dir, "script-loop", Cat({4}, AnimTableBytes(loop)));
+    Put(dir, "script-every", Cat({4}, AnimTableBytes(kEveryCommand)));
     SLayerDesc layer;
     layer.mainLayer = 1;
     layer.columns = 8;
@@ -875,6 +925,8 @@ void GenericActorSeeds(const fs::path& dir)
     decoration.Bytes(PlaceRecord(1, 140, 150).data(), 6).Bytes(sprite.data(), sprite.size()).U8(1).U8(0);
     Put(dir, "decoration", ActorInput(0x43, decoration.Data(), {0x80}));
     Put(dir, "sprite-object", ActorInput(0x04, SpriteRecordBytes(2, 0x20, 0, &loop), {0x05}));
+    Put(dir, "sprite-object-every-command",
+        ActorInput(0x5C, SpriteRecordBytes(0, 0, 0, &kEveryCommand), {0x01}));
     Bytes cut = SpriteRecordBytes(2, 0, 0, &loop);
     cut.resize(cut.size() - 3);
     Put(dir, "sprite-object-cut", ActorInput(0x7C, cut, {}));
@@ -918,11 +970,18 @@ void ImpShapeSeeds(const fs::path& dir)
         f.chain = chain;
         return f;
     };
+    // Code-like bytes: a call opcode (0xE8) every few bytes, before near and
+    // far operands, for the call filters to turn back.
+    Bytes code;
+    for (u32 i = 0; i < 2000; ++i)
+        code.push_back(static_cast<u8>(i % 9 == 0 ? 0xE8 : i % 9 == 4 && i % 4 == 0 ? 0xFF : (i * 31) >> 3));
     ImpArchiveSpec calls;
-    calls.files = {file("calls", head, 4, 0)};
+    calls.files = {file("calls", code, 4, 0), file("text", head, 0, 0)};
     ImpChainOptions blocks;
     blocks.blockSize = 512;
-    blocks.deltaMarkers = {{100, 3}, {700, 5}};
+    // Markers that replace an empty region, start before their distance,
+    // switch the filter off and on again, and cross block ends.
+    blocks.deltaMarkers = {{0, 0}, {0, 4}, {2, 6}, {100, 3}, {700, 0}, {900, 5}, {1300, 1}, {2600, 7}};
     calls.chains = {blocks};
     Put(dir, "blocks_delta_calls32", BuildImpImage(calls).bytes);
     ImpArchiveSpec defaults;
@@ -951,7 +1010,7 @@ void ImpShapeSeeds(const fs::path& dir)
     groups.chains = {three};
     Put(dir, "mode3_groups", BuildImpImage(groups).bytes);
     ImpArchiveSpec solid;
-    solid.files = {file("first", head, 2, 0), file("second", tail, 2, 0)};
+    solid.files = {file("first", code, 2, 0), file("second", tail, 2, 0)};
     solid.storedDirectory = true;
     Put(dir, "solid_calls16_stored_dir", BuildImpImage(solid).bytes);
 }
