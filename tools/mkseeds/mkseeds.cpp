@@ -1,9 +1,9 @@
-// Writes the seed inputs of the fuzz targets, one folder a target named after
-// it (DIR/picture/, DIR/scene/, DIR/level/, ...; tests/fuzz/corpus/ in the
-// source tree), and one long input each for the targets that are slow to run
-// (DIR/HeapOps/, DIR/imp/, DIR/lzarith/), so their fuzzing starts at full
-// length. Every file is made by our writers; each input's leading option
-// bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
+// Writes the seed inputs of every fuzz target, one folder a target named
+// after it (DIR/picture/, DIR/scene/, DIR/level/, ...; tests/fuzz/corpus/ in
+// the source tree holds exactly this output). The targets that are slow to
+// run (DIR/HeapOps/, DIR/imp/, DIR/lzarith/) get one long input each among
+// their seeds, so their fuzzing starts at full length. Every file is made by our writers; each input's
+// leading option bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
 #include "engine/CPakFile.h"
 #include "engine/CSettings.h"
 #include "engine/DataFolder.h"
@@ -917,6 +917,7 @@ void GenericActorSeeds(const fs::path& dir)
                                              {"text-no-font", 9, 0}})
     {
         CByteWriter w;
+        // The long text is aligned by its right edge (2), the others by the left (1).
         w.Bytes(PlaceRecord(3, 60, 80).data(), 6).U16(string == 1 ? 2 : 1).U16(font).U16(0);
         w.U16(2).U16(16).U16(string);
         Put(dir, name, ActorInput(0x22, w.Data(), {}));
