@@ -1,7 +1,7 @@
 // The whole game on mkdemo's data, headless (no window, no sound device, no
-// pacing): the frames of the demo's two levels played from a fixed seed and
-// key script, the start-up to the first menu frame, and a level's load from
-// the menu's start action to the level's first frame.
+// pacing): the frames of the demo's three levels (shaft, town, sea) played
+// from a fixed seed and key script, the start-up to the first menu frame,
+// and a level's load from the menu's start action to the level's first frame.
 //
 // A frame is what the host runs each 30 ms apart from presenting: the tick
 // (update, layers, sprites, model and effects drawn into the frame buffer),

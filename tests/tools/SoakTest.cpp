@@ -90,7 +90,7 @@ protected:
         std::string output;
         ASSERT_EQ(RunCommand("'" + mkdemo + "' '" + (m_dir / "data").string() + "' 2>&1", &output), 0)
             << output;
-        // The game keeps its profile and hiscores here.
+        // The game keeps its profile here; its hiscores live in the data folder.
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
     }
 

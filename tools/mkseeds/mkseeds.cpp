@@ -1,18 +1,22 @@
-// Writes the seed inputs of the fuzz targets, one folder a target named after
-// it (DIR/picture/, DIR/scene/, DIR/level/, ...; tests/fuzz/corpus/ in the
-// source tree), and one long input each for the targets that are slow to run
-// (DIR/HeapOps/, DIR/imp/, DIR/lzarith/), so their fuzzing starts at full
-// length. Every file is made by our writers; each input's leading option
-// bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
+// Writes the seed inputs of every fuzz target, one folder a target named
+// after it (DIR/picture/, DIR/scene/, DIR/level/, ...; tests/fuzz/corpus/ in
+// the source tree holds exactly this output). The targets that are slow to
+// run (DIR/HeapOps/, DIR/imp/, DIR/lzarith/) get one long input each among
+// their seeds, so their fuzzing starts at full length. Every file is made by our writers; each input's
+// leading option bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
 #include "engine/CPakFile.h"
 #include "engine/CSettings.h"
 #include "engine/DataFolder.h"
 #include "engine/app/CApplication.h"
 #include "frontend/CGameOptions.h"
 #include "platform/Profile.h"
+#include "tools/writers/ByteWriter.h"
+#include "tools/writers/DemoAudio.h"
 #include "tools/writers/DemoMenu.h"
 #include "tools/writers/DemoScene.h"
+#include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
+#include "tools/writers/ExplosionWriters.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/HiscoreWriter.h"
@@ -26,10 +30,13 @@
 #include "tools/writers/ModWriter.h"
 #include "tools/writers/ModelWriter.h"
 #include "tools/writers/PakWriter.h"
+#include "tools/writers/PanelWriter.h"
 #include "tools/writers/PicWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/SceneWriters.h"
+#include "tools/writers/StringTableWriter.h"
 #include "tools/writers/TemplateWriters.h"
+#include "tools/writers/TrajectoryWriter.h"
 #include "tools/writers/WavWriter.h"
 #include "tools/writers/WeaponWriter.h"
 
@@ -40,6 +47,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -466,6 +474,559 @@ void LevelSeeds(const fs::path& dir)
     Put(dir, "many-areas", LevelInput(3, layers, LevelFile(header, objects)));
 }
 
+// DIR/recordfile/: a mode byte (offset mode = byte % 4), then a record file
+// in that mode. Records of odd and even byte sums, an empty one, no records.
+void RecordFileSeeds(const fs::path& dir)
+{
+    const std::vector<Bytes> records = {{1, 2, 3}, {}, {4, 5, 6, 7, 9}, Bytes(12, 0x5A)};
+    for (u8 mode = 0; mode < 3; ++mode)
+    {
+        const std::string name = "mode" + std::to_string(mode);
+        Put(dir, name.c_str(), Cat({mode}, CRecordFileWriter::Build(mode, records)));
+    }
+    Put(dir, "empty", Cat({2}, CRecordFileWriter::Build(2, {})));
+    Bytes cut = CRecordFileWriter::Build(1, records);
+    cut.resize(cut.size() - 5);
+    Put(dir, "cut", Cat({1}, cut));
+}
+
+// DIR/trajectory/: trajectory files (a straight line; a relative looping
+// chain; a path with no curves; one with stray low count bits), and a bare
+// path record, which the target also reads whole as one path.
+void TrajectorySeeds(const fs::path& dir)
+{
+    STrajDesc line;
+    line.curves.push_back(TrajCurve({0, 0, 1}, {10, 0}, {20, 0}, {30, 0, 2}, 12));
+    STrajDesc chain;
+    chain.relative = true;
+    chain.loop = true;
+    chain.restart = 1;
+    chain.curves.push_back(TrajCurve({0, 0}, {40, -20}, {80, 20}, {120, 0, 1}, 30));
+    chain.curves.push_back(TrajCurve({120, 0}, {140, 60}, {60, 90}, {0, 80}, 1));
+    STrajCurveDesc slow = TrajCurve({0, 80}, {-30, 40}, {-30, 20}, {0, 0, 3}, 200);
+    slow.weight = 5;
+    chain.curves.push_back(slow);
+    STrajDesc empty;
+    STrajDesc odd = line;
+    odd.countLowBits = 3;
+    odd.curves[0].step = 0x7FFFFFFF;
+    Put(dir, "line", TrajectoryFile({line}));
+    Put(dir, "chain", TrajectoryFile({chain, line}));
+    Put(dir, "empty", TrajectoryFile({empty, line}));
+    Put(dir, "odd", TrajectoryFile({odd, chain}));
+    Put(dir, "record", TrajectoryRecordBytes(chain));
+}
+
+// DIR/wavload/: a few of the demo's effects (byte 60 loops, 61 and 62 place
+// the loop), and one whose head counts more samples than it holds.
+void WavLoadSeeds(const fs::path& dir)
+{
+    for (const DemoEntry& entry : MakeDemoAudio())
+    {
+        if (entry.first == "move.wav" || entry.first == "select.wav" || entry.first == "enemyshot.wav")
+            Put(dir, entry.first.c_str(), entry.second);
+        if (entry.first == "laser.wav")
+        {
+            Bytes looped = entry.second;
+            looped[60] = 1;
+            looped[61] = 4;
+            looped[62] = 20;
+            Put(dir, "laser-looped.wav", looped);
+            looped[40] = 0xFF;
+            Put(dir, "laser-long-count.wav", looped);
+        }
+    }
+}
+
+// DIR/keyscript/: key scripts as the replay reads them, and a refused one.
+void KeyScriptSeeds(const fs::path& dir)
+{
+    Put(dir, "basic.txt", Text("# a script\n0 down 20\n3 down vk:37\n3 up vk:0x25\n10 up 20\n"));
+    Put(dir, "order.txt", Text("5 up 31\n1 down vk:255\n"));
+    Put(dir, "bad.txt", Text("2 sideways 4\n"));
+}
+
+// A module whose four or six channels run a row of effects each (arpeggio,
+// slides, vibrato, volume slide, jumps, speed), on a looped sample.
+Bytes EffectsModule(int channels)
+{
+    ModSong song(channels);
+    ModSample square;
+    for (int i = 0; i < 32; ++i)
+        square.data.push_back(static_cast<i8>(i < 16 ? 60 : -60));
+    square.loopLength = 32;
+    square.finetune = -3;
+    song.samples.push_back(square);
+    ModSample once;
+    for (int i = 0; i < 51; ++i)
+        once.data.push_back(static_cast<i8>(i * 5 - 120));
+    once.volume = 40;
+    song.samples.push_back(once);
+    song.orders = {0, 1, 0};
+    const u8 effects[][2] = {{0x0, 0x37}, {0x1, 0x04}, {0x2, 0x04}, {0x3, 0x08}, {0x4, 0x46},
+                             {0xA, 0x0F}, {0xC, 0x20}, {0xE, 0x91}, {0xF, 0x03}, {0x9, 0x01}};
+    for (int row = 0; row < 64; ++row)
+    {
+        const auto& fx = effects[row % 10];
+        song.Cell(0, row, row % channels) = {static_cast<u8>(1 + row % 2), ModPeriod(1 + row % 3, row % 12),
+                                             fx[0], fx[1]};
+    }
+    song.Cell(1, 0, 0) = {1, ModPeriod(2, 0), 0xB, 0};
+    song.Cell(1, 1, channels - 1) = {2, ModPeriod(2, 4), 0xD, 0x10};
+    return song.Write();
+}
+
+// DIR/modload/: modules (the first byte also picks the starting order).
+void ModLoadSeeds(const fs::path& dir)
+{
+    Put(dir, "effects4.mod", EffectsModule(4));
+    Put(dir, "effects6.mod", EffectsModule(6));
+    for (const DemoEntry& entry : MakeDemoAudio())
+        if (entry.first == "soundtrack.mod")
+            Put(dir, "soundtrack.mod", entry.second);
+}
+
+// DIR/pakdir/: packages of stored and method 2 entries under the names the
+// target asks for, one entry holding an IMP image (its method patched in
+// through the key: the key does not depend on the bytes), one with no
+// entries and one cut short.
+void PakDirSeeds(const fs::path& dir)
+{
+    std::vector<u8> wav;
+    for (int i = 0; i < 100; ++i)
+        wav.push_back(static_cast<u8>(128 + (i % 20) - 10));
+    CPakWriter pak;
+    pak.Add("loading.pic", Picture(4, 4, 1), 0, nullptr);
+    pak.Add("laser.wav", WriteWav8(wav, 11025), 2, nullptr);
+    pak.Add("a000.dat", LongText(), 2, nullptr);
+    Bytes image;
+    pak.Build(&image, nullptr);
+    Put(dir, "s1.pak", image);
+    image.resize(image.size() - 30);
+    Put(dir, "cut.pak", image);
+    CPakWriter none;
+    Bytes empty;
+    none.Build(&empty, nullptr);
+    Put(dir, "none.pak", empty);
+
+    const Bytes longText = LongText();
+    const Bytes text(longText.begin(), longText.begin() + 300);
+    const Bytes packed = ImpPackFile(text, "a000.dat");
+    CPakWriter imp;
+    imp.Add("a000.dat", packed, 0, nullptr);
+    Bytes impImage;
+    imp.Build(&impImage, nullptr);
+    // Entry 0: hash, offset, unpacked size, packed size | method << 24.
+    const size_t entry = 20;
+    const u32 oldUnpacked = static_cast<u32>(packed.size());
+    const u32 newUnpacked = static_cast<u32>(text.size());
+    for (int i = 0; i < 4; ++i)
+        impImage[entry + 8 + i] ^= static_cast<u8>((oldUnpacked ^ newUnpacked) >> (8 * i));
+    impImage[entry + 15] ^= 3;
+    Put(dir, "imp.pak", impImage);
+}
+
+// An animation of every command kind: frames 0-1 once, a 50% blend, the
+// toggle, a variant, an offset, an event, frames 1-0 twice a frame apart, a
+// random jump, a loop back to the start three times, frames 0-2, the end mark.
+const std::vector<u32> kEveryCommand = {0x01000001, 0x87000002, 0x82000401, 0x86000002,
+                                        0x85100010, 0x84000007, 0x02010100, 0x50020001,
+                                        0x40000003, 0x01000002, 0xC0000000};
+
+// A font of `count` narrow glyphs from byte 32 (bars and boxes by turns),
+// line height 3: with 16 glyphs it stops before the digits.
+SFontDesc TinyFont(u16 count)
+{
+    SFontDesc font;
+    font.lineHeight = 3;
+    font.spacing = -1;
+    font.palette = {0, 0xFFFF, 0xF800};
+    for (u16 i = 0; i < count; ++i)
+    {
+        if (i % 2)
+            font.glyphs.push_back({3, {1, 2, 1, 2, 0, 2, 1, 2, 1}});
+        else
+            font.glyphs.push_back({static_cast<u8>(1 + i % 3), Bytes(3 * (1 + i % 3), 1)});
+    }
+    return font;
+}
+
+// DIR/font/: the demo's font files, a pixel font of each code page, small
+// fonts with and without digits (in a file and as a bare record), and one
+// that counts more glyphs than it holds.
+void FontSeeds(const fs::path& dir)
+{
+    Put(dir, "pixel1250", FontFile({PixelFont(1250)}));
+    Put(dir, "pixel1252", FontFile({PixelFont(1252), TinyFont(2)}));
+    Put(dir, "game-fonts", DemoGameFonts());
+    Put(dir, "nodigits", FontFile({TinyFont(16), TinyFont(40)}));
+    Put(dir, "tiny", FontRecordBytes(TinyFont(40)));
+    SFontDesc damaged = TinyFont(2);
+    damaged.countOverride = 90;
+    Put(dir, "count-past-end", FontFile({damaged, TinyFont(2)}));
+}
+
+// DIR/explosion/: a control byte (bit 0 low detail, bits 1-4 the view
+// origin, bits 5-7 the creator's spread), then one explosion template.
+void ExplosionSeeds(const fs::path& dir)
+{
+    const std::vector<u32> loop = {0x00020000, 0x00020100, 0x40000003, 0x83000000};
+    SExplosionTemplateDesc full;
+    full.debrisCount = 5;
+    full.trailInterval = 2;
+    full.trailLength = 3;
+    full.pieceFlags = 7;
+    full.debrisSpeed = 3 << 8;
+    full.debrisDamping = 240;
+    full.trailDamping = 200;
+    full.spreadX = 20;
+    full.spreadY = 12;
+    full.interval = 4;
+    full.lifetime = 30;
+    full.first = SpriteRecordBytes(0, 0, 0, &loop);
+    full.debris = SpriteRecordBytes(1, 0, 1, &loop);
+    full.trail = SpriteRecordBytes(2, 0x20, 0);
+    full.second = SpriteRecordBytes(1, 0, 0);
+    full.third = SpriteRecordBytes(2, 0, 1, &loop);
+    Put(dir, "full", Cat({0x4A}, ExplosionTemplateBytes(full)));
+    SExplosionTemplateDesc busy = full;
+    busy.debrisCount = 6;
+    busy.trailLength = 4;
+    busy.debrisSpeed = 0x380;
+    busy.spreadX = 0;
+    busy.interval = 1;
+    busy.second = SpriteRecordBytes(0, 0x20, 1, &loop);
+
+    Put(dir, "busy-low-detail", Cat({0x25}, ExplosionTemplateBytes(busy)));
+    SExplosionTemplateDesc commands = full;
+    commands.first = SpriteRecordBytes(2, 0, 0, &kEveryCommand);
+    commands.trail = SpriteRecordBytes(0, 0, 1, &kEveryCommand);
+    commands.keptWord = 3;
+    commands.lifetime = 14;
+    Put(dir, "every-command", Cat({0x19}, ExplosionTemplateBytes(commands)));
+    SExplosionTemplateDesc quick = commands;
+    quick.useCreatorSpread = 1;
+    quick.pieceFlags = 5;
+    quick.interval = 0;
+    quick.debrisCount = 1;
+    quick.third = SpriteRecordBytes(1, 0x30, 1, &kEveryCommand);
+    Put(dir, "quick-creator", Cat({0xFE}, ExplosionTemplateBytes(quick)));
+    // Sprite flags of every bit across the five records.
+    SExplosionTemplateDesc flagged = full;
+    flagged.first = SpriteRecordBytes(0, 0x81, 0, &loop);
+    flagged.debris = SpriteRecordBytes(1, 0x12, 1, &loop);
+    flagged.trail = SpriteRecordBytes(2, 0x24, 0, &loop);
+    flagged.second = SpriteRecordBytes(0, 0x08, 1, &loop);
+    flagged.third = SpriteRecordBytes(1, 0x04, 0);
+    Put(dir, "flagged", Cat({0x61}, ExplosionTemplateBytes(flagged)));
+    SExplosionTemplateDesc creator = full;
+    creator.useCreatorSpread = 1;
+    creator.pieceFlags = 2;
+    creator.lifetime = 0;
+    creator.trail.clear();
+    Put(dir, "creator", Cat({0xE5}, ExplosionTemplateBytes(creator)));
+    Put(dir, "empty", Cat({0x10}, ExplosionTemplateBytes(SExplosionTemplateDesc())));
+    Bytes cut = ExplosionTemplateBytes(full);
+    cut.resize(50);
+    Put(dir, "cut", Cat({0x03}, cut));
+}
+
+// The target's split: u32 menu table size, u32 game table size, the two
+// tables, then the template file.
+Bytes LocStringsInput(const Bytes& menu, const Bytes& game, const Bytes& templates)
+{
+    CByteWriter w;
+    w.U32(static_cast<u32>(menu.size())).U32(static_cast<u32>(game.size()));
+    w.Bytes(menu.data(), menu.size())
+        .Bytes(game.data(), game.size())
+        .Bytes(templates.data(), templates.size());
+    return w.Data();
+}
+
+// DIR/locstrings/: the demo's tables and templates; a small two-language
+// table with templates of every shape; a table with no languages; a cut one.
+void LocStringsSeeds(const fs::path& dir)
+{
+    std::string error;
+    Bytes game, menu, templates;
+    for (const auto& entry : MakeDemoStrings(&error))
+    {
+        if (entry.first == "locstringtable.dat")
+            game = entry.second;
+        else if (entry.first == "menu_locstringtable.dat")
+            menu = entry.second;
+        else if (entry.first == "locstrings.dat")
+            templates = entry.second;
+    }
+    Put(dir, "demo", LocStringsInput(menu, game, templates));
+    SStringTableDesc desc;
+    desc.languages = {{"English", 1252}, {"Polski", 1250}};
+    desc.strings = {{"Yes", "Tak"}, {"No"}, {"", "x"}};
+    Bytes small;
+    StringTableFile(desc, &small, &error);
+    STextTemplateDesc plain;
+    plain.id = 7;
+    plain.stringIndex = 1;
+    STextTemplateDesc boxed;
+    boxed.id = 9;
+    boxed.stringIndex = 2;
+    boxed.flags = 4 | 8;
+    boxed.boxRight = 100;
+    boxed.boxBottom = 20;
+    boxed.trajectoryId = 1;
+    boxed.extraValue = 3;
+    STextTemplateDesc missing;
+    missing.id = 11;
+    missing.stringIndex = 200;
+    Put(dir, "small", LocStringsInput(small, small, TextTemplateFile({plain, boxed, missing})));
+    SStringTableDesc none;
+    Bytes noLanguages;
+    StringTableFile(none, &noLanguages, &error);
+    Put(dir, "nolanguages", LocStringsInput(noLanguages, small, {}));
+    Bytes cut = small;
+    cut.resize(cut.size() - 6);
+    Put(dir, "cut", LocStringsInput(cut, cut, TextTemplateFile({boxed})));
+}
+
+// DIR/panel/: a control byte (bit 6 no fonts, bit 5 no paths, the rest the
+// gauge and grid), then "panels.dat" (also read whole as one panel record).
+void PanelSeeds(const fs::path& dir)
+{
+    const std::vector<u32> loop = {0x00020000, 0x00020100, 0x40000003, 0x83000000};
+    Put(dir, "demo", Cat({0x13}, PanelFile(DemoPanels())));
+    SPanelDesc moving;
+    moving.id = 5;
+    moving.flags = 4 | 8 | 0x40 | 0x10;
+    moving.blinkPeriod = 3;
+    moving.x = 20;
+    moving.y = 30;
+    moving.pathId = 1;
+    moving.sprite = SpriteRecordBytes(1, 0, 0, &loop);
+    SPanelDesc cells;
+    cells.id = 6;
+    cells.flags = 8 | 0x20 | 0x80 | 2;
+    cells.textDx = -4;
+    moving.fontIndex = 0;
+    Put(dir, "moving", Cat({0x8D}, PanelFile({moving, cells})));
+    Put(dir, "record", Cat({0x26}, PanelRecordBytes(moving)));
+    Bytes cut = PanelFile({moving});
+    cut.resize(cut.size() - 8);
+    Put(dir, "cut", Cat({0x40}, cut));
+}
+
+// DIR/graphicsdata/: the first byte % 6 picks the reader: 0 one compressed
+// tile row, 1 a tile map (columns - 1, rows - 1, compressed flag, rows),
+// 2 an image drawn (w, h, i16 x, i16 y, angle, u16 scale, mode, blend,
+// pixels), 3 a frame set, 4 an animation script, 5 a layer (game flag, record).
+void GraphicsDataSeeds(const fs::path& dir)
+{
+    std::vector<i16> tiles;
+    for (int i = 0; i < 32; ++i)
+        tiles.push_back(static_cast<i16>(i < 8    ? 5
+                                         : i < 16 ? i
+                                         : i < 20 ? 0
+                                                  : (i * 37) | (i % 3 ? 0 : 0x8000)));
+    const Bytes rows = CompressTileRows(tiles, 8, 4);
+    // Row 0 alone: the bytes after the u16 row starts.
+    Put(dir, "row", Cat({0}, Bytes(rows.begin() + 10, rows.end())));
+    Put(dir, "map", Cat({1, 7, 3, 1}, rows));
+    CByteWriter plain;
+    for (const i16 t : tiles)
+        plain.U16(static_cast<u16>(t));
+    Put(dir, "map-plain", Cat({7, 7, 3, 0}, plain.Data()));
+    // Images of every mode and blend: whole, rotated and scaled, at the edges,
+    // and a large one scaled far up across the frame's corner.
+    for (const auto& [name, size, x, y, angle, scale, mode, blend] :
+         {std::tuple<const char*, u8, i16, i16, u8, u16, u8, u8>{"image", 16, 100, 120, 40, 300, 0, 0},
+          {"image-plain", 16, 60, 80, 0, 256, 0, 3},
+          {"image-rotated", 16, 150, 160, 200, 128, 1, 1},
+          {"image-edge", 16, -5, 330, 0, 256, 2, 5},
+          {"image-12bit", 16, 298, 4, 90, 512, 3, 7},
+          {"clip-overflow", 200, -3, -200, 118, 0xFF00, 3, 2}})
+    {
+        CByteWriter w;
+        w.U8(2).U8(size).U8(size).U16(static_cast<u16>(x)).U16(static_cast<u16>(y));
+        w.U8(angle).U16(scale).U8(mode).U8(blend);
+        for (int i = 0; i < size * size; ++i)
+            w.U8(i % 13);
+        Put(dir, name, w.Data());
+    }
+    for (const SFrameSetDesc& set : FrameSets())
+    {
+        const std::string name = "frameset" + std::to_string(set.width);
+        Put(dir, name.c_str(), Cat({3}, FrameSetRecordBytes(set)));
+    }
+    const std::vector<u32> mixed = {0x00010200, 0x00010100, 0x84000007, 0x85000010, 0x00030000, 0xC0000000};
+    const std::vector<u32> loop = {0x00020000, 0x00020100, 0x40000003, 0x83000000};
+    Put(dir, "script", Cat({4}, AnimTableBytes(mixed, 9)));
+    Put(dir, "script-loop", Cat({4}, AnimTableBytes(loop)));
+    Put(dir, "script-every", Cat({4}, AnimTableBytes(kEveryCommand)));
+    SLayerDesc layer;
+    layer.mainLayer = 1;
+    layer.columns = 8;
+    layer.rows = 4;
+    layer.depth = 2;
+    layer.horizontalRepeat = 2;
+    layer.tiles = tiles;
+    layer.compress = true;
+    Put(dir, "layer", Cat({5, 1}, LayerRecordBytes(layer)));
+    SLayerDesc menuLayer = layer;
+    menuLayer.gameLevel = false;
+    menuLayer.compress = false;
+    menuLayer.z = -300;
+    Put(dir, "layer-menu", Cat({5, 0}, LayerRecordBytes(menuLayer)));
+}
+
+// The target's input: a control byte (kind = byte % 5, bits 3-6 the view),
+// the record's length, the record, then the template.
+Bytes ActorInput(u8 control, const Bytes& record, const Bytes& templ)
+{
+    return Cat(Cat({control, static_cast<u8>(record.size())}, record), templ);
+}
+
+// A level record's place: a byte not read, the layer, x and y.
+Bytes PlaceRecord(u8 layer, i16 x, i16 y)
+{
+    CByteWriter w;
+    w.U8(0).U8(layer).U16(static_cast<u16>(x)).U16(static_cast<u16>(y));
+    return w.Data();
+}
+
+// DIR/genericactors/: a depth decoration, path followers (along the square,
+// the empty path, no path), text actors (format tags, a long text, no font),
+// a decoration and sprite objects, whole and cut.
+void GenericActorSeeds(const fs::path& dir)
+{
+    const std::vector<u32> loop = {0x00020000, 0x00020100, 0x40000003, 0x83000000};
+    const Bytes sprite = SpriteRecordBytes(1, 0, 0, &loop);
+    CByteWriter depth;
+    depth.U16(40).U16(0).Bytes(sprite.data(), sprite.size()).U8(3);
+    Put(dir, "depth", ActorInput(0x08, PlaceRecord(1, 150, 160), depth.Data()));
+    for (const auto& [name, path] : {std::pair<const char*, u16>{"follower", 0},
+                                     {"follower-empty-path", 1},
+                                     {"follower-no-path", 0xFFFF}})
+    {
+        CByteWriter w;
+        w.U16(static_cast<u16>(-20)).U16(0).Bytes(sprite.data(), sprite.size());
+        w.U16(path).U16(3).U16(1);
+        Put(dir, name, ActorInput(0x11, PlaceRecord(2, 100, 100), w.Data()));
+    }
+    for (const auto& [name, font, string] : {std::tuple<const char*, u16, u16>{"text-format", 0, 0},
+                                             {"text-long", 1, 1},
+                                             {"text-tags", 0, 2},
+                                             {"text-no-font", 9, 0}})
+    {
+        CByteWriter w;
+        // The long text is aligned by its right edge (2), the others by the left (1).
+        w.Bytes(PlaceRecord(3, 60, 80).data(), 6).U16(string == 1 ? 2 : 1).U16(font).U16(0);
+        w.U16(2).U16(16).U16(string);
+        Put(dir, name, ActorInput(0x22, w.Data(), {}));
+    }
+    CByteWriter decoration;
+    decoration.Bytes(PlaceRecord(1, 140, 150).data(), 6).Bytes(sprite.data(), sprite.size()).U8(1).U8(0);
+    Put(dir, "decoration", ActorInput(0x43, decoration.Data(), {0x80}));
+    Put(dir, "sprite-object", ActorInput(0x04, SpriteRecordBytes(2, 0x20, 0, &loop), {0x05}));
+    Put(dir, "sprite-object-every-command",
+        ActorInput(0x5C, SpriteRecordBytes(0, 0, 0, &kEveryCommand), {0x01}));
+    Bytes cut = SpriteRecordBytes(2, 0, 0, &loop);
+    cut.resize(cut.size() - 3);
+    Put(dir, "sprite-object-cut", ActorInput(0x7C, cut, {}));
+}
+
+// Heap operations for tests/fuzz/HeapOps.cpp: large blocks (scaled by 64)
+// allocated and freed in turn, and a mix of every operation.
+Bytes HeapOpsLarge()
+{
+    Bytes ops;
+    for (u8 i = 0; i < 24; ++i)
+    {
+        ops.push_back(static_cast<u8>(0x40 | (i & 0x0F)));
+        ops.push_back(static_cast<u8>(i * 11));
+        if (i % 3 == 2)
+            ops.push_back(static_cast<u8>(0xC0 | i));
+    }
+    return ops;
+}
+
+Bytes HeapOpsMixed()
+{
+    return {0x00, 0x10, 0x01, 0xFF, 0x40, 0x03, 0x00, 0x01, 0x81, 0xC1, 0x00, 0x20, 0x85,
+            0x41, 0x02, 0xC0, 0xC0, 0x8F, 0x00, 0x07, 0xC2, 0x01, 0x80, 0xC0, 0xC0};
+}
+
+// IMP images of other shapes: call filters with delta markers, tables of the
+// default lengths, junk before the signature and two chains, three distance
+// tables with several table groups, one solid chain with a stored directory.
+void ImpShapeSeeds(const fs::path& dir)
+{
+    const Bytes text = LongText();
+    const Bytes head(text.begin(), text.begin() + 1500);
+    const Bytes tail(text.begin() + 1500, text.begin() + 3000);
+    auto file = [](const char* name, const Bytes& data, u8 flags, u32 chain)
+    {
+        ImpFileSpec f;
+        f.name = name;
+        f.data = data;
+        f.flags = flags;
+        f.chain = chain;
+        return f;
+    };
+    // Code-like bytes: a call opcode (0xE8) every few bytes, before near and
+    // far operands, for the call filters to turn back.
+    Bytes code;
+    for (u32 i = 0; i < 2000; ++i)
+        code.push_back(static_cast<u8>(i % 9 == 0 ? 0xE8 : i % 9 == 4 && i % 4 == 0 ? 0xFF : (i * 31) >> 3));
+    ImpArchiveSpec calls;
+    calls.files = {file("calls", code, 4, 0), file("text", head, 0, 0)};
+    ImpChainOptions blocks;
+    blocks.blockSize = 512;
+    // Markers that replace an empty region, start before their distance,
+    // switch the filter off and on again, and cross block ends.
+    blocks.deltaMarkers = {{0, 0}, {0, 4}, {2, 6}, {100, 3}, {700, 0}, {900, 5}, {1300, 1}, {2600, 7}};
+    calls.chains = {blocks};
+    Put(dir, "blocks_delta_calls32", BuildImpImage(calls).bytes);
+    ImpArchiveSpec defaults;
+    defaults.files = {file("a", head, 0, 0), file("b", tail, 0, 0)};
+    ImpChainOptions plainTables;
+    plainTables.defaultLengths = true;
+    defaults.chains = {plainTables};
+    defaults.defaultDirectoryLengths = true;
+    Put(dir, "default_lengths", BuildImpImage(defaults).bytes);
+    ImpArchiveSpec junk;
+    junk.junk = 37;
+    junk.files = {file("one", head, 0, 0), file("two", tail, 0, 1)};
+    ImpChainOptions stored;
+    stored.type = 0;
+    junk.chains = {ImpChainOptions(), stored};
+    Put(dir, "junk_two_chains", BuildImpImage(junk).bytes);
+    ImpArchiveSpec groups;
+    groups.files = {file("groups", Cat(head, tail), 0, 0)};
+    ImpChainOptions three;
+    three.mode = 3;
+    three.groups = 3;
+    three.use285 = true;
+    three.row = 1;
+    three.col = 2;
+    three.blockSize = 1024;
+    groups.chains = {three};
+    Put(dir, "mode3_groups", BuildImpImage(groups).bytes);
+    ImpArchiveSpec solid;
+    solid.files = {file("first", code, 2, 0), file("second", tail, 2, 0)};
+    solid.storedDirectory = true;
+    Put(dir, "solid_calls16_stored_dir", BuildImpImage(solid).bytes);
+}
+
+// Short streams for the method 2 target: two letters, numbers, spaces.
+void LzArithSeeds(const fs::path& dir)
+{
+    Put(dir, "hi.bin", LzArithEncode(Text("hi")));
+    std::string numbers;
+    for (int i = 0; i < 300; ++i)
+        numbers += std::to_string(i) + ' ';
+    Put(dir, "nums300.bin", LzArithEncode(Text(numbers)));
+    Put(dir, "spaces.bin", LzArithEncode(Text(std::string(200, ' '))));
+}
+
 void LongSeeds(const fs::path& dir)
 {
     const Bytes text = LongText();
@@ -480,6 +1041,10 @@ void LongSeeds(const fs::path& dir)
     spec.chains.push_back(chain);
     Put(dir / "imp", "long-blocks", BuildImpImage(spec).bytes);
     Put(dir / "HeapOps", "long-churn", LongHeapChurn());
+    Put(dir / "HeapOps", "large", HeapOpsLarge());
+    Put(dir / "HeapOps", "mixed", HeapOpsMixed());
+    ImpShapeSeeds(dir / "imp");
+    LzArithSeeds(dir / "lzarith");
 }
 }  // namespace
 
@@ -1384,6 +1949,18 @@ int main(int argc, char** argv)
     TransitionMaskSeeds(dir / "transitionmask");
     JpegSeeds(dir / "jpeg");
     ModelSeeds(dir / "model");
+    RecordFileSeeds(dir / "recordfile");
+    TrajectorySeeds(dir / "trajectory");
+    WavLoadSeeds(dir / "wavload");
+    KeyScriptSeeds(dir / "keyscript");
+    ModLoadSeeds(dir / "modload");
+    PakDirSeeds(dir / "pakdir");
+    FontSeeds(dir / "font");
+    ExplosionSeeds(dir / "explosion");
+    LocStringsSeeds(dir / "locstrings");
+    PanelSeeds(dir / "panel");
+    GraphicsDataSeeds(dir / "graphicsdata");
+    GenericActorSeeds(dir / "genericactors");
     LongSeeds(dir);
     fs::remove_all(scratch, ec);
     if (g_failed)
