@@ -167,4 +167,24 @@ SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)
     o.data = WaveRecordData(d);
     return o;
 }
+SShipTemplateDesc WaveFighter(std::vector<u8> sprite, u16 score, u16 fireRate, u32 speed, u32 topTurn)
+{
+    SShipTemplateDesc ship;
+    ship.sprite = std::move(sprite);
+    ship.explosionId = 0;
+    ship.score = score;
+    ship.collisionDamage = 10;
+    ship.fireRate = fireRate;
+    ship.fireRateTerm = 20;
+    ship.speed = speed;
+    ship.speedY = speed;
+    ship.weaponKind = 4;
+    ship.stars = 1;
+    ship.hitPoints = 3;
+    ship.turn[0] = 0x100;  // start rate, acceleration, top rate, deceleration
+    ship.turn[1] = 0x80;
+    ship.turn[2] = topTurn;
+    ship.turn[3] = 0x100;
+    return ship;
+}
 }  // namespace DemoArt

@@ -9,6 +9,7 @@
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
+#include "tools/writers/TemplateWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
 
 #include <vector>
@@ -131,4 +132,9 @@ SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, 
 
 // A wave of ships on the actors' layer whose spawn point starts at (x, y).
 SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y);
+
+// A small enemy fighter flown in waves: three hit points, a star, the
+// pellet gun (kind 4), ramming for 10; the levels differ in its picture,
+// score, fire rate, speed and top turning rate.
+SShipTemplateDesc WaveFighter(std::vector<u8> sprite, u16 score, u16 fireRate, u32 speed, u32 topTurn);
 }  // namespace DemoArt

@@ -472,23 +472,7 @@ std::array<u16, 16> DemoLevel2TilePalette()
 
 std::vector<SShipTemplateDesc> DemoLevel2Ships()
 {
-    SShipTemplateDesc fighter;
-    fighter.sprite = Still(kDemoL2Fighter, 0);
-    fighter.explosionId = 0;
-    fighter.score = 100;
-    fighter.collisionDamage = 10;
-    fighter.fireRate = 0x0600;
-    fighter.fireRateTerm = 20;
-    fighter.speed = 0x1C0;
-    fighter.speedY = 0x1C0;
-    fighter.weaponKind = 4;
-    fighter.stars = 1;
-    fighter.hitPoints = 3;
-    fighter.turn[0] = 0x100;  // start rate, acceleration, top rate, deceleration
-    fighter.turn[1] = 0x80;
-    fighter.turn[2] = 0x600;
-    fighter.turn[3] = 0x100;
-    return {fighter};
+    return {WaveFighter(Still(kDemoL2Fighter, 0), 100, 0x0600, 0x1C0, 0x600)};
 }
 
 std::vector<SBonusDesc> DemoLevel2Bonuses()

@@ -509,23 +509,7 @@ i16 DemoLevel3FirstTile()
 
 std::vector<SShipTemplateDesc> DemoLevel3Ships()
 {
-    SShipTemplateDesc jet;
-    jet.sprite = Still(kDemoL3Jet, 0);
-    jet.explosionId = 0;
-    jet.score = 120;
-    jet.collisionDamage = 10;
-    jet.fireRate = 0x0500;
-    jet.fireRateTerm = 20;
-    jet.speed = 0x200;
-    jet.speedY = 0x200;
-    jet.weaponKind = 4;
-    jet.stars = 1;
-    jet.hitPoints = 3;
-    jet.turn[0] = 0x100;  // start rate, acceleration, top rate, deceleration
-    jet.turn[1] = 0x80;
-    jet.turn[2] = 0x700;
-    jet.turn[3] = 0x100;
-    return {jet};
+    return {WaveFighter(Still(kDemoL3Jet, 0), 120, 0x0500, 0x200, 0x700)};
 }
 
 std::vector<SBonusDesc> DemoLevel3Bonuses()

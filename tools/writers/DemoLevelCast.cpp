@@ -161,23 +161,7 @@ std::vector<SFrameSetDesc> DemoLevel0Frames()
 
 std::vector<SShipTemplateDesc> DemoLevel0Ships()
 {
-    SShipTemplateDesc drone;
-    drone.sprite = Still(kDemoL0Drone, 0);
-    drone.explosionId = 0;
-    drone.score = 100;
-    drone.collisionDamage = 10;
-    drone.fireRate = 0x0600;
-    drone.fireRateTerm = 20;
-    drone.speed = 0x1C0;
-    drone.speedY = 0x1C0;
-    drone.weaponKind = 4;
-    drone.stars = 1;
-    drone.hitPoints = 3;
-    drone.turn[0] = 0x100;  // start rate, acceleration, top rate, deceleration
-    drone.turn[1] = 0x80;
-    drone.turn[2] = 0x600;
-    drone.turn[3] = 0x100;
-    return {drone};
+    return {WaveFighter(Still(kDemoL0Drone, 0), 100, 0x0600, 0x1C0, 0x600)};
 }
 
 std::vector<std::vector<u8>> DemoLevel0Templates()
