@@ -23,96 +23,24 @@
 // exhaust.
 #pragma once
 
-#include "engine/ByteStream.h"
-#include "game/GroundRules.h"
-#include "scene/AnimatedSprite.h"
-#include "scene/CGameObject.h"
-#include "scene/CTurnRate.h"
+#include "game/CGroundGunner.h"
 
-class CTrajectory;
-class CWeapon;
-
-class CGroundTarget : public CGameObject
+class CGroundTarget : public CGroundGunner
 {
 public:
-    static constexpr i32 kWaypointTolerance = GroundRules::kGroundTolerance;  // pixels, inclusive
-    static constexpr i32 kFirstFireCount = 15;
-
     // record: the level record from offset 6; templ: the template from offset
     // 8. Appends itself to the current level's object list.
     CGroundTarget(CEngine* engine, CByteCursor record, CByteCursor templ);
-    ~CGroundTarget() override;
 
-    void Update() override;
-    void Draw() override;
-    // Only player shots reach a target's box; a dead target ignores them.
-    void OnCollide(const CHitBox* other) override;
     i32 GetType() const override { return kObjectGroundTarget; }
-    void GetShotVelocity(i32* dx, i32* dy) override;
-    CBody* GetBody() override { return &body; }
 
     // Takes `damage` off the hit points: a hit flash, or the kill rewards at 0.
-    void TakeHit(u16 damage);
-    // Places the target at waypoint `index` with its heading towards the next.
-    void StartAtWaypoint(int index, bool advance);
-    // The target's weapon from now on (owned); the one it had is deleted.
-    void ReplaceWeapon(CWeapon* weapon);
+    void TakeHit(u16 damage) override;
 
-    bool Active() const { return m_active != 0; }
-    bool Dead() const { return m_dead != 0; }
-    bool Stopped() const { return m_stopped != 0; }
-    u8 Layer() const { return m_layer; }
     i16 HitPoints() const { return m_hitPoints; }
     i16 KillWeight() const { return m_killWeight; }
-    i32 FireInterval() const { return m_fireInterval; }
-    i32 FireCounter() const { return m_fireCounter; }
-    i32 TurretAngle() const { return m_turretAngle; }
-    i32 OffsetX() const { return m_offsetX; }
-    i32 OffsetY() const { return m_offsetY; }
-    u32 Speed() const { return m_speed; }
-    const SWaypoint& Waypoint() const { return m_waypoint; }
-    const SPerspective& Perspective() const { return m_perspective; }
-    const CWeapon* Weapon() const { return m_weapon; }
-    const CTrajectory* Trajectory() const { return m_trajectory; }
     const CSprite* BodySprite() const { return m_body.sprite; }
-    const CSprite* BaseSprite() const { return m_base.sprite; }
-    const CSprite* TurretSprite() const { return m_turret.sprite; }
-
-    CBody body;  // depth z in auxA, heading in auxC
-    CHitBox box;
 
 private:
-    void ReadTemplate(CByteCursor& c, i32 x, i32 y);
-    void ReadSprites(CByteCursor& c);
-    void SetFireInterval(i16 templateTerm, u16 baseRate);
-    void Kill();
-
-    SWaypoint m_waypoint;
-    CTrajectory* m_trajectory = nullptr;
-    u32 m_frames = 0;
-    u8 m_dead = 0;
-    CTurnRate m_turn;
-    SAnimatedSprite m_body, m_base, m_turret;
-    CByteCursor m_wreckRecord;
-    SExhaustStream m_exhaust;
-    SWreckSmoke m_smoke;
-    SPerspective m_perspective;
-    i32 m_offsetX = 0, m_offsetY = 0;
-    CWeapon* m_weapon = nullptr;
-    CLaunchBody m_launch;
-    u16 m_weaponLevel = 0;
-    u32 m_speed = 0;
-    u8 m_active = 0;
-    i32 m_turretAngle = 0;
-    u8 m_stopped = 0;
-    i16 m_activation = 0;
     i16 m_hitPoints = 0, m_killWeight = 0;
-    u8 m_turretFrameMode = 0, m_layer = 0, m_starCount = 0, m_bonusFlag = 0, m_wreckBelow = 0,
-       m_shockWave = 0;
-    u16 m_bonusId = 0;
-    u16 m_explosionId = 0;
-    i16 m_gunDistance = 0;
-    i32 m_fireInterval = -1;
-    i32 m_fireCounter = kFirstFireCount;
-    u16 m_score = 0;
 };

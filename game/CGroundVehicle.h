@@ -22,111 +22,35 @@
 // wreck, turret wreck, wreck smoke, exhaust.
 #pragma once
 
-#include "engine/ByteStream.h"
-#include "game/GroundRules.h"
-#include "scene/AnimatedSprite.h"
-#include "scene/CGameObject.h"
-#include "scene/CTurnRate.h"
+#include "game/CGroundGunner.h"
 
-class CTrajectory;
-class CWeapon;
-
-class CGroundVehicle : public CGameObject
+class CGroundVehicle : public CGroundGunner
 {
 public:
-    static constexpr i32 kWaypointTolerance = GroundRules::kGroundTolerance;  // pixels, inclusive
-    static constexpr i32 kFirstFireCount = 15;
-
     // record: the level record from offset 6; templ: the template from offset
     // 8. Appends itself to the current level's object list.
     CGroundVehicle(CEngine* engine, CByteCursor record, CByteCursor templ);
-    ~CGroundVehicle() override;
 
-    void Update() override;
-    void Draw() override;
-    // Only player shots reach the vehicle's box; a dead vehicle ignores them.
-    void OnCollide(const CHitBox* other) override;
     i32 GetType() const override { return kObjectGroundVehicle; }
-    void GetShotVelocity(i32* dx, i32* dy) override;
-    CBody* GetBody() override { return &body; }
     // What a homing missile weighs it by: its total hit points (hull and
     // turret as the template gives them) while it is awake; 0 before.
     i32 GetTargetPriority() const override;
 
     // A shot of `damage`: the turret takes it while it stands, else the hull.
-    void TakeHit(u16 damage);
-    // Places the vehicle at waypoint `index` with its heading towards the next.
-    void StartAtWaypoint(int index, bool advance);
-    // The vehicle's weapon from now on (owned); the one it had is deleted.
-    void ReplaceWeapon(CWeapon* weapon);
+    void TakeHit(u16 damage) override;
 
-    bool Active() const { return m_active != 0; }
-    bool Dead() const { return m_dead != 0; }
-    bool Stopped() const { return m_stopped != 0; }
-    bool TurretWrecked() const { return m_turretWrecked != 0; }
-    bool StopsWhenWrecked() const { return m_stopFlag != 0; }
-    u8 Layer() const { return m_layer; }
     i16 HullHitPoints() const { return m_hullHitPoints; }
     u16 TurretHitPoints() const { return m_turretHitPoints; }
     i32 KillWeight() const { return m_killWeight; }
-    i32 FireInterval() const { return m_fireInterval; }
-    i32 FireCounter() const { return m_fireCounter; }
-    i32 TurretAngle() const { return m_turretAngle; }
-    i32 OffsetX() const { return m_offsetX; }
-    i32 OffsetY() const { return m_offsetY; }
-    u32 Speed() const { return m_speed; }
     u16 TurretExplosionId() const { return m_turretExplosionId; }
     u16 HullExplosionId() const { return m_explosionId; }
-    const SWaypoint& Waypoint() const { return m_waypoint; }
-    const SPerspective& Perspective() const { return m_perspective; }
-    const CWeapon* Weapon() const { return m_weapon; }
-    const CTrajectory* Trajectory() const { return m_trajectory; }
-    const CSprite* HullSprite() const { return m_hull.sprite; }
-    const CSprite* BaseSprite() const { return m_base.sprite; }
-    const CSprite* TurretSprite() const { return m_turret.sprite; }
-
-    CBody body;  // depth z in auxA, heading in auxC
-    CHitBox box;
+    const CSprite* HullSprite() const { return m_body.sprite; }
 
 private:
-    void ReadTemplate(CByteCursor& c, i32 x, i32 y);
-    void ReadSprites(CByteCursor& c);
-    void SetFireInterval(i16 templateTerm, u16 baseRate);
-    void WreckTurret();
-    void Kill();
-
-    SWaypoint m_waypoint;
-    CTrajectory* m_trajectory = nullptr;
-    u32 m_frames = 0;
-    u8 m_dead = 0;
-    u8 m_turretWrecked = 0;
-    u8 m_stopFlag = 0;
-    CTurnRate m_turn;
-    SAnimatedSprite m_hull, m_base, m_turret;
-    CByteCursor m_hullWreckRecord, m_turretWreckRecord;
-    SExhaustStream m_exhaust;
-    SWreckSmoke m_smoke;
-    SPerspective m_perspective;
-    i32 m_offsetX = 0, m_offsetY = 0;
-    CWeapon* m_weapon = nullptr;
-    CLaunchBody m_launch;
-    u16 m_weaponLevel = 0;
-    u32 m_speed = 0;
-    u8 m_active = 0;
-    i32 m_turretAngle = 0;
-    u8 m_stopped = 0;
-    i16 m_activation = 0;
     i16 m_hullHitPoints = 0;
     u16 m_turretHitPoints = 0;
     // Hull plus turret hit points as read: wider than either, so the sum of
     // a large hull and a large turret does not wrap.
     i32 m_killWeight = 0;
-    u8 m_turretFrameMode = 0, m_layer = 0, m_starCount = 0, m_bonusFlag = 0, m_wreckBelow = 0,
-       m_shockWave = 0;
-    u16 m_bonusId = 0;
-    u16 m_explosionId = 0, m_turretExplosionId = 0;
-    i16 m_gunDistance = 0;
-    i32 m_fireInterval = -1;
-    i32 m_fireCounter = kFirstFireCount;
-    u16 m_score = 0;
+    u16 m_turretExplosionId = 0;
 };
