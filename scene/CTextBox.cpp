@@ -234,6 +234,10 @@ bool CTextBox::SetScroll(u8 enabled, i32 targetX, i32 targetY, i32 stepX, i32 st
 
 void CTextBox::SetScrollRecord(STextScroll* record)
 {
+    // Handing the box its own record back changes nothing: freeing it first
+    // would leave the box moving by freed memory.
+    if (record == m_scroll)
+        return;
     FreeScroll();
     m_scroll = record;
 }

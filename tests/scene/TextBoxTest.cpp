@@ -398,6 +398,17 @@ TEST_F(TextBoxFixture, ScrollStepsTowardTheTargetAndStops)
     box.SetScrollRecord(nullptr);
 }
 
+TEST_F(TextBoxFixture, TheBoxsOwnScrollRecordHandedBackIsKept)
+{
+    ASSERT_TRUE(box.SetScroll(1, 1000, 0, 300, 0));
+    STextScroll* own = box.Scroll();
+    box.SetScrollRecord(own);
+    EXPECT_EQ(box.Scroll(), own);
+    EXPECT_TRUE(box.OwnsScroll());  // still the box's to free, once
+    box.Move();                     // reads the record (the sanitizers see a freed one)
+    EXPECT_EQ(box.x, 300);
+}
+
 TEST_F(TextBoxFixture, ItemsThatMoveFollowTheirPath)
 {
     // One curve from (0, 0) to (40, 20) with its control points on its ends,
