@@ -100,7 +100,14 @@ i32 TruncateGradient(double g)
     return g >= kMax ? 0x7FFFFFFF : g <= kMin ? static_cast<i32>(-0x7FFFFFFF - 1) : static_cast<i32>(g);
 }
 
-// One clip pass against a vertical (axis 0) or horizontal (axis 1) boundary.
+// Whether the reciprocal table holds 1 / d (d in -4096..4095).
+bool InRecipRange(i64 d)
+{
+    return d >= -FixedMath::kRecipCount / 2 && d < FixedMath::kRecipCount / 2;
+}
+
+// One clip pass against a vertical (axis 0) or horizontal (axis 1) boundary;
+// -1 when an edge to be cut spans more than the reciprocal table reaches.
 int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 boundary, i32 outBit, bool texels)
 {
     int m = 0;
@@ -114,9 +121,12 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
         if (aIn == bIn)
             continue;
         const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
-        // The crossing lies between the two vertices; the reciprocal table
-        // only approximates far-apart edges, so keep t within the edge.
-        i64 t = (static_cast<i64>(boundary) - pa) * Recip(WrapSub(pb, pa));
+        const i64 span = static_cast<i64>(pb) - pa;
+        if (!InRecipRange(span))
+            return -1;
+        // The truncated reciprocal keeps t within the edge; the clamp only
+        // guards it.
+        i64 t = (static_cast<i64>(boundary) - pa) * Recip(static_cast<i32>(span));
         t = t < 0 ? 0 : (t > 65536 ? 65536 : t);
         auto lerp = [t](i32 first, i32 second)
         { return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16)); };
@@ -136,6 +146,8 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
     return m;
 }
 
+// Each pass cuts the polygon the previous ones left; a polygon with an edge
+// the table cannot cut is not drawn at all (0 vertices).
 int ClipAll(const SPolyVertex* in, int n, SPolyVertex* out, bool texels)
 {
     if (n < 3 || n > 11)
@@ -144,9 +156,13 @@ int ClipAll(const SPolyVertex* in, int n, SPolyVertex* out, bool texels)
     for (int i = 0; i < n; ++i)
         a[i] = in[i];
     n = ClipPass(a, n, b, 0, CPolyRenderer::kClipLeft, CPolyRenderer::kLeftOf, texels);
-    n = ClipPass(b, n, a, 0, CPolyRenderer::kClipRight, CPolyRenderer::kRightOf, texels);
-    n = ClipPass(a, n, b, 1, CPolyRenderer::kClipTop, CPolyRenderer::kAbove, texels);
-    return ClipPass(b, n, out, 1, CPolyRenderer::kClipBottom, CPolyRenderer::kBelow, texels);
+    if (n >= 0)
+        n = ClipPass(b, n, a, 0, CPolyRenderer::kClipRight, CPolyRenderer::kRightOf, texels);
+    if (n >= 0)
+        n = ClipPass(a, n, b, 1, CPolyRenderer::kClipTop, CPolyRenderer::kAbove, texels);
+    if (n >= 0)
+        n = ClipPass(b, n, out, 1, CPolyRenderer::kClipBottom, CPolyRenderer::kBelow, texels);
+    return n < 0 ? 0 : n;
 }
 
 // The topmost and bottommost vertices (the first of equals).

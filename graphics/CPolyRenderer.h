@@ -34,10 +34,6 @@ public:
     // A part's vertices are projected into one fixed buffer of this size; a
     // part with more is not drawn.
     static constexpr int kMaxPartVertices = 192;
-    // Projected coordinates beyond this guard band (in pixels from the frame)
-    // would overflow the reciprocal table in the clipper: such polygons are
-    // not drawn.
-    static constexpr i32 kGuardBand = 1024;
 
     CEngine* engine = nullptr;  // first field: the engine object
     CPolyRenderer() = default;
@@ -86,7 +82,9 @@ public:
     static void SetOutcode(SPolyVertex* v) { v->outcode = OutcodeX(v->x) | OutcodeY(v->y); }
     // Clips a polygon of n (<= 11) whole-pixel vertices, u and v interpolated,
     // against the box; returns the vertex count written to out (room for
-    // kMaxClipVertices).
+    // kMaxClipVertices). Each cut divides by the edge's extent along the cut
+    // axis through the reciprocal table, so an edge to be cut may span
+    // -4096..4095 pixels; a polygon with a longer one gives 0 (not drawn).
     static int ClipTextured(const SPolyVertex* in, int n, SPolyVertex* out);
     // As ClipTextured with u and v left alone.
     static int ClipFlat(const SPolyVertex* in, int n, SPolyVertex* out);

@@ -58,12 +58,6 @@ size_t EvenPad(const u8* base, const u8* p)
     return static_cast<size_t>(p - base) & 1;
 }
 
-bool InGuardBand(const SPolyVertex& v)
-{
-    constexpr i32 g = CPolyRenderer::kGuardBand;
-    return v.x >= -g && v.x < kFrameWidth + g && v.y >= -g && v.y < kFrameHeight + g;
-}
-
 }  // namespace
 
 void CPolyRenderer::FreeTextureSet()
@@ -266,8 +260,8 @@ bool CPolyRenderer::Project(i32 x, i32 y, i32 z, i32 cameraX, i32 cameraY, SPoly
     if (z <= 0 || z >= 4096)
         return false;
     const i64 r = Recip(z);
-    // Far-off vertices are pinned well outside the guard band, which keeps
-    // them out of the clipper.
+    // Far-off vertices are pinned far beyond what the clipper's reciprocal
+    // table reaches: polygons that use them are not drawn.
     auto axis = [r](i64 d, i32 centre)
     {
         const i64 p = Sar64(d * r, 8) + centre;
@@ -323,7 +317,7 @@ void CPolyRenderer::DrawPolygon(const SPolyVertex* projected, int vertexCount, c
     for (int i = 0; i < n; ++i)
     {
         const int index = polygon[kPolygonHeaderBytes + i];
-        if (index >= vertexCount || !InGuardBand(projected[index]))
+        if (index >= vertexCount)
             return;
         v[i] = projected[index];
         clipped = clipped || v[i].outcode != 0;

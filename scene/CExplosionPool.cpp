@@ -154,7 +154,10 @@ void CExplosionPool::DrawParticle(CExplosion* p)
         sprite.blend = anim.blendValue;
         anim.flags &= ~CAnimSequencer::kFlagBlendNew;
     }
-    if (anim.flags & ExplosionAnim::kPlayedThrough)
+    // A sprite without an animation table has no script to run past its end;
+    // it ends where an empty script or one zero-tick pass of its frame would,
+    // at its first draw, so that it cannot hold its slot for good.
+    if ((anim.flags & ExplosionAnim::kPlayedThrough) || !anim.HasScript())
     {
         Release(p);
         return;

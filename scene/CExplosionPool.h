@@ -39,7 +39,8 @@ public:
     // One frame of movement of every live particle.
     void Update();
     // Advances every live particle's animation and queues it for drawing;
-    // a particle whose animation has played through is freed instead.
+    // a particle whose animation has played through, or that has no
+    // animation, is freed instead.
     void Draw();
 
     u16 Size() const { return m_size; }

@@ -234,17 +234,20 @@ bool CTextBox::SetScroll(u8 enabled, i32 targetX, i32 targetY, i32 stepX, i32 st
 
 void CTextBox::SetScrollRecord(STextScroll* record)
 {
+    // Handing the box its own record back changes nothing: freeing it first
+    // would leave the box moving by freed memory.
+    if (record == m_scroll)
+        return;
     FreeScroll();
     m_scroll = record;
 }
 
+// The box covers exactly the pixels its sprite is drawn on: the bitmap
+// centred on the point Draw queues it at.
 bool CTextBox::Contains(i32 px, i32 py) const
 {
-    const i64 atX = 256 * (static_cast<i64>(px) - 8) + spriteOffsetX;
-    const i64 atY = 256 * (static_cast<i64>(py) - 8) + spriteOffsetY;
-    const i64 halfW = 128 * static_cast<i64>(m_width);
-    const i64 halfH = 128 * static_cast<i64>(m_height);
-    return atX - halfW <= x && x < atX + halfW && atY - halfH <= y && y < atY + halfH;
+    const i32 left = CentreX() - m_width / 2, top = CentreY() - m_height / 2;
+    return px >= left && px < left + m_width && py >= top && py < top + m_height;
 }
 
 void CTextBox::DrawTo16(i32 px, i32 py, u16* buffer, i32 pitch)
@@ -309,9 +312,7 @@ void CTextBox::Draw(CGameObject* object)
     }
     if (!visible || !m_sprite)
         return;
-    // View coordinates to frame-buffer ones: the buffer has an 8-pixel border.
-    const i32 cx = Sar(WrapAdd(x, spriteOffsetX), 8) + 8;
-    const i32 cy = Sar(WrapAdd(y, spriteOffsetY), 8) + 8;
+    const i32 cx = CentreX(), cy = CentreY();
     if (shadow)
     {
         const CLevelBase* level = m_boxEngine ? m_boxEngine->level : nullptr;
@@ -320,6 +321,17 @@ void CTextBox::Draw(CGameObject* object)
         Queue(layer - 1, cx + sx, cy + sy, CImage::kDrawShadow);
     }
     Queue(layer, cx, cy, CImage::kDrawNormal);
+}
+
+// View coordinates to frame-buffer ones: the buffer has an 8-pixel border.
+i32 CTextBox::CentreX() const
+{
+    return Sar(WrapAdd(x, spriteOffsetX), 8) + 8;
+}
+
+i32 CTextBox::CentreY() const
+{
+    return Sar(WrapAdd(y, spriteOffsetY), 8) + 8;
 }
 
 u32 CTextBox::Queue(int onLayer, i32 qx, i32 qy, int drawMode)

@@ -82,7 +82,7 @@ public:
     // Uses the caller's record (kept by the caller), freeing an own one.
     void SetScrollRecord(STextScroll* record);
 
-    // Whether frame-buffer pixel (px, py) lies on the box.
+    // Whether frame-buffer pixel (px, py) lies on the drawn box.
     bool Contains(i32 px, i32 py) const;
     // Blits the bitmap whole into a 16-bit buffer, top-left at (x, y).
     void DrawTo16(i32 x, i32 y, u16* buffer, i32 pitch);
@@ -130,6 +130,9 @@ private:
     void RenderLines(u32 flags);
     void FreeBitmap();
     void FreeScroll();
+    // The sprite's centre in frame-buffer pixels, where Draw queues it.
+    i32 CentreX() const;
+    i32 CentreY() const;
     u32 Queue(int onLayer, i32 x, i32 y, int drawMode);
     // Ends object through the current level's list it is on.
     void EndObject(CGameObject* object);

@@ -86,6 +86,36 @@ TEST(PolyModelMath, ATriangleLeftOfTheBoxIsClippedAway)
     EXPECT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 0);
 }
 
+TEST(PolyModelMath, FarVerticesAreCutThroughTheTableUpToItsReach)
+{
+    // A(ax, 100) B(40, 60) C(40, 140). With ax = -1500: A-B spans 1540,
+    // t = (8 + 1500) x trunc(65536 / 1540) = 1508 x 42 = 63336, y =
+    // (2200 x 100 + 63336 x 60) >> 16 = 61; C-A spans -1540, t = -32 x -42
+    // = 1344, y = (64192 x 140 + 1344 x 100) >> 16 = 139.
+    SPolyVertex in[3] = {V(-1500, 100), V(40, 60), V(40, 140)};
+    SPolyVertex out[CPolyRenderer::kMaxClipVertices];
+    ASSERT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 4);
+    const i32 expect[4][2] = {{8, 61}, {40, 60}, {40, 140}, {8, 139}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(out[i].x, expect[i][0]) << i;
+        EXPECT_EQ(out[i].y, expect[i][1]) << i;
+    }
+    // The table holds 1 / k for k in -4096..4095: A-B may span 4095
+    // (A at -4055), not 4096 (A at -4056); nor can a cut far up the frame.
+    const struct
+    {
+        i32 ax, ay;
+        int count;
+    } reach[] = {{-4055, 100, 4}, {-4056, 100, 0}, {20, -4100, 0}, {20, 4500, 0}};
+    for (const auto& r : reach)
+    {
+        in[0] = V(r.ax, r.ay);
+        EXPECT_EQ(CPolyRenderer::ClipFlat(in, 3, out), r.count) << r.ax << "," << r.ay;
+        EXPECT_EQ(CPolyRenderer::ClipTextured(in, 3, out), r.count) << r.ax << "," << r.ay;
+    }
+}
+
 TEST(PolyModelMath, BackFacesAreTheReversedWinding)
 {
     // (y2 - y1)(x1 - x0) - (y1 - y0)(x2 - x1): -100 front, +100 back, 0 edge on.
@@ -472,6 +502,35 @@ TEST_F(ModelPackage, ClipsToTheBox)
     EXPECT_EQ(Px(7, 8), kBack);
 }
 
+TEST_F(ModelPackage, APolygonReachingFarOutsideIsClippedOrDroppedWhole)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    // A flat band over rows 20..39 from x = -1500 to 40: its long edges are
+    // level, so the cut at x = 8 leaves x 8..39 whatever the table's
+    // rounding. The same band from -4100 has edges the table cannot cut.
+    const i32 lefts[] = {-1500, -4100};
+    for (const i32 left : lefts)
+    {
+        std::fill(frame.begin(), frame.end(), kBack);
+        SModelPartDesc part;
+        part.vertices = {At(left, 20), At(left, 40), At(40, 40), At(40, 20)};
+        part.polygons = {{0x00F, -1, {0, 1, 2, 3}}};
+        ASSERT_TRUE(Load(TextureSetFile({}, {part})));
+        renderer.DrawModel(0, 0);
+        if (left == -1500)
+        {
+            EXPECT_EQ(Painted(frame).size(), 32u * 20u);
+            EXPECT_EQ(Px(8, 20), 0x001E);
+            EXPECT_EQ(Px(39, 39), 0x001E);
+            EXPECT_EQ(Px(40, 20), kBack);
+            EXPECT_EQ(Px(8, 40), kBack);
+        }
+        else
+            EXPECT_TRUE(Painted(frame).empty());
+        renderer.FreeTextureSet();
+    }
+}
+
 TEST_F(ModelPackage, DegenerateTexturedPolygonIsNotDrawn)
 {
     ASSERT_TRUE(OpenWithTexture());
@@ -642,7 +701,7 @@ TEST_F(ModelPackage, PolygonsNamingMissingVerticesOrFarPointsDrawNothing)
     part.polygons.push_back({0x0F0, -1, {4, 5, 6, 4, 5, 6, 4, 5, 6, 4, 5, 6}});  // twelve
     SModelPartDesc far;
     far.vertices = {At(10, 10), At(10, 30), At(30000, 30), At(30, 10)};
-    far.vertices[2].z = 1;  // projects far outside the guard band
+    far.vertices[2].z = 1;  // projects beyond what the clipper can cut
     far.polygons = {{0x00F, -1, {0, 1, 2, 3}}};
     ASSERT_TRUE(Load(TextureSetFile({"tex.bmp"}, {part, far})));
     EXPECT_EQ(renderer.PartCount(), 2);

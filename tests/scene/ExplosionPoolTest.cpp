@@ -305,6 +305,27 @@ TEST_F(ExplosionPool, DrawQueuesFramesUntilTheScriptHasPlayedThrough)
     EXPECT_EQ(pool.LiveCount(), 0);
 }
 
+TEST_F(ExplosionPool, ParticlesWithoutAScriptEndAtTheirFirstDraw)
+{
+    // No animation table (sprite flag 0x40) and a table of no commands: no
+    // script runs past its end, so the first draw frees the particle
+    // undrawn, as one zero-tick pass of a single frame would. Five spawns a
+    // frame for 200 frames never find the pool full.
+    pool.Init();
+    const std::vector<u8> records[] = {{0, 0, 0x40, 0}, AnimatedRecord({})};
+    for (const std::vector<u8>& r : records)
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            NextFrame();
+            for (int i = 0; i < 5; ++i)
+                ASSERT_NE(pool.Spawn(CByteCursor(r.data(), r.size()), 0, 0, 0, 3, 0), nullptr) << frame;
+            EXPECT_EQ(pool.LiveCount(), 5);
+            pool.Draw();
+            EXPECT_EQ(Queued(3), 0);
+            ASSERT_EQ(pool.LiveCount(), 0) << frame;
+        }
+}
+
 TEST_F(ExplosionPool, SpinDrawsRotatedByItsHighByte)
 {
     pool.Init();
@@ -470,15 +491,16 @@ TEST(ApplicationExplosions, ForwardsToItsPool)
     app.explosionDetail = 0;
     app.InitExplosions();
     EXPECT_EQ(app.explosionPool->Size(), 96);
-    const std::vector<u8> plain = {0, 0, 0x40, 0};  // no frame set, no table: stays
+    const std::vector<u8> plain = {0, 0, 0x40, 0};  // no frame set, no table: ends at its first draw
     CExplosion* p = app.SpawnExplosion(CByteCursor(plain.data(), plain.size()), 0, 0, 0, 0, 0);
     ASSERT_NE(p, nullptr);
     p->vy = 512;
     p->damping = 256;
     app.UpdateExplosions();
     EXPECT_EQ(p->y, 512);
-    app.DrawExplosions();
     EXPECT_EQ(app.explosionPool->LiveCount(), 1);
+    app.DrawExplosions();
+    EXPECT_EQ(app.explosionPool->LiveCount(), 0);
     app.ClearExplosions();
     EXPECT_EQ(app.explosionPool->Size(), 0);
     app.InitExplosions();  // deleted with the engine object, particles and all

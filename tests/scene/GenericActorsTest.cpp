@@ -399,6 +399,17 @@ struct TextActors : GenericActors
         desc.strings = {{"100% %s %n done"}, {std::string(300, 'A')}, {"Leave?"}, {"Yes"}, {"No"}};
         std::string error;
         EXPECT_TRUE(StringTableFile(desc, &table, &error)) << error;
+        fontFile = CRecordFileWriter::Build(0, {FontBytes()});
+        fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
+        strings = new (&engine) CLocStrings(&engine);
+        strings->UseTables(table.data(), table.size(), table.data(), table.size());
+        AlignChoices(0, 0);
+        engine.genericScreen->fonts = &fonts;
+    }
+    // The pop-up's texts: the title centred on (152, 100), the choices on
+    // (100, 160) and (200, 160) with the given alignment flags.
+    void AlignChoices(u16 leaveFlags, u16 stayFlags)
+    {
         STextTemplateDesc title;
         title.id = CChoiceDialog::kTitleText;
         title.stringIndex = 2;
@@ -409,17 +420,14 @@ struct TextActors : GenericActors
         leave.stringIndex = 3;
         leave.x = 100;
         leave.y = 160;
+        leave.flags = leaveFlags;
         STextTemplateDesc stay = leave;
         stay.id = CChoiceDialog::kStayText;
         stay.stringIndex = 4;
         stay.x = 200;
+        stay.flags = stayFlags;
         templates = TextTemplateFile({title, leave, stay});
-        fontFile = CRecordFileWriter::Build(0, {FontBytes()});
-        fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
-        strings = new (&engine) CLocStrings(&engine);
-        strings->UseTables(table.data(), table.size(), table.data(), table.size());
         strings->LoadTemplates(templates.data(), templates.size());
-        engine.genericScreen->fonts = &fonts;
     }
     ~TextActors() override
     {
@@ -664,6 +672,36 @@ TEST_F(ChoiceDialogs, KeysAfterTheAnswerInTheSameFrameGoNowhere)
     EXPECT_TRUE(dialog->Closing());
     EXPECT_EQ(dialog->Selection(), CChoiceDialog::kSelectStay);
     ExpectClosed();
+}
+
+TEST_F(TextActors, ThePointerPicksSideAlignedChoicesOnTheirText)
+{
+    // "Yes" (18 pixels in a 24-pixel bitmap) with its left edge on view x
+    // 100 is drawn on frame columns 108..125; "No" (9 in 16) with its right
+    // edge on 200 on columns 199..207; both on rows 167..169. A box centred
+    // on x - offset would cover 84..107 and 201..216 instead.
+    AlignChoices(CTextBox::kLeftEdge, CTextBox::kRightEdge);
+    const struct
+    {
+        i32 px;
+        bool leaves;
+    } clicks[] = {{108, true}, {125, true}, {199, false}, {200, false}};
+    for (const auto& click : clicks)
+    {
+        auto* dialog = new (&engine) CChoiceDialog(&engine, 0, strings);
+        ASSERT_NE(dialog, nullptr);
+        engine.popup = dialog;
+        engine.keyMap.pointerX = click.px;
+        engine.keyMap.pointerY = 168;
+        engine.keyState->KeyDown(kKeyPointerPress);
+        engine.Frame();
+        engine.Frame();
+        EXPECT_TRUE(dialog->Closed()) << click.px;
+        EXPECT_EQ(dialog->Closing(), !click.leaves) << click.px;
+        engine.keyState->KeyUp(kKeyPointerPress);
+        engine.Frame();
+        engine.Frame();
+    }
 }
 
 TEST_F(GenericActors, ADialogWithoutItsTextsStillAnswers)

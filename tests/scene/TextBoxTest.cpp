@@ -398,6 +398,17 @@ TEST_F(TextBoxFixture, ScrollStepsTowardTheTargetAndStops)
     box.SetScrollRecord(nullptr);
 }
 
+TEST_F(TextBoxFixture, TheBoxsOwnScrollRecordHandedBackIsKept)
+{
+    ASSERT_TRUE(box.SetScroll(1, 1000, 0, 300, 0));
+    STextScroll* own = box.Scroll();
+    box.SetScrollRecord(own);
+    EXPECT_EQ(box.Scroll(), own);
+    EXPECT_TRUE(box.OwnsScroll());  // still the box's to free, once
+    box.Move();                     // reads the record (the sanitizers see a freed one)
+    EXPECT_EQ(box.x, 300);
+}
+
 TEST_F(TextBoxFixture, ItemsThatMoveFollowTheirPath)
 {
     // One curve from (0, 0) to (40, 20) with its control points on its ends,
@@ -421,22 +432,33 @@ TEST_F(TextBoxFixture, ItemsThatMoveFollowTheirPath)
     EXPECT_EQ(item->y, 25 * 256);
 }
 
-TEST_F(TextBoxFixture, ContainsTestsTheOffsetBox)
+TEST_F(TextBoxFixture, ContainsIsWhereTheTextIsDrawn)
 {
-    // Centred on (100, 40): 16 x 3 with an offset of 256. Pixel px is in
-    // when 256 - 2048 + 256 (px - 8) <= 25600 < 256 + 2048 + 256 (px - 8):
-    // px from 100 to 115; py (offset 0, half height 384) from 47 to 49.
-    box.SetText(0, 100, 40, "AB");
+    // "AB" on (100, 40): a 16 x 3 bitmap centred on frame pixel
+    // (100 + offset + 8, 48), so columns centre - 8 .. centre + 7 and rows
+    // 47..49. Centred: offset 1, columns 101..116 (text 101..114); left
+    // edge on 100: offset 8, columns 108..123 (text 108..121); right edge
+    // on 100: offset -6, columns 94..109 (text 94..107).
     const struct
     {
-        i32 px, py;
-        bool in;
-    } rows[] = {
-        {99, 48, false},  {100, 48, true}, {115, 48, true}, {116, 48, false},
-        {100, 46, false}, {100, 47, true}, {100, 49, true}, {100, 50, false},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(box.Contains(row.px, row.py), row.in) << row.px << "," << row.py;
+        u32 flags;
+        i32 firstColumn;
+    } alignments[] = {{0, 101}, {CTextBox::kLeftEdge, 108}, {CTextBox::kRightEdge, 94}};
+    for (const auto& a : alignments)
+    {
+        box.SetText(a.flags, 100, 40, "AB");
+        const i32 c = a.firstColumn;
+        const struct
+        {
+            i32 px, py;
+            bool in;
+        } rows[] = {
+            {c - 1, 48, false}, {c, 48, true}, {c + 13, 48, true}, {c + 15, 48, true}, {c + 16, 48, false},
+            {c, 46, false},     {c, 47, true}, {c, 49, true},      {c, 50, false},
+        };
+        for (const auto& row : rows)
+            EXPECT_EQ(box.Contains(row.px, row.py), row.in) << a.flags << ": " << row.px << "," << row.py;
+    }
 }
 
 TEST_F(TextBoxFixture, DrawToABufferBlitsTheBitmapWhole)
