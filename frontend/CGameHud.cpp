@@ -325,8 +325,9 @@ void CGameHud::ShowMessage(const char* text, i32 points, int titleFont, int poin
     {
         char line[kScoreDigits + 2];
         PointsText(points, line);
-        item->Resize(width, font->LineHeight());
-        item->SetString(0, kPointsX, viewY + kPointsDy + title->LineHeight(), line);
+        // The line keeps the title's box, so the two lines of the message
+        // are one width; points wider than the title are not cut.
+        item->SetStringInWidth(0, kPointsX, viewY + kPointsDy + title->LineHeight(), line, width);
         SetDrift(item, kTitleDrift);
         SetDrift(item, kPointsDrift);
         Launch(item);

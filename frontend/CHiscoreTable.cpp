@@ -53,12 +53,9 @@ CByteCursor CHiscoreTable::Load(CByteCursor c, CMenuControlHost* host)
     c.Skip(4);
     m_columnWidth = ReadU16(c);
     m_rowHeight = ReadS16(c);
-    // Only files 0 to 2 are hiscore tables of the menu; another number
-    // shows the default table rather than the endless one.
-    if (FileIndex() < kHiscoreFileCount)
-        (void)LoadHiscores(m_engine, &m_entries, FileIndex());
-    else
-        DefaultHiscores(&m_entries);
+    // Any number past 1 is the endless table, as the results screen's tier
+    // is; a missing or damaged file gives the defaults.
+    (void)LoadHiscores(m_engine, &m_entries, FileIndex());
     return c;
 }
 

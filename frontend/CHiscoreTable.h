@@ -8,8 +8,8 @@
 //
 // Record (little-endian): 1 byte not read, u8 draw layer, i16 x, i16 y
 // (pixels), the common control record (the bound value's low byte is the
-// hiscore file, 0 to 2), u16 not read, u16 font id, u32 not read, u16 column
-// width, i16 row height.
+// hiscore file: 0, 1, or the endless table for any other number), u16 not
+// read, u16 font id, u32 not read, u16 column width, i16 row height.
 #pragma once
 
 #include "engine/Hiscores.h"
@@ -34,8 +34,8 @@ public:
 
     explicit CHiscoreTable(CEngine* engine);
 
-    // Reads the record and the table of its file; a file number past 2
-    // shows the default table.
+    // Reads the record and the table of its file; every file number past 1
+    // names the endless table.
     CByteCursor Load(CByteCursor c, CMenuControlHost* host) override;
     // Taking the focus makes the rows that are missing (OnFocus).
     void SetFocus(bool on) override;

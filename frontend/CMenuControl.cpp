@@ -2,6 +2,7 @@
 
 #include "engine/CEngine.h"
 #include "engine/CListenerList.h"
+#include "engine/CLocStrings.h"
 #include "graphics/CImage.h"
 #include "scene/CObjectList.h"
 
@@ -217,7 +218,7 @@ bool CMenuControl::PrepareState(CImage* image)
     }
     SetFocus(m_focused != 0);
     if ((m_flags & kBound) && m_engine)
-        ShowBoundValue(image, m_engine->GetValue(m_boundId, 0));
+        ShowBoundValue(image, MenuValue(m_engine, m_boundId));
     return true;
 }
 
@@ -270,6 +271,16 @@ CMenuControl* FindMenuControl(CEngine* engine, u32 id)
             return control;
     }
     return nullptr;
+}
+
+i32 MenuValue(CEngine* engine, i32 id)
+{
+    const i32 v = engine->GetValue(id, 0);
+    // The settings keep "not chosen" until the player picks a language; the
+    // texts meanwhile are in the default one, and that is what the menu shows.
+    if (id == kValueLanguage && v == CLocStrings::kLanguageNotChosen)
+        return engine->defaultLanguage;
+    return v;
 }
 
 u32 CountMenuControls(CEngine* engine)

@@ -239,5 +239,11 @@ private:
 // The first menu control on the current level's object list with that id;
 // null when none (or without a level).
 CMenuControl* FindMenuControl(CEngine* engine, u32 id);
+
+// Application value id as the menus show and step it: the settings' "no
+// language chosen yet" reads as the language the texts are shown in (the
+// engine's default), so the menu lights that language and steps from it.
+i32 MenuValue(CEngine* engine, i32 id);
+
 // How many menu controls the current level's object list holds.
 u32 CountMenuControls(CEngine* engine);

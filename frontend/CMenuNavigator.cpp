@@ -210,10 +210,10 @@ void CMenuNavigator::RunCommand(u32 command)
         RequestTransition(1, 0, kPendingQuit);
         break;
     case kCommandValueUp:
-        m_engine->SetValue(id, Wrap16(m_engine->GetValue(id, 0) + step), -1);
+        m_engine->SetValue(id, Wrap16(MenuValue(m_engine, id) + step), -1);
         break;
     case kCommandValueDown:
-        m_engine->SetValue(id, Wrap16(m_engine->GetValue(id, 0) - step), -1);
+        m_engine->SetValue(id, Wrap16(MenuValue(m_engine, id) - step), -1);
         break;
     case kCommandSetValue:
         m_engine->SetValue(id, step, -1);

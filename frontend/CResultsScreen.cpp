@@ -367,7 +367,7 @@ void CResultsScreen::Draw()
     else if (!m_closed && m_entryItem)
     {
         // Nobody typed a name in time: the score is kept all the same.
-        Close();
+        Close(false);
         return;
     }
     GiveInputBack();
@@ -445,7 +445,7 @@ void CResultsScreen::OnDown(int key, int, int, int)
         return;
     if (key == kKeyConfirm || key == kKeyExit || key == kKeyFurther)
     {
-        Close();
+        Close(true);
         return;
     }
     if (m_entryItem && Typable(key))
@@ -480,14 +480,17 @@ void CResultsScreen::ShowEntry()
     m_entryItem->SetBlendMode(0);
 }
 
-void CResultsScreen::Close()
+void CResultsScreen::Close(bool confirmed)
 {
     m_closed = 1;
     i32 frames = kCloseFrames;
     if (m_entryItem && InTable(m_entryRow))
     {
-        // A name never typed keeps the placeholder, so the row is not blank.
-        SetHiscoreName(&m_table.rows[m_entryRow], m_nameLength > 0 ? m_name : kHiscorePlaceholder);
+        // A confirmed name is kept as typed, an empty one too: the player
+        // chose to leave the row unnamed. A table left to time out with
+        // nothing typed marks the unnamed score with the placeholder.
+        const bool unnamed = !confirmed && m_nameLength == 0;
+        SetHiscoreName(&m_table.rows[m_entryRow], unnamed ? kHiscorePlaceholder : m_name);
         m_saveFailed = !SaveHiscores(m_engine, m_table, m_app->tier);
         if (Alive(m_entryItem))
         {

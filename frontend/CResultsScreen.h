@@ -115,8 +115,8 @@ private:
     void Type(int key);
     void ShowEntry();
     // Saves the entry (if one is open), gives the input back and lets the
-    // table go.
-    void Close();
+    // table go. confirmed: the player closed it, rather than the clock.
+    void Close(bool confirmed);
     void GiveInputBack();
     void StartTransition(int mode, int type, int duration, int holdFlags, int phase);
 

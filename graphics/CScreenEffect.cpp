@@ -11,8 +11,12 @@ bool CScreenEffect::Start(int width, int height, int depth, u16* frameBuffer, in
     m_count = 0;
     m_duration = 0;
     m_mode = kInactive;
+    // A duration of 0 runs as 1: the effect reaches its last level at once
+    // and still ends the way the caller waits for.
+    if (duration == 0)
+        duration = 1;
     // What cannot run leaves the effect inactive rather than dividing by a
-    // zero duration, counting a truncated one, or waiting at a depth the
+    // negative duration, counting a truncated one, or waiting at a depth the
     // draw pass never reaches (whoever waits for the end would wait forever).
     const bool sized = width > 0 && height > 0 &&
                        static_cast<u64>(width) * static_cast<u64>(height) <= static_cast<u64>(kMaxPixels);

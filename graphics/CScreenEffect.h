@@ -51,11 +51,12 @@ public:
     CScreenEffect& operator=(const CScreenEffect&) = delete;
 
     // Sets the effect going over `duration` frames after `delay` idle ones,
-    // at draw depth `phase`. False, and the effect stays inactive, for mode 0
-    // and for what cannot run: a duration outside 1..65535, a mode above 3, a
-    // frame without pixels (or of more than kMaxPixels), a depth other than
-    // 12 or 16, a phase outside the draw depths 0..8, or arguments the effect
-    // refuses. A negative delay counts as none, one past 65535 as 65535.
+    // at draw depth `phase`; a duration of 0 runs as 1. False, and the effect
+    // stays inactive, for mode 0 and for what cannot run: a negative duration
+    // or one past 65535, a mode above 3, a frame without pixels (or of more
+    // than kMaxPixels), a depth other than 12 or 16, a phase outside the draw
+    // depths 0..8, or arguments the effect refuses. A negative delay counts
+    // as none, one past 65535 as 65535.
     bool Start(int width, int height, int depth, u16* frameBuffer, int mode, int duration, int delay,
                int holdFlags, int phase, const SEffectArgs& args);
     // One frame at draw depth `depth`: nothing unless it is the effect's

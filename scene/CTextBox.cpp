@@ -110,7 +110,18 @@ void CTextBox::SetText(u32 flags, i32 px, i32 py, const char* format, ...)
 void CTextBox::SetTextV(u32 flags, i32 px, i32 py, const char* format, va_list args)
 {
     StrVPrintf(m_text, sizeof m_text, format ? format : "", args);
-    Layout(flags);
+    Place(flags, px, py, 0);
+}
+
+void CTextBox::SetStringInWidth(u32 flags, i32 px, i32 py, const char* text, int minWidth)
+{
+    StrPrintf(m_text, sizeof m_text, "%s", text ? text : "");
+    Place(flags, px, py, minWidth);
+}
+
+void CTextBox::Place(u32 flags, i32 px, i32 py, int minWidth)
+{
+    Layout(flags, minWidth);
     x = Shl(px, 8);
     y = Shl(py, 8);
     screenCoords = 1;
@@ -120,14 +131,15 @@ void CTextBox::SetTextV(u32 flags, i32 px, i32 py, const char* format, va_list a
 // The bitmap is the text's width rounded up to whole 8-pixel groups (the
 // sprite blitters draw 8 pixels at a time); the offset puts the text's left
 // edge, right edge or middle on the box's position.
-void CTextBox::Layout(u32 flags)
+void CTextBox::Layout(u32 flags, int minWidth)
 {
     int w0 = 0, h = 0;
     if (m_font)
         m_font->MeasureBox(AsText(m_text), &w0, &h);
     w0 = w0 < 0 ? 0 : w0 > kMaxWidth ? kMaxWidth : w0;
     h = h < 0 ? 0 : h > kMaxHeight ? kMaxHeight : h;
-    const int w = (w0 + 7) & ~7;
+    const int least = minWidth < w0 ? w0 : minWidth > kMaxWidth ? kMaxWidth : minWidth;
+    const int w = (least + 7) & ~7;
     spriteOffsetY = 0;
     if (flags & kLeftEdge)
         spriteOffsetX = (w / 2) * 256;

@@ -58,6 +58,11 @@ public:
     void SetText(u32 flags, i32 x, i32 y, const char* format, ...);
     void SetTextV(u32 flags, i32 x, i32 y, const char* format, va_list args);
     void SetString(u32 flags, i32 x, i32 y, const char* text) { SetText(flags, x, y, "%s", text); }
+    // As SetString, in a box at least minWidth pixels wide (raised to whole
+    // 8-pixel groups, at most kMaxWidth), so that lines shown together keep
+    // one width; the text stands where the flags put it, as in a box of its
+    // own, and a text wider than minWidth widens the box.
+    void SetStringInWidth(u32 flags, i32 x, i32 y, const char* text, int minWidth);
     // A bitmap of w x h (reused when it holds that many bytes, outside the
     // menus); false and a 0 x 0 box when the heap has no room.
     bool Resize(int w, int h);
@@ -125,7 +130,8 @@ public:
     i16 pathOriginX = 0, pathOriginY = 0;
 
 private:
-    void Layout(u32 flags);
+    void Layout(u32 flags, int minWidth);
+    void Place(u32 flags, i32 px, i32 py, int minWidth);
     void Render(u32 flags);
     void RenderLines(u32 flags);
     void FreeBitmap();

@@ -407,25 +407,38 @@ TEST_F(GameHud, ScorePopupsDriftToTheFourDiagonalsInTurn)
 }
 
 // Camera at (200, 1000): view origin (200 - 152, 1000 - 168) = (48, 832).
-// "GO" in font 1: 6 + 1 + 6 = 13 pixels, a box 16 wide and 9 high.
+// "GO" in font 1: 6 + 1 + 6 = 13 pixels, a box 16 wide and 9 high; "CHAIN"
+// 5 x 7 - 1 = 34 pixels, a box 40 wide. The points line in font 0 keeps the
+// title's box: "+100" (4 x 5 - 1 = 19 pixels) stands in 40 under "CHAIN",
+// centred on its x by an offset of (40 - 19) >> 1 = 10; under "GO" the line
+// is wider than the title and keeps its own 24 (and "+20000", 29 pixels,
+// its 32), whole.
 TEST_F(GameHud, CentredMessageShowsTitleAndPointsLine)
 {
     Start();
     app.camera->SetPosition(200 << 8, 1000 << 8);
     const struct
     {
+        const char* title;
+        int titleWidth;
         i32 points;
         const char* line;
-    } cases[] = {{100, "+100"}, {20000, "+20000"}};
+        int lineTextWidth, lineWidth, lineOffset;
+    } cases[] = {
+        {"GO", 16, 100, "+100", 19, 24, 2},
+        {"GO", 16, 20000, "+20000", 29, 32, 1},
+        {"CHAIN", 40, 100, "+100", 19, 40, 10},
+    };
     for (const auto& c : cases)
     {
-        hud->ShowMessage("GO", c.points, 1, 0);
+        SCOPED_TRACE(std::string(c.title) + " " + c.line);
+        hud->ShowMessage(c.title, c.points, 1, 0);
         const std::vector<CTextItem*> items = Texts();
         ASSERT_GE(items.size(), 2u);
         const CTextItem* title = items[items.size() - 2];
         const CTextItem* line = items.back();
-        EXPECT_STREQ(title->Text(), "GO");
-        EXPECT_EQ(title->Width(), 16);
+        EXPECT_STREQ(title->Text(), c.title);
+        EXPECT_EQ(title->Width(), c.titleWidth);
         EXPECT_EQ(title->Height(), 9);
         EXPECT_EQ(title->x, (48 + 304) * 256);
         EXPECT_EQ(title->y, (832 + 168) * 256);
@@ -438,7 +451,13 @@ TEST_F(GameHud, CentredMessageShowsTitleAndPointsLine)
         EXPECT_EQ(title->Scroll()->stepY, -80);
 
         EXPECT_STREQ(line->Text(), c.line);
+        EXPECT_EQ(line->Width(), c.lineWidth);
         EXPECT_EQ(line->Height(), 5);
+        EXPECT_EQ(line->spriteOffsetX, c.lineOffset * 256);
+        // The digits are drawn whole from the box's left; the rest is clear.
+        ASSERT_NE(line->Bitmap(), nullptr);
+        for (int col = 0; col < line->Width(); ++col)
+            EXPECT_EQ(line->Bitmap()[col] != 0, col < c.lineTextWidth && col % 5 != 4) << col;
         EXPECT_EQ(line->x, 60 * 256);
         EXPECT_EQ(line->y, (832 + 168 + 9) * 256);
         EXPECT_EQ(line->layer, 6);

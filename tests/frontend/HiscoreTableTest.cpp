@@ -1,7 +1,7 @@
 // The menu's hiscore table: its record, the writer's bytes, the rows it makes
 // from a hiscore file (names, scores, places, settings), the rows appearing
-// 4 frames apart, the checked mark from option 103, the file numbers (2 the
-// endless table, past 2 the defaults), the rows leaving with the page, and
+// 4 frames apart, the checked mark from option 103, the file numbers (2 and
+// every number past it the endless table), the rows leaving with the page, and
 // rows ended by someone else.
 //
 // Records and hiscore files are assembled byte by hand here. The font has one
@@ -405,9 +405,9 @@ TEST_F(HiscoreTables, RowsTakeTheTablesFocus)
     EXPECT_EQ(ObjectCount(), 21);  // losing the focus keeps the rows
 }
 
-// File numbers: the bound value's low byte. 2 is the endless table; past 2
-// the default table, even when the endless file is there; a file of 159
-// bytes gives the defaults too.
+// File numbers: the bound value's low byte. 2 and every number past it (up
+// to 255) read the endless table "hiscores2.dat"; a missing file 1 and a
+// file 0 of 159 bytes give the defaults.
 TEST_F(HiscoreTables, FileNumberPicksTheTable)
 {
     auto rows = kFileRows;
@@ -424,7 +424,7 @@ TEST_F(HiscoreTables, FileNumberPicksTheTable)
         const char* last;
     } const cases[] = {
         {0x0002, "ENDLESS", 123456, "K"},      {0x0302, "ENDLESS", 123456, "K"},
-        {0x0003, "ZARNIX", 100000, "POLARIS"}, {0x00FF, "ZARNIX", 100000, "POLARIS"},
+        {0x0003, "ENDLESS", 123456, "K"},      {0x00FF, "ENDLESS", 123456, "K"},
         {0x0000, "ZARNIX", 100000, "POLARIS"}, {0x0001, "ZARNIX", 100000, "POLARIS"},  // no file 1
     };
     for (const auto& k : cases)

@@ -560,6 +560,34 @@ TEST_F(MenuControls, StateWithoutAnImage)
     EXPECT_FALSE(control->IsChecked());  // a plain control has no checked state to follow
 }
 
+// The language row: labels bound to value 54 with values 0 and 1. While no
+// language is chosen (127) the texts are in the engine's default language,
+// and that language's label is the one checked; a chosen language checks
+// its own. Another value of 127 is only itself.
+TEST_F(MenuControls, LanguageNotChosenChecksTheLanguageInUse)
+{
+    CMenuLabel* english = Label(LabelAround(Common(1, 0x40, -1, 0, 0, 54, 0)));
+    CMenuLabel* polish = Label(LabelAround(Common(2, 0x40, -1, 0, 0, 54, 1)));
+    CMenuLabel* other = Label(LabelAround(Common(3, 0x40, -1, 0, 0, 51, 0)));
+    app.values[51] = 127;
+    const struct
+    {
+        i32 language;
+        u8 defaultLanguage;
+        bool english, polish;
+    } cases[] = {{127, 0, true, false}, {127, 1, false, true}, {1, 0, false, true}, {0, 1, true, false}};
+    for (const auto& c : cases)
+    {
+        app.values[54] = c.language;
+        app.defaultLanguage = c.defaultLanguage;
+        for (CMenuLabel* label : {english, polish, other})
+            label->ApplyState(nullptr, 0);
+        EXPECT_EQ(english->IsChecked(), c.english) << c.language << " " << int(c.defaultLanguage);
+        EXPECT_EQ(polish->IsChecked(), c.polish) << c.language << " " << int(c.defaultLanguage);
+        EXPECT_FALSE(other->IsChecked());
+    }
+}
+
 TEST_F(MenuControls, KeyActionLengthsByType)
 {
     struct

@@ -791,6 +791,24 @@ TEST_F(ResultsScreen, NameEntryAndConfirm)
     EXPECT_EQ(saved.rows[9].score, 20000u);
 }
 
+// Confirm with nothing typed saves the row as typed, with an empty name; the
+// entry row shows it empty too.
+TEST_F(ResultsScreen, ConfirmedEmptyNameIsSavedEmpty)
+{
+    CResultsScreen* results = GameOverWith(55000);
+    EndTally(results);
+    results->OnDown('A', 0, 0, 0);
+    results->OnDown(kKeyDelete, 0, 0, 0);
+    results->OnDown(kKeyConfirm, 0, 0, 0);
+    EXPECT_EQ(results->EntryItem(), nullptr);
+    EXPECT_EQ(TextOf(results->NameItem(5)), "");
+    HiscoreTable saved;
+    ASSERT_TRUE(LoadHiscores(&game, &saved, 1));
+    EXPECT_STREQ(saved.rows[5].name, "");
+    EXPECT_EQ(saved.rows[5].score, 55000u);
+    EXPECT_STREQ(saved.rows[4].name, "RIGEL");
+}
+
 // Escape confirms the name through the whole key road (host key, key state,
 // level, results) and asks for no exit pop-up.
 TEST_F(ResultsScreen, EscapeConfirmsWithoutThePopup)

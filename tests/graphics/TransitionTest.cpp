@@ -425,9 +425,9 @@ TEST(ScreenEffect, OnlyItsOwnPhaseDraws)
     EXPECT_EQ(effect.Count(), 1);
 }
 
-// What cannot run leaves the effect inactive with nothing to count: a zero
-// duration would divide by zero, a truncated one count wrongly, a depth the
-// draw pass never reaches would keep the effect waiting forever.
+// What cannot run leaves the effect inactive with nothing to count: a
+// negative duration would step backwards, a truncated one count wrongly, a
+// depth the draw pass never reaches would keep the effect waiting forever.
 TEST(ScreenEffect, StartRefusesWhatCannotRun)
 {
     struct Case
@@ -440,7 +440,6 @@ TEST(ScreenEffect, StartRefusesWhatCannotRun)
         {"mode 0", 2, 2, 16, 0, 4, 7, true},
         {"mode 4", 2, 2, 16, 4, 4, 7, true},
         {"mode -1", 2, 2, 16, -1, 4, 7, true},
-        {"duration 0", 2, 2, 16, 1, 0, 7, true},
         {"negative duration", 2, 2, 16, 1, -3, 7, true},
         {"duration past 16 bits", 2, 2, 16, 1, 65536, 7, true},
         {"depth 8", 2, 2, 8, 1, 4, 7, true},
@@ -811,6 +810,52 @@ TEST(Transition, PlayInOfTypeThirteenFadesFromTheKeptColour)
     small.Fill(0);
     transition.Update(kPhase);
     EXPECT_EQ(small.At(0, 0), 29);
+}
+
+// A duration of 0 runs as 1, however the effect is started: one step of
+// 256, so after one frame a fade out (type 1) shows black, a fade in stands
+// at level 256 (the picture, with bit 5 written 0: 0xFFDF), and the single
+// scanlines (twice 0) have cleared the even rows; then the effect ends.
+TEST(Transition, DurationZeroRunsAsOne)
+{
+    struct Case
+    {
+        const char* name;
+        void (*start)(CTransition&);
+        int step;
+        u16 row0, row1;  // pixels after the frame, on a white picture
+    };
+    const Case cases[] = {
+        {"Start out", [](CTransition& t) { t.Start(CScreenEffect::kOut, 1, 0, 0, 0, kPhase); }, -256, 0, 0},
+        {"PlayOut", [](CTransition& t) { t.PlayOut(1, 0, 0, 0); }, -256, 0, 0},
+        {"PlayIn",
+         [](CTransition& t)
+         {
+             t.PlayOut(1, 0, 0, 0);
+             t.PlayIn(0);
+         },
+         256, 0xFFDF, 0xFFDF},
+        {"PlaySingle", [](CTransition& t) { t.PlaySingle(15, 0, 0, 0); }, 256, 0, 0xFFFF},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        SmallEngine small(kW, kH, 16);
+        CTransition transition(&small.engine);
+        k.start(transition);
+        ASSERT_NE(transition.Effect(), nullptr);
+        EXPECT_EQ(transition.Effect()->Duration(), 1);
+        EXPECT_EQ(transition.Effect()->Step(), k.step);
+        small.Fill(0xFFFF);
+        transition.Update(kPhase);
+        EXPECT_EQ(small.At(1, 0), k.row0);
+        EXPECT_EQ(small.At(1, 1), k.row1);
+        EXPECT_EQ(transition.Effect()->Level(), k.step > 0 ? 256 : 0);
+        EXPECT_EQ(transition.Effect()->Mode(), CScreenEffect::kInactive);
+        small.Fill(0x1234);
+        transition.Update(kPhase);
+        EXPECT_EQ(small.At(1, 0), 0x1234);  // ended: draws no more
+    }
 }
 
 TEST(Transition, PlaySingleRunsTwiceTheDurationAndPlayInOnlyStopsIt)

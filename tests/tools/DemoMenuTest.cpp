@@ -208,8 +208,9 @@ TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
     EXPECT_EQ(Game()->GetValue(50, -1), effects - 16);
 
     // Down to the language (value 54; on a first run none is chosen, 127,
-    // and a step from there clamps to the last language): left to English,
-    // right to Polish.
+    // and the menu steps from English, the language in use): left wraps
+    // below English and clamps to the last language, left again is English,
+    // right Polish.
     Press(kKeyDown, 5);
     EXPECT_EQ(FocusId(), kDemoOptLanguage);
     Press(kKeyLeft, 5);
@@ -346,12 +347,13 @@ TEST_F(DemoMenu, OptionsShowTheCurrentGameLengthAndFireMode)
     EXPECT_EQ(CheckedValues(kDemoOptFireModeValues, 3), 0b100u);
     EXPECT_EQ(FocusId(), kDemoOptGameLength);
 
-    // Language: on a first run none is chosen (127) and neither value is
-    // lit; right steps past the last language and clamps to Polish, and the
-    // page's texts turn Polish at once.
+    // Language: on a first run none is chosen (127), the texts are in
+    // English and ENGLISH is lit; right steps to Polish, and the page's
+    // texts turn Polish at once.
     Press(kKeyUp, 5);
     ASSERT_EQ(FocusId(), kDemoOptLanguage);
-    EXPECT_EQ(CheckedValues(kDemoOptLanguageValues, 2), 0u);
+    ASSERT_EQ(Game()->GetValue(54, -1), 127);
+    EXPECT_EQ(CheckedValues(kDemoOptLanguageValues, 2), 0b01u);
     Press(kKeyRight, 5);
     EXPECT_EQ(Game()->GetValue(54, -1), 1);
     EXPECT_EQ(CheckedValues(kDemoOptLanguageValues, 2), 0b10u);
@@ -484,12 +486,13 @@ TEST_F(DemoMenu, EachEndOfAGameShowsItsPage)
 // table appear within 40, the transitions last 16), in a fresh run: the
 // frames' hash is pinned. Looked at: the main page (title, five items, the
 // star on its loop); options (two volume bars, the value rows under
-// language (none lit: no language chosen yet), game length (8 LEVELS lit)
-// and fire mode (AUTO lit)); the key list; the hiscores (8 LEVELS lit over
-// the default table in yellow, ZARNIX 100000 down to POLARIS 10000, the
-// hint and BACK lit); game over (GAME OVER, TRY AGAIN!, "The enemy fleet
-// won", HIGH SCORES lit, MAIN MENU); finished (CONGRATULATIONS!, GAME
-// FINISHED, "The galaxy is safe", the same items, two small stars flying).
+// language (ENGLISH lit: none is chosen yet, so the texts are in English),
+// game length (8 LEVELS lit) and fire mode (AUTO lit)); the key list; the
+// hiscores (8 LEVELS lit over the default table in yellow, ZARNIX 100000
+// down to POLARIS 10000, the hint and BACK lit); game over (GAME OVER, TRY
+// AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU); finished
+// (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", the same items,
+// two small stars flying).
 // Going back to an end page fades through its colour: red for game over,
 // gold for finished.
 TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
@@ -506,7 +509,7 @@ TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
         Shot(names[i]);
         hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
     }
-    constexpr u64 kPinnedHash = 0x030272252667689full;
+    constexpr u64 kPinnedHash = 0xa39bf7adbb9f9b50ull;
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace
