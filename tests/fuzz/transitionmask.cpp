@@ -103,19 +103,21 @@ void Check(CApplication& engine, const SInput& in)
     engine.bitsPerPixel = in.depth12 ? 12 : 16;
     CTransition& transition = *engine.transition;
     const bool runs = transition.Start(in.mode, in.type, in.duration, 0, in.hold, kPhase);
-    const bool canRun = in.mode != 0 && in.duration >= 1 && in.mask.size() >= pixels;
+    // A duration of 0 runs as 1.
+    const int duration = std::max(in.duration, 1);
+    const bool canRun = in.mode != 0 && in.mask.size() >= pixels;
     if (runs != canRun)
         std::abort();
     const SFields& f = in.depth12 ? k444 : k565;
     int level = in.mode == CScreenEffect::kOut ? 256 : 0;
-    const int step = runs ? (in.mode == CScreenEffect::kOut ? -1 : 1) * (256 / in.duration) : 0;
+    const int step = runs ? (in.mode == CScreenEffect::kOut ? -1 : 1) * (256 / duration) : 0;
     for (int frame = 1; frame <= in.frames; ++frame)
     {
         for (u32 i = 0; i < pixels; ++i)
             engine.frameBuffer[i] = Picture(i);
         transition.Update(kPhase);
         // After its last frame, without the keep-running bit, it draws no more.
-        const bool drawn = runs && (frame <= in.duration || (in.hold & CScreenEffect::kHoldLast) != 0);
+        const bool drawn = runs && (frame <= duration || (in.hold & CScreenEffect::kHoldLast) != 0);
         level = std::clamp(level + step, 0, 256);
         const u32 t = static_cast<u32>(level) >> 3;
         for (u32 i = 0; i < pixels; ++i)
@@ -130,7 +132,7 @@ void Check(CApplication& engine, const SInput& in)
     for (u32 i = pixels; i < total; ++i)
         if (engine.frameBuffer[i] != kOutside)
             std::abort();
-    if (transition.IsRunning() != (runs && in.duration - std::min(in.frames, in.duration) >= 2))
+    if (transition.IsRunning() != (runs && duration - std::min(in.frames, duration) >= 2))
         std::abort();
     transition.Stop();
 }
