@@ -216,6 +216,19 @@ int StraightBehindSense(i32 dx, i32 dy, i32 vx, i32 vy)
     return 0;
 }
 
+int GroundSteeringSign(i32 heading, i32 dx, i32 dy)
+{
+    if (const int sign = SteeringSign(heading, dx, dy))
+        return sign;
+    i32 ux = 0, uy = 0;
+    constexpr i32 kUnitSpeed = 256;  // the heading's direction, 8.8
+    HeadingVelocity(heading, kUnitSpeed, &ux, &uy);
+    const i64 along = static_cast<i64>(dx) * ux + static_cast<i64>(dy) * uy;
+    if (along >= 0)
+        return 0;  // ahead, or on the point
+    return ux > 0 || (ux == 0 && uy > 0) ? 1 : -1;
+}
+
 void HeadingVelocity(i32 heading, i32 speed, i32* vx, i32* vy)
 {
     const i32 h = Sar(heading, 8);
@@ -278,7 +291,7 @@ void StartAtWaypoint(const CTrajectory* trajectory, CBody* body, i32 z, int inde
     i32 heading = 0;
     for (int i = 0; i < kSettleSteps; ++i)
     {
-        const int sign = SteeringSign(heading, nx - Sar(body->x, 8), ny - Sar(body->y, 8));
+        const int sign = GroundSteeringSign(heading, nx - Sar(body->x, 8), ny - Sar(body->y, 8));
         settle.Update(sign, &heading);
     }
     body->SetAuxC(heading);
@@ -410,7 +423,7 @@ GroundWalk WalkGround(CGameObject* actor, const CTrajectory* trajectory, const C
 
 void SteerTowards(CTurnRate* turn, CBody* body, const SWaypoint& waypoint)
 {
-    turn->Update(SteeringSign(body->auxC, waypoint.x - Sar(body->x, 8), waypoint.y - Sar(body->y, 8)),
+    turn->Update(GroundSteeringSign(body->auxC, waypoint.x - Sar(body->x, 8), waypoint.y - Sar(body->y, 8)),
                  &body->auxC);
 }
 

@@ -121,6 +121,12 @@ int SteeringSign(i32 heading, i32 dx, i32 dy);
 // (velocity vx, vy; the point dx, dy away, pixels), which the steering sign
 // cannot turn towards: -1 or +1, else 0.
 int StraightBehindSense(i32 dx, i32 dy, i32 vx, i32 vy);
+// The ground walkers' sense of the turn: as SteeringSign, except that a point
+// straight behind the heading turns the walker round (the sign alone would
+// leave it driving away for ever). It turns the way the flying actors'
+// extra turn does on the axes: facing up or left by -1, facing down or right
+// by +1; any other heading by +1 while it points rightwards, else -1.
+int GroundSteeringSign(i32 heading, i32 dx, i32 dy);
 // Velocity of `speed` (24.8 a frame) along heading (8.8): speed x (sin, -cos);
 // heading 0 moves up the screen.
 void HeadingVelocity(i32 heading, i32 speed, i32* vx, i32* vy);

@@ -124,6 +124,51 @@ TEST(GroundRules, SteeringSignWithItsDeadZone)
         EXPECT_EQ(SteeringSign(c.heading, c.dx, c.dy), c.sign) << c.heading << " " << c.dx << "," << c.dy;
 }
 
+// The walkers' sign: a point straight behind turns them round, the way the
+// flying actors' extra turn does on the axes; every other case keeps the
+// plain sign. Table values: Sin[0] = 0, Sin[64] = 256, Sin[32] = 181.
+TEST(GroundRules, GroundSteeringSignTurnsRoundForAPointStraightBehind)
+{
+    const struct
+    {
+        i32 heading, dx, dy;
+        int sign;
+    } cases[] = {
+        {0, 0, 10, -1},         // facing up, the point straight below
+        {0x00FF, 0, 10, -1},    // the heading's fraction does not count
+        {0x8000, 0, -10, 1},    // facing down, the point straight above
+        {0x4000, -10, 0, 1},    // facing right, the point straight left
+        {0xC000, 10, 0, -1},    // facing left, the point straight right
+        {0x2000, -10, 10, 1},   // facing up-right, the point down-left
+        {0xA000, 10, -10, -1},  // facing down-left, the point up-right
+        {0, 0, -10, 0},         // straight ahead: no turn
+        {0, 0, 0, 0},           // on the point
+        {0, 1, 10, 1},          // just right of straight behind: cross -256
+        {0, -1, 10, -1},        // just left of it: cross 256
+        {0x2000, -10, 9, -1},   // cross 1810 - 1629
+        {0x2000, -9, 10, 1},    // cross 1629 - 1810
+        {0x4000, -10, 1, 1},    // facing right, the point left and a pixel down
+        {0x4000, 0, 10, 1},     // facing right, the point below
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(GroundSteeringSign(c.heading, c.dx, c.dy), c.sign)
+            << c.heading << " " << c.dx << "," << c.dy;
+        const int plain = SteeringSign(c.heading, c.dx, c.dy);
+        i32 vx = 0, vy = 0;
+        HeadingVelocity(c.heading, 256, &vx, &vy);
+        if (plain != 0)
+        {
+            EXPECT_EQ(plain, c.sign) << "the plain sign is kept";
+        }
+        else if ((c.dx == 0) != (c.dy == 0) && c.sign != 0)
+        {
+            // On the axes the turn round is the flying actors' extra turn.
+            EXPECT_EQ(StraightBehindSense(c.dx, c.dy, vx, vy), c.sign) << c.heading;
+        }
+    }
+}
+
 TEST(GroundRules, HeadingZeroMovesUpTheScreen)
 {
     i32 vx = 0, vy = 0;
@@ -240,6 +285,22 @@ TEST(GroundRules, StartAtWaypointPlacesTheBodyAndTurnsItTowardsTheNext)
     body.x = 77;
     StartAtWaypoint(nullptr, &body, 0, 0, true, 1, &wp);
     EXPECT_EQ(body.x, 77);
+}
+
+// A first leg straight down: the heading settles facing down, not up.
+TEST(GroundRules, StartAtWaypointTurnsRoundForANextPointStraightBelow)
+{
+    CRulesEngine engine;
+    STrajDesc down;
+    down.curves.push_back(TrajCurve({10, 10}, {10, 20}, {10, 50}, {10, 60}, 4));
+    const std::vector<u8> file = TrajectoryFile({down});
+    CTrajectory path(&engine, CByteCursor(file.data() + 12, file.data() + file.size()), 0, 0);
+    CBody body;
+    SWaypoint wp;
+    StartAtWaypoint(&path, &body, 0, 0, false, 1, &wp);
+    const i32 step = (body.auxC >> 8) & 255;
+    EXPECT_GE(step, 120);
+    EXPECT_LE(step, 136);
 }
 
 TEST(GroundRules, WaypointStepWithinTheToleranceInclusive)

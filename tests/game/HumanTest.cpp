@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -77,12 +79,16 @@ Bytes HandRecord()
     return {0x24, 0x00, 0x04, 0x00, 0xEE, 0xEE, 0xAB, 0x05, 0x98, 0x00, 0x2C, 0x01};
 }
 
-// Path 0: one straight curve from (152, 300) up to (152, 200).
+// Path 0: one straight curve from (152, 300) up to (152, 200). Path 1: out
+// and back, (152, 300) up to (152, 260) and down again.
 Bytes PathFile()
 {
     STrajDesc path;
     path.curves.push_back(TrajCurve({152, 300}, {152, 270}, {152, 230}, {152, 200}, 8));
-    return TrajectoryFile({path});
+    STrajDesc outAndBack;
+    outAndBack.curves.push_back(TrajCurve({152, 300}, {152, 290}, {152, 270}, {152, 260}, 8));
+    outAndBack.curves.push_back(TrajCurve({152, 260}, {152, 270}, {152, 290}, {152, 300}, 8));
+    return TrajectoryFile({path, outAndBack});
 }
 
 struct HumanFixture : ::testing::Test
@@ -198,6 +204,37 @@ TEST_F(HumanFixture, WakesThenRegistersBothBoxesAndWalks)
     world.SetView(0, 200);  // the human inside the view
     h->Draw();
     EXPECT_EQ(world.DrawnOn(5), 1);
+}
+
+// An out-and-back path: at (152, 260) the next waypoint lies straight
+// behind; the walker turns round there and walks back down to its start,
+// where it stops, never far from its route.
+TEST_F(HumanFixture, TurnsRoundOnAReversingLegAndComesBack)
+{
+    SHumanValues v;
+    v.trajectoryId = 1;
+    CHuman* h = Make(v);
+    ASSERT_NE(h->Trajectory(), nullptr);
+    ASSERT_EQ(h->Trajectory()->GetPointCount(), 3);
+    world.SetView(0, 200);
+    i32 top = h->body.y >> 8, wide = 0;
+    bool reversing = false;
+    for (int frame = 0; frame < 600 && !h->Stopped(); ++frame)
+    {
+        h->Update();
+        reversing = reversing || h->Waypoint().index == 2;
+        top = std::min(top, h->body.y >> 8);
+        wide = std::max(wide, std::abs((h->body.x >> 8) - 152));
+    }
+    EXPECT_TRUE(reversing);
+    ASSERT_TRUE(h->Stopped());
+    // Up to within 5 pixels of the turning point, then a turn at half a pixel
+    // a frame (about 20 pixels across): never more than 24 pixels off.
+    EXPECT_LE(top, 265);
+    EXPECT_GE(top, 240);
+    EXPECT_LE(wide, 24);
+    EXPECT_LE(std::abs((h->body.x >> 8) - 152), 5);
+    EXPECT_LE(std::abs((h->body.y >> 8) - 300), 5);
 }
 
 // The ship's touch rescues: the rescue score, the "rescued" sound, a text

@@ -80,19 +80,20 @@ TEST_F(DemoLevel2Replay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // Captured every 100 frames and looked at: level 0's opening at frame 0
     // (the road starts a new game there), then the desert town with the road
     // up its middle and the level's banner ("Drive north through the town",
-    // "Bring down the fortress", "Get ready!") at frame 100; fighters diving in
-    // a column, gun towers, tanks on the road, people in the street and the
-    // blue water tower at frames 200-300; explosions, score stars, falling
-    // pick-ups, ring shots and the "human lost" line at frames 400-500; the
-    // fortress in the view's top with its outer guns down and its inner
-    // ones firing at frames 600-800; its ruin at frames 900-1000 with the
-    // fourth life showing; the results' tally over the darkened town at
-    // frames 1100-1300 under "LEVEL COMPLETE", the two words apart (two of
-    // three people, 87% kills); behind the town
-    // all along, the level model's far pyramids and lattice radio mast;
-    // level 2 opening on its "LEVEL 3" banner over the sea at frame 1400
-    // and played on at frame 1500 (its own replay test tells what it shows).
-    constexpr u64 kPinnedHash = 0xff7d06ff2266e90eull;
+    // "Bring down the fortress", "Get ready!") at frame 100, a tank on the
+    // road and people walking the sand beside it; fighters, gun towers, the
+    // blue water tower and a tank on its patrol at frames 200-300; ring
+    // shots, explosions and "RESCUED!" at frames 400-500 with the fortress
+    // coming into the view's top; the fortress with its guns going down at
+    // frames 600-700 (55% kills); its fall in white smoke with the +5000 at
+    // frame 800 and its ruin scrolling down at frames 900-1000 with the fourth
+    // life showing; the results' tally over the darkened town at frames
+    // 1100-1200 under "LEVEL COMPLETE", the two words apart (two of three
+    // people, 72% kills, 24000 points); behind the town all along, the level
+    // model's far pyramids and lattice radio mast; level 2's briefing at
+    // frame 1300, its "LEVEL 3" banner over the sea at frame 1400 and played
+    // on at frame 1500 (its own replay test tells what it shows).
+    constexpr u64 kPinnedHash = 0x0c3e18a67a48521full;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -54,7 +54,7 @@ TEST_F(DemoLevel2Fixture, TheLevelFileNamesEveryKindOfEnemy)
     c.Skip(76 + 12 + 12);
     const std::vector<demolevel::SObjectHead> expected = {
         {22, 2, 100, 820},  {22, 3, 200, 640},  {22, 4, 120, 460}, {52, 5, 100, 800},  {52, 6, 190, 700},
-        {52, 7, 150, 560},  {27, 8, 152, 760},  {27, 9, 148, 480}, {36, 10, 136, 740}, {36, 10, 176, 620},
+        {52, 7, 150, 560},  {27, 8, 152, 720},  {27, 9, 140, 480}, {36, 10, 136, 740}, {36, 10, 176, 620},
         {36, 10, 120, 520}, {50, 11, 140, 660}, {28, 12, 120, 420}};
     demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);

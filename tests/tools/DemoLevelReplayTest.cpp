@@ -474,16 +474,17 @@ TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // side, "LEVEL" at view columns 91..129 and "COMPLETE" at 139..201: 15 of
     // 18 stars, 4 of 4 people, 95% kills; then level 1 opening on its
     // "LEVEL 2" banner at 1400, its two words still flying in (its own replay
-    // test tells what it shows), its "LEVEL COMPLETE" results at 2400-2500,
-    // then level 2
-    // opening on its "LEVEL 3" banner over the sea at 2600 and flown on over
-    // its islands, jets and pick-ups to 2900; behind the shaft, the level
+    // test tells what it shows), its tanks and people on their routes at
+    // 1600, its "LEVEL COMPLETE" results at 2300-2400 (three of three
+    // people, 81% kills), level 2's briefing at 2500, then level 2 opening
+    // on its "LEVEL 3" banner over the sea at 2600 and flown on over its
+    // islands, jets and pick-ups to 2900; behind the shaft, the level
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
     // pinned apart so that a change to level 1 does not move them.
     constexpr u64 kPinnedLevelHash = 0x712c87f5abe528e3ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x92f2b9322fe7c393ull;
+    constexpr u64 kPinnedHash = 0x80dee982918e3eebull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -514,8 +514,9 @@ std::vector<std::vector<u8>> DemoLevel2Templates()
     t.push_back(Tank(Bonus(6)));
     t.push_back(Tank(Bonus(7)));
     SHumanDesc human;
-    human.trajectoryId = 0xFFFF;  // standing, waving for a lift
-    human.hitPoints = 200;        // bolts meant for the towers must not end the walk
+    human.trajectoryId = kWalkRoute;  // 40 pixels west and back
+    human.speed = 0x40;               // a quarter pixel a frame: a stroll
+    human.hitPoints = 200;            // bolts meant for the towers must not end the walk
     human.explosionId = 0;
     human.activation = 16;
     human.rescueScore = 1000;
@@ -567,7 +568,7 @@ std::vector<u8> DemoLevel2BossFile()
 
 std::vector<STrajDesc> DemoLevel2Paths()
 {
-    return {Dive(1), Dive(-1), Patrol(0, 96, 240), Patrol(40, 0, 200), Patrol(48, 0, 160)};
+    return {Dive(1), Dive(-1), Patrol(0, 96, 240), Patrol(-40, 0, 200), Patrol(48, 0, 160)};
 }
 
 SLevelHeaderDesc DemoLevel2Header()
@@ -596,8 +597,11 @@ std::vector<SLevelObjectDesc> DemoLevel2Objects()
     objects.push_back(GroundTargetObject(kTowerMissiles, layer, 100, 800));
     objects.push_back(GroundTargetObject(kTowerWave, layer, 190, 700));
     objects.push_back(GroundTargetObject(kTowerSunk, layer, 150, 560));
-    objects.push_back(GroundVehicleObject(kTankShield, layer, 152, 760));
-    objects.push_back(GroundVehicleObject(kTankLife, layer, 148, 480));
+    // The tanks patrol 96 pixels south and back: the first from near the
+    // view's top, so its turn shows above the view's bottom; the second in
+    // the road's west half.
+    objects.push_back(GroundVehicleObject(kTankShield, layer, 152, 720));
+    objects.push_back(GroundVehicleObject(kTankLife, layer, 140, 480));
     objects.push_back(HumanObject(kWalker, layer, 136, 740));
     objects.push_back(HumanObject(kWalker, layer, 176, 620));
     objects.push_back(HumanObject(kWalker, layer, 120, 520));
