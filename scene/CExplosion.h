@@ -50,6 +50,7 @@ public:
     u8 isFree = 1;
     u8 unscaled = 0;
     u8 frame = 255;  // the frame shown, 255 while free
+    u16 age = 0;     // frames drawn since the spawn
 
 private:
     CExplosion() = default;

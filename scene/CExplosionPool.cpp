@@ -85,6 +85,7 @@ CExplosion* CExplosionPool::Spawn(CByteCursor record, i32 x, i32 y, i32 angle, i
     p->flags = static_cast<u8>(flags);
     p->isFree = 0;
     p->frame = kNoFrame;
+    p->age = 0;
     ++m_live;
     p->x = p->y = p->z = 0;
     p->vx = p->vy = p->vz = 0;
@@ -157,7 +158,7 @@ void CExplosionPool::DrawParticle(CExplosion* p)
     // A sprite without an animation table has no script to run past its end;
     // it ends where an empty script or one zero-tick pass of its frame would,
     // at its first draw, so that it cannot hold its slot for good.
-    if ((anim.flags & ExplosionAnim::kPlayedThrough) || !anim.HasScript())
+    if ((anim.flags & ExplosionAnim::kPlayedThrough) || !anim.HasScript() || ++p->age >= kMaxAge)
     {
         Release(p);
         return;

@@ -15,6 +15,10 @@ class CExplosionPool
 public:
     static constexpr int kCapacity = 128;
     static constexpr int kLowDetailSize = 96;  // when the engine's explosion detail is 0
+    // A script that rests on a stop or loops for ever never plays through;
+    // such a particle ends after this many draws (about half a minute) so
+    // that it cannot hold its slot for good.
+    static constexpr u16 kMaxAge = 1024;
 
     // Spawn flags.
     static constexpr u8 kOffsetMask = 0x4F;  // selects the start offset

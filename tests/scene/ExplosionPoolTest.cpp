@@ -326,6 +326,31 @@ TEST_F(ExplosionPool, ParticlesWithoutAScriptEndAtTheirFirstDraw)
         }
 }
 
+TEST_F(ExplosionPool, ParticlesThatNeverPlayThroughEndAfterTheirLongestLife)
+{
+    // A script resting on a stop command (0x83) and one whose loop of count 1
+    // repeats for ever never report their end; each particle is drawn for
+    // 1,023 frames and freed at its 1,024th draw, so a full pool empties.
+    pool.Init();
+    const std::vector<u8> records[] = {AnimatedRecord({Range(1, 0, 0, 1), 0x83000000u}),
+                                       AnimatedRecord({Range(1, 0, 0, 1), 0x40000001u})};
+    for (const std::vector<u8>& r : records)
+    {
+        for (int i = 0; i < CExplosionPool::kCapacity; ++i)
+            ASSERT_NE(pool.Spawn(CByteCursor(r.data(), r.size()), 0, 0, 0, 3, 0), nullptr);
+        for (int frame = 1; frame < 1024; ++frame)
+        {
+            NextFrame();
+            pool.Draw();
+            ASSERT_EQ(Queued(3), CExplosionPool::kCapacity) << frame;
+        }
+        NextFrame();
+        pool.Draw();
+        EXPECT_EQ(Queued(3), 0);
+        EXPECT_EQ(pool.LiveCount(), 0);
+    }
+}
+
 TEST_F(ExplosionPool, SpinDrawsRotatedByItsHighByte)
 {
     pool.Init();
