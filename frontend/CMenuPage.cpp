@@ -131,6 +131,14 @@ void CMenuPage::SetNavigatorFocus(CMenuControl* control)
         m_navigator->SetFocusControl(control);
 }
 
+void CMenuPage::ForgetControl(CMenuControl* control)
+{
+    if (m_navigator)
+        m_navigator->ForgetControl(control);
+    else
+        CMenuControlHost::ForgetControl(control);
+}
+
 void CMenuPage::ApplyFocusRule(CMenuControl* control)
 {
     const u16 flags = control->Flags();

@@ -256,8 +256,8 @@ void CMenuSprite::Draw()
 
 void CMenuSprite::End()
 {
-    if (m_host && m_host->IsNavigatorFocus(this))
-        m_host->SetNavigatorFocus(nullptr);
+    if (m_host)
+        m_host->ForgetControl(this);
     SetFocus(false);
     if (CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr)
         list->DeferDelete(this);

@@ -80,8 +80,8 @@ private:
     // The slide-in offset of this frame (pixels); counts the window frame.
     void WindowOffset(i32* dx, i32* dy);
     void Queue(int layer, i32 px, i32 py, int mode);
-    // Off the object list and into deferred deletion, letting go of the
-    // navigator's focus first.
+    // Off the object list and into deferred deletion; the navigator lets go
+    // of it first (its focus and a pending change's target).
     void End();
 
     u16 m_waypoint = 0;
