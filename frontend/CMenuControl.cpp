@@ -53,6 +53,12 @@ bool CMenuControlHost::IsNavigatorFocus(const CMenuControl* control) const
     return control && control->IsFocused();
 }
 
+void CMenuControlHost::ForgetControl(CMenuControl* control)
+{
+    if (IsNavigatorFocus(control))
+        SetNavigatorFocus(nullptr);
+}
+
 CMenuControl::CMenuControl(CEngine* engine) : CGameObject(engine)
 {
     for (int i = 0; i < kSlotCount; ++i)

@@ -102,6 +102,9 @@ public:
     // Whether control is the navigator's focus. A host that does not keep
     // the focus itself answers by the control's focused byte.
     virtual bool IsNavigatorFocus(const CMenuControl* control) const;
+    // control ends while its page stays: nothing may keep a pointer to it.
+    // A host without a navigator of its own lets go of the focus it gave.
+    virtual void ForgetControl(CMenuControl* control);
 };
 
 class CMenuControl : public CGameObject

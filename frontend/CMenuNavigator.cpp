@@ -118,6 +118,25 @@ void CMenuNavigator::MoveFocus(CMenuControl* to)
     to->OnFocus();
 }
 
+void CMenuNavigator::ForgetControl(const CMenuControl* control)
+{
+    if (!control)
+        return;
+    if (m_focus == control)
+        m_focus = nullptr;
+    if (m_target == control)
+        m_target = nullptr;
+}
+
+void CMenuNavigator::ForgetControls()
+{
+    m_focus = nullptr;
+    m_target = nullptr;
+    m_waiting = 0;
+    m_pending = kPendingNone;
+    m_startTransition = 0;
+}
+
 void CMenuNavigator::SetControlValue() const
 {
     if (m_focus && m_engine)

@@ -72,12 +72,14 @@ public:
     CMenuControl* Focus() const { return m_focus; }
     void SetFocusControl(CMenuControl* control) { m_focus = control; }
     CMenuControl* TargetFocus() const { return m_target; }
-    // The page is left: its controls go, and with them the focus and target.
-    void ForgetControls()
-    {
-        m_focus = nullptr;
-        m_target = nullptr;
-    }
+    // control ends while its page stays: the navigator keeps no pointer to
+    // it, neither as the focus nor as the control that takes the focus when
+    // a pending change is carried out.
+    void ForgetControl(const CMenuControl* control);
+    // The page is left: its controls go, and with them the focus and the
+    // target; a change still pending goes too, so that entering the page
+    // again does not carry it out.
+    void ForgetControls();
     void SetCountdown(u32 frames) { m_countdown = frames; }
     u32 Countdown() const { return m_countdown; }
     bool Waiting() const { return m_waiting != 0; }

@@ -131,6 +131,14 @@ void CMenuPage::SetNavigatorFocus(CMenuControl* control)
         m_navigator->SetFocusControl(control);
 }
 
+void CMenuPage::ForgetControl(CMenuControl* control)
+{
+    if (m_navigator)
+        m_navigator->ForgetControl(control);
+    else
+        CMenuControlHost::ForgetControl(control);
+}
+
 void CMenuPage::ApplyFocusRule(CMenuControl* control)
 {
     const u16 flags = control->Flags();
@@ -276,8 +284,15 @@ void CMenuPage::Build()
     m_engine->keyMap.SetMode(CKeyInput::kModeGameKeys);
     if (m_navigator)
         m_navigator->SetFocusControl(nullptr);
-    CMenuControl* first = nullptr;
+    // Entering a control may add objects to the list (the hiscore table
+    // makes its row labels when it takes the focus): the walk takes only the
+    // objects that were on the list when it began, counted by position.
+    u32 count = 0;
     for (CGameObject* obj = m_objects ? m_objects->Head() : nullptr; obj; obj = obj->Next())
+        ++count;
+    CMenuControl* first = nullptr;
+    CGameObject* obj = m_objects ? m_objects->Head() : nullptr;
+    for (u32 i = 0; i < count && obj; ++i, obj = obj->Next())
     {
         if (!IsMenuControl(obj))
             continue;

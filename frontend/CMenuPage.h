@@ -74,6 +74,7 @@ public:
     const u8* PageData() const override { return m_levelData; }
     void SetNavigatorFocus(CMenuControl* control) override;
     bool IsNavigatorFocus(const CMenuControl* control) const override;
+    void ForgetControl(CMenuControl* control) override;
 
     CMenuNavigator* Navigator() const { return m_navigator; }
     CMenuPage* BackLink() const { return m_backLink; }

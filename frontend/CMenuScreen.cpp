@@ -113,6 +113,7 @@ bool CMenuScreen::LoadPages(CByteCursor* npp, const char* pagePrefix)
         return false;
     for (u32 i = 0; i < count; ++i)
         m_pageIds[i] = ReadU32(*npp);
+    u32 made = 0;
     for (u32 i = 0; i < count; ++i)
     {
         char name[64];
@@ -124,17 +125,26 @@ bool CMenuScreen::LoadPages(CByteCursor* npp, const char* pagePrefix)
         if (!data)
             return false;
         CMenuPage* page = m_app->CreateMenuPage(static_cast<int>(i));
-        if (!page || m_pages.AppendPtr(page) < 0)
+        if (!page)
+        {
+            // A page the application cannot make is left out: its id finds
+            // no page, and the rest of the menu works without it.
+            m_engine->heap->Free(data);
+            continue;
+        }
+        if (m_pages.AppendPtr(page) < 0)
         {
             delete page;
             m_engine->heap->Free(data);
             return false;
         }
+        // The id table stays beside the page array: made <= i.
+        m_pageIds[made++] = m_pageIds[i];
         page->Load(data, size, static_cast<int>(i), pagePrefix);
         if (page->loadFailed)
             return false;
     }
-    return true;
+    return made > 0;
 }
 
 // A menuPages id names the first page with it; an id no page has, page 0.

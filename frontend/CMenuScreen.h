@@ -40,10 +40,14 @@ public:
     ~CMenuScreen() override;
 
     // Loads the menu data set and all its pages and shows page firstPage (a
-    // position in file order; one past the pages shows the first). False
-    // when a scene or page file is missing or does not hold what it
-    // promises (a page count past the file, a refused page), or the heap is
-    // full: the screen is then left empty.
+    // position in the page array; one past the pages shows the first). A
+    // page the application cannot make (CreateMenuPage gives none) is left
+    // out of the page array and the id table, which then no longer follow
+    // file order (Number() keeps a page's file number). False when a scene
+    // or page file is missing or does not hold what it promises (a page
+    // count past the file, a refused page), when no page could be made, or
+    // when the heap has no room for the page array or the id table: the
+    // screen is then left empty.
     bool Load(int firstPage, const char* dataPrefix, const char* pagePrefix) override;
     // The first page (file order) with that id; null when none.
     CLevelBase* FindLevel(int id) override;

@@ -96,12 +96,17 @@ i32 CMenuSprite::Cross() const
                    WrapMul(WrapSub(Sar(m_targetY, 8), Sar(m_body.y, 8)), FixCos(a)));
 }
 
-void CMenuSprite::StartAt(int i)
+void CMenuSprite::PlaceAt(int i)
 {
     i32 px = 0, py = 0;
     m_path->GetPoint(i, &px, &py);
     m_body.x = Shl(px, 8);
     m_body.y = Shl(py, 8);
+}
+
+void CMenuSprite::StartAt(int i)
+{
+    PlaceAt(i);
     m_body.vx = m_body.vy = 0;
     SetTarget(i + 1 < m_path->GetPointCount() ? i + 1 : 0);
     for (int step = 0; step < kSetupSteps; ++step)
@@ -110,6 +115,10 @@ void CMenuSprite::StartAt(int i)
 
 void CMenuSprite::Update()
 {
+    if (m_ending == kEndingShown)
+        End();
+    if (m_ending)
+        return;
     if (m_path)
     {
         if (Distance(m_body.x, m_targetX) <= kReach && Distance(m_body.y, m_targetY) <= kReach)
@@ -122,7 +131,9 @@ void CMenuSprite::Update()
                 {
                     if ((m_spriteFlags & kRestartAnimation) && m_anim.animation)
                         m_anim.animation->Restart();
-                    StartAt(0);
+                    // Only the body jumps: the heading and the turn go on
+                    // from where the lap ended.
+                    PlaceAt(0);
                     i = count > 1 ? 1 : 0;
                 }
                 else
@@ -147,7 +158,7 @@ void CMenuSprite::Update()
 bool CMenuSprite::HitTest(i32 px, i32 py)
 {
     const CSprite* sprite = m_anim.sprite;
-    if (!sprite)
+    if (!sprite || m_ending)
         return false;
     const i64 atX = 256 * (static_cast<i64>(px) - kMargin), atY = 256 * (static_cast<i64>(py) - kMargin);
     const i64 halfW = 128 * static_cast<i64>(sprite->width), halfH = 128 * static_cast<i64>(sprite->height);
@@ -219,7 +230,7 @@ void CMenuSprite::Queue(int layer, i32 px, i32 py, int mode)
 void CMenuSprite::Draw()
 {
     CSprite* sprite = m_anim.sprite;
-    if (IsDisabled() || !visible || !sprite)
+    if (IsDisabled() || !visible || !sprite || m_ending)
         return;
     i32 px = Sar(m_drawnX, 8), py = Sar(m_drawnY, 8);
     if (m_windowEnabled && m_windowFrame != -1)
@@ -235,10 +246,7 @@ void CMenuSprite::Draw()
             (void)m_anim.Step();
         ApplyState(sprite, 0);
         if (m_anim.Ended())
-        {
-            End();
-            return;
-        }
+            ShowLastFrame();
     }
     if (screenCoords)
     {
@@ -254,10 +262,28 @@ void CMenuSprite::Draw()
     Queue(m_layer, px, py, CImage::kDrawNormal);
 }
 
+u32 CMenuSprite::HandleKey(u32 key, SMenuRequest* request)
+{
+    return m_ending ? CMenuControl::kActionNone : CMenuControl::HandleKey(key, request);
+}
+
+// The draw queue holds the sprite's picture until the frame is drawn, after
+// the object list has deleted what ended during its walk: the sprite goes
+// at its next update. Until then it takes no keys and is not hit, and the
+// navigator holds no pointer to it.
+void CMenuSprite::ShowLastFrame()
+{
+    m_ending = kEndingShown;
+    if (m_host)
+        m_host->ForgetControl(this);
+    SetFocus(false);
+}
+
 void CMenuSprite::End()
 {
-    if (m_host && m_host->IsNavigatorFocus(this))
-        m_host->SetNavigatorFocus(nullptr);
+    m_ending = kEndingGone;
+    if (m_host)
+        m_host->ForgetControl(this);
     SetFocus(false);
     if (CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr)
         list->DeferDelete(this);

@@ -40,6 +40,8 @@ public:
     CByteCursor Load(CByteCursor c, CMenuControlHost* host) override;
     void Update() override;
     void Draw() override;
+    // Once its animation has played through: no key, no hit.
+    u32 HandleKey(u32 key, SMenuRequest* request) override;
     bool HitTest(i32 px, i32 py) override;
     void OnPageEnter() override;
     i32 GetType() const override { return kObjectMenuSprite; }
@@ -64,6 +66,8 @@ public:
     CSprite* Sprite() const { return m_anim.sprite; }
     const CAnimSequencer* Animation() const;
     u8 Layer() const { return m_layer; }
+    // Its animation has played through (it leaves, or has left, the list).
+    bool Ending() const { return m_ending != kEndingNone; }
 
     u8 screenCoords = 1;
     u8 visible = 1;
@@ -73,6 +77,8 @@ private:
     // Puts the body on waypoint i, aims at the next one (the first after
     // the last) and turns the heading toward it.
     void StartAt(int i);
+    // Puts the body on waypoint i; nothing else changes.
+    void PlaceAt(int i);
     void SetTarget(int i);
     // The sense of the turn toward the target: the cross product of the
     // heading's direction and the way to the target, in pixels.
@@ -80,8 +86,11 @@ private:
     // The slide-in offset of this frame (pixels); counts the window frame.
     void WindowOffset(i32* dx, i32* dy);
     void Queue(int layer, i32 px, i32 py, int mode);
-    // Off the object list and into deferred deletion, letting go of the
-    // navigator's focus first.
+    // The animation has played through: its last frame is queued this
+    // frame, and the sprite leaves at its next update.
+    void ShowLastFrame();
+    // Off the object list and into deferred deletion; the navigator lets go
+    // of it first (its focus and a pending change's target).
     void End();
 
     u16 m_waypoint = 0;
@@ -101,4 +110,11 @@ private:
     i32 m_drawnX = 0, m_drawnY = 0;  // 24.8
     SAnimatedSprite m_anim;          // sprite and animation, owned
     u8 m_layer = 0;
+    enum Ending : u8
+    {
+        kEndingNone = 0,
+        kEndingShown = 1,  // the last frame is queued: it goes at the next update
+        kEndingGone = 2,   // off the list, waiting for deletion
+    };
+    u8 m_ending = kEndingNone;
 };

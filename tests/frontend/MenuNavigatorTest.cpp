@@ -9,6 +9,7 @@
 
 #include "engine/CKeyState.h"
 #include "tests/frontend/MenuTestKit.h"
+#include "tools/writers/GraphicsWriters.h"
 
 using namespace menutest;
 
@@ -305,6 +306,110 @@ TEST_F(Navigator, ForwardsAndInjectedKeysEndEvenWhenTheyGoRound)
     // A forward runs the other control's action, and the focus comes back.
     Press(17);
     EXPECT_EQ(Nav()->Focus(), Control(5));
+}
+
+// A sprite (id, flags) at (40, 100) that goes to page 2 on the confirm key
+// and on a press. Its animation shows frames 0..2 of bank 0's frame set 0
+// (16 x 6) four draws each, once: it ends itself at its 12th draw, while a
+// page change asked for after the page's fade-in (one frame) still waits
+// for its 16-frame out-transition.
+SMenuObjectDesc OnceSprite(u16 id, u16 flags)
+{
+    SMenuSpriteDesc d;
+    d.head.layer = 5;
+    d.head.x = 40;
+    d.head.y = 100;
+    d.head.control.controlId = id;
+    d.head.control.flags = flags;
+    d.head.control.slots[kConfirm] = ToPage(2);
+    d.head.control.slots[kPointer] = ToPage(2);
+    const std::vector<u32> once = {1u << 24 | 3u << 16 | 0u << 8 | 2u};
+    d.sprite = SpriteRecordBytes(0, 0, 0, &once);
+    return {0, 43, MenuSpriteRecordBytes(d)};
+}
+
+Bytes SpriteBank()
+{
+    SFrameSetDesc set;
+    set.width = 16;
+    set.height = 6;
+    for (u8 f = 0; f < 3; ++f)
+        set.frames.push_back(Bytes(16 * 6, static_cast<u8>(f + 1)));
+    return SpriteBankFile({set});
+}
+
+struct SEndingRoute
+{
+    const char* name;
+    u16 flags;     // the sprite's: 0x1 takes the focus, 0x800 acts without it
+    bool pointer;  // a press on it, else the confirm key
+};
+
+struct ControlEnds : Navigator, ::testing::WithParamInterface<SEndingRoute>
+{
+};
+
+// The sprite asks for the page change and is the control that would take
+// the focus when it happens; then its animation ends it. The navigator lets
+// go of it, and the change is carried out without touching it.
+TEST_P(ControlEnds, WhileAPageChangeWaitsTheNavigatorLetsItGo)
+{
+    const SEndingRoute route = GetParam();
+    extraEntries = {{"a000.dat", SpriteBank()}};
+    SMenuPageDesc second = Page(2, {Label(8, 0x1, 40, 40)});
+    second.effect = 1;
+    ASSERT_TRUE(BootSettled({Page(1, {Label(5, 0x1, 40, 40), OnceSprite(6, route.flags)}), second}));
+    CMenuPage* first = Current();
+    CMenuNavigator* nav = Nav();
+    const CMenuControl* sprite = Control(6);
+    ASSERT_NE(sprite, nullptr) << "ended before the press";
+    EXPECT_EQ(nav->Focus(), route.flags & 0x1 ? sprite : Control(5));
+    if (route.pointer)
+    {
+        i32 x = 0, y = 0;
+        ASSERT_TRUE(HitPoint(6, &x, &y));
+        Click(x, y);
+    }
+    else
+        Press(13);
+    ASSERT_EQ(nav->PendingKind(), CMenuNavigator::kPendingPage);
+    ASSERT_EQ(nav->TargetFocus(), sprite);
+    ASSERT_GT(TickUntil([&] { return Control(6) == nullptr || game.level != first; }), 0);
+    ASSERT_EQ(game.level, first) << "the page changed before the sprite ended";
+    EXPECT_EQ(nav->TargetFocus(), nullptr);
+    EXPECT_NE(nav->Focus(), sprite);
+    ASSERT_GT(TickUntil([&] { return game.level != first; }), 0);
+    EXPECT_EQ(game.level, PageAt(1));
+    EXPECT_EQ(Nav()->Focus(), Control(8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ControlEnds,
+                         ::testing::Values(SEndingRoute{"ConfirmKey", 0x1, false},
+                                           SEndingRoute{"PressOnTheFocus", 0x1, true},
+                                           SEndingRoute{"PressWithoutFocus", 0x800, true}),
+                         [](const ::testing::TestParamInfo<SEndingRoute>& info) { return info.param.name; });
+
+// A page left by other means while a change it asked for still waits: its
+// controls go, and with them the change, which entering the page again
+// does not carry out.
+TEST_F(Navigator, APageLeftWhileAChangeWaitsDropsTheChange)
+{
+    SMenuPageDesc second = Page(2, {Label(8, 0, 40, 40)});
+    second.effect = 1;
+    ASSERT_TRUE(BootSettled({Page(1, {Label(5, 0x1, 40, 40, {{kConfirm, ToPage(2)}})}), second, Page(3)}));
+    CMenuPage* first = Current();
+    CMenuNavigator* nav = Nav();
+    Press(13);
+    game.Tick();
+    ASSERT_TRUE(nav->Waiting());
+    game.SetLevel(PageAt(2));
+    EXPECT_EQ(nav->Focus(), nullptr);
+    EXPECT_EQ(nav->TargetFocus(), nullptr);
+    EXPECT_FALSE(nav->Waiting());
+    EXPECT_EQ(nav->PendingKind(), CMenuNavigator::kPendingNone);
+    game.SetLevel(first);
+    EXPECT_EQ(nav->Focus(), Control(5));
+    EXPECT_EQ(TickUntil([&] { return game.level != first; }, 60), -1);
 }
 
 TEST_F(Navigator, InputWaitsWhileATransitionRuns)

@@ -284,6 +284,43 @@ TEST_F(Entering, ObjectsThatEndedThemselvesAreNotDeletedAgain)
     EXPECT_EQ(first->GetObjectList()->Head()->Next(), nullptr);
 }
 
+// A control whose entering adds another such control to the page's list;
+// the chain stops after `adds` more.
+class CAddingControl : public CMenuControl
+{
+public:
+    CAddingControl(CEngine* engine, int* entered, int adds)
+        : CMenuControl(engine), m_entered(entered), m_adds(adds)
+    {
+    }
+    void OnPageEnter() override
+    {
+        ++*m_entered;
+        CObjectList* list = m_engine->GetObjectList();
+        if (m_adds > 0 && list)
+            list->AddTail(new (m_engine) CAddingControl(m_engine, m_entered, m_adds - 1));
+    }
+
+private:
+    int* m_entered;
+    int m_adds;
+};
+
+// Entering a control may add controls to the page (as the hiscore table
+// adds its row labels): the walk that enters the controls takes only those
+// that were on the list when it began, so the one added is not entered.
+TEST_F(Entering, ControlsAddedWhileEnteringAreNotEnteredByThatWalk)
+{
+    ASSERT_TRUE(Boot({Page(1, {Label(5, 0, 40, 40)}), Page(2)}));
+    CMenuPage* first = Current();
+    int entered = 0;
+    first->GetObjectList()->AddTail(new (&game) CAddingControl(&game, &entered, 3));
+    game.SwitchLevel(2);
+    game.SwitchLevel(1);
+    ASSERT_EQ(game.level, first);
+    EXPECT_EQ(entered, 1);
+}
+
 TEST_F(Entering, UnknownRecordTypesAreSkipped)
 {
     ASSERT_TRUE(Boot({Page(1, {{0, 77, Bytes(8, 0)}, Label(5, 0, 40, 40)})}));

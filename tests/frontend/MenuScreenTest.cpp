@@ -113,6 +113,54 @@ TEST_F(MenuScreen, BanksZeroAndThreeGoWithTheScreenAndBankTwoStays)
     EXPECT_EQ(game.level, nullptr);
 }
 
+// An application that cannot make the page of file number 1 (as when the
+// heap has no room for it).
+class CPageShortGame : public CMenuGame
+{
+public:
+    CMenuPage* CreateMenuPage(int arg) override
+    {
+        return arg == 1 ? nullptr : CMenuGame::CreateMenuPage(arg);
+    }
+};
+
+// The page that could not be made is left out and the rest of the menu
+// works: ids 10, 20, 30 in files 0, 1, 2 leave pages 10 and 30 at positions
+// 0 and 1. The end pages name them by those positions; id 20 finds no page
+// and converts to 0. A key on page 10 goes to page 30.
+TEST_F(MenuScreen, APageTheApplicationCannotMakeIsSkipped)
+{
+    const u16 table[12] = {0x1234, 30, 20, 10};
+    CPageShortGame short_;
+    Entries entries = MenuEntries({Page(10, {Label(5, 0x1, 40, 40, {{kConfirm, {2, 30, {}}}})}), Page(20),
+                                   Page(30, {Label(8, 0x1, 40, 40)})},
+                                  table);
+    ASSERT_TRUE(folder.WritePackage(entries));
+    short_.Init();
+    short_.Start();
+    short_.EnterMenu();
+    ASSERT_EQ(short_.quitCode, kQuitNone);
+    auto* screen = dynamic_cast<CMenuScreen*>(short_.screen);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->PageCount(), 2u);
+    EXPECT_EQ(screen->Page(0)->Number(), 0u);
+    EXPECT_EQ(screen->Page(1)->Number(), 2u);
+    EXPECT_EQ(screen->PageIdAt(0), 10u);
+    EXPECT_EQ(screen->PageIdAt(1), 30u);
+    EXPECT_EQ(screen->FindLevel(20), nullptr);
+    EXPECT_EQ(screen->FindLevel(30), screen->Page(1));
+    const u16 expected[12] = {0x1234, 1, 0, 0};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(short_.menuPages[i], expected[i]) << i;
+    ASSERT_EQ(short_.level, screen->Page(0));
+    for (int i = 0; i < 20 && short_.transition->IsRunning(); ++i)
+        short_.Tick();
+    short_.level->OnDown(13, 0, 0, 0);
+    for (int i = 0; i < 40 && short_.level == screen->Page(0); ++i)
+        short_.Tick();
+    EXPECT_EQ(short_.level, screen->Page(1));
+}
+
 // Data that does not hold what it promises: the menu is refused and the game
 // ends with the bad-data code, as when a file is missing.
 TEST_F(MenuScreen, RefusedDataEndsWithBadData)

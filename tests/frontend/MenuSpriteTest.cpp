@@ -19,6 +19,7 @@
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
 #include "engine/CRecordFile.h"
+#include "engine/FixedOps.h"
 #include "engine/app/CApplication.h"
 #include "frontend/MenuControls.h"
 #include "graphics/CAnimSequencer.h"
@@ -62,6 +63,7 @@ enum Path : u16
     kUp = 0,       // (100, 200), (100, 150), (100, 100): two curves straight up
     kSlide = 1,    // (-64, 0) to (0, 0) in 4 frames, control points on the ends
     kUpAgain = 2,  // as kUp, restart waypoint 1
+    kUpRight = 3,  // (100, 200), (100, 150), then right to (160, 150)
 };
 
 struct SSpriteRecord
@@ -187,7 +189,10 @@ struct MenuSprite : ::testing::Test
 
         STrajDesc slide;
         slide.curves.push_back(TrajCurve({-64, 0}, {-64, 0}, {0, 0}, {0, 0}, 4));
-        pathFile = TrajectoryFile({StraightUp(0), slide, StraightUp(1)});
+        STrajDesc upRight;
+        upRight.curves.push_back(TrajCurve({100, 200}, {100, 200}, {100, 150}, {100, 150}, 8));
+        upRight.curves.push_back(TrajCurve({100, 150}, {100, 150}, {160, 150}, {160, 150}, 8));
+        pathFile = TrajectoryFile({StraightUp(0), slide, StraightUp(1), upRight});
         paths = new (&app) CTrajectorySet(&app);
         ASSERT_NE(paths, nullptr);
         paths->LoadFromMemory(pathFile.data(), pathFile.size(), true);
@@ -435,6 +440,43 @@ TEST_F(MenuSprite, LoopingPathRestartsTheAnimationEachLap)
     }
 }
 
+// A lap only moves the body back onto waypoint 0: the heading and the turn
+// rate go on from where the lap ended. The path turns right at waypoint 1,
+// so the sprite ends its lap heading east (a heading whose whole part lies
+// in 1..127), turning at some rate above -256. From waypoint 0 the way to
+// waypoint 1 is straight up, to its left: the turn rate takes the start
+// rate of that sense, -256, and the heading turns by it. The body then
+// moves from waypoint 0 by the velocity of that heading, still eastward.
+TEST_F(MenuSprite, LapMovesOnlyTheBodyBackToTheStart)
+{
+    SSpriteRecord r;
+    r.path = kUpRight;
+    r.speed = 512;
+    r.spriteFlags = 4;
+    CMenuSprite* sprite = Make(Record(r));
+    int frames = 0;
+    while (sprite->WaypointIndex() != 2 && ++frames < 400)
+        sprite->Update();
+    i32 heading = 0, rate = 0;
+    do
+    {
+        heading = sprite->Heading();
+        rate = sprite->TurnRate().rate;
+        sprite->Update();
+    } while (sprite->WaypointIndex() != 1 && ++frames < 400);
+    ASSERT_LT(frames, 400) << "no lap";
+    ASSERT_GT(Sar(heading, 8), 0);
+    ASSERT_LT(Sar(heading, 8), 128);
+    ASSERT_GT(rate, -256);
+    EXPECT_EQ(sprite->TargetX(), 100 * 256);
+    EXPECT_EQ(sprite->TargetY(), 150 * 256);
+    EXPECT_EQ(sprite->TurnRate().rate, -256);
+    EXPECT_EQ(sprite->Heading(), heading - 256);
+    EXPECT_GT(sprite->Body().vx, 0);
+    EXPECT_EQ(sprite->Body().x, 100 * 256 + sprite->Body().vx);
+    EXPECT_EQ(sprite->Body().y, 200 * 256 + sprite->Body().vy);
+}
+
 // Phase step 0x180: the phase's second byte turns the sprite, 1 step in the
 // first frame (0x180), 3 in the second (0x300), 4 in the third (0x480).
 TEST_F(MenuSprite, SpinsByItsPhase)
@@ -570,26 +612,41 @@ TEST_F(MenuSprite, DropShadow)
     EXPECT_EQ(Drawn(4)->x, 68);
 }
 
-// Frames 0..2 once: two frames are drawn, the third ends the sprite. It
-// leaves the object list (no pointer finds it) and the navigator's focus.
+// Frames 0..2 once: the third draw shows frame 2 (its pixels are 3) and
+// ends the sprite, which still queues that last frame. From then on it takes
+// no keys (its confirm key goes to page 5 before), no pointer hits it, and
+// it has left the navigator's focus; its next update takes it off the
+// object list, into deletion.
 TEST_F(MenuSprite, EndsWithItsAnimation)
 {
     SSpriteRecord r;
     r.animation = kOnce;
-    CMenuSprite* sprite = Make(Record(r));
+    Bytes bytes = Record(r);
+    bytes[14 + 4 * 4] = 2;  // the confirm slot: type 2, page 5
+    bytes[14 + 4 * 4 + 2] = 5;
+    CMenuSprite* sprite = Make(bytes);
     host.focus = sprite;
     sprite->SetFocus(true);
-    Frame(sprite);
-    EXPECT_NE(Drawn(4), nullptr);
-    Frame(sprite);
-    EXPECT_NE(Drawn(4), nullptr);
-    Frame(sprite);
-    EXPECT_EQ(app.drawQueue->Count(4), 0);
+    SMenuRequest request;
+    EXPECT_EQ(sprite->HandleKey(13, &request), 2u);
+    for (const u8 pixel : {1, 2, 3})
+    {
+        Frame(sprite);
+        const DrawQueueEntry* e = Drawn(4);
+        ASSERT_NE(e, nullptr) << int(pixel);
+        EXPECT_EQ(e->image->pixels[0], pixel);
+        EXPECT_EQ(e->x, 68);
+    }
     CObjectList* list = level->GetObjectList();
-    EXPECT_FALSE(list->Contains(sprite));
-    EXPECT_TRUE(list->IsPending(sprite));
+    EXPECT_TRUE(sprite->Ending());
     EXPECT_EQ(host.focus, nullptr);
     EXPECT_FALSE(sprite->IsFocused());
+    EXPECT_EQ(sprite->HandleKey(13, &request), 0u);
+    EXPECT_FALSE(sprite->HitTest(68, 78));
+    Frame(sprite);
+    EXPECT_EQ(app.drawQueue->Count(4), 0);
+    EXPECT_FALSE(list->Contains(sprite));
+    EXPECT_TRUE(list->IsPending(sprite));
     list->DeleteDeferred();
     EXPECT_EQ(list->Head(), nullptr);
 }

@@ -138,10 +138,13 @@ struct MenuFixture : ::testing::Test
 {
     CTempDataFolder folder;
     CMenuGame game;
+    Entries extraEntries;  // further package files (sprite banks, ...)
 
     bool Boot(const std::vector<SMenuPageDesc>& pages, const u16 (&menuPages)[12] = kNoPages)
     {
-        if (!folder.WritePackage(MenuEntries(pages, menuPages)))
+        Entries entries = MenuEntries(pages, menuPages);
+        entries.insert(entries.end(), extraEntries.begin(), extraEntries.end());
+        if (!folder.WritePackage(entries))
             return false;
         game.Init();
         game.Start();

@@ -123,8 +123,11 @@ TEST_F(DemoLevel3Replay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // in all); the high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in over the darkened sea
     // at frame 2000, when the blank name is confirmed; and from frame 2100 the demo menu's finished page
     // (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES
-    // lit, MAIN MENU, two small stars): the three-level game is over.
-    constexpr u64 kPinnedHash = 0xdd9200b4fb521504ull;
+    // lit, MAIN MENU, two small stars): the three-level game is over. The
+    // stars have come round their paths by frame 2300 and fly on from the
+    // start with the heading they had: one under the D of FINISHED, one
+    // above HIGH.
+    constexpr u64 kPinnedHash = 0x0a246a65914b384full;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);
