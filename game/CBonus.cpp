@@ -94,7 +94,7 @@ bool CBonus::Read(CByteCursor c, i32 x, i32 y)
         m_trajectory = m_engine->screen->CreateTrajectory(m_trajectoryId, Sar(x, 8), Sar(y, 8));
     if (m_sprites[0].sprite)
         m_sprites[0].sprite->GetDirection(&body.halfX, &body.halfY);
-    StartAtWaypoint(m_trajectory, &body, 0, 0, false, kPixel, &m_waypoint);
+    StartAtWaypoint(m_trajectory, &body, 0, 0, false, kPixel, SettleTurn::kPlain, &m_waypoint);
     ApproachFirst(m_trajectory, kPixel, &m_waypoint);
     return true;
 }
@@ -106,7 +106,7 @@ void CBonus::EndBurst()
 {
     if (m_trajectory)
         m_trajectory->MoveStart(Shl(Sar(body.x, 8), 8), Shl(Sar(body.y, 8), 8));
-    StartAtWaypoint(m_trajectory, &body, 0, 0, false, kPixel, &m_waypoint);
+    StartAtWaypoint(m_trajectory, &body, 0, 0, false, kPixel, SettleTurn::kPlain, &m_waypoint);
     ApproachFirst(m_trajectory, kPixel, &m_waypoint);
     body.vx = body.vy = 0;
 }

@@ -138,7 +138,7 @@ void CBoss::ReadBody(CByteCursor& c)
 
 void CBoss::StartAtWaypoint(int index, bool advance)
 {
-    ::StartAtWaypoint(m_trajectory, &body, 0, index, advance, kFixed, &m_waypoint);
+    ::StartAtWaypoint(m_trajectory, &body, 0, index, advance, kFixed, SettleTurn::kPlain, &m_waypoint);
 }
 
 bool CBoss::WreckShown() const

@@ -109,7 +109,8 @@ void CGroundGunner::ReadSprites(CByteCursor& c, bool twoStage)
 
 void CGroundGunner::StartAtWaypoint(int index, bool advance)
 {
-    ::StartAtWaypoint(m_trajectory, &body, body.auxA, index, advance, kPixel, &m_waypoint);
+    ::StartAtWaypoint(m_trajectory, &body, body.auxA, index, advance, kPixel, SettleTurn::kWalker,
+                      &m_waypoint);
 }
 
 void CGroundGunner::ReplaceWeapon(CWeapon* weapon)

@@ -49,7 +49,7 @@ CHuman::~CHuman()
 
 void CHuman::StartAtWaypoint(int index, bool advance)
 {
-    ::StartAtWaypoint(m_trajectory, &body, 0, index, advance, kPixel, &m_waypoint);
+    ::StartAtWaypoint(m_trajectory, &body, 0, index, advance, kPixel, SettleTurn::kWalker, &m_waypoint);
 }
 
 void CHuman::Update()

@@ -268,7 +268,7 @@ i32 AimAt(i32 fromX, i32 fromY, i32 toX, i32 toY)
 }
 
 void StartAtWaypoint(const CTrajectory* trajectory, CBody* body, i32 z, int index, bool advance, i32 scale,
-                     SWaypoint* waypoint)
+                     SettleTurn turn, SWaypoint* waypoint)
 {
     if (!trajectory)
         return;
@@ -291,7 +291,9 @@ void StartAtWaypoint(const CTrajectory* trajectory, CBody* body, i32 z, int inde
     i32 heading = 0;
     for (int i = 0; i < kSettleSteps; ++i)
     {
-        const int sign = GroundSteeringSign(heading, nx - Sar(body->x, 8), ny - Sar(body->y, 8));
+        const i32 dx = nx - Sar(body->x, 8), dy = ny - Sar(body->y, 8);
+        const int sign =
+            turn == SettleTurn::kWalker ? GroundSteeringSign(heading, dx, dy) : SteeringSign(heading, dx, dy);
         settle.Update(sign, &heading);
     }
     body->SetAuxC(heading);
@@ -458,7 +460,7 @@ bool StartGroundWalk(const CTrajectory* trajectory, CBody* body, i32 z, SWaypoin
     body->vx = body->vy = 0;
     if (!trajectory)
         return false;
-    StartAtWaypoint(trajectory, body, z, 0, false, kPixel, waypoint);
+    StartAtWaypoint(trajectory, body, z, 0, false, kPixel, SettleTurn::kWalker, waypoint);
     ApproachFirst(trajectory, kPixel, waypoint);
     return true;
 }

@@ -150,12 +150,21 @@ struct SWaypoint
     i32 x = 0, y = 0;
 };
 
+// How the start heading settles: flyers (bosses, pick-ups) take the plain
+// steering sign, which leaves a next point straight below at heading 0 (they
+// turn round in flight); a walker turns round for it, as it does on the way.
+enum class SettleTurn
+{
+    kPlain,
+    kWalker,
+};
+
 // Places the body at waypoint `index` (24.8, at rest, depth z, heading 0)
 // and turns its heading, in 64 steering steps, towards the next waypoint (the
 // first when index is the last). With advance set that next waypoint becomes
 // the one approached. A missing trajectory leaves the body where it is.
 void StartAtWaypoint(const CTrajectory* trajectory, CBody* body, i32 z, int index, bool advance, i32 scale,
-                     SWaypoint* waypoint);
+                     SettleTurn turn, SWaypoint* waypoint);
 // Index 1 and its point: the waypoint an actor first approaches.
 void ApproachFirst(const CTrajectory* trajectory, i32 scale, SWaypoint* waypoint);
 

@@ -262,7 +262,7 @@ TEST(GroundRules, StartAtWaypointPlacesTheBodyAndTurnsItTowardsTheNext)
     ASSERT_EQ(path.GetPointCount(), 3);
     CBody body;
     SWaypoint wp;
-    StartAtWaypoint(&path, &body, 0x1234, 0, false, 1, &wp);
+    StartAtWaypoint(&path, &body, 0x1234, 0, false, 1, SettleTurn::kWalker, &wp);
     EXPECT_EQ(body.x, 10 * 256);
     EXPECT_EQ(body.y, 10 * 256);
     EXPECT_EQ(body.auxA, 0x1234);
@@ -273,22 +273,23 @@ TEST(GroundRules, StartAtWaypointPlacesTheBodyAndTurnsItTowardsTheNext)
     EXPECT_GE(step, 56);
     EXPECT_LE(step, 72);
     // advance: the next point becomes the one approached (24.8 with scale 256).
-    StartAtWaypoint(&path, &body, 0, 1, true, 256, &wp);
+    StartAtWaypoint(&path, &body, 0, 1, true, 256, SettleTurn::kWalker, &wp);
     EXPECT_EQ(wp.index, 2);
     EXPECT_EQ(wp.x, 50 * 256);
     EXPECT_EQ(wp.y, 60 * 256);
     // From the last waypoint the next one is the first.
-    StartAtWaypoint(&path, &body, 0, 2, true, 1, &wp);
+    StartAtWaypoint(&path, &body, 0, 2, true, 1, SettleTurn::kWalker, &wp);
     EXPECT_EQ(wp.index, 0);
     EXPECT_EQ(wp.x, 10);
     // Without a path the body stays where it is.
     body.x = 77;
-    StartAtWaypoint(nullptr, &body, 0, 0, true, 1, &wp);
+    StartAtWaypoint(nullptr, &body, 0, 0, true, 1, SettleTurn::kWalker, &wp);
     EXPECT_EQ(body.x, 77);
 }
 
-// A first leg straight down: the heading settles facing down, not up.
-TEST(GroundRules, StartAtWaypointTurnsRoundForANextPointStraightBelow)
+// A first leg straight down: a walker's heading settles facing down; a
+// flyer's plain sign is 0 all the way, so it stays at heading 0 (facing up).
+TEST(GroundRules, StartAtWaypointTurnsAWalkerRoundForANextPointStraightBelow)
 {
     CRulesEngine engine;
     STrajDesc down;
@@ -297,10 +298,10 @@ TEST(GroundRules, StartAtWaypointTurnsRoundForANextPointStraightBelow)
     CTrajectory path(&engine, CByteCursor(file.data() + 12, file.data() + file.size()), 0, 0);
     CBody body;
     SWaypoint wp;
-    StartAtWaypoint(&path, &body, 0, 0, false, 1, &wp);
-    const i32 step = (body.auxC >> 8) & 255;
-    EXPECT_GE(step, 120);
-    EXPECT_LE(step, 136);
+    StartAtWaypoint(&path, &body, 0, 0, false, 1, SettleTurn::kWalker, &wp);
+    EXPECT_EQ(body.auxC, -0x8000);
+    StartAtWaypoint(&path, &body, 0, 0, false, 1, SettleTurn::kPlain, &wp);
+    EXPECT_EQ(body.auxC, 0);
 }
 
 TEST(GroundRules, WaypointStepWithinTheToleranceInclusive)
