@@ -87,6 +87,24 @@ TEST(Shot, EnemyShotOffViewLastsItsGrace)
     EXPECT_FALSE(Alive(world, shot));
 }
 
+// A layer that does not exist draws nothing: a shot there is never seen and
+// leaves as one off view does (an enemy shot after its grace, a player shot
+// at once), instead of living on until the level ends.
+TEST(Shot, OnALayerThatDoesNotExistLeavesAsIfOffView)
+{
+    CWeaponWorld world;
+    CPlayerShip* ship = world.Ship();
+    auto* enemy = new (&world) CShot(9, &world, 1, 100 * 256, 100 * 256, 0, 0, SpriteOf(kSet0), 0);
+    auto* player = new (&world) CShot(9, &world, 0, 100 * 256, 200 * 256, 0, 0, SpriteOf(kSet0), 0);
+    world.Frame();
+    EXPECT_FALSE(Alive(world, player));
+    EXPECT_EQ(ship->shotsLost, 1);
+    world.Frame(28);
+    EXPECT_TRUE(Alive(world, enemy));
+    world.Frame();
+    EXPECT_FALSE(Alive(world, enemy));
+}
+
 TEST(Shot, PlayerShotLostCountsOnceAndAHitOnlyAsFired)
 {
     CWeaponWorld world;
