@@ -34,7 +34,7 @@ CGroundStructure::CGroundStructure(CEngine* engine, CByteCursor record, CByteCur
     if (CObjectList* list = engine->GetObjectList())
         list->AddTail(this);
     record.Skip(1);
-    m_layer = ReadU8(record);
+    m_layer = ReadDrawLayer(record);
     body.x = Shl(ReadS16(record), 8);
     body.y = Shl(ReadS16(record), 8);
     m_depth = ReadU16(templ);

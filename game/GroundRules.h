@@ -66,6 +66,12 @@ void StartHitFlash(CSprite* sprite);
 // The layer one below `layer` for shadows and wrecks; layer 0 stays 0.
 u8 LayerBelow(u8 layer);
 
+// A level record's (or template's) draw layer byte. The draw queue has
+// layers 0..8 only: a byte above 8 is taken as 8, the top layer, so that the
+// actor and everything it fires are drawn and leave the view as they should,
+// and a stored level keeps every one of its actors.
+u8 ReadDrawLayer(CByteCursor& c);
+
 // Hit points less a hit's damage, in 32 bits and held at the i16 floor: a
 // big hit never wraps round to a large positive value.
 i16 LessHitPoints(i16 hitPoints, u16 damage);

@@ -344,6 +344,13 @@ TEST_F(GroundStructureFixture, DamageAndDeath)
     world.app.sound = nullptr;
 }
 
+// A layer byte above the draw queue's top layer 8 is read as 8.
+TEST_F(GroundStructureFixture, ALayerAboveEightIsTheTopLayer)
+{
+    for (u8 layer : {8, 9, 200, 255})
+        EXPECT_EQ(Make(SStructureValues(), 100, -200, layer)->Layer(), 8) << int(layer);
+}
+
 // Two killing shots in the same frame: the first destroys it, the second
 // (its box still in the frame's array) finds the wreck and changes nothing.
 // Both go through the real collision pass.
