@@ -122,6 +122,24 @@ TEST(Wave, ALayerAboveEightIsTheTopLayer)
     }
 }
 
+// Waves of the largest weight: 32767 hit points x 32767 ships (a wave counts
+// at most that many) = 1073676289 each. Three sum to 3221028867, past 2^31;
+// one of them shot down whole is 33% of the level, two 66%.
+TEST(Wave, WavesOfTheLargestWeightKeepTheirSum)
+{
+    SHandShip heavy;
+    heavy.hitPoints = 32767;
+    CEnemyWorld world(heavy);
+    for (int i = 0; i < 3; ++i)
+        world.MakeWave(WaveOf(65535, 1), At());
+    EXPECT_EQ(world.gameScreen->totalWeight, 3221028867);
+    EXPECT_EQ(world.gameScreen->killPercent, 0);
+    world.gameScreen->AddKills(1073676289);
+    EXPECT_EQ(world.gameScreen->killPercent, 33);
+    world.gameScreen->AddKills(1073676289);
+    EXPECT_EQ(world.gameScreen->killPercent, 66);
+}
+
 TEST(Wave, WriterLaysOutTheSameBytes)
 {
     SWaveTemplateDesc d;
