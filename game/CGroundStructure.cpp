@@ -41,7 +41,7 @@ CGroundStructure::CGroundStructure(CEngine* engine, CByteCursor record, CByteCur
     m_perspective.SetDepth(m_depth);
     templ.Skip(2);
     m_weight = ReadU16(templ);
-    m_hitPoints = static_cast<i16>(m_weight);
+    m_hitPoints = m_weight;
     // Like every level object it counts towards the level's kill percentage.
     if (CGameScreen* screen = GameScreenOf(engine))
         screen->AddEnemies(m_weight);
@@ -109,7 +109,7 @@ void CGroundStructure::TakeHit(u16 damage)
 {
     if (m_destroyed)
         return;
-    m_hitPoints = LessHitPoints(m_hitPoints, damage);
+    m_hitPoints -= damage;  // 0..65535 before the hit: never wraps
     if (m_hitPoints > 0)
     {
         PlaySound(m_engine, kEffectExpSmall, kHitPriority, kOwnVolume);
