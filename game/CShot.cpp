@@ -478,10 +478,11 @@ void CTimedShot::Burst()
 
 void CTimedShot::Update()
 {
-    // A life of 0 or less in the data bursts at once instead of wrapping
-    // round to 32767 frames.
-    m_burst.life = static_cast<i16>(m_burst.life - 1);
-    if (m_burst.life <= 0)
+    // A life of 0 in the data bursts at once instead of wrapping round to
+    // 65535 frames; any other life runs its full count.
+    if (m_burst.life > 0)
+        --m_burst.life;
+    if (m_burst.life == 0)
     {
         Burst();
         return;

@@ -510,7 +510,7 @@ STimedBurst CWeaponType14::Burst() const
 {
     const int l = LevelIndex();
     STimedBurst b;
-    b.life = static_cast<i16>(m_life[l]);
+    b.life = m_life[l];
     b.speedFactor = m_factor[l];
     b.burstKind = m_burstKind[l];
     b.burstLevel = m_burstLevel[l];

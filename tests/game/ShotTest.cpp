@@ -520,9 +520,10 @@ TEST(HomingMissile, SmokesAtItsIntervalAlongItsHeading)
 
 namespace
 {
-// Kind 14 (timed shots: factor 128, burst kind 4, life 3, burst level 2,
-// burst count 3 at every level) and kind 4 (speed 0x100 x (level + 1)).
-Bytes TimedFile(u32 burstCount)
+// Kind 14 (timed shots: factor 128, burst kind 4, life 3 unless given,
+// burst level 2, burst count 3 at every level) and kind 4 (speed 0x100 x
+// (level + 1)).
+Bytes TimedFile(u32 burstCount, u32 life = 3)
 {
     std::vector<SWeaponDesc> kinds(15);
     kinds[4].speed = {0x100, 0x200, 0x300, 0x400, 0x500};
@@ -532,7 +533,7 @@ Bytes TimedFile(u32 burstCount)
     t.speed = {0x200, 0x200, 0x200, 0x200, 0x200};
     t.rows = {{128, 128, 128, 128, 128},
               {4, 4, 4, 4, 4},
-              {3, 3, 3, 3, 3},
+              {life, life, life, life, life},
               {2, 2, 2, 2, 2},
               {burstCount, burstCount, burstCount, burstCount, burstCount}};
     t.sprites = LevelSprites();
@@ -622,6 +623,27 @@ TEST(TimedShot, NoLifeBurstsAtOnce)
     world.Frame();
     EXPECT_FALSE(world.List()->Contains(shot));
     EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
+}
+
+// The life row is u16: lives of 32768 and more run their full count too.
+TEST(TimedShot, LivesPastTheSignedHalfRunTheirFullCount)
+{
+    for (u32 life : {32768u, 40000u})
+    {
+        CWeaponWorld world;
+        ASSERT_TRUE(world.Load(TimedFile(3, life)));
+        WeaponPtr w = world.Make(14, 0, 1);
+        w->FireAt(100 * 256, 100 * 256, 0, 0, nullptr);
+        ASSERT_EQ(world.Shots().size(), 1u);
+        const auto* shot = static_cast<const CTimedShot*>(world.Shots()[0]);
+        EXPECT_EQ(shot->Life(), life);
+        world.Frame(static_cast<int>(life) - 1);
+        ASSERT_TRUE(world.List()->Contains(shot)) << life;
+        EXPECT_EQ(shot->Life(), 1) << life;
+        world.Frame();  // the last frame of its life: the burst
+        EXPECT_FALSE(world.List()->Contains(shot)) << life;
+        EXPECT_EQ(world.Shots().size(), 3u) << life;
+    }
 }
 
 TEST(Shot, APlayerShotHittingATargetInTheListsPassExplodesOnce)
