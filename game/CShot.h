@@ -173,6 +173,7 @@ private:
 
     SMissileParams m_params;
     CGameObject* m_target = nullptr;  // only read after the list says it lives
+    u32 m_targetSerial = 0;           // tells the target from a later actor at its address
     i32 m_smoke = 1;
     i32 m_turnRate = 0;
     u16 m_life = kLife;

@@ -88,6 +88,7 @@ SSalvoSettings CKindWeapon::Salvo(u16 burstCount) const
     s.layer = m_layer;
     s.interval = m_fireInterval[LevelIndex()];
     s.owner = m_owner;
+    s.ownerSerial = m_owner ? m_owner->Serial() : 0;
     s.sprite = LevelSprite();
     s.explosionId = m_bulletExplosion;
     s.enemy = m_enemy;

@@ -373,6 +373,24 @@ TEST(HomingMissile, ChoosesTheStrongestLivingTargetOfTheKnownKinds)
     EXPECT_EQ(missile->Target()->GetType(), kObjectBossPart);
 }
 
+// The arena gives an ended target's block to the next actor of its size:
+// the missile must not take that actor for its target.
+TEST(HomingMissile, AnActorMadeWhereTheEndedTargetWasIsNotFollowed)
+{
+    CWeaponWorld world;
+    CActorDouble* target = Target(world, kObjectEnemyShip, 5);
+    world.Frame();  // the box registered
+    auto* missile = new (&world) CHomingMissile(3, &world, 0, 152 * 256, 300 * 256, Still(100));
+    world.Frame();
+    ASSERT_EQ(missile->Target(), target);
+    void* const targetBlock = target;
+    delete target;
+    CActorDouble* stranger = CActorDouble::Spawn(world.List(), "s", nullptr, kObjectEnemyShip);
+    ASSERT_EQ(static_cast<void*>(stranger), targetBlock) << "the arena did not give the block again";
+    world.Frame();
+    EXPECT_EQ(missile->Target(), nullptr);
+}
+
 TEST(HomingMissile, KindsNotBuiltAnswerNoPriority)
 {
     CWeaponWorld world;
