@@ -543,7 +543,7 @@ u32 DrawAimed(SAnimatedSprite* part, bool frameFollowsAngle, i32 angle, u8 layer
 
 void SExhaustStream::Emit(CEngine* engine, const CBody& body, u8 layer)
 {
-    if (RecordHidden(record) || ++counter < interval)
+    if (RecordHidden(record) || static_cast<u32>(++counter) < interval)
         return;
     counter = 0;
     CExplosion* p =
@@ -560,7 +560,7 @@ void SExhaustStream::Emit(CEngine* engine, const CBody& body, u8 layer)
 void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown)
 {
     constexpr i32 kDriftAngle = 0;
-    if (!RecordHidden(record) && ++counter >= interval)
+    if (!RecordHidden(record) && static_cast<u32>(++counter) >= interval)
     {
         counter = 0;
         if (CExplosion* p = SpawnExplosion(engine, record, body.x, body.y, body.auxC, layer, kSmokeFlags))

@@ -250,7 +250,7 @@ struct SExhaustStream
 {
     CByteCursor record;
     u32 damping = 0, interval = 0, depthSpeed = 0;  // damping and depth speed: low 16 bits given
-    u32 counter = 0;
+    u8 counter = 0;  // a byte: an interval of 256 or more is never reached, no particle comes
 
     void Emit(CEngine* engine, const CBody& body, u8 layer);
 };
@@ -267,7 +267,7 @@ struct SWreckSmoke
 
     CByteCursor record;
     u32 randomness = 0, maximum = 0, interval = 0;
-    u32 counter = 0;
+    u8 counter = 0;  // a byte, as the exhaust's
     i32 strength = kDriftStart, speed = 0;
 
     void Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown);
