@@ -292,11 +292,9 @@ CWeaponType6::CWeaponType6(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
 void CWeaponType6::Ring(i32 x, i32 y)
 {
     // The count is a byte; 65536 / n comes from the reciprocal table, whose
-    // entry for 0 is 0, and a count of 0 fires nothing (and stays silent).
+    // entry for 0 is 0. A count of 0 fires nothing, yet sounds like any ring.
     const int l = LevelIndex();
     const i32 n = m_count[l] & 0xFF;
-    if (n == 0)
-        return;
     const u32 step = static_cast<u32>(Recip(n)) << 8;
     u32 angle = 0;
     for (i32 i = 0; i < n; ++i)
