@@ -124,7 +124,7 @@ public:
     i8 levelIndex = 0;
     u8 transitionCode = kTransitionNone;
     u8 savedMainWeapon = 0;
-    i8 savedLives = 0;
+    u8 savedLives = 0;
     u32 savedShield = 0;
     u32 savedCharge = 0;
     u32 savedScore = 0;

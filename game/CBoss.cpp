@@ -42,7 +42,7 @@ CBoss::CBoss(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameObje
     m_turn.maxRate = kTurnMax;
     m_turn.acceleration = m_turn.deceleration = kTurnStep;
     record.Skip(1);
-    m_layer = ReadU8(record);
+    m_layer = ReadDrawLayer(record);
     const i32 x = ReadS16(record), y = ReadS16(record);
     if (CObjectList* list = engine->GetObjectList())
         list->AddTail(this);
@@ -81,7 +81,7 @@ void CBoss::ReadTemplate(CByteCursor& c, u16* bossId, u16* trajectoryId)
     m_shadowX = ReadS16(c);
     m_shadowY = ReadS16(c);
     m_shadowFlag = ReadU8(c);
-    m_wreckLayer = ReadU8(c);
+    m_wreckLayer = ReadDrawLayer(c);
     m_shadowScale = ReadS16(c);
     m_musicFlag = ReadU8(c);
     m_contactFlag = ReadU8(c);

@@ -241,9 +241,9 @@ void CEnemyShip::Fire()
     if (before <= static_cast<i32>(m_fireInterval))
         return;
     m_fireTimer = 0;
-    if (!weapon)
-        return;
-    weapon->FireAt(body.x, body.y, 0, weapon->GetShotSpeed(), this);
+    // The timer sounds whenever it fires, also for a ship without a weapon.
+    if (weapon)
+        weapon->FireAt(body.x, body.y, 0, weapon->GetShotSpeed(), this);
     PlayEffect(kEffectEnemyShot, kShotPriority, kOwnVolume);
 }
 

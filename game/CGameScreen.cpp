@@ -221,14 +221,15 @@ CByteCursor CGameScreen::GetObjectTemplate(u32 id) const
     return RawRecord(m_objects, id);
 }
 
-i32 CGameScreen::KillPercent(i32 destroyed, i32 total)
+i32 CGameScreen::KillPercent(i64 destroyed, i64 total)
 {
     if (total <= 0)
         return 0;
-    const i64 percent = static_cast<i64>(destroyed) * 100 / total;
+    const i64 percent = destroyed * 100 / total;
     if (percent > kFullPercent)
         return 100;
-    return static_cast<i32>(percent);
+    // Weights given back (below 0) can outweigh the total many times over.
+    return static_cast<i32>(percent < INT32_MIN ? INT32_MIN : percent);
 }
 
 void CGameScreen::AddEnemies(i32 weight)

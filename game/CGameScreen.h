@@ -129,7 +129,7 @@ public:
     void AddKills(i32 weight);
     // destroyed * 100 / total in 64 bits; 0 for a total of 0 or less; above
     // 97 counts as 100.
-    static i32 KillPercent(i32 destroyed, i32 total);
+    static i32 KillPercent(i64 destroyed, i64 total);
     // The first rule that holds: in the menu 4, left through the pop-up 5,
     // no lives 3, below the required percentage 2, else 1.
     static u8 ResultFor(bool inMenu, bool leftThroughPopup, bool livesLeft, i32 percent, i32 required);
@@ -154,8 +154,10 @@ public:
     u8 areaCount = 0;
     AreaWeightRecord* areas = nullptr;  // kMaxAreas records; frees only its own
     i32 killPercent = 0;
-    i32 destroyedWeight = 0;
-    i32 totalWeight = 0;
+    // 64 bits: a wave registers hit points x ships (up to about 2^30), and a
+    // few such waves pass 32 bits.
+    i64 destroyedWeight = 0;
+    i64 totalWeight = 0;
     u8 flashRunning = 0;
     u8 leftThroughPopup = 0;
     u8 scrollStop = 0;  // set: the view stops climbing (the ship still moves with it)

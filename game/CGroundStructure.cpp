@@ -34,14 +34,14 @@ CGroundStructure::CGroundStructure(CEngine* engine, CByteCursor record, CByteCur
     if (CObjectList* list = engine->GetObjectList())
         list->AddTail(this);
     record.Skip(1);
-    m_layer = ReadU8(record);
+    m_layer = ReadDrawLayer(record);
     body.x = Shl(ReadS16(record), 8);
     body.y = Shl(ReadS16(record), 8);
     m_depth = ReadU16(templ);
     m_perspective.SetDepth(m_depth);
     templ.Skip(2);
     m_weight = ReadU16(templ);
-    m_hitPoints = static_cast<i16>(m_weight);
+    m_hitPoints = m_weight;
     // Like every level object it counts towards the level's kill percentage.
     if (CGameScreen* screen = GameScreenOf(engine))
         screen->AddEnemies(m_weight);
@@ -109,7 +109,7 @@ void CGroundStructure::TakeHit(u16 damage)
 {
     if (m_destroyed)
         return;
-    m_hitPoints = LessHitPoints(m_hitPoints, damage);
+    m_hitPoints -= damage;  // 0..65535 before the hit: never wraps
     if (m_hitPoints > 0)
     {
         PlaySound(m_engine, kEffectExpSmall, kHitPriority, kOwnVolume);

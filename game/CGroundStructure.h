@@ -49,7 +49,7 @@ public:
     u8 Layer() const { return m_layer; }
     u16 Depth() const { return m_depth; }
     u16 ExplosionId() const { return m_explosionId; }
-    i16 HitPoints() const { return m_hitPoints; }
+    i32 HitPoints() const { return m_hitPoints; }
     u16 Weight() const { return m_weight; }
     u16 SelectorDelay() const { return m_selectorDelay; }
     i32 OffsetX() const { return m_offsetX; }
@@ -71,7 +71,7 @@ private:
     CByteCursor m_wreckRecord;
     u16 m_depth = 0;
     u16 m_explosionId = 0;
-    i16 m_hitPoints = 0;
+    i32 m_hitPoints = 0;  // wide: the template's u16 is kept whole (40000 is 40000)
     SPerspective m_perspective;
     i32 m_offsetX = 0, m_offsetY = 0;
     u16 m_weight = 0;

@@ -442,9 +442,8 @@ void CPlayerShip::OnCollide(const CHitBox* other)
         PlayEffect(Hurt(ShotDamageOf(owner)) ? kEffectHugeBang : kEffectSmallBang);
     if (CanBeHurt() && IsRammer(type))
         Hurt(RammingDamage(owner));
-    if (lives <= 0)
+    if (lives == 0)
     {
-        lives = 0;
         if (CGameScreen* screen = Screen())
             screen->RequestEnd(kEndFrames);
     }
@@ -462,7 +461,7 @@ bool CPlayerShip::Hurt(i32 amount)
 
 void CPlayerShip::LoseLife()
 {
-    lives = static_cast<i8>(lives - 1);
+    lives = static_cast<u8>(lives ? lives - 1 : 0);
     shield = GetMaxShield();
     dyingCounter = 1;
     m_dropGuarantee = 1;
@@ -475,10 +474,13 @@ void CPlayerShip::PlayEffect(int effect)
         m_engine->sound->PlaySfx(m_engine->GetEffectSample(effect), kEffectPriority, 0, -1);
 }
 
+// The lives display's frame count less one, unsigned: a display of 200
+// frames holds 199 lives, and a display without frames none.
 int CPlayerShip::LivesCap() const
 {
     const CHud* hud = CHud::Of(m_engine);
-    return hud ? hud->LivesFrameCount() - 1 : INT8_MAX;
+    const int cap = hud ? hud->LivesFrameCount() - 1 : UINT8_MAX;
+    return cap < 0 ? 0 : (cap > UINT8_MAX ? UINT8_MAX : cap);
 }
 
 void CPlayerShip::TakeBonus(const CBonus* bonus)
@@ -506,7 +508,7 @@ void CPlayerShip::TakeBonus(const CBonus* bonus)
     {
         const int raised = lives + bonus->lives;
         const int cap = LivesCap();
-        lives = static_cast<i8>(raised > cap ? cap : raised);
+        lives = static_cast<u8>(raised > cap ? cap : raised);
     }
 }
 

@@ -23,7 +23,7 @@ public:
     static constexpr int kWeaponKinds = 15;
     static constexpr int kSpecialKind = 9;
     static constexpr int kMissileKind = 3;
-    static constexpr i8 kStartLives = 3;
+    static constexpr u8 kStartLives = 3;
     static constexpr i32 kRiseMax = 228 * 256;
     static constexpr i32 kRiseMin = -70 * 256;
     static constexpr i32 kScrollStep = 160;  // the view climbs 0.625 px a frame
@@ -78,8 +78,8 @@ public:
     u8 pickupsAlive = 0;  // kept by the bonuses
     u8 mustDrop = 0;
     i32 dyingCounter = 0;
-    i32 blinkCounter = 0;  // frames without damage after a life was lost
-    i8 lives = kStartLives;
+    i32 blinkCounter = 0;    // frames without damage after a life was lost
+    u8 lives = kStartLives;  // unsigned: a lives display of 129 frames or more caps above 127
     i32 shield = 0;
     i32 score = 0;
     i32 chainPoints = 0;

@@ -54,10 +54,11 @@ void CSalvo::Update()
 bool CSalvo::Reaim()
 {
     // The owner is asked only while the list still holds it: an owner that
-    // has ended is never read, and its turns fire nothing.
+    // has ended (even one whose address a new actor has taken) is never
+    // read, and its turns fire nothing.
     const CObjectList* list = m_engine->GetObjectList();
     CGameObject* owner = m_settings.owner;
-    if (!owner || !list || !list->Contains(owner))
+    if (!list || !list->Holds(owner, m_settings.ownerSerial))
         return false;
     owner->GetShotVelocity(&m_dx, &m_dy);
     return true;

@@ -18,6 +18,7 @@ struct SSalvoSettings
     u8 layer = 0;
     i32 interval = 0;              // fire interval of the level
     CGameObject* owner = nullptr;  // asked for the aim; only read while the list holds it
+    u32 ownerSerial = 0;           // tells the owner from a later actor at its address
     CByteCursor sprite;            // shot (or beam) sprite record of the level
     u16 explosionId = 0;
     u8 enemy = 0;

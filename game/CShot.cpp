@@ -365,13 +365,14 @@ void CHomingMissile::ChooseTarget()
         // A box of last frame may name an actor that has ended since: it is
         // read only when the list still holds its owner.
         const CHitBox& b = boxes[i];
-        if (!CObjectList::IsUsable(b) || !list->Contains(b.owner))
+        if (!CObjectList::IsUsable(b) || !list->Holds(b.owner, b.serial))
             continue;
         const i32 priority = TargetPriority(b.owner);
         if (priority > best)
         {
             best = priority;
             m_target = b.owner;
+            m_targetSerial = b.serial;
         }
     }
 }
@@ -386,10 +387,15 @@ void CHomingMissile::Track()
     }
     --m_params.tracking;
     if (m_enemy)
+    {
         m_target = PlayerShipOf(m_engine);
+        m_targetSerial = m_target ? m_target->Serial() : 0;
+    }
     else if (!m_target)
         ChooseTarget();
-    if (m_target && (!list || !list->Contains(m_target)))
+    // A target that has ended is dropped, also when a new actor has since
+    // been made at its address.
+    if (m_target && (!list || !list->Holds(m_target, m_targetSerial)))
         m_target = nullptr;
 }
 
@@ -478,10 +484,11 @@ void CTimedShot::Burst()
 
 void CTimedShot::Update()
 {
-    // A life of 0 or less in the data bursts at once instead of wrapping
-    // round to 32767 frames.
-    m_burst.life = static_cast<i16>(m_burst.life - 1);
-    if (m_burst.life <= 0)
+    // A life of 0 in the data bursts at once instead of wrapping round to
+    // 65535 frames; any other life runs its full count.
+    if (m_burst.life > 0)
+        --m_burst.life;
+    if (m_burst.life == 0)
     {
         Burst();
         return;

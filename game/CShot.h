@@ -173,6 +173,7 @@ private:
 
     SMissileParams m_params;
     CGameObject* m_target = nullptr;  // only read after the list says it lives
+    u32 m_targetSerial = 0;           // tells the target from a later actor at its address
     i32 m_smoke = 1;
     i32 m_turnRate = 0;
     u16 m_life = kLife;
@@ -182,7 +183,7 @@ private:
 // it is made, so the burst never reads the weapon (which may be gone).
 struct STimedBurst
 {
-    i16 life = 0;
+    u16 life = 0;  // frames; the row's u16 whole (40000 runs 40000 frames)
     i32 speedFactor = 256;
     u16 burstKind = 0;
     u16 burstLevel = 0;
@@ -197,7 +198,7 @@ public:
                u16 explosionId, const STimedBurst& burst);
 
     void Update() override;
-    i16 Life() const { return m_burst.life; }
+    u16 Life() const { return m_burst.life; }
 
 private:
     void Burst();

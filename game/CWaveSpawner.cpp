@@ -45,7 +45,7 @@ CWaveSpawner::~CWaveSpawner()
 void CWaveSpawner::ReadRecord(CByteCursor record)
 {
     record.Skip(1);
-    m_layer = ReadU8(record);
+    m_layer = ReadDrawLayer(record);
     const i32 x = ReadS16(record);
     const i32 y = ReadS16(record);
     m_spawnX = Shl(x, 8);

@@ -10,6 +10,7 @@
 #include "game/CStar.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
+#include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/AnimatedSprite.h"
 #include "scene/CCamera.h"
@@ -106,6 +107,13 @@ i16 LessHitPoints(i16 hitPoints, u16 damage)
 u8 LayerBelow(u8 layer)
 {
     return layer ? static_cast<u8>(layer - 1) : 0;
+}
+
+u8 ReadDrawLayer(CByteCursor& c)
+{
+    constexpr u8 kTopLayer = CDrawQueue::kLayerCount - 1;
+    const u8 layer = ReadU8(c);
+    return layer > kTopLayer ? kTopLayer : layer;
 }
 
 void SPerspective::SetDepth(i32 z)
@@ -447,7 +455,7 @@ SGroundPlace EnterGround(CGameObject* actor, CBody* body, CHitBox* box, CTurnRat
         list->AddTail(actor);
     SGroundPlace place;
     record.Skip(1);
-    place.layer = ReadU8(record);
+    place.layer = ReadDrawLayer(record);
     place.x = ReadS16(record);
     place.y = ReadS16(record);
     body->x = Shl(place.x, 8);
@@ -550,7 +558,7 @@ u32 DrawAimed(SAnimatedSprite* part, bool frameFollowsAngle, i32 angle, u8 layer
 
 void SExhaustStream::Emit(CEngine* engine, const CBody& body, u8 layer)
 {
-    if (RecordHidden(record) || ++counter < interval)
+    if (RecordHidden(record) || static_cast<u32>(++counter) < interval)
         return;
     counter = 0;
     CExplosion* p =
@@ -567,7 +575,7 @@ void SExhaustStream::Emit(CEngine* engine, const CBody& body, u8 layer)
 void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown)
 {
     constexpr i32 kDriftAngle = 0;
-    if (!RecordHidden(record) && ++counter >= interval)
+    if (!RecordHidden(record) && static_cast<u32>(++counter) >= interval)
     {
         counter = 0;
         if (CExplosion* p = SpawnExplosion(engine, record, body.x, body.y, body.auxC, layer, kSmokeFlags))

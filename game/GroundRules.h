@@ -66,6 +66,12 @@ void StartHitFlash(CSprite* sprite);
 // The layer one below `layer` for shadows and wrecks; layer 0 stays 0.
 u8 LayerBelow(u8 layer);
 
+// A level record's (or template's) draw layer byte. The draw queue has
+// layers 0..8 only: a byte above 8 is taken as 8, the top layer, so that the
+// actor and everything it fires are drawn and leave the view as they should,
+// and a stored level keeps every one of its actors.
+u8 ReadDrawLayer(CByteCursor& c);
+
 // Hit points less a hit's damage, in 32 bits and held at the i16 floor: a
 // big hit never wraps round to a large positive value.
 i16 LessHitPoints(i16 hitPoints, u16 damage);
@@ -259,7 +265,7 @@ struct SExhaustStream
 {
     CByteCursor record;
     u32 damping = 0, interval = 0, depthSpeed = 0;  // damping and depth speed: low 16 bits given
-    u32 counter = 0;
+    u8 counter = 0;  // a byte: an interval of 256 or more is never reached, no particle comes
 
     void Emit(CEngine* engine, const CBody& body, u8 layer);
 };
@@ -276,7 +282,7 @@ struct SWreckSmoke
 
     CByteCursor record;
     u32 randomness = 0, maximum = 0, interval = 0;
-    u32 counter = 0;
+    u8 counter = 0;  // a byte, as the exhaust's
     i32 strength = kDriftStart, speed = 0;
 
     void Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown);

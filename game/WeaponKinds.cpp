@@ -88,6 +88,7 @@ SSalvoSettings CKindWeapon::Salvo(u16 burstCount) const
     s.layer = m_layer;
     s.interval = m_fireInterval[LevelIndex()];
     s.owner = m_owner;
+    s.ownerSerial = m_owner ? m_owner->Serial() : 0;
     s.sprite = LevelSprite();
     s.explosionId = m_bulletExplosion;
     s.enemy = m_enemy;
@@ -291,11 +292,9 @@ CWeaponType6::CWeaponType6(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
 void CWeaponType6::Ring(i32 x, i32 y)
 {
     // The count is a byte; 65536 / n comes from the reciprocal table, whose
-    // entry for 0 is 0, and a count of 0 fires nothing (and stays silent).
+    // entry for 0 is 0. A count of 0 fires nothing, yet sounds like any ring.
     const int l = LevelIndex();
     const i32 n = m_count[l] & 0xFF;
-    if (n == 0)
-        return;
     const u32 step = static_cast<u32>(Recip(n)) << 8;
     u32 angle = 0;
     for (i32 i = 0; i < n; ++i)
@@ -510,7 +509,7 @@ STimedBurst CWeaponType14::Burst() const
 {
     const int l = LevelIndex();
     STimedBurst b;
-    b.life = static_cast<i16>(m_life[l]);
+    b.life = m_life[l];
     b.speedFactor = m_factor[l];
     b.burstKind = m_burstKind[l];
     b.burstLevel = m_burstLevel[l];

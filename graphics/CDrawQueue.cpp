@@ -29,10 +29,13 @@ bool CDrawQueue::Append(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32
 
 u32 CDrawQueue::Add(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode)
 {
+    // Nothing on a layer that does not exist is ever drawn: a shot there must
+    // leave the view, not live on as if it were seen.
+    if (!ValidLayer(layer))
+        return 0;
     if (!sprite || (!sprite->hidden && !sprite->pixels))
         return 1;
-    // A layer that does not exist is as full as a full one.
-    if (!ValidLayer(layer) || m_counts[layer] >= kCapacity[layer])
+    if (m_counts[layer] >= kCapacity[layer])
         return 1;
     if (!sprite->IsOnScreen(x, y))
         return 0;
@@ -49,9 +52,11 @@ u32 CDrawQueue::AddScreen(CSprite* sprite, int layer, i32 x, i32 y, int drawMode
 
 u32 CDrawQueue::AddScreenScaled(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode)
 {
+    if (!ValidLayer(layer))
+        return 0;
     if (!sprite || sprite->hidden || !sprite->pixels)
         return 1;
-    if (!ValidLayer(layer) || m_counts[layer] >= kCapacity[layer])
+    if (m_counts[layer] >= kCapacity[layer])
         return 1;
     Append(sprite, layer, x, y, angle, scale, static_cast<u8>(drawMode | kScreenFlag));
     return 1;

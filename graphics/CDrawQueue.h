@@ -29,8 +29,9 @@ public:
     CDrawQueue(const CDrawQueue&) = delete;
     CDrawQueue& operator=(const CDrawQueue&) = delete;
 
-    // Answers (low byte): 0 when the sprite is off screen, else 1 (queued,
-    // hidden, without pixels, dropped from a full layer or a layer above 8).
+    // Answers (low byte): 0 when the sprite is off screen or the layer does
+    // not exist (above 8, or below 0), else 1 (queued, hidden, without
+    // pixels, or dropped from a full layer).
     u32 Add(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode);
     u32 AddScreen(CSprite* sprite, int layer, i32 x, i32 y, int drawMode);
     u32 AddScreenScaled(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode);

@@ -261,6 +261,11 @@ bool CObjectList::Contains(const CGameObject* obj) const
     return false;
 }
 
+bool CObjectList::Holds(const CGameObject* obj, u32 serial) const
+{
+    return obj && Contains(obj) && obj->m_serial == serial;
+}
+
 bool CObjectList::IsPending(const CGameObject* obj) const
 {
     for (const CGameObject* o = m_pending; o; o = o->m_nextPending)
@@ -295,11 +300,9 @@ void CObjectList::AddBox(BoxArray a, const CHitBox* box)
     slot.serial = owner->m_serial;
 }
 
-// The owner is looked for by address first, so a deleted one is never read;
-// the serial tells a new actor made at the same address from the old one.
 bool CObjectList::OwnerLives(const CHitBox& box) const
 {
-    return box.owner && Contains(box.owner) && box.owner->m_serial == box.serial;
+    return Holds(box.owner, box.serial);
 }
 
 void CObjectList::CheckBoxes()

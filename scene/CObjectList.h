@@ -55,6 +55,10 @@ public:
     // Whether obj is on the active list. Compares addresses only, so it may be
     // asked about an object that has been deleted.
     bool Contains(const CGameObject* obj) const;
+    // Whether obj is on the active list and still the actor whose serial was
+    // taken: the address is looked up first, so a deleted actor is never
+    // read, and the serial tells a new actor made at its address from it.
+    bool Holds(const CGameObject* obj, u32 serial) const;
 
     // Copies the box into the next free slot of its array; a box beyond the
     // capacity is dropped. A box without a body, or whose body's owner is not on

@@ -135,6 +135,7 @@ struct SBossValues
     i16 shadowScale = 256;
     u8 music = 0, contact = 0, scroll = 0;
     u32 speed = 0x100;
+    u8 wreckLayer = 2;
 };
 
 // The type-28 template, head included.
@@ -154,7 +155,7 @@ Bytes HandTemplate(const SBossValues& v, u8 filler)
     Add16(t, static_cast<u16>(-6));
     Add16(t, 9);
     t.push_back(v.shadowFlag);
-    t.push_back(2);  // wreck layer
+    t.push_back(v.wreckLayer);
     Add16(t, static_cast<u16>(v.shadowScale));
     t.push_back(v.music);
     t.push_back(v.contact);
@@ -588,6 +589,26 @@ TEST_F(BossFixture, BossWithoutPartsIsVulnerableAtOnce)
     EXPECT_EQ(boss->HitPoints(), 1);
     boss->TakeHit(3, false);
     EXPECT_TRUE(boss->Dead());
+}
+
+// Layer bytes above the draw queue's top layer 8, the record's and the
+// template's wreck layer, are read as 8: the boss, its parts' shots and its
+// wreck are drawn, and the shots leave the view.
+TEST_F(BossFixture, LayersAboveEightAreTheTopLayer)
+{
+    SetBoss({SPartValues()}, 4);
+    record = HandRecord(9);
+    SBossValues v;
+    v.wreckLayer = 200;
+    CBoss* boss = Make(v);
+    EXPECT_EQ(boss->Layer(), 8);
+    ASSERT_NE(boss->Part(0)->Weapon(), nullptr);
+    EXPECT_EQ(boss->Part(0)->Weapon()->GetLayer(), 8);
+    Wake(boss);
+    Kill(boss->Part(0));
+    boss->TakeHit(100, false);
+    ASSERT_TRUE(boss->Dead());
+    EXPECT_EQ(boss->Layer(), 8);
 }
 
 // Killed: the wreck layer, the score and ten kills in the chain, the kill

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "audio/CSoundManager.h"
 #include "game/CShot.h"
 #include "game/CStar.h"
 #include "graphics/CDrawQueue.h"
@@ -198,6 +199,38 @@ TEST(EnemyShip, FiresFromItsBodyEveryIntervalPlusTwoFrames)
     ship->GetShotVelocity(&dx, &dy);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0x380);
+}
+
+// "enemyshot.wav" goes with every firing of the timer, also for a ship
+// whose weapon could not be made.
+TEST(EnemyShip, TheFireTimerSoundsAlsoWithoutAWeapon)
+{
+    SHandShip enemy;
+    enemy.fireRate = 46080;  // interval 9
+    CEnemyWorld world(enemy);
+    CSoundManager sound;  // not started: plays nothing, but is asked
+    world.sound = &sound;
+    CEnemyShip* ship = LaunchOne(world);
+    std::vector<int> soundFrames;
+    if (ship)
+    {
+        delete ship->weapon;
+        ship->weapon = nullptr;
+    }
+    for (int f = 0; ship && f < 150; ++f)
+    {
+        world.effects.clear();
+        world.Frame();
+        if (!world.effects.empty())
+        {
+            EXPECT_EQ(world.effects, (std::vector<int>{13})) << f;
+            soundFrames.push_back(f);
+        }
+    }
+    world.sound = nullptr;  // the engine would free it
+    EXPECT_GE(soundFrames.size(), 3u);
+    for (size_t i = 1; i < soundFrames.size(); ++i)
+        EXPECT_EQ(soundFrames[i] - soundFrames[i - 1], 11);
 }
 
 TEST(EnemyShip, TargetsWaypointOneAfterTheStart)

@@ -166,6 +166,12 @@ public:
     int CountType(i32 type) const;
     // Hits `ship` as a player shot or the player's ship would.
     static void Hit(CEnemyShip* ship, CGameObject* other);
+    // Notes the effects played (asked only while the engine has sound).
+    i32 GetEffectSample(int effect) const override
+    {
+        effects.push_back(effect);
+        return effect;
+    }
     // A player shot of the given damage, on the level's list (freed with it).
     static CShot* PlayerShot(CEngine* engine, u16 damage = 1);
 
@@ -173,6 +179,7 @@ public:
     CGameLevel* gameLevel = nullptr;
     CPlayerShip* player = nullptr;
     CFakeHud fakeHud;
+    mutable std::vector<int> effects;
 
 private:
     Bytes m_shipFile, m_pathFile, m_weaponFile, m_bank, m_levelSet;

@@ -400,3 +400,32 @@ TEST(GroundRules, ExhaustCountsToItsIntervalUnlessHidden)
     exhaust.Emit(&engine, body, 0);
     EXPECT_EQ(exhaust.counter, 1u);
 }
+
+// Both counters are bytes: 255 is the longest interval that is reached. A
+// longer one never is: the counter wraps to 0 at the 256th frame instead, so
+// the stream gives no particle; with an interval of 300 it stands at 44
+// after 300 frames.
+TEST(GroundRules, ParticleCountersAreBytes)
+{
+    const struct
+    {
+        u32 interval;
+        int frames;
+        u32 counter;
+    } rows[] = {{255, 254, 254}, {255, 255, 0}, {300, 255, 255}, {300, 256, 0}, {300, 300, 44}};
+    for (const auto& r : rows)
+    {
+        CEngine engine;
+        CBody body;
+        SExhaustStream exhaust;
+        SWreckSmoke smoke;
+        exhaust.interval = smoke.interval = r.interval;
+        for (int frame = 0; frame < r.frames; ++frame)
+        {
+            exhaust.Emit(&engine, body, 0);
+            smoke.Emit(&engine, body, 0, 0, false);
+        }
+        EXPECT_EQ(exhaust.counter, r.counter) << r.interval << " " << r.frames;
+        EXPECT_EQ(smoke.counter, r.counter) << r.interval << " " << r.frames;
+    }
+}

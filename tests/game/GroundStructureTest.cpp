@@ -344,6 +344,50 @@ TEST_F(GroundStructureFixture, DamageAndDeath)
     world.app.sound = nullptr;
 }
 
+// Hit points are the template's u16 whole: 40000 takes 40000 damage, and
+// 65535 is the most a template can give.
+TEST_F(GroundStructureFixture, HitPointsAboveThe16BitSignRangeStandTheirFullCount)
+{
+    CSoundManager sound;
+    world.app.sound = &sound;
+    const struct
+    {
+        u16 hitPoints;
+        u16 firstDamage;
+        i32 left;  // after the first hit, which never destroys it
+    } rows[] = {{40000, 1, 39999}, {40000, 39999, 1}, {65535, 65534, 1}, {32768, 1, 32767}};
+    for (const auto& r : rows)
+    {
+        SStructureValues v;
+        v.hitPoints = r.hitPoints;
+        CGroundStructure* s = Make(v);
+        world.SetView(0, -300);
+        Frames(2);
+        const auto hit = [&](u16 damage)
+        {
+            CShot* shot = Shot(100, -200, damage);
+            const CHitBox box = BoxOf(shot);
+            s->OnCollide(&box);
+            EndActor(shot);  // in no later pair
+        };
+        hit(r.firstDamage);
+        EXPECT_EQ(s->HitPoints(), r.left) << r.hitPoints;
+        EXPECT_FALSE(s->Destroyed()) << r.hitPoints;
+        hit(static_cast<u16>(r.left));
+        EXPECT_TRUE(s->Destroyed()) << r.hitPoints;
+        EXPECT_EQ(s->Weight(), r.hitPoints);
+        EndActor(s);
+    }
+    world.app.sound = nullptr;
+}
+
+// A layer byte above the draw queue's top layer 8 is read as 8.
+TEST_F(GroundStructureFixture, ALayerAboveEightIsTheTopLayer)
+{
+    for (u8 layer : {8, 9, 200, 255})
+        EXPECT_EQ(Make(SStructureValues(), 100, -200, layer)->Layer(), 8) << int(layer);
+}
+
 // Two killing shots in the same frame: the first destroys it, the second
 // (its box still in the frame's array) finds the wreck and changes nothing.
 // Both go through the real collision pass.
@@ -395,7 +439,7 @@ TEST_F(GroundStructureFixture, ThePlayersTouchHurtsTheShipOnly)
     world.app.sound = nullptr;
 }
 
-// A shot whose damage passes the lowest hit points still destroys: the hit
+// A shot whose damage passes the 16-bit range still destroys: the hit
 // points do not wrap round to a large positive value.
 TEST_F(GroundStructureFixture, HugeDamageDoesNotWrapTheHitPoints)
 {
@@ -406,7 +450,7 @@ TEST_F(GroundStructureFixture, HugeDamageDoesNotWrapTheHitPoints)
     Frames(2);
     s->TakeHit(40000);
     EXPECT_TRUE(s->Destroyed());
-    EXPECT_EQ(s->HitPoints(), -32768);
+    EXPECT_EQ(s->HitPoints(), 5 - 40000);
 }
 
 // The selector timeline. Structure A at y -200, B at y -100; with the view's

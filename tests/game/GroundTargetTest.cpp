@@ -578,6 +578,17 @@ TEST_F(GroundTargetFixture, AHitBelowTheHitPointsFlashes)
     EXPECT_EQ(world.screen->destroyedWeight, 0);
 }
 
+// A layer byte above the draw queue's top layer 8 is read as 8 (the walkers
+// and the humans read their records the same way).
+TEST_F(GroundTargetFixture, ALayerAboveEightIsTheTopLayer)
+{
+    for (u8 layer : {8, 9, 255})
+    {
+        record = HandRecord(layer);
+        EXPECT_EQ(Make()->Layer(), 8) << int(layer);
+    }
+}
+
 // The wreck of a target on layer 0 drawn one layer lower stays on layer 0.
 TEST_F(GroundTargetFixture, WreckBelowLayerZeroStaysOnLayerZero)
 {

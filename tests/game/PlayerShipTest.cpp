@@ -52,9 +52,10 @@ public:
     {
         messages.push_back({text ? text : "", points, titleFont, pointsFont});
     }
-    int LivesFrameCount() const override { return 6; }  // at most 5 lives
+    int LivesFrameCount() const override { return livesFrames; }
 
     std::vector<SMessage> messages;
+    int livesFrames = 6;  // at most 5 lives
 };
 
 class CTestScreen : public CGameScreen
@@ -646,6 +647,29 @@ TEST(PlayerShip, BonusesRaiseWeaponsShieldAndLives)
     ship->TakeBonus(&bonus);
     EXPECT_EQ(ship->shield, 10);
     EXPECT_EQ(ship->lives, 5);
+}
+
+// The cap is the display's frame count less one, unsigned: displays of 129
+// frames and more hold 128 lives and more, never a negative count.
+TEST(PlayerShip, LivesBonusCapPastTheSignedByte)
+{
+    const struct
+    {
+        int frames;
+        u16 bonusLives;
+        int livesAfter;
+    } rows[] = {{6, 1, 4}, {129, 1000, 128}, {200, 250, 199}, {200, 100, 103}, {256, 65535, 255}};
+    for (const auto& r : rows)
+    {
+        CShipEngine e;
+        e.fakeHud.livesFrames = r.frames;
+        CPlayerShip* ship = e.Ship(100, 300);
+        CBonus bonus(&e);
+        bonus.flags = CBonus::kLives;
+        bonus.lives = r.bonusLives;
+        ship->TakeBonus(&bonus);
+        EXPECT_EQ(ship->lives, r.livesAfter) << r.frames << " frames";
+    }
 }
 
 TEST(PlayerShip, LostLifeScattersTheMainWeapons)

@@ -38,6 +38,7 @@ SSalvoSettings Settings(u16 burstCount, i32 interval, CGameObject* owner)
     s.layer = 4;
     s.interval = interval;
     s.owner = owner;
+    s.ownerSerial = owner ? owner->Serial() : 0;
     s.sprite = CByteCursor(kSprite.data(), kSprite.size());
     s.explosionId = 3;
     s.enemy = 1;
@@ -167,6 +168,44 @@ TEST(Salvo, OwnerEndingMidBurstFiresNothingMoreAndEndsOnTime)
         // The turns of frames 4 and 6 pass empty; the end comes at frame 8,
         // as it would have with the owner alive.
         EXPECT_EQ(run.endFrame, 6) << follow;
+    }
+}
+
+// The arena gives an ended owner's block to the next actor of its size: the
+// emitter must tell that actor from its owner (by the owner's serial, taken
+// when the weapon made the burst) and never ask it for an aim.
+TEST(Salvo, AnActorMadeWhereTheEndedOwnerWasIsNotAsked)
+{
+    for (int kind : {7, 12})
+    {
+        std::vector<SWeaponDesc> kinds(15);
+        SWeaponDesc& d = kinds[kind];
+        d.fireInterval = {1, 1, 1, 1, 1};
+        d.damage = {4, 4, 4, 4, 4};
+        d.speed = {0x200, 0x200, 0x200, 0x200, 0x200};
+        d.rows = {{4, 4, 4, 4, 4}};  // a burst of 4
+        d.sprites = LevelSprites();
+        CWeaponWorld world;
+        ASSERT_TRUE(world.Load(WeaponFile(kinds)));
+        auto* owner = new (&world) CAimer(&world);
+        world.List()->AddTail(owner);
+        CActorDouble* source = CActorDouble::Spawn(world.List(), "source", nullptr);
+        WeaponPtr w = world.Make(kind, 1, 1, owner);
+        w->FireAt(0, 0, 1, 2, source);
+        ASSERT_EQ(world.Objects(kind == 7 ? kObjectSalvoFollow : kObjectSalvoFollowShot).size(), 1u);
+        const CGameObject* salvo = world.Objects(kind == 7 ? kObjectSalvoFollow : kObjectSalvoFollowShot)[0];
+        world.Frame(2);  // the second shot, aimed by the owner
+        EXPECT_EQ(owner->asked, 1) << kind;
+        EXPECT_EQ(world.Shots().size(), 2u) << kind;
+        void* const ownerBlock = owner;
+        delete owner;
+        auto* stranger = new (&world) CAimer(&world);
+        ASSERT_EQ(static_cast<void*>(stranger), ownerBlock) << "the arena did not give the block again";
+        world.List()->AddTail(stranger);
+        const SRun run = RunBurst(world, salvo, 100);
+        EXPECT_TRUE(run.shotFrames.empty()) << kind;
+        EXPECT_EQ(stranger->asked, 0) << kind;
+        EXPECT_EQ(run.endFrame, 6) << kind;  // the two turns left pass empty, on time
     }
 }
 

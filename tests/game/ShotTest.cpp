@@ -87,6 +87,24 @@ TEST(Shot, EnemyShotOffViewLastsItsGrace)
     EXPECT_FALSE(Alive(world, shot));
 }
 
+// A layer that does not exist draws nothing: a shot there is never seen and
+// leaves as one off view does (an enemy shot after its grace, a player shot
+// at once), instead of living on until the level ends.
+TEST(Shot, OnALayerThatDoesNotExistLeavesAsIfOffView)
+{
+    CWeaponWorld world;
+    CPlayerShip* ship = world.Ship();
+    auto* enemy = new (&world) CShot(9, &world, 1, 100 * 256, 100 * 256, 0, 0, SpriteOf(kSet0), 0);
+    auto* player = new (&world) CShot(9, &world, 0, 100 * 256, 200 * 256, 0, 0, SpriteOf(kSet0), 0);
+    world.Frame();
+    EXPECT_FALSE(Alive(world, player));
+    EXPECT_EQ(ship->shotsLost, 1);
+    world.Frame(28);
+    EXPECT_TRUE(Alive(world, enemy));
+    world.Frame();
+    EXPECT_FALSE(Alive(world, enemy));
+}
+
 TEST(Shot, PlayerShotLostCountsOnceAndAHitOnlyAsFired)
 {
     CWeaponWorld world;
@@ -355,6 +373,24 @@ TEST(HomingMissile, ChoosesTheStrongestLivingTargetOfTheKnownKinds)
     EXPECT_EQ(missile->Target()->GetType(), kObjectBossPart);
 }
 
+// The arena gives an ended target's block to the next actor of its size:
+// the missile must not take that actor for its target.
+TEST(HomingMissile, AnActorMadeWhereTheEndedTargetWasIsNotFollowed)
+{
+    CWeaponWorld world;
+    CActorDouble* target = Target(world, kObjectEnemyShip, 5);
+    world.Frame();  // the box registered
+    auto* missile = new (&world) CHomingMissile(3, &world, 0, 152 * 256, 300 * 256, Still(100));
+    world.Frame();
+    ASSERT_EQ(missile->Target(), target);
+    void* const targetBlock = target;
+    delete target;
+    CActorDouble* stranger = CActorDouble::Spawn(world.List(), "s", nullptr, kObjectEnemyShip);
+    ASSERT_EQ(static_cast<void*>(stranger), targetBlock) << "the arena did not give the block again";
+    world.Frame();
+    EXPECT_EQ(missile->Target(), nullptr);
+}
+
 TEST(HomingMissile, KindsNotBuiltAnswerNoPriority)
 {
     CWeaponWorld world;
@@ -502,9 +538,10 @@ TEST(HomingMissile, SmokesAtItsIntervalAlongItsHeading)
 
 namespace
 {
-// Kind 14 (timed shots: factor 128, burst kind 4, life 3, burst level 2,
-// burst count 3 at every level) and kind 4 (speed 0x100 x (level + 1)).
-Bytes TimedFile(u32 burstCount)
+// Kind 14 (timed shots: factor 128, burst kind 4, life 3 unless given,
+// burst level 2, burst count 3 at every level) and kind 4 (speed 0x100 x
+// (level + 1)).
+Bytes TimedFile(u32 burstCount, u32 life = 3)
 {
     std::vector<SWeaponDesc> kinds(15);
     kinds[4].speed = {0x100, 0x200, 0x300, 0x400, 0x500};
@@ -514,7 +551,7 @@ Bytes TimedFile(u32 burstCount)
     t.speed = {0x200, 0x200, 0x200, 0x200, 0x200};
     t.rows = {{128, 128, 128, 128, 128},
               {4, 4, 4, 4, 4},
-              {3, 3, 3, 3, 3},
+              {life, life, life, life, life},
               {2, 2, 2, 2, 2},
               {burstCount, burstCount, burstCount, burstCount, burstCount}};
     t.sprites = LevelSprites();
@@ -604,6 +641,27 @@ TEST(TimedShot, NoLifeBurstsAtOnce)
     world.Frame();
     EXPECT_FALSE(world.List()->Contains(shot));
     EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
+}
+
+// The life row is u16: lives of 32768 and more run their full count too.
+TEST(TimedShot, LivesPastTheSignedHalfRunTheirFullCount)
+{
+    for (u32 life : {32768u, 40000u})
+    {
+        CWeaponWorld world;
+        ASSERT_TRUE(world.Load(TimedFile(3, life)));
+        WeaponPtr w = world.Make(14, 0, 1);
+        w->FireAt(100 * 256, 100 * 256, 0, 0, nullptr);
+        ASSERT_EQ(world.Shots().size(), 1u);
+        const auto* shot = static_cast<const CTimedShot*>(world.Shots()[0]);
+        EXPECT_EQ(shot->Life(), life);
+        world.Frame(static_cast<int>(life) - 1);
+        ASSERT_TRUE(world.List()->Contains(shot)) << life;
+        EXPECT_EQ(shot->Life(), 1) << life;
+        world.Frame();  // the last frame of its life: the burst
+        EXPECT_FALSE(world.List()->Contains(shot)) << life;
+        EXPECT_EQ(world.Shots().size(), 3u) << life;
+    }
 }
 
 TEST(Shot, APlayerShotHittingATargetInTheListsPassExplodesOnce)

@@ -104,6 +104,42 @@ TEST(Wave, ReadsItsRecordAndTemplateLaidOutByHand)
     EXPECT_EQ(world.Objects()->Tail(), wave);
 }
 
+// The layer byte above the draw queue's top layer 8 is read as 8, and the
+// ships take it: their shots are drawn and leave the view.
+TEST(Wave, ALayerAboveEightIsTheTopLayer)
+{
+    for (u8 layer : {9, 255})
+    {
+        CEnemyWorld world;
+        CWaveSpawner* wave = world.MakeWave(WaveOf(1, 1), At(kSpawnX, kSpawnY, layer));
+        ASSERT_NE(wave, nullptr);
+        EXPECT_EQ(wave->GetLayer(), 8) << int(layer);
+        world.Frame();  // the view's top (0) is above the spawn point: it starts
+        ASSERT_EQ(world.Ships().size(), 1u);
+        EXPECT_EQ(world.Ships()[0]->Layer(), 8) << int(layer);
+        ASSERT_NE(world.Ships()[0]->weapon, nullptr);
+        EXPECT_EQ(world.Ships()[0]->weapon->GetLayer(), 8) << int(layer);
+    }
+}
+
+// Waves of the largest weight: 32767 hit points x 32767 ships (a wave counts
+// at most that many) = 1073676289 each. Three sum to 3221028867, past 2^31;
+// one of them shot down whole is 33% of the level, two 66%.
+TEST(Wave, WavesOfTheLargestWeightKeepTheirSum)
+{
+    SHandShip heavy;
+    heavy.hitPoints = 32767;
+    CEnemyWorld world(heavy);
+    for (int i = 0; i < 3; ++i)
+        world.MakeWave(WaveOf(65535, 1), At());
+    EXPECT_EQ(world.gameScreen->totalWeight, 3221028867);
+    EXPECT_EQ(world.gameScreen->killPercent, 0);
+    world.gameScreen->AddKills(1073676289);
+    EXPECT_EQ(world.gameScreen->killPercent, 33);
+    world.gameScreen->AddKills(1073676289);
+    EXPECT_EQ(world.gameScreen->killPercent, 66);
+}
+
 TEST(Wave, WriterLaysOutTheSameBytes)
 {
     SWaveTemplateDesc d;

@@ -239,7 +239,7 @@ TEST(WeaponKinds, EveryKindFiresItsPattern)
          {16},
          false,
          0},
-        {6, 3, kAt, {}, {}, false, 0},
+        {6, 3, kAt, {}, {16}, false, 0},  // a ring of 0 fires nothing but sounds
         {6, 4, kAt, {S("shot", kAtX, kAtY, 1280, 0, 15, 4)}, {16}, false, 0},
         {7, 2, kFrom, {S("shot", kX, kY, 0, -768, 13, 2)}, {13}, false, 0},
         {7, 2, kAt, {S("shot", kAtX, kAtY, kAtDX, kAtDY, 13, 2)}, {16}, false, 0},
@@ -592,6 +592,8 @@ TEST(WeaponKinds, HandMadeKind14RecordBurstsIntoARing)
     EXPECT_EQ(world.Effects(), (std::vector<int>{2}));
 }
 
+// A ring still sounds after its (empty) loop, as every ring does; a fan has
+// no sound of its own.
 TEST(WeaponKinds, RingAndFanCountZeroFireNothing)
 {
     CWeaponWorld world;
@@ -605,7 +607,8 @@ TEST(WeaponKinds, RingAndFanCountZeroFireNothing)
         w->FireAt(kAtX, kAtY, 0, 0, nullptr);
         w->FireFrom(world.Ship());
         EXPECT_TRUE(world.Shots().empty()) << kind;
-        EXPECT_TRUE(world.Effects().empty()) << kind;
+        const std::vector<int> sounds = kind == 6 ? std::vector<int>{16, 16} : std::vector<int>();
+        EXPECT_EQ(world.Effects(), sounds) << kind;
     }
 }
 

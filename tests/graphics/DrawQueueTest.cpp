@@ -41,15 +41,23 @@ TEST_F(QueueFixture, FullLayersDropSilently)
     EXPECT_EQ(queue->Count(7), 0);
 }
 
-TEST_F(QueueFixture, LayersAboveEightAreIgnored)
+// A layer that does not exist draws nothing, so it answers "not drawn" for
+// a sprite on screen, hidden or without pixels alike.
+TEST_F(QueueFixture, LayersThatDoNotExistAnswerNotDrawn)
 {
     // A shadow on "layer - 1" of layer 0 comes as 255.
     for (int layer : {9, 255, -1})
     {
-        EXPECT_EQ(queue->Add(&sprite, layer, 100, 100, 0, 256, 1) & 0xFF, 1u);
-        EXPECT_EQ(queue->AddScreenScaled(&sprite, layer, 100, 100, 3, 300, 1) & 0xFF, 1u);
+        EXPECT_EQ(queue->Add(&sprite, layer, 100, 100, 0, 256, 1) & 0xFF, 0u) << layer;
+        EXPECT_EQ(queue->AddScreen(&sprite, layer, 100, 100, 1) & 0xFF, 0u) << layer;
+        EXPECT_EQ(queue->AddScreenScaled(&sprite, layer, 100, 100, 3, 300, 1) & 0xFF, 0u) << layer;
+        sprite.hidden = 1;
+        EXPECT_EQ(queue->Add(&sprite, layer, 100, 100, 0, 256, 1) & 0xFF, 0u) << layer;
+        sprite.hidden = 0;
         queue->ClearLayer(layer);
     }
+    EXPECT_EQ(queue->Add(&sprite, 8, 100, 100, 0, 256, 1) & 0xFF, 1u);  // the top layer exists
+    queue->ClearLayer(8);
     for (int i = 0; i < CDrawQueue::kLayerCount; ++i)
         EXPECT_EQ(queue->Count(i), 0);
 }
