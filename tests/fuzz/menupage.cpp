@@ -14,6 +14,7 @@
 #include "graphics/CFont.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/StringTableWriter.h"
 
@@ -74,6 +75,7 @@ public:
     CFontSet fonts{this};
     CFuzzScreen* fuzzScreen = nullptr;
     i32 value = 0;
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 u32 FreeBytes(const CEngine& engine)
@@ -94,7 +96,7 @@ void Drive(CFuzzApp& app, CMenuPage* page, u32 seed)
                 app.level->OnDown(key, app.keyMap.pointerX, app.keyMap.pointerY, 0);
         if (CObjectList* list = app.GetObjectList())
             list->Update();
-        app.drawQueue->ClearLayers(0x1FF, false);
+        app.output.DrawAndClear();
     }
     (void)page->CheckState(nullptr);
 }

@@ -21,6 +21,7 @@
 #include "frontend/CMenuScreen.h"
 #include "graphics/CDrawQueue.h"
 #include "scene/CObjectList.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/DemoMenu.h"
 #include "tools/writers/DemoStrings.h"
@@ -42,6 +43,7 @@ class CMenuFuzzEngine : public CApplication
 {
 public:
     CMenuPage* CreateMenuPage(int arg) override { return new (this) CMenuPage(this, arg); }
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 CMenuFuzzEngine& Engine()
@@ -114,7 +116,7 @@ void RunFrames(CMenuFuzzEngine& engine, u32 seed)
                 engine.level->OnDown(key, engine.keyMap.pointerX, engine.keyMap.pointerY, 0);
         if (CObjectList* list = engine.GetObjectList())
             list->Update();
-        engine.drawQueue->ClearLayers(0x1FF, false);
+        engine.output.DrawAndClear();
     }
 }
 
