@@ -21,6 +21,9 @@ length_flags() {
     picture) echo "-max_len=65545 -len_control=0" ;;              # 4 options + a 255 x 255 picture
     recordbyname) echo "-max_len=65536 -len_control=0" ;;         # method 2 packs each input
     spriterecord) echo "-max_len=70000 -len_control=0" ;;         # a 64 KiB bank and its records
+    explosion) echo "-max_len=2048 -len_control=0" ;;             # a template and its sprite records
+    groundactors | waves) echo "-max_len=2048 -len_control=0" ;;  # a record, a template (and a ship)
+    bosses) echo "-max_len=4096 -len_control=0" ;;                # a record, a template, a boss with parts
     *) echo "-max_len=65536" ;;
   esac
 }
