@@ -1,7 +1,9 @@
 // A frame buffer for the fuzz targets whose actors and controls queue sprites:
 // each frame the queue is drawn into it as the layer list's draw pass does
-// (layers 0 to 8 in depth order, through the screen's view origin), so that
-// every queued picture is also blitted, scaled and turned, then emptied.
+// (layers 0 to 8 in depth order, through the screen's view origin, the
+// engine's transition stepped after each), so that every queued picture is
+// also blitted, scaled and turned, then emptied. A target whose engine has a
+// transition lends it the frame (Lend) for the effects to draw on.
 #pragma once
 
 #include "engine/CEngine.h"
@@ -9,6 +11,7 @@
 #include "graphics/CDrawQueue.h"
 #include "graphics/CImage.h"
 #include "graphics/CPolyRenderer.h"
+#include "graphics/CTransition.h"
 #include "graphics/EngineAccess.h"
 
 #include <vector>
@@ -40,7 +43,14 @@ public:
         if (DrawLayers())
             m_engine->drawQueue->ClearLayers(mask, false);
     }
-    const u16* Pixels() const { return m_pixels.data(); }
+    // Makes the frame the engine's frame buffer (the engine must not free it:
+    // its owner takes it back with Return before the engine goes).
+    void Lend() { m_engine->frameBuffer = m_pixels.data(); }
+    void Return()
+    {
+        if (m_engine->frameBuffer == m_pixels.data())
+            m_engine->frameBuffer = nullptr;
+    }
 
 private:
     bool DrawLayers()
@@ -53,7 +63,11 @@ private:
         const u8 depth = m_engine->bitsPerPixel == 12 ? 12 : 16;
         const SDrawTarget target{m_pixels.data(), depth, &m_renderer};
         for (int layer = 0; layer < CDrawQueue::kLayerCount; ++layer)
+        {
             queue->DrawLayer(layer, target, viewX, viewY);
+            if (m_engine->transition && m_engine->frameBuffer == m_pixels.data())
+                m_engine->transition->Update(layer);
+        }
         return true;
     }
 

@@ -1050,6 +1050,16 @@ void LongSeeds(const fs::path& dir)
 
 // Weapon files: every kind with distinct rows and chances, one with extra
 // bytes behind the rows, one with bare record heads and one cut inside a block.
+// DIR/weapons/: the draw layer of every weapon's shots, an option byte
+// (bits 0-2 the power level, bits 3-4 the firing period), then
+// "tware_weaps.dat".
+Bytes WeaponInput(u8 layer, u8 options, const Bytes& file)
+{
+    Bytes input = {layer, options};
+    input.insert(input.end(), file.begin(), file.end());
+    return input;
+}
+
 void WeaponSeeds(const fs::path& dir)
 {
     std::vector<SWeaponDesc> kinds(15);
@@ -1067,7 +1077,7 @@ void WeaponSeeds(const fs::path& dir)
         for (u32 i = 0; i < 4; ++i)
             d.chance[i] = 100 + 50 * i;
     }
-    Put(dir, "all-kinds", WeaponFile(kinds));
+    Put(dir, "all-kinds", WeaponInput(3, 2, WeaponFile(kinds)));
     // Every kind's sprite records, animated and plain, and its particle ones.
     const std::vector<u32> script = {0x01000002u, 0x80000000u};
     std::vector<SWeaponDesc> drawn = kinds;
@@ -1078,16 +1088,17 @@ void WeaponSeeds(const fs::path& dir)
                                           : SpriteRecordBytes(0, 0, 0, &script));
             d.particles.push_back(SpriteRecordBytes(1, 0x40, 0));
         }
-    Put(dir, "with-sprites", WeaponFile(drawn));
+    Put(dir, "with-sprites", WeaponInput(3, 4 | 1 << 3, WeaponFile(drawn)));
+    Put(dir, "with-sprites-top-layer", WeaponInput(8, 0 | 2 << 3, WeaponFile(drawn)));
     for (SWeaponDesc& d : kinds)
         d.extra = {8, 0, 8, 0, 1, 2, 3, 4};
-    Put(dir, "with-extra", WeaponFile(kinds));
+    Put(dir, "with-extra", WeaponInput(0, 3, WeaponFile(kinds)));
     for (SWeaponDesc& d : kinds)
         d.rawTail = true;
-    Put(dir, "heads-only", WeaponFile(kinds));
+    Put(dir, "heads-only", WeaponInput(5, 1 | 3 << 3, WeaponFile(kinds)));
     Bytes cut = WeaponFile(kinds);
     cut.resize(cut.size() / 2);
-    Put(dir, "cut", cut);
+    Put(dir, "cut", WeaponInput(2, 4, cut));
 }
 
 // A ground-actor input: control byte, split byte, the level record from its
@@ -1582,9 +1593,21 @@ void MenuControlSeeds(const fs::path& dir)
     Put(dir, "keylist-cut", Cat({0x14, 2}, cutKeys));
 }
 
-// DIR/menupage/: menu page files, whole.
+// DIR/menupage/: a key script (4 bytes: a nibble a frame for the first 8
+// frames, 0-12 keys 10-22, 13-15 none), then a menu page file, whole.
+Bytes MenuPageInput(u32 script, const Bytes& page)
+{
+    Bytes input = {static_cast<u8>(script), static_cast<u8>(script >> 8), static_cast<u8>(script >> 16),
+                   static_cast<u8>(script >> 24)};
+    input.insert(input.end(), page.begin(), page.end());
+    return input;
+}
+
 void MenuPageSeeds(const fs::path& dir)
 {
+    constexpr u32 kConfirm = 0xFFFFFFF3;      // confirm (key 13) on the first frame, then nothing
+    constexpr u32 kDownConfirm = 0xFFFFFF37;  // down (key 17), then confirm
+    constexpr u32 kEveryKey = 0xBA987654;     // keys 14-21, one a frame
     SMenuLabelDesc label;
     label.layer = 5;
     label.x = 60;
@@ -1633,16 +1656,35 @@ void MenuPageSeeds(const fs::path& dir)
                     {0, 55, MenuSliderRecordBytes(slider)},
                     {0, 54, Bytes(18, 1)},
                     {0, 77, Bytes(4, 0)}};
-    Put(dir, "page", MenuPageFileBytes(page));
+    Put(dir, "page", MenuPageInput(kConfirm, MenuPageFileBytes(page)));
+    Put(dir, "page-keys", MenuPageInput(kEveryKey, MenuPageFileBytes(page)));
     page.pageId = 50;
     page.effect = 0;
     page.autoAdvance = 0;
-    Put(dir, "language-page", MenuPageFileBytes(page));
+    Put(dir, "language-page", MenuPageInput(kDownConfirm, MenuPageFileBytes(page)));
     Bytes cut = MenuPageFileBytes(page);
     cut.resize(cut.size() - 7);
-    Put(dir, "page-cut", cut);
+    Put(dir, "page-cut", MenuPageInput(kEveryKey, cut));
     SMenuPageDesc empty;
-    Put(dir, "empty", MenuPageFileBytes(empty));
+    Put(dir, "empty", MenuPageInput(kConfirm, MenuPageFileBytes(empty)));
+
+    // A focusable sprite whose confirm changes to the page itself (an odd
+    // id) behind a fade, and whose animation (5 frames, 2 ticks each, once)
+    // ends while the change waits for the fade.
+    SMenuSpriteDesc sprite;
+    sprite.head.layer = 5;
+    sprite.head.x = 70;
+    sprite.head.y = 90;
+    sprite.head.control.controlId = 3;
+    sprite.head.control.flags = 0x0001;
+    sprite.head.control.slots[4] = {2, 53, {}};
+    const std::vector<u32> once = {0x01020004};
+    sprite.sprite = SpriteRecordBytes(0, 0, 0, &once);
+    SMenuPageDesc spritePage;
+    spritePage.pageId = 53;
+    spritePage.effect = 1;
+    spritePage.objects = {{0, 43, MenuSpriteRecordBytes(sprite)}};
+    Put(dir, "sprite-ends-in-change", MenuPageInput(kConfirm, MenuPageFileBytes(spritePage)));
 }
 
 // DIR/menuscreen/: menu data sets. An option byte (bits 0-1 the first page,
