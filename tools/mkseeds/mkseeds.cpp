@@ -1688,12 +1688,15 @@ void MenuPageSeeds(const fs::path& dir)
 }
 
 // DIR/menuscreen/: menu data sets. An option byte (bits 0-1 the first page,
-// bit 2 12-bit colour, bits 3-7 the pointer's places), then each file behind
-// its u32 length: the scene head, the scene's kept word, the paths, the
-// fonts, the animation parameters, then each page file and its layer file.
-Bytes MenuScreenInput(u8 options, const std::vector<Bytes>& files)
+// bit 2 12-bit colour, bits 3-7 the pointer's places), a key script as the
+// menu page's, then each file behind its u32 length: the scene head, the
+// scene's kept word, the paths, the fonts, the animation parameters, then
+// each page file and its layer file.
+Bytes MenuScreenInput(u8 options, u32 script, const std::vector<Bytes>& files)
 {
-    return Cat({options}, GameScreenInput(files));
+    return Cat({options, static_cast<u8>(script), static_cast<u8>(script >> 8), static_cast<u8>(script >> 16),
+                static_cast<u8>(script >> 24)},
+               GameScreenInput(files));
 }
 
 void MenuScreenSeeds(const fs::path& dir)
@@ -1722,8 +1725,10 @@ void MenuScreenSeeds(const fs::path& dir)
         std::snprintf(name, sizeof name, "menu.lls%03d.dat", i);
         files.push_back(file(name));
     }
-    Put(dir, "demo", MenuScreenInput(0x28, files));
-    Put(dir, "demo-12bit-options", MenuScreenInput(0x55, files));
+    // Confirm on the first frame; down, down, confirm; keys 14-21 in turn; none.
+    constexpr u32 kConfirm = 0xFFFFFFF3, kDownConfirm = 0xFFFFF377, kEveryKey = 0xBA987654, kNone = ~0u;
+    Put(dir, "demo", MenuScreenInput(0x28, kConfirm, files));
+    Put(dir, "demo-12bit-options", MenuScreenInput(0x55, kDownConfirm, files));
 
     // Two pages, the second without layers, and every end of a game on the
     // second page.
@@ -1734,12 +1739,12 @@ void MenuScreenSeeds(const fs::path& dir)
     std::vector<Bytes> twoFiles = files;
     twoFiles[0] = MenuSceneNppBytes(two);
     twoFiles.resize(5 + 3);
-    Put(dir, "two-pages", MenuScreenInput(0x01, twoFiles));
+    Put(dir, "two-pages", MenuScreenInput(0x01, kEveryKey, twoFiles));
 
     // A page count past the pages there are: refused.
     std::vector<Bytes> cut = files;
     cut.resize(5 + 2);
-    Put(dir, "missing-pages", MenuScreenInput(0x02, cut));
+    Put(dir, "missing-pages", MenuScreenInput(0x02, kNone, cut));
 }
 
 // DIR/menupicture/: the menu's picture files. Options: the control's x and
