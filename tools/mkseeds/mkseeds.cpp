@@ -402,6 +402,72 @@ void GameScreenSeeds(const fs::path& dir)
     weapons.resize(3);
     Put(dir, "few-weapons", GameScreenInput({WeaponFile(weapons), ships, {}, bosses, {}}));
     Put(dir, "no-files", GameScreenInput({{}, {}, {}, {}, {}}));
+
+    // Files the played level's actors use: templates 0-5 a ground target, a
+    // vehicle, a human, a structure, a boss and a wave, each drawn from bank
+    // 1, and weapons that shoot drawn shots.
+    const Bytes still = SpriteRecordBytes(1, 0, 1, &frames);
+    std::vector<SWeaponDesc> kinds(15);
+    for (SWeaponDesc& d : kinds)
+        for (u32 level = 0; level < 5; ++level)
+        {
+            d.fireInterval[level] = 6;
+            d.damage[level] = 4;
+            d.speed[level] = 0x400;
+            d.sprites.push_back(still);
+            d.particles.push_back(SpriteRecordBytes(2, 0x40, 1));
+        }
+    SGroundTargetDesc target;
+    target.trajectoryId = 0xFFFF;
+    target.weaponKind = 4;
+    target.hitPoints = 30;
+    target.baseFireRate = 34400;
+    target.activation = 400;
+    target.score = 50;
+    target.bonusFlag = 1;
+    target.body = still;
+    SGroundVehicleDesc vehicle;
+    vehicle.trajectoryId = 0xFFFF;
+    vehicle.weaponKind = 6;
+    vehicle.hullHitPoints = 20;
+    vehicle.turretHitPoints = 10;
+    vehicle.baseFireRate = 34400;
+    vehicle.activation = 400;
+    vehicle.hull = vehicle.turret = still;
+    SHumanDesc human;
+    human.trajectoryId = 0xFFFF;
+    human.hitPoints = 1;
+    human.activation = 400;
+    human.walking = still;
+    SGroundStructureDesc structure;
+    structure.hitPoints = 40;
+    structure.intact = structure.wreck = still;
+    SBossTemplateDesc boss;
+    boss.trajectoryId = 0xFFFF;
+    boss.activation = 400;
+    SBossPartDesc part;
+    part.gun = part.base = still;
+    part.weaponKind = 3;
+    part.hitPoints = 10;
+    part.baseFireRate = 34400;
+    SBossRecordDesc bossRecord;
+    bossRecord.parts = {part};
+    bossRecord.sprite = still;
+    bossRecord.hitPoints = 50;
+    SWaveTemplateDesc wave;
+    wave.shipTemplate = 1;
+    wave.trajectory = 0xFFFF;
+    wave.count = 3;
+    wave.interval = 10;
+    wave.activation = 400;
+    SBonusDesc bonus;
+    bonus.flags = 4;
+    bonus.sprite = still;
+    const Bytes templates = RawTemplateFile(
+        {GroundTargetTemplateBytes(target), GroundVehicleTemplateBytes(vehicle), HumanTemplateBytes(human),
+         GroundStructureTemplateBytes(structure), BossTemplateBytes(boss), WaveTemplateBytes(wave)});
+    Put(dir, "actors",
+        GameScreenInput({WeaponFile(kinds), ships, BonusFile({bonus}), BossFile({bossRecord}), templates}));
 }
 
 // The level target's input: the level number byte, the layer file with its
