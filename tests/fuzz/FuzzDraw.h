@@ -43,6 +43,8 @@ public:
         if (DrawLayers())
             m_engine->drawQueue->ClearLayers(mask, false);
     }
+    // The frame as a draw target of the engine's colour depth.
+    SDrawTarget Target() { return SDrawTarget{m_pixels.data(), Depth(), &m_renderer}; }
     // Makes the frame the engine's frame buffer (the engine must not free it:
     // its owner takes it back with Return before the engine goes).
     void Lend() { m_engine->frameBuffer = m_pixels.data(); }
@@ -60,8 +62,7 @@ private:
             return false;
         i32 viewX = 0, viewY = 0;
         ViewOriginOf(m_engine, &viewX, &viewY);
-        const u8 depth = m_engine->bitsPerPixel == 12 ? 12 : 16;
-        const SDrawTarget target{m_pixels.data(), depth, &m_renderer};
+        const SDrawTarget target = Target();
         for (int layer = 0; layer < CDrawQueue::kLayerCount; ++layer)
         {
             queue->DrawLayer(layer, target, viewX, viewY);
@@ -70,6 +71,8 @@ private:
         }
         return true;
     }
+
+    u8 Depth() const { return m_engine->bitsPerPixel == 12 ? 12 : 16; }
 
     CEngine* m_engine;
     std::vector<u16> m_pixels = std::vector<u16>(kFrameStride * kFrameHeight);
