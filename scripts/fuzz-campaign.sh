@@ -4,8 +4,10 @@
 # target: executions, coverage (libFuzzer's cov: and ft:), the largest input
 # it ran, the inputs it kept, and any crash with the input that caused it.
 # Usage: scripts/fuzz-campaign.sh BUILD_DIR SECONDS [TARGET...]
+#        scripts/fuzz-campaign.sh --report BUILD_DIR [TARGET...]
 # Without targets it runs the ones that play what they load (--list prints
-# them). Each target starts from its seed corpus (only read) and the inputs it
+# them); --report prints the lines of a campaign that has run, from its logs.
+# Each target starts from its seed corpus (only read) and the inputs it
 # finds of its own; its log and kept inputs stay in
 # BUILD_DIR/campaign/NAME.log and BUILD_DIR/campaign/NAME/, crashing inputs go
 # to BUILD_DIR/campaign/crashes/. Exits non-zero when a target crashed or
@@ -20,8 +22,14 @@ if [ "${1:-}" = "--list" ]; then
   echo "$deep_targets" | tr "\n" " "; echo
   exit 0
 fi
-if [ $# -lt 2 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS [TARGET...]" >&2
+report_only=0
+if [ "${1:-}" = "--report" ]; then
+  report_only=1
+  shift
+  set -- "${1:-}" 0 "${@:2}"
+fi
+if [ $# -lt 2 ] || [ -z "$1" ]; then
+  echo "usage: $0 BUILD_DIR SECONDS [TARGET...] | --report BUILD_DIR [TARGET...]" >&2
   exit 2
 fi
 dir=$1; secs=$2; shift 2
@@ -63,6 +71,8 @@ report() {
   printf '%-16s executions %-9s cov %-6s ft %-6s largest %-7s kept %-5s' \
     "$name" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${largest:-?}" "$kept"
   if [ -n "$crash" ] || [ "$status" != 0 ]; then
+    # A crash ends the run before the largest input is printed.
+    [ -f "$crash" ] && echo -n " crash input $(wc -c <"$crash") bytes"
     echo " CRASH (status $status) ${crash:-see $log}"
     grep -m 1 -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" | sed 's/^/    /'
     return 1
@@ -70,11 +80,13 @@ report() {
   echo " no crash"
 }
 
-for name in $targets; do
-  while [ "$jobs" -gt 0 ] && [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
-  run_target "$name" &
-done
-wait
+if [ "$report_only" = 0 ]; then
+  for name in $targets; do
+    while [ "$jobs" -gt 0 ] && [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+    run_target "$name" &
+  done
+  wait
+fi
 
 status=0
 for name in $targets; do
