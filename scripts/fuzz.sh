@@ -27,6 +27,7 @@ length_flags() {
     groundstructure | playership) echo "-max_len=1024 -len_control=0" ;;  # a record and a template
     weapons | level) echo "-max_len=8192 -len_control=0" ;;       # a weapon file; a level and its layers
     gamescreen) echo "-max_len=16384 -len_control=0" ;;           # five files the played level reads
+    menupage) echo "-max_len=4096 -len_control=0" ;;              # a key script and a page of controls
     *) echo "-max_len=65536" ;;
   esac
 }
