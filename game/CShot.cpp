@@ -331,7 +331,9 @@ void CWaveShot::SetParticles(CByteCursor record, i32 interval, u16 kind)
 void CWaveShot::Draw()
 {
     CShot::Draw();
-    if (--m_countdown != 0)
+    // The interval is any 32-bit value of the weapon record: the count wraps.
+    m_countdown = WrapSub(m_countdown, 1);
+    if (m_countdown != 0)
         return;
     m_countdown = m_interval;
     GiveParticle(SpawnExplosion(m_engine, m_particleRecord, body.x, body.y, 0, m_layer, kWaveParticleFlags),
@@ -443,7 +445,9 @@ void CHomingMissile::Draw()
 {
     Animate();
     LeaveIfOffView(DrawSprite(body.x, body.y, true));
-    if (--m_smoke != 0)
+    // The interval is any 32-bit value of the weapon record: the count wraps.
+    m_smoke = WrapSub(m_smoke, 1);
+    if (m_smoke != 0)
         return;
     m_smoke = m_params.particleInterval;
     GiveParticle(

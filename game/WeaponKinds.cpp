@@ -122,23 +122,23 @@ void CWeaponType0::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 void CWeaponType0::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
-        Shot(b->x, b->y, 0, -m_speed[LevelIndex()]);
+        Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
     GunSound();
 }
 
 void CWeaponType1::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
-    Shot(x - kSide, y, dx, dy);
-    Shot(x + kSide, y, dx, dy);
+    Shot(WrapSub(x, kSide), y, dx, dy);
+    Shot(WrapAdd(x, kSide), y, dx, dy);
 }
 
 void CWeaponType1::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
-        Shot(b->x - kSide, b->y, 0, -m_speed[LevelIndex()]);
-        Shot(b->x + kSide, b->y, 0, -m_speed[LevelIndex()]);
+        Shot(WrapSub(b->x, kSide), b->y, 0, WrapNeg(m_speed[LevelIndex()]));
+        Shot(WrapAdd(b->x, kSide), b->y, 0, WrapNeg(m_speed[LevelIndex()]));
     }
     GunSound();
 }
@@ -157,8 +157,8 @@ void CWeaponType2::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
-        const i32 side = m_side[LevelIndex()], forward = -m_forward[LevelIndex()];
-        Shot(b->x, b->y, -side, forward);
+        const i32 side = m_side[LevelIndex()], forward = WrapNeg(m_forward[LevelIndex()]);
+        Shot(b->x, b->y, WrapNeg(side), forward);
         Shot(b->x, b->y, 0, forward);
         Shot(b->x, b->y, side, forward);
     }
@@ -248,7 +248,7 @@ void CWeaponType4::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 void CWeaponType4::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
-        Shot(b->x, b->y, 0, -m_speed[LevelIndex()]);
+        Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
 }
 
 CWeaponType5::CWeaponType5(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
@@ -266,8 +266,8 @@ void CWeaponType5::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
     const i32 a = AngleByte(HeadingOf(source));
     const i32 offset = Sar(m_offset[LevelIndex()], 8);
     const i32 ox = WrapMul(FixCos(a), offset), oy = WrapMul(FixSin(a), offset);
-    Shot(x - ox, y - oy, dx, dy);
-    Shot(x + ox, y + oy, dx, dy);
+    Shot(WrapSub(x, ox), WrapSub(y, oy), dx, dy);
+    Shot(WrapAdd(x, ox), WrapAdd(y, oy), dx, dy);
 }
 
 void CWeaponType5::FireFrom(CGameObject* ownerBody)
@@ -275,8 +275,8 @@ void CWeaponType5::FireFrom(CGameObject* ownerBody)
     if (const CBody* b = BodyOf(ownerBody))
     {
         const int l = LevelIndex();
-        Shot(b->x - m_offset[l], b->y, 0, -m_speed[l]);
-        Shot(b->x + m_offset[l], b->y, 0, -m_speed[l]);
+        Shot(WrapSub(b->x, m_offset[l]), b->y, 0, WrapNeg(m_speed[l]));
+        Shot(WrapAdd(b->x, m_offset[l]), b->y, 0, WrapNeg(m_speed[l]));
     }
 }
 
@@ -342,7 +342,7 @@ void CWeaponType7::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 void CWeaponType7::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
-        Shot(b->x, b->y, 0, -m_speed[LevelIndex()]);
+        Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
     Sfx(GameEffect::kEnemyShot, kEnemyShotPriority);
 }
 
@@ -372,7 +372,7 @@ void CWeaponType8::Fan(i32 x, i32 y)
     {
         const i32 d = (Sar(angle, 16) - 64) & 255;
         auto* wave = new (m_engine) CWaveShot(m_layer, m_engine, m_enemy, x, y, CosPart(d, m_speed[l]),
-                                              -m_speed[l], LevelSprite(), m_bulletExplosion);
+                                              WrapNeg(m_speed[l]), LevelSprite(), m_bulletExplosion);
         if (wave)
         {
             wave->damage = LevelDamage();
@@ -414,7 +414,7 @@ void CWeaponType9::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 void CWeaponType9::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
-        FireAt(b->x, b->y - kAbove, 0, 0, ownerBody);
+        FireAt(b->x, WrapSub(b->y, kAbove), 0, 0, ownerBody);
 }
 
 void CWeaponType10::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
@@ -438,8 +438,8 @@ void CWeaponType11::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
     const i32 offset = Sar(m_side[LevelIndex()], 8);
     const i32 ox = WrapMul(FixCos(a), offset), oy = WrapMul(FixSin(a), offset);
     // The pair leaves the other way round from kind 5's: the plus side first.
-    Missile(x + ox, y + oy, heading);
-    Missile(x - ox, y - oy, heading);
+    Missile(WrapAdd(x, ox), WrapAdd(y, oy), heading);
+    Missile(WrapSub(x, ox), WrapSub(y, oy), heading);
 }
 
 CWeaponType12::CWeaponType12(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
@@ -535,5 +535,5 @@ void CWeaponType14::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 void CWeaponType14::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
-        Timed(b->x, b->y, 0, -m_speed[LevelIndex()]);
+        Timed(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
 }

@@ -10,10 +10,10 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-# Input-length flags of a target. Targets whose inputs are slow to run would
-# otherwise stay short: libFuzzer lets the length grow only as new coverage
-# turns up. Those start at full length (-len_control=0) up to the largest
-# input their format makes sense for.
+# Input-length flags of a target. Targets whose inputs are slow to run (they
+# unpack, or play frames) would otherwise stay short: libFuzzer lets the
+# length grow only as new coverage turns up. Those start at full length
+# (-len_control=0) up to the largest input their format makes sense for.
 length_flags() {
   case "$1" in
     HeapOps) echo "-max_len=8192 -len_control=0" ;;              # about 4000 heap operations
@@ -21,6 +21,13 @@ length_flags() {
     picture) echo "-max_len=65545 -len_control=0" ;;              # 4 options + a 255 x 255 picture
     recordbyname) echo "-max_len=65536 -len_control=0" ;;         # method 2 packs each input
     spriterecord) echo "-max_len=70000 -len_control=0" ;;         # a 64 KiB bank and its records
+    explosion) echo "-max_len=2048 -len_control=0" ;;             # a template and its sprite records
+    groundactors | waves) echo "-max_len=2048 -len_control=0" ;;  # a record, a template (and a ship)
+    bosses) echo "-max_len=4096 -len_control=0" ;;                # a record, a template, a boss with parts
+    groundstructure | playership) echo "-max_len=1024 -len_control=0" ;;  # a record and a template
+    weapons | level) echo "-max_len=8192 -len_control=0" ;;       # a weapon file; a level and its layers
+    gamescreen) echo "-max_len=16384 -len_control=0" ;;           # five files the played level reads
+    menupage) echo "-max_len=4096 -len_control=0" ;;              # a key script and a page of controls
     *) echo "-max_len=65536" ;;
   esac
 }

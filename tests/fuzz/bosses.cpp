@@ -22,6 +22,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TemplateWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -120,6 +121,7 @@ struct CFuzzEngine : CApplication
         else
             CApplication::SetValue(id, value, index);
     }
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 // Strikes the boss's parts, then (once they are down) its body.
@@ -178,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             screen->SetViewOrigin(0, viewY);
             if (boss && mode != 0 && (mode == 3 || frame % 10 == 5))
                 Strike(boss, serial, mode, damage, list);
-            engine.drawQueue->ClearLayers(0x1FF);
             list->Update();
+            engine.output.Draw();
         }
         delete level;
     }

@@ -1,6 +1,11 @@
 // Fuzz target for the game-play screen's weapon and template files: a fixed
 // scene that loads, and five files from the input written beside it into the
-// package, then the screen's Load run on them.
+// package, then the screen's Load run on them. The scene's level places one
+// object of every actor kind the templates make (a ground target, vehicle,
+// human, structure and boss on templates 0-4, a wave on template 5); it is
+// spawned and played for some frames with the player's keys held in a
+// pattern, so the ship, its weapons, the actors, their shots and bonuses run
+// on what the files hold, drawn into a frame buffer.
 //
 // Input: five parts, each a u32 length and that many bytes (cut to what is
 // there): "tware_weaps.dat", "flyingships.dat", "bonusy.dat", "bossy.dat",
@@ -13,10 +18,22 @@
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
+#include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
+#include "graphics/Blit.h"
+#include "graphics/CDrawQueue.h"
+#include "graphics/CLayerList.h"
+#include "graphics/CPolyRenderer.h"
+#include "scene/CCamera.h"
 #include "scene/CLevelBase.h"
+#include "scene/CObjectList.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tools/writers/DemoArt.h"
+#include "tools/writers/EnemyWriters.h"
+#include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/LevelWriter.h"
 #include "tools/writers/SceneWriters.h"
+#include "tools/writers/TemplateWriters.h"
 
 #include <array>
 #include <cstdlib>
@@ -28,7 +45,15 @@ const char* const kNames[] = {"tware_weaps.dat", "flyingships.dat", "bonusy.dat"
                               "stw_templates.dat"};
 constexpr int kParts = 5;
 
-using CGameEngine = CFuzzSceneEngine;
+constexpr int kFrames = 160;
+constexpr int kFirstKey = 10;  // fire, special, then left, right, up, down at 14-17
+
+// An engine whose screens make game levels.
+class CGameEngine : public CApplication
+{
+public:
+    CGameLevel* CreateGameLevel(int arg) override { return new (this) CGameLevel(this, arg); }
+};
 
 CGameEngine& Engine()
 {
@@ -39,11 +64,29 @@ CGameEngine& Engine()
             std::abort();
         static CGameEngine app;
         app.Init();
-        if (app.quitCode != kQuitNone || !app.heap || !app.package)
+        if (app.quitCode != kQuitNone || !app.heap || !app.package || !app.renderer)
             std::abort();
+        app.camera = new (&app) CCamera(&app);
         return &app;
     }();
     return *engine;
+}
+
+// The level: the ship starts low in the play area, the actors stand above it.
+std::vector<u8> LevelBytes()
+{
+    SLevelHeaderDesc header;
+    header.startX = 150;
+    header.startY = 300;
+    header.actorLayer = 4;
+    header.requiredPercent[0] = 50;
+    header.starPoints = 10;
+    const std::vector<u32> frames = {0x10, 0x20};
+    header.starSprite[0] = SpriteRecordBytes(0, 0, 1, &frames);
+    header.starSprite[1] = SpriteRecordBytes(0, 0x40, 1);
+    return LevelFile(header, {GroundTargetObject(0, 3, 60, 200), GroundVehicleObject(1, 3, 240, 180),
+                              HumanObject(2, 3, 150, 220), GroundStructureObject(3, 2, 100, 120),
+                              BossObject(4, 3, 150, 60), DemoArt::WaveObject(5, 150, 100)});
 }
 
 FuzzEntries SceneEntries()
@@ -55,7 +98,21 @@ FuzzEntries SceneEntries()
     FuzzEntries entries;
     for (auto& e : SceneFiles(scene, "t", "t"))
         entries.push_back({e.first, e.second});
-    entries.push_back({"t.lvl001.dat", {1}});
+    entries.push_back({"t.lvl001.dat", LevelBytes()});
+    // Bank 1, which the screen loads and frees: frame sets of a few sizes.
+    std::vector<SFrameSetDesc> sets;
+    for (u8 k = 0; k < 3; ++k)
+    {
+        SFrameSetDesc set;
+        set.width = static_cast<u8>(6 + 4 * k);
+        set.height = static_cast<u8>(5 + 3 * k);
+        set.angle = static_cast<u16>(k * 0x2800);
+        set.length = 12;
+        for (u8 f = 0; f <= k + 1; ++f)
+            set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
+        sets.push_back(set);
+    }
+    entries.push_back({"a001.dat", SpriteBankFile(sets)});
     return entries;
 }
 
@@ -100,6 +157,50 @@ void CheckScreen(const CGameScreen& screen, const std::vector<u8> (&parts)[kPart
     if (screen.PaletteCount() != 3)  // the main palette and the two of the set
         std::abort();
 }
+// Holds the fire, special and four steering keys in a pattern that changes
+// every few frames.
+void HoldKeys(CApplication& engine, u8 pattern, int frame)
+{
+    const u32 held = (pattern * 0x9E3779B1u) >> ((frame / 6) % 24);
+    for (int k = 0; k < 6; ++k)
+    {
+        const int key = k < 2 ? kFirstKey + k : kFirstKey + 2 + k;
+        engine.keyMap.isDown[key] = static_cast<u8>((held >> k) & 1);
+    }
+}
+
+// Frames of play as the game's tick runs them: the queue emptied, the object
+// list stepped, the camera eased toward the ship and the level's layers
+// drawn, each with the draw queue's layer of its depth.
+void Play(CGameEngine& engine, u8 keys)
+{
+    auto* level = static_cast<CGameLevel*>(engine.level);
+    if (!level)
+        std::abort();
+    level->SpawnObjects(1);
+    // The engine frees its own frame buffer at exit: this one is lent for the frames.
+    static std::vector<u16> pixels(kFrameStride * kFrameHeight);
+    engine.frameBuffer = pixels.data();
+    engine.renderer->SetTarget(pixels.data());
+    CObjectList* objects = level->GetObjectList();
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        HoldKeys(engine, keys, frame);
+        engine.drawQueue->ClearLayers(0x1FF);
+        objects->Update();
+        objects->UpdateOverlays();
+        engine.camera->Update();
+        i32 x = 0, y = 0;
+        engine.camera->GetOrigin(&x, &y);
+        engine.screen->SetViewOrigin(x, y);
+        if (CLayerList* layers = level->GetLayerList())
+            layers->Draw(x, y);
+        engine.keyMap.EndFrame();
+    }
+    engine.renderer->SetTarget(nullptr);
+    engine.frameBuffer = nullptr;
+    level->ClearEnemies();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -128,6 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (!screen->Load(1, "t", "t"))
         std::abort();
     CheckScreen(*screen, parts);
+    Play(engine, static_cast<u8>(size));
     delete screen;
     engine.screen = nullptr;
     if (HeapFree(engine) != before || engine.level)

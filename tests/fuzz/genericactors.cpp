@@ -20,6 +20,7 @@
 #include "scene/CSpriteObject.h"
 #include "scene/CTextActor.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/StringTableWriter.h"
@@ -110,6 +111,7 @@ struct CFuzzEngine : CApplication
     CFontSet fonts{this};
     CTrajectorySet paths{this};
     CLocStrings* strings = nullptr;
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 CGameObject* Make(CFuzzEngine& engine, int kind, const std::vector<u8>& record, const std::vector<u8>& templ)
@@ -177,8 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     Make(engine, control % 5, record, templ);
     for (int frame = 0; frame < kFrames; ++frame)
     {
-        engine.drawQueue->ClearLayers(0x1FF);
         level->GetObjectList()->Update();
+        engine.output.Draw();
     }
     delete level;
     return 0;

@@ -23,6 +23,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TemplateWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -118,6 +119,7 @@ struct CFuzzEngine : CApplication
     {
         return id == GroundRules::kValueGameTier ? tier : CApplication::GetValue(id, index);
     }
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 CGameObject* Make(CFuzzEngine& engine, int kind, const std::vector<u8>& record, const std::vector<u8>& templ)
@@ -222,8 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             screen->SetViewOrigin(0, viewY);
             if (actor && level->GetObjectList()->Contains(actor))
                 Hit(actor, damage, frame);
-            engine.drawQueue->ClearLayers(0x1FF);
             level->GetObjectList()->Update();
+            engine.output.Draw();
         }
         delete level;
     }

@@ -22,6 +22,7 @@
 #include "graphics/CDrawQueue.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/GraphicsWriters.h"
 
 #include <cstdlib>
@@ -70,6 +71,7 @@ struct CFuzzEngine : CApplication
 
     std::vector<u8> bank;
     const std::vector<u8> shotSprite = {3, 0, 0x40, 0};  // frame set 3, no table
+    CFuzzFrame output{this};                             // each frame's queue is drawn here
 };
 
 void SetView(CFuzzEngine& engine, CGameScreen* screen, i32 top)
@@ -126,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                 for (CGroundStructure* s : made)
                     if (s && list->Contains(s))
                         ShootAt(engine, s, damage);
-            engine.drawQueue->ClearLayers(0x1FF);
             list->Update();
+            engine.output.Draw();
             if (engine.modelSelector > 1)
                 std::abort();
         }

@@ -1,11 +1,14 @@
 // Fuzz target for the game level's file and its layer file: a fixed game
 // scene with object templates of every kind the level makes, and the two
 // files from the input, then the screen's Load and, when it succeeds, the
-// level's SpawnObjects and ClearEnemies.
+// level's SpawnObjects, some frames of play as the game runs them (the
+// object list, the camera following the ship, the layers and the draw queue
+// drawn into the frame buffer) with the player's keys held in a pattern, and
+// ClearEnemies.
 //
-// Input: byte 0 the level number (low 3 bits: the music's parity); a u32
-// length L and L bytes of "t.lls001.dat" (empty: absent); the rest is
-// "t.lvl001.dat" (empty: absent).
+// Input: byte 0 the level number (low 3 bits: the music's parity) and the
+// keys' pattern (bits 3-7); a u32 length L and L bytes of "t.lls001.dat"
+// (empty: absent); the rest is "t.lvl001.dat" (empty: absent).
 //
 // A level that loads must promise no more records than its data can hold;
 // whatever the files hold, the engine heap must be as before once the screen
@@ -16,6 +19,11 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
+#include "graphics/Blit.h"
+#include "graphics/CDrawQueue.h"
+#include "graphics/CLayerList.h"
+#include "graphics/CPolyRenderer.h"
+#include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -29,6 +37,9 @@
 namespace
 {
 using Bytes = std::vector<u8>;
+
+constexpr int kFrames = 240;
+constexpr int kFirstKey = 10;  // fire, special, then left, right, up, down at 14-17
 
 class CLevelFuzzEngine : public CApplication
 {
@@ -45,8 +56,9 @@ CLevelFuzzEngine& Engine()
             std::abort();
         static CLevelFuzzEngine app;
         app.Init();
-        if (app.quitCode != kQuitNone || !app.heap || !app.package)
+        if (app.quitCode != kQuitNone || !app.heap || !app.package || !app.renderer)
             std::abort();
+        app.camera = new (&app) CCamera(&app);
         return &app;
     }();
     return *engine;
@@ -94,6 +106,47 @@ FuzzEntries SceneEntries()
     return entries;
 }
 
+// Holds the fire, special and four steering keys in a pattern that changes
+// every few frames.
+void HoldKeys(CApplication& engine, u8 pattern, int frame)
+{
+    const u32 held = (pattern * 0x9E3779B1u) >> ((frame / 6) % 24);
+    for (int k = 0; k < 6; ++k)
+    {
+        const int key = k < 2 ? kFirstKey + k : kFirstKey + 2 + k;
+        engine.keyMap.isDown[key] = static_cast<u8>((held >> k) & 1);
+    }
+}
+
+// Frames of play as the game's tick runs them: the queue emptied, the object
+// list stepped, the camera eased toward the ship and the level's layers
+// drawn, each with the draw queue's layer of its depth.
+void Play(CLevelFuzzEngine& engine, CGameLevel* level, u8 keys)
+{
+    // The engine frees its own frame buffer at exit: this one is lent for the frames.
+    static std::vector<u16> pixels(kFrameStride * kFrameHeight);
+    engine.frameBuffer = pixels.data();
+    engine.renderer->SetTarget(pixels.data());
+    CObjectList* objects = level->GetObjectList();
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        HoldKeys(engine, keys, frame);
+        engine.drawQueue->ClearLayers(0x1FF);
+        objects->Update();
+        objects->UpdateOverlays();
+        engine.camera->Update();
+        i32 x = 0, y = 0;
+        engine.camera->GetOrigin(&x, &y);
+        engine.screen->viewX = engine.screen->viewX2 = x;
+        engine.screen->viewY = engine.screen->viewY2 = y;
+        if (CLayerList* layers = level->GetLayerList())
+            layers->Draw(x, y);
+        engine.keyMap.EndFrame();
+    }
+    engine.renderer->SetTarget(nullptr);
+    engine.frameBuffer = nullptr;
+}
+
 u32 HeapFree(const CApplication& engine)
 {
     u32 freeBytes = 0;
@@ -106,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
     CLevelFuzzEngine& engine = Engine();
     CByteCursor c(data, size);
+    if (size < 1)
+        return 0;
     const int number = ReadU8(c) & 7;
     const u32 length = ReadU32(c);
     const size_t taken = length < c.Remaining() ? length : c.Remaining();
@@ -134,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         if (!gameLevel->playerShip ||
             gameLevel->GetObjectList()->Head() != static_cast<CGameObject*>(gameLevel->playerShip))
             std::abort();
+        Play(engine, gameLevel, static_cast<u8>(data[0] >> 3));
         gameLevel->ClearEnemies();
     }
     delete screen;

@@ -25,6 +25,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -143,6 +144,7 @@ public:
     CFuzzScreen* fuzzScreen = nullptr;
     CLevelBase* page = nullptr;
     i32 value = 0;
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 u32 FreeBytes(const CEngine& engine)
@@ -210,11 +212,11 @@ void Exercise(CFuzzApp& app, CMenuControl* control, u8 seed)
         control->SetChecked(frame & 4);
         (void)control->HitTest(app.keyMap.pointerX, app.keyMap.pointerY);
         control->Draw();
-        app.drawQueue->ClearLayers(0x1FF, false);
+        app.output.DrawAndClear();
     }
     control->OnPageLeave();
     control->Draw();
-    app.drawQueue->ClearLayers(0x1FF, false);
+    app.output.DrawAndClear();
 }
 }  // namespace
 

@@ -1,12 +1,17 @@
-// Menu pages from arbitrary page files. The input is the page file itself,
-// in a block of its own size so any read past it is caught. A page that is
-// not refused is entered (its objects spawned), asked every key and pointer
-// event with the pointer in a few places, run for some frames (the navigator
-// with its pending changes and auto-advance), asked for its redirect, left
-// and entered again, and deleted; every walk must end and the page must give
-// back all it took from the engine heap.
+// Menu pages from arbitrary page files. Input: a key script of 4 bytes, then
+// the page file, in a block of its own size so any read past it is caught.
+// A page that is not refused is entered (its objects spawned), run for some
+// frames (the navigator with its pending changes and auto-advance, the
+// controls drawn into a frame buffer, menu sprites whose animations end),
+// asked for its redirect, left and entered again, and deleted; every walk
+// must end and the page must give back all it took from the engine heap.
+// The key script gives the first 8 frames a key each (a nibble: 0-12 keys
+// 10-22, the pointer press and drag among them, with the pointer in a few
+// places; 13-15 none); later frames press none, so that a page change the
+// script asked for waits out its transition while the controls run on.
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
+#include "engine/CRecordFile.h"
 #include "engine/app/CApplication.h"
 #include "frontend/CMenuNavigator.h"
 #include "frontend/CMenuPage.h"
@@ -14,7 +19,9 @@
 #include "graphics/CFont.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/FontWriter.h"
+#include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/StringTableWriter.h"
 
 #include <cstdlib>
@@ -24,7 +31,10 @@
 
 namespace
 {
-constexpr int kFrames = 6;
+constexpr int kFrames = 40;
+constexpr int kScriptBytes = 4;
+constexpr int kFirstKey = 10;
+constexpr int kKeyCount = 13;
 
 // The screen: its one page answers every id (so redirects and page changes
 // lead back to it).
@@ -46,6 +56,18 @@ public:
         listeners = new CListenerList;
         bufferWidth = 304;
         bufferHeight = 336;
+        // Menu sprites draw from bank 0: a frame set of five frames.
+        SFrameSetDesc set;
+        set.width = 16;
+        set.height = 6;
+        for (u8 f = 0; f < 5; ++f)
+            set.frames.push_back(std::vector<u8>(16 * 6, static_cast<u8>(f + 1)));
+        bank = SpriteBankFile({set});
+        auto* file = new (this) CPlainRecordFile(this, 0);
+        file->LoadFromMemory(bank.data(), bank.size(), false);
+        spriteBanks[0] = file;
+        // A page change waits for its transition, as in the game.
+        transition = new (this) CTransition(this);
         fontFile = FontFile({PixelFont(1252)});
         fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
         SStringTableDesc desc;
@@ -61,7 +83,9 @@ public:
             std::abort();
         std::memset(fuzzScreen->paletteBlock, 0x5A, CScreen::kPaletteBlockBytes);
         screen = fuzzScreen;
+        output.Lend();
     }
+    ~CFuzzApp() override { output.Return(); }
     i32 GetValue(i32 id, i32 index) override { return (void)index, id == 51 ? value : id * 37; }
     void SetValue(i32 id, i32 v, i32 index) override
     {
@@ -70,10 +94,11 @@ public:
             value = v;
     }
 
-    std::vector<u8> fontFile, table;
+    std::vector<u8> bank, fontFile, table;
     CFontSet fonts{this};
     CFuzzScreen* fuzzScreen = nullptr;
     i32 value = 0;
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 u32 FreeBytes(const CEngine& engine)
@@ -83,18 +108,18 @@ u32 FreeBytes(const CEngine& engine)
     return freeBytes;
 }
 
-void Drive(CFuzzApp& app, CMenuPage* page, u32 seed)
+void Drive(CFuzzApp& app, CMenuPage* page, const u8* script, u32 seed)
 {
     for (int frame = 0; frame < kFrames; ++frame)
     {
         app.keyMap.pointerX = static_cast<i32>((seed * (frame + 3)) % 340) - 20;
         app.keyMap.pointerY = static_cast<i32>((seed * (frame + 7)) % 360) - 10;
-        for (int key = 10; key <= 22; ++key)
-            if (app.level)
-                app.level->OnDown(key, app.keyMap.pointerX, app.keyMap.pointerY, 0);
+        const int nibble = frame < 2 * kScriptBytes ? (script[frame / 2] >> (frame % 2 * 4)) & 15 : kKeyCount;
+        if (nibble < kKeyCount && app.level)
+            app.level->OnDown(kFirstKey + nibble, app.keyMap.pointerX, app.keyMap.pointerY, 0);
         if (CObjectList* list = app.GetObjectList())
             list->Update();
-        app.drawQueue->ClearLayers(0x1FF, false);
+        app.output.DrawAndClear();
     }
     (void)page->CheckState(nullptr);
 }
@@ -103,8 +128,11 @@ void Drive(CFuzzApp& app, CMenuPage* page, u32 seed)
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
     static CFuzzApp app;
-    if (size > (1u << 20))
+    if (size < kScriptBytes || size > (1u << 20))
         return 0;
+    const u8* script = data;
+    data += kScriptBytes;
+    size -= kScriptBytes;
     const u32 before = FreeBytes(app);
     {
         u8* copy = static_cast<u8*>(app.heap->Alloc(static_cast<u32>(size ? size : 1)));
@@ -121,10 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         {
             app.level = nullptr;
             app.SetLevel(page);
-            Drive(app, page, size ? data[0] : 0);
+            Drive(app, page, script, size ? data[0] : 0);
             page->UpdateLists();
             page->Build();
-            Drive(app, page, 77);
+            Drive(app, page, script, 77);
             page->UpdateLists();
         }
         app.fuzzScreen->page = nullptr;

@@ -2,7 +2,10 @@
 // from the input, written into the package beside fixed tile sets, string
 // tables and a sprite bank, then the menu screen's Load run on them.
 //
-// Input: one option byte, then parts, each a u32 length and that many bytes
+// Input: one option byte, a key script of 4 bytes (a nibble a frame for the
+// first 8 frames of each run: 0-12 keys 10-22, 13-15 none; later frames press
+// none, so that a page change waits out its transition while the controls
+// run on), then parts, each a u32 length and that many bytes
 // (cut to what is there): "menu.npp", "menu.nps", "menu_trajs.dat",
 // "menu_fonts.dat", "menu_animparams.dat", then for pages 0 to 3 the page
 // file "menu.lvl%03d.dat" and its layer file "menu.lls%03d.dat" (an empty
@@ -11,7 +14,7 @@
 //
 // A menu that loads must show one of its pages, convert its end-of-game
 // table to page indices, and find each page by its id; every page is
-// entered, asked every key and run for some frames. One that is refused must
+// entered and run for some frames, drawn into a frame buffer. One that is refused must
 // be left empty. Either way the engine heap must be as before once the
 // screen is gone, and no level may be left current.
 #include "engine/ByteStream.h"
@@ -21,6 +24,7 @@
 #include "frontend/CMenuScreen.h"
 #include "graphics/CDrawQueue.h"
 #include "scene/CObjectList.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/DemoMenu.h"
 #include "tools/writers/DemoStrings.h"
@@ -35,13 +39,18 @@ namespace
 using Bytes = std::vector<u8>;
 
 constexpr int kMaxPages = 4;
-constexpr int kFrames = 4;
+constexpr int kFrames = 32;
+constexpr int kScriptBytes = 4;
+constexpr int kFirstKey = 10;
+constexpr int kKeyCount = 13;
 
 // An engine whose menu screen makes real menu pages.
 class CMenuFuzzEngine : public CApplication
 {
 public:
     CMenuPage* CreateMenuPage(int arg) override { return new (this) CMenuPage(this, arg); }
+    ~CMenuFuzzEngine() override { output.Return(); }
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 CMenuFuzzEngine& Engine()
@@ -55,6 +64,7 @@ CMenuFuzzEngine& Engine()
         app.Init();
         if (app.quitCode != kQuitNone || !app.heap || !app.package)
             std::abort();
+        app.output.Lend();  // the transitions draw on it
         return &app;
     }();
     return *engine;
@@ -103,23 +113,23 @@ std::string PageName(const char* kind, int i)
     return name;
 }
 
-void RunFrames(CMenuFuzzEngine& engine, u32 seed)
+void RunFrames(CMenuFuzzEngine& engine, const u8* script, u32 seed)
 {
     for (int frame = 0; frame < kFrames; ++frame)
     {
         engine.keyMap.pointerX = static_cast<i32>((seed * (frame + 3)) % 340) - 20;
         engine.keyMap.pointerY = static_cast<i32>((seed * (frame + 7)) % 360) - 10;
-        for (int key = 10; key <= 22; ++key)
-            if (engine.level)
-                engine.level->OnDown(key, engine.keyMap.pointerX, engine.keyMap.pointerY, 0);
+        const int nibble = frame < 2 * kScriptBytes ? (script[frame / 2] >> (frame % 2 * 4)) & 15 : kKeyCount;
+        if (nibble < kKeyCount && engine.level)
+            engine.level->OnDown(kFirstKey + nibble, engine.keyMap.pointerX, engine.keyMap.pointerY, 0);
         if (CObjectList* list = engine.GetObjectList())
             list->Update();
-        engine.drawQueue->ClearLayers(0x1FF, false);
+        engine.output.DrawAndClear();
     }
 }
 
 // Every page of a loaded menu: found by its id, entered and run.
-void CheckLoaded(CMenuFuzzEngine& engine, CMenuScreen* screen, u32 seed)
+void CheckLoaded(CMenuFuzzEngine& engine, CMenuScreen* screen, const u8* script, u32 seed)
 {
     const u32 count = screen->PageCount();
     if (count == 0 || count > kMaxPages)
@@ -142,11 +152,11 @@ void CheckLoaded(CMenuFuzzEngine& engine, CMenuScreen* screen, u32 seed)
         if (screen->FindLevel(static_cast<int>(screen->PageIdAt(i))) != screen->Page(first))
             std::abort();
     }
-    RunFrames(engine, seed);
+    RunFrames(engine, script, seed);
     for (u32 i = 0; i < count; ++i)
     {
         engine.SwitchLevel(static_cast<int>(screen->PageIdAt(i)));
-        RunFrames(engine, seed + i);
+        RunFrames(engine, script, seed + i);
     }
 }
 }  // namespace
@@ -156,6 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     CMenuFuzzEngine& engine = Engine();
     CByteCursor c(data, size);
     const u8 options = ReadU8(c);
+    u8 script[kScriptBytes] = {0xFF, 0xFF, 0xFF, 0xFF};
+    for (u8& b : script)
+        b = c.Remaining() ? ReadU8(c) : 0xFF;
     FuzzEntries entries = FixedEntries();
     for (const char* name :
          {"menu.npp", "menu.nps", "menu_trajs.dat", "menu_fonts.dat", "menu_animparams.dat"})
@@ -175,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         std::abort();
     engine.screen = screen;
     if (screen->Load(options & 3, "menu", "menu"))
-        CheckLoaded(engine, screen, options >> 3);
+        CheckLoaded(engine, screen, script, options >> 3);
     else if (screen->PageCount() != 0 || engine.level)
         std::abort();
     delete screen;

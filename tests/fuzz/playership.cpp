@@ -19,6 +19,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/WeaponWriter.h"
@@ -92,6 +93,7 @@ struct CFuzzEngine : CApplication
 
     std::vector<u8> bank, weaponFile;
     i32 fireMode = 0;
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 u32 HeapFree(const CEngine& engine)
@@ -159,8 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             for (int frame = 0; frame < kFrames; ++frame)
             {
                 HoldKeys(engine, static_cast<u8>(control >> 4), frame);
-                engine.drawQueue->ClearLayers(0x1FF);
                 objects->Update();
+                engine.output.Draw();
                 if ((control & 8) && frame % 4 == 3 && objects->Contains(player))
                     player->OnCollide(&box);
                 engine.keyMap.EndFrame();

@@ -21,6 +21,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzDraw.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/TemplateWriters.h"
@@ -102,6 +103,7 @@ struct CFuzzEngine : CApplication
 
     std::vector<u8> bank, pathFile, weaponFile, playerFile;
     CTrajectorySet paths{this};
+    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 void Hit(CEnemyShip* ship, CGameObject* other)
@@ -177,9 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         const i32 climb = ((control >> 3) & 3) * 256;
         for (int frame = 0; frame < kFrames && objects; ++frame)
         {
-            engine.drawQueue->ClearLayers(0x1FF);
             engine.camera->MoveBy(0, -climb);
             objects->Update();
+            engine.output.Draw();
             if ((control & 2) && shot && frame % 8 == 7)
                 HitAll(objects, shot);
             if ((control & 4) && player && frame % 16 == 15)

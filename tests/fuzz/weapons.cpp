@@ -1,28 +1,102 @@
-// Weapon files from arbitrary bytes: the input is indexed as "tware_weaps.dat"
-// and every kind 0..14 is made with its record, whose tail (rows, sprite
-// records, particle records) it reads, and taken through every level
-// (out-of-range ones included): fire-rate checks, shot speed, shot sprite and
-// the drop chance's reads, raises and resets. Nothing may read outside the
-// input, every record and sprite record must lie inside it, and the level
-// must stay within -1..4.
+// Weapon files from arbitrary bytes, then every kind fired. Input: a control
+// byte (the draw layer every weapon's shots go on, as an owner's record gives
+// it: any byte), an option byte (bits 0-2 the power level, bits 3-4 how often
+// the weapons fire: every 1, 2, 4 or 8 frames), then "tware_weaps.dat".
+//
+// The file is indexed and every kind 0..14 made with its record, whose tail
+// (rows, sprite records, particle records) it reads, and taken through every
+// level (out-of-range ones included): fire-rate checks, shot speed, shot
+// sprite and the drop chance's reads, raises and resets. Nothing may read
+// outside the input, every record and sprite record must lie inside it, and
+// the level must stay within -1..4.
+//
+// Then a game level with the player's ship and a ground target: every kind is
+// made twice, the player's (fired up the screen from the ship and at the
+// target) and the target's (fired from it and at the ship), and the shots,
+// salvos, missiles and timed bursts run through the level's object list for
+// some frames, drawn into a frame buffer. The heap must keep nothing of them
+// once the weapons and the level are gone.
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
+#include "engine/CRecordFile.h"
+#include "engine/app/CApplication.h"
+#include "game/CGameLevel.h"
+#include "game/CGameScreen.h"
+#include "game/CGroundTarget.h"
+#include "game/CPlayerShip.h"
 #include "game/CWeapon.h"
+#include "graphics/CDrawQueue.h"
+#include "scene/CCamera.h"
+#include "scene/CObjectList.h"
+#include "tests/fuzz/FuzzDraw.h"
+#include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/LevelWriter.h"
+#include "tools/writers/TemplateWriters.h"
 
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 namespace
 {
-CEngine* Engine()
+constexpr int kFrames = 60;
+constexpr int kFiringFrames = 24;  // then the shots are left to run out
+
+class CFuzzScreen : public CGameScreen
 {
-    static CEngine* engine = []
+public:
+    explicit CFuzzScreen(CApplication* engine, const u8* data, size_t size) : CGameScreen(engine)
     {
-        auto* e = new CEngine;
-        new CHeap(e);
-        return e;
-    }();
-    return engine;
+        m_weaponRecords.Index(data, size);
+    }
+};
+
+struct CFuzzEngine : CApplication
+{
+    CFuzzEngine()
+    {
+        new CHeap(this);
+        bufferWidth = 304;
+        bufferHeight = 336;
+        camera = new (this) CCamera(this);
+        drawQueue = new (this) CDrawQueue(this);
+        std::vector<SFrameSetDesc> sets(3);
+        for (u8 k = 0; k < 3; ++k)
+        {
+            sets[k].width = static_cast<u8>(6 + 4 * k);
+            sets[k].height = static_cast<u8>(5 + 3 * k);
+            sets[k].angle = static_cast<u16>(k * 0x2800);
+            sets[k].length = 12;
+            for (u8 f = 0; f <= 2 * k; ++f)
+                sets[k].frames.push_back(
+                    std::vector<u8>(sets[k].width * sets[k].height, static_cast<u8>(f + 1)));
+        }
+        bank = SpriteBankFile(sets);
+        auto* file = new (this) CPlainRecordFile(this, 0);
+        file->LoadFromMemory(bank.data(), bank.size(), false);
+        spriteBanks[0] = file;
+        // A target that stands still, takes many hits and has no gun of its own.
+        SGroundTargetDesc target;
+        target.trajectoryId = 0xFFFF;
+        target.weaponKind = 0xFFFF;
+        target.hitPoints = 30000;
+        target.activation = 400;
+        const std::vector<u32> frames = {0x10, 0x20};
+        target.body = SpriteRecordBytes(1, 0, 0, &frames);
+        const std::vector<u8> whole = GroundTargetTemplateBytes(target);
+        targetTemplate.assign(whole.begin() + 8, whole.end());
+        targetRecord = GroundTargetObject(0, 3, 150, 80).data;
+    }
+
+    std::vector<u8> bank, targetTemplate, targetRecord;
+    CFuzzFrame output{this};  // each frame's queue is drawn here
+};
+
+u32 HeapFree(const CEngine& engine)
+{
+    u32 freeBytes = 0;
+    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
+    return freeBytes;
 }
 
 void CheckLevel(const CWeapon& weapon)
@@ -59,11 +133,10 @@ void Exercise(CWeapon* weapon, int kind, const u8* data, size_t size)
         CheckLevel(*weapon);
     }
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+// The file's records and every kind's reads, by weapons with no owner.
+void ReadRecords(CEngine* engine, const u8* data, size_t size)
 {
-    CEngine* engine = Engine();
     CWeaponRecords records;
     const bool whole = records.Index(data, size);
     if (whole && !records.Has(CWeaponRecords::kKinds - 1))
@@ -91,5 +164,98 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         Exercise(weapon, kind, data, size);
         delete weapon;
     }
+}
+
+// Fires every weapon of a side from its owner, and from the owner's place
+// toward the other side's body (a few pixels a frame).
+void FireAll(const std::vector<CWeapon*>& weapons, CGameObject* owner, CGameObject* other, CObjectList* list)
+{
+    if (!owner || !list->Contains(owner))
+        return;
+    const CBody* from = owner->GetBody();
+    const CBody* to = other && list->Contains(other) ? other->GetBody() : nullptr;
+    i32 dx = 0, dy = -0x400;
+    if (from && to)
+    {
+        dx = (to->x - from->x) / 32;
+        dy = (to->y - from->y) / 32;
+    }
+    for (CWeapon* weapon : weapons)
+    {
+        weapon->FireFrom(owner);
+        if (from)
+            weapon->FireAt(from->x, from->y, dx, dy, owner);
+    }
+}
+
+void FireWeapons(CFuzzEngine& engine, const u8* file, size_t fileSize, u8 layer, u8 options)
+{
+    const u32 before = HeapFree(engine);
+    auto* screen = new (&engine) CFuzzScreen(&engine, file, fileSize);
+    if (!screen)
+        return;
+    engine.screen = screen;
+    screen->SetViewOrigin(0, 0);
+    engine.camera->SetPosition(152 * 256, 168 * 256);
+    if (auto* level = new (&engine) CGameLevel(&engine, 0))
+    {
+        CObjectList* list = level->GetObjectList();
+        auto* player = new (&engine) CPlayerShip(&engine, 150, 300, nullptr);
+        if (player)
+        {
+            list->AddTail(player);
+            level->playerShip = player;
+        }
+        auto* target = new (&engine)
+            CGroundTarget(&engine, CByteCursor(engine.targetRecord.data(), engine.targetRecord.size()),
+                          CByteCursor(engine.targetTemplate.data(), engine.targetTemplate.size()));
+        std::vector<CWeapon*> ours, theirs;
+        for (int kind = 0; kind < CWeaponRecords::kKinds; ++kind)
+            for (const u8 enemy : {0, 1})
+            {
+                CGameObject* owner = enemy ? static_cast<CGameObject*>(target) : player;
+                CWeapon* weapon = CreateWeapon(owner, layer, &engine, enemy, kind, screen->WeaponRecords());
+                if (!weapon)
+                    continue;
+                weapon->SetLevel(options & 7);
+                (enemy ? theirs : ours).push_back(weapon);
+            }
+        const int period = 1 << ((options >> 3) & 3);
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            if (frame < kFiringFrames && frame % period == 0)
+            {
+                FireAll(ours, player, target, list);
+                FireAll(theirs, target, player, list);
+            }
+            list->Update();
+            engine.output.Draw();
+        }
+        for (CWeapon* weapon : ours)
+            delete weapon;
+        for (CWeapon* weapon : theirs)
+            delete weapon;
+        delete level;
+    }
+    engine.level = nullptr;
+    delete screen;
+    engine.screen = nullptr;
+    // Every shot, salvo, sprite and burst weapon is gone with the level.
+    if (HeapFree(engine) != before)
+        std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    static CFuzzEngine engine;
+    if (size < 2)
+        return 0;
+    const u8 layer = data[0];
+    const u8 options = data[1];
+    // The file in a block of its own size, so any read past it is caught.
+    const std::vector<u8> file(data + 2, data + size);
+    ReadRecords(&engine, file.data(), file.size());
+    FireWeapons(engine, file.data(), file.size(), layer, options);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -534,6 +535,31 @@ TEST(HomingMissile, SmokesAtItsIntervalAlongItsHeading)
     const CExplosion* smoke = world.explosionPool->Particle(0);
     EXPECT_EQ(smoke->flags, 0x40);
     EXPECT_EQ(smoke->damping, 9);
+}
+
+// The particle interval is a 32-bit value of the weapon record: the lowest
+// one reloads the countdown with -2^31, and the next draw wraps it round to
+// 2^31 - 1 (no particle for the rest of the shot's life) instead of
+// overflowing.
+TEST(Shot, ParticleCountdownsWrapFromTheLowestInterval)
+{
+    constexpr i32 kLowest = std::numeric_limits<i32>::min();
+    CWeaponWorld world;
+    SMissileParams p = Still(0);
+    p.particleInterval = kLowest;
+    p.particleSprite = SpriteOf(kSet2);
+    auto* missile = new (&world) CHomingMissile(3, &world, 1, 152 * 256, 200 * 256, p);
+    auto* wave = new (&world) CWaveShot(3, &world, 1, 100 * 256, 200 * 256, 0, 0, SpriteOf(kSet0), 0);
+    wave->SetParticles(SpriteOf(kSet2), kLowest, 7);
+    std::vector<u16> live;
+    for (int f = 0; f < 3; ++f)
+    {
+        missile->Draw();
+        wave->Draw();
+        live.push_back(world.explosionPool->LiveCount());
+    }
+    // One particle each on the first draw (the countdowns start at 1), then none.
+    EXPECT_EQ(live, (std::vector<u16>{2, 2, 2}));
 }
 
 namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -590,6 +591,42 @@ TEST(WeaponKinds, HandMadeKind14RecordBurstsIntoARing)
     EXPECT_TRUE(world.Shots().empty());
     EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
     EXPECT_EQ(world.Effects(), (std::vector<int>{2}));
+}
+
+// Rows are any 32-bit values of the record: a speed, side speed or side
+// offset of -2^31 is negated and added round the 32-bit circle (-(-2^31) is
+// -2^31 again) instead of overflowing.
+TEST(WeaponKinds, LowestRowValuesWrapRound)
+{
+    constexpr u32 kLowest = 0x80000000u;
+    constexpr i32 kLowestValue = std::numeric_limits<i32>::min();
+    std::vector<SWeaponDesc> kinds;
+    for (int kind = 0; kind < 15; ++kind)
+    {
+        SWeaponDesc d = KindDesc(kind);
+        d.speed = {kLowest, kLowest, kLowest, kLowest, kLowest};
+        if (kind == 2 || kind == 5)
+            d.rows = {{kLowest, kLowest, kLowest, kLowest, kLowest}};
+        kinds.push_back(d);
+    }
+    CWeaponWorld world;
+    ASSERT_TRUE(world.Load(WeaponFile(kinds)));
+    for (int kind : {0, 1, 2, 4, 5, 8, 14})
+    {
+        WeaponPtr w = world.Make(kind, 2);
+        w->FireFrom(world.Ship());
+        const std::vector<SShotSpec> shots = Made(world);
+        ASSERT_FALSE(shots.empty()) << kind;
+        for (const SShotSpec& shot : shots)
+        {
+            EXPECT_EQ(shot.vy, kLowestValue) << kind;
+            // 152 pixels, less and plus 2^31, is the same place.
+            const i32 x = kind == 5 ? static_cast<i32>(static_cast<u32>(kX) + kLowest) : shot.x;
+            EXPECT_EQ(shot.x, x) << kind;
+        }
+        for (CShot* shot : world.Shots())
+            delete shot;
+    }
 }
 
 // A ring still sounds after its (empty) loop, as every ring does; a fan has

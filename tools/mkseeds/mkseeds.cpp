@@ -402,6 +402,72 @@ void GameScreenSeeds(const fs::path& dir)
     weapons.resize(3);
     Put(dir, "few-weapons", GameScreenInput({WeaponFile(weapons), ships, {}, bosses, {}}));
     Put(dir, "no-files", GameScreenInput({{}, {}, {}, {}, {}}));
+
+    // Files the played level's actors use: templates 0-5 a ground target, a
+    // vehicle, a human, a structure, a boss and a wave, each drawn from bank
+    // 1, and weapons that shoot drawn shots.
+    const Bytes still = SpriteRecordBytes(1, 0, 1, &frames);
+    std::vector<SWeaponDesc> kinds(15);
+    for (SWeaponDesc& d : kinds)
+        for (u32 level = 0; level < 5; ++level)
+        {
+            d.fireInterval[level] = 6;
+            d.damage[level] = 4;
+            d.speed[level] = 0x400;
+            d.sprites.push_back(still);
+            d.particles.push_back(SpriteRecordBytes(2, 0x40, 1));
+        }
+    SGroundTargetDesc target;
+    target.trajectoryId = 0xFFFF;
+    target.weaponKind = 4;
+    target.hitPoints = 30;
+    target.baseFireRate = 34400;
+    target.activation = 400;
+    target.score = 50;
+    target.bonusFlag = 1;
+    target.body = still;
+    SGroundVehicleDesc vehicle;
+    vehicle.trajectoryId = 0xFFFF;
+    vehicle.weaponKind = 6;
+    vehicle.hullHitPoints = 20;
+    vehicle.turretHitPoints = 10;
+    vehicle.baseFireRate = 34400;
+    vehicle.activation = 400;
+    vehicle.hull = vehicle.turret = still;
+    SHumanDesc human;
+    human.trajectoryId = 0xFFFF;
+    human.hitPoints = 1;
+    human.activation = 400;
+    human.walking = still;
+    SGroundStructureDesc structure;
+    structure.hitPoints = 40;
+    structure.intact = structure.wreck = still;
+    SBossTemplateDesc boss;
+    boss.trajectoryId = 0xFFFF;
+    boss.activation = 400;
+    SBossPartDesc part;
+    part.gun = part.base = still;
+    part.weaponKind = 3;
+    part.hitPoints = 10;
+    part.baseFireRate = 34400;
+    SBossRecordDesc bossRecord;
+    bossRecord.parts = {part};
+    bossRecord.sprite = still;
+    bossRecord.hitPoints = 50;
+    SWaveTemplateDesc wave;
+    wave.shipTemplate = 1;
+    wave.trajectory = 0xFFFF;
+    wave.count = 3;
+    wave.interval = 10;
+    wave.activation = 400;
+    SBonusDesc bonus;
+    bonus.flags = 4;
+    bonus.sprite = still;
+    const Bytes templates = RawTemplateFile(
+        {GroundTargetTemplateBytes(target), GroundVehicleTemplateBytes(vehicle), HumanTemplateBytes(human),
+         GroundStructureTemplateBytes(structure), BossTemplateBytes(boss), WaveTemplateBytes(wave)});
+    Put(dir, "actors",
+        GameScreenInput({WeaponFile(kinds), ships, BonusFile({bonus}), BossFile({bossRecord}), templates}));
 }
 
 // The level target's input: the level number byte, the layer file with its
@@ -1050,6 +1116,16 @@ void LongSeeds(const fs::path& dir)
 
 // Weapon files: every kind with distinct rows and chances, one with extra
 // bytes behind the rows, one with bare record heads and one cut inside a block.
+// DIR/weapons/: the draw layer of every weapon's shots, an option byte
+// (bits 0-2 the power level, bits 3-4 the firing period), then
+// "tware_weaps.dat".
+Bytes WeaponInput(u8 layer, u8 options, const Bytes& file)
+{
+    Bytes input = {layer, options};
+    input.insert(input.end(), file.begin(), file.end());
+    return input;
+}
+
 void WeaponSeeds(const fs::path& dir)
 {
     std::vector<SWeaponDesc> kinds(15);
@@ -1067,7 +1143,7 @@ void WeaponSeeds(const fs::path& dir)
         for (u32 i = 0; i < 4; ++i)
             d.chance[i] = 100 + 50 * i;
     }
-    Put(dir, "all-kinds", WeaponFile(kinds));
+    Put(dir, "all-kinds", WeaponInput(3, 2, WeaponFile(kinds)));
     // Every kind's sprite records, animated and plain, and its particle ones.
     const std::vector<u32> script = {0x01000002u, 0x80000000u};
     std::vector<SWeaponDesc> drawn = kinds;
@@ -1078,16 +1154,17 @@ void WeaponSeeds(const fs::path& dir)
                                           : SpriteRecordBytes(0, 0, 0, &script));
             d.particles.push_back(SpriteRecordBytes(1, 0x40, 0));
         }
-    Put(dir, "with-sprites", WeaponFile(drawn));
+    Put(dir, "with-sprites", WeaponInput(3, 4 | 1 << 3, WeaponFile(drawn)));
+    Put(dir, "with-sprites-top-layer", WeaponInput(8, 0 | 2 << 3, WeaponFile(drawn)));
     for (SWeaponDesc& d : kinds)
         d.extra = {8, 0, 8, 0, 1, 2, 3, 4};
-    Put(dir, "with-extra", WeaponFile(kinds));
+    Put(dir, "with-extra", WeaponInput(0, 3, WeaponFile(kinds)));
     for (SWeaponDesc& d : kinds)
         d.rawTail = true;
-    Put(dir, "heads-only", WeaponFile(kinds));
+    Put(dir, "heads-only", WeaponInput(5, 1 | 3 << 3, WeaponFile(kinds)));
     Bytes cut = WeaponFile(kinds);
     cut.resize(cut.size() / 2);
-    Put(dir, "cut", cut);
+    Put(dir, "cut", WeaponInput(2, 4, cut));
 }
 
 // A ground-actor input: control byte, split byte, the level record from its
@@ -1582,9 +1659,21 @@ void MenuControlSeeds(const fs::path& dir)
     Put(dir, "keylist-cut", Cat({0x14, 2}, cutKeys));
 }
 
-// DIR/menupage/: menu page files, whole.
+// DIR/menupage/: a key script (4 bytes: a nibble a frame for the first 8
+// frames, 0-12 keys 10-22, 13-15 none), then a menu page file, whole.
+Bytes MenuPageInput(u32 script, const Bytes& page)
+{
+    Bytes input = {static_cast<u8>(script), static_cast<u8>(script >> 8), static_cast<u8>(script >> 16),
+                   static_cast<u8>(script >> 24)};
+    input.insert(input.end(), page.begin(), page.end());
+    return input;
+}
+
 void MenuPageSeeds(const fs::path& dir)
 {
+    constexpr u32 kConfirm = 0xFFFFFFF3;      // confirm (key 13) on the first frame, then nothing
+    constexpr u32 kDownConfirm = 0xFFFFFF37;  // down (key 17), then confirm
+    constexpr u32 kEveryKey = 0xBA987654;     // keys 14-21, one a frame
     SMenuLabelDesc label;
     label.layer = 5;
     label.x = 60;
@@ -1633,25 +1722,47 @@ void MenuPageSeeds(const fs::path& dir)
                     {0, 55, MenuSliderRecordBytes(slider)},
                     {0, 54, Bytes(18, 1)},
                     {0, 77, Bytes(4, 0)}};
-    Put(dir, "page", MenuPageFileBytes(page));
+    Put(dir, "page", MenuPageInput(kConfirm, MenuPageFileBytes(page)));
+    Put(dir, "page-keys", MenuPageInput(kEveryKey, MenuPageFileBytes(page)));
     page.pageId = 50;
     page.effect = 0;
     page.autoAdvance = 0;
-    Put(dir, "language-page", MenuPageFileBytes(page));
+    Put(dir, "language-page", MenuPageInput(kDownConfirm, MenuPageFileBytes(page)));
     Bytes cut = MenuPageFileBytes(page);
     cut.resize(cut.size() - 7);
-    Put(dir, "page-cut", cut);
+    Put(dir, "page-cut", MenuPageInput(kEveryKey, cut));
     SMenuPageDesc empty;
-    Put(dir, "empty", MenuPageFileBytes(empty));
+    Put(dir, "empty", MenuPageInput(kConfirm, MenuPageFileBytes(empty)));
+
+    // A focusable sprite whose confirm changes to the page itself (an odd
+    // id) behind a fade, and whose animation (5 frames, 2 ticks each, once)
+    // ends while the change waits for the fade.
+    SMenuSpriteDesc sprite;
+    sprite.head.layer = 5;
+    sprite.head.x = 70;
+    sprite.head.y = 90;
+    sprite.head.control.controlId = 3;
+    sprite.head.control.flags = 0x0001;
+    sprite.head.control.slots[4] = {2, 53, {}};
+    const std::vector<u32> once = {0x01020004};
+    sprite.sprite = SpriteRecordBytes(0, 0, 0, &once);
+    SMenuPageDesc spritePage;
+    spritePage.pageId = 53;
+    spritePage.effect = 1;
+    spritePage.objects = {{0, 43, MenuSpriteRecordBytes(sprite)}};
+    Put(dir, "sprite-ends-in-change", MenuPageInput(kConfirm, MenuPageFileBytes(spritePage)));
 }
 
 // DIR/menuscreen/: menu data sets. An option byte (bits 0-1 the first page,
-// bit 2 12-bit colour, bits 3-7 the pointer's places), then each file behind
-// its u32 length: the scene head, the scene's kept word, the paths, the
-// fonts, the animation parameters, then each page file and its layer file.
-Bytes MenuScreenInput(u8 options, const std::vector<Bytes>& files)
+// bit 2 12-bit colour, bits 3-7 the pointer's places), a key script as the
+// menu page's, then each file behind its u32 length: the scene head, the
+// scene's kept word, the paths, the fonts, the animation parameters, then
+// each page file and its layer file.
+Bytes MenuScreenInput(u8 options, u32 script, const std::vector<Bytes>& files)
 {
-    return Cat({options}, GameScreenInput(files));
+    return Cat({options, static_cast<u8>(script), static_cast<u8>(script >> 8), static_cast<u8>(script >> 16),
+                static_cast<u8>(script >> 24)},
+               GameScreenInput(files));
 }
 
 void MenuScreenSeeds(const fs::path& dir)
@@ -1680,8 +1791,10 @@ void MenuScreenSeeds(const fs::path& dir)
         std::snprintf(name, sizeof name, "menu.lls%03d.dat", i);
         files.push_back(file(name));
     }
-    Put(dir, "demo", MenuScreenInput(0x28, files));
-    Put(dir, "demo-12bit-options", MenuScreenInput(0x55, files));
+    // Confirm on the first frame; down, down, confirm; keys 14-21 in turn; none.
+    constexpr u32 kConfirm = 0xFFFFFFF3, kDownConfirm = 0xFFFFF377, kEveryKey = 0xBA987654, kNone = ~0u;
+    Put(dir, "demo", MenuScreenInput(0x28, kConfirm, files));
+    Put(dir, "demo-12bit-options", MenuScreenInput(0x55, kDownConfirm, files));
 
     // Two pages, the second without layers, and every end of a game on the
     // second page.
@@ -1692,12 +1805,12 @@ void MenuScreenSeeds(const fs::path& dir)
     std::vector<Bytes> twoFiles = files;
     twoFiles[0] = MenuSceneNppBytes(two);
     twoFiles.resize(5 + 3);
-    Put(dir, "two-pages", MenuScreenInput(0x01, twoFiles));
+    Put(dir, "two-pages", MenuScreenInput(0x01, kEveryKey, twoFiles));
 
     // A page count past the pages there are: refused.
     std::vector<Bytes> cut = files;
     cut.resize(5 + 2);
-    Put(dir, "missing-pages", MenuScreenInput(0x02, cut));
+    Put(dir, "missing-pages", MenuScreenInput(0x02, kNone, cut));
 }
 
 // DIR/menupicture/: the menu's picture files. Options: the control's x and
