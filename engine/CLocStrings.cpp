@@ -51,12 +51,17 @@ u32 CLocStrings::LoadTemplates(const u8* data, size_t size)
     return m_templates->Count();
 }
 
+u8 LanguageInUse(CEngine* engine)
+{
+    if (!engine)
+        return 0;
+    const u8 language = static_cast<u8>(engine->GetValue(kValueLanguage, 0));
+    return language == CLocStrings::kLanguageNotChosen ? engine->defaultLanguage : language;
+}
+
 u8 CLocStrings::GetLanguage() const
 {
-    if (!m_engine)
-        return 0;
-    const u8 language = static_cast<u8>(m_engine->GetValue(kValueLanguage, 0));
-    return language == kLanguageNotChosen ? m_engine->defaultLanguage : language;
+    return LanguageInUse(m_engine);
 }
 
 void CLocStrings::SetLanguage(u8 language)

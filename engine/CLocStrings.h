@@ -22,6 +22,10 @@
 struct CTextTemplate;
 class CTextTemplateFile;
 
+// The settings' language, or the engine's default one while none is chosen:
+// the language the texts are shown in.
+u8 LanguageInUse(CEngine* engine);
+
 class CLocStrings : public CHeapObject
 {
 public:

@@ -281,12 +281,11 @@ CMenuControl* FindMenuControl(CEngine* engine, u32 id)
 
 i32 MenuValue(CEngine* engine, i32 id)
 {
-    const i32 v = engine->GetValue(id, 0);
     // The settings keep "not chosen" until the player picks a language; the
     // texts meanwhile are in the default one, and that is what the menu shows.
-    if (id == kValueLanguage && v == CLocStrings::kLanguageNotChosen)
-        return engine->defaultLanguage;
-    return v;
+    if (id == kValueLanguage)
+        return LanguageInUse(engine);
+    return engine->GetValue(id, 0);
 }
 
 u32 CountMenuControls(CEngine* engine)

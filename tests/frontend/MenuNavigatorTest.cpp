@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CKeyState.h"
+#include "engine/CLocStrings.h"
 #include "tests/frontend/MenuTestKit.h"
 #include "tools/writers/GraphicsWriters.h"
 
@@ -206,6 +207,25 @@ TEST_F(Navigator, ValueCommandsStepInSixteenBitsAndSetValueClamps)
     EXPECT_EQ(game.transitionCode, kTransitionNone);
     Press(10);
     EXPECT_EQ(game.transitionCode, kTransitionRenewHeap);
+}
+
+// While no language is chosen (127) the texts are in the default language,
+// and the value commands step from it: up asks for language 1, down for -1
+// (the settings then clamp what they are given); from 127 they asked for 128
+// and 126.
+TEST_F(Navigator, ValueCommandsStepTheLanguageFromTheOneInUse)
+{
+    ASSERT_TRUE(BootSettled(
+        {Page(1, {Label(5, 0x1, 40, 40, {{kRight, Command(2)}, {kLeft, Command(3)}}, kValueLanguage, 1)})}));
+    for (const auto& [key, want] : {std::pair<int, i32>{15, 1}, {14, -1}})
+    {
+        game.settings->language = CLocStrings::kLanguageNotChosen;
+        game.defaultLanguage = 0;
+        game.valuesSet.clear();
+        Press(key);
+        ASSERT_EQ(game.valuesSet.size(), 1u) << key;
+        EXPECT_EQ(game.valuesSet[0], std::make_pair(static_cast<i32>(kValueLanguage), want)) << key;
+    }
 }
 
 // Flag 0x200 sets the control's value on the commands there are (0 to 10);

@@ -27,7 +27,8 @@ namespace menutest
 using Bytes = std::vector<u8>;
 using Entries = std::vector<std::pair<std::string, Bytes>>;
 
-// Records the sound effects played (their game index).
+// Records the sound effects played (their game index) and every value set,
+// as asked (before the settings clamp it).
 class CMenuGame : public CGameApp
 {
 public:
@@ -36,7 +37,13 @@ public:
         sounds.push_back(effect);
         return CGameApp::GetEffectSample(effect);
     }
+    void SetValue(i32 id, i32 value, i32 index) override
+    {
+        valuesSet.push_back({id, value});
+        CGameApp::SetValue(id, value, index);
+    }
     mutable std::vector<int> sounds;
+    std::vector<std::pair<i32, i32>> valuesSet;
 };
 
 // Every glyph 4 pixels wide, spacing 1, 5 high: "MENU" is a 24 x 5 box.

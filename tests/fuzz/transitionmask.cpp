@@ -5,9 +5,9 @@
 // frame's width and height (low 6 bits, plus 1); the transition (0..5 for
 // types 4, 5, 6, 9, 10, 11; bit 7 the 12-bit depth, bit 6 the live-frame
 // hold bit, bit 5 the keep-running hold bit); the mode (0..3); the duration
-// (0..255); the frames to run (low 6 bits).
+// (0..255, 0 running as 1); the frames to run (low 6 bits).
 //
-// The transition must run exactly when it can (a mode, a duration and a mask
+// The transition must run exactly when it can (a mode and a mask
 // of at least one byte a pixel); each frame must show what the sub-mode makes
 // of the picture at that frame's level, worked out here on its own; nothing
 // past the frame may change; and no memory may be left behind.
