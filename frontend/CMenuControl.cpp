@@ -273,7 +273,7 @@ CMenuControl* FindMenuControl(CEngine* engine, u32 id)
         if (!IsMenuControl(obj))
             continue;
         auto* control = static_cast<CMenuControl*>(obj);
-        if (control->ControlId() == id)
+        if (control->ControlId() == id && !control->IsLeaving())
             return control;
     }
     return nullptr;
@@ -293,6 +293,6 @@ u32 CountMenuControls(CEngine* engine)
     const CObjectList* list = engine ? engine->GetObjectList() : nullptr;
     u32 n = 0;
     for (CGameObject* obj = list ? list->Head() : nullptr; obj; obj = obj->Next())
-        n += IsMenuControl(obj) ? 1 : 0;
+        n += IsMenuControl(obj) && !static_cast<CMenuControl*>(obj)->IsLeaving() ? 1 : 0;
     return n;
 }

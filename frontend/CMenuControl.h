@@ -180,6 +180,9 @@ public:
     // What an action of type 7 calls on the control it names.
     virtual void Call(u32 a, u32 b, u32 c) { (void)a, (void)b, (void)c; }
     virtual bool ActsWithoutFocus() const { return (m_flags & kActsWithoutFocus) != 0; }
+    // Ended but still on the list until its next update (a sprite showing its
+    // last frame): no id finds it any more, so nothing can take it as focus.
+    virtual bool IsLeaving() const { return false; }
 
     u16 ControlId() const { return m_controlId; }
     u16 TextId() const { return m_textId; }

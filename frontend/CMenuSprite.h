@@ -68,6 +68,7 @@ public:
     u8 Layer() const { return m_layer; }
     // Its animation has played through (it leaves, or has left, the list).
     bool Ending() const { return m_ending != kEndingNone; }
+    bool IsLeaving() const override { return Ending(); }
 
     u8 screenCoords = 1;
     u8 visible = 1;

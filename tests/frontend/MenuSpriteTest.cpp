@@ -629,6 +629,8 @@ TEST_F(MenuSprite, EndsWithItsAnimation)
     sprite->SetFocus(true);
     SMenuRequest request;
     EXPECT_EQ(sprite->HandleKey(13, &request), 2u);
+    EXPECT_EQ(FindMenuControl(&app, sprite->ControlId()), sprite);
+    EXPECT_EQ(CountMenuControls(&app), 1u);
     for (const u8 pixel : {1, 2, 3})
     {
         Frame(sprite);
@@ -639,6 +641,11 @@ TEST_F(MenuSprite, EndsWithItsAnimation)
     }
     CObjectList* list = level->GetObjectList();
     EXPECT_TRUE(sprite->Ending());
+    // Showing its last frame it is still on the list, but no focus move or
+    // forward can find it: the focus would be lost when it goes.
+    EXPECT_TRUE(list->Contains(sprite));
+    EXPECT_EQ(FindMenuControl(&app, sprite->ControlId()), nullptr);
+    EXPECT_EQ(CountMenuControls(&app), 0u);
     EXPECT_EQ(host.focus, nullptr);
     EXPECT_FALSE(sprite->IsFocused());
     EXPECT_EQ(sprite->HandleKey(13, &request), 0u);
