@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -127,9 +126,10 @@ TEST_F(DemoTownPatrol, TanksDriveOutAndBackAndPeopleWalkTheStreet)
     int tanks = 0, tanksHome = 0, people = 0, peopleHome = 0;
     for (const STrack& t : run.tracks)
     {
-        std::printf("%s from (%d, %d): x %d..%d, y %d..%d, at (%d, %d)%s%s, frames %u..%u\n",
-                    t.type == kObjectHuman ? "person" : "tank", t.startX, t.startY, t.minX, t.maxX, t.minY,
-                    t.maxY, t.x, t.y, t.stopped ? " stopped" : "", t.dead ? " dead" : "", t.woke, t.ended);
+        SCOPED_TRACE(testing::Message()
+                     << (t.type == kObjectHuman ? "person" : "tank") << " from (" << t.startX << ", "
+                     << t.startY << "): x " << t.minX << ".." << t.maxX << ", y " << t.minY << ".." << t.maxY
+                     << ", at (" << t.x << ", " << t.y << ")");
         const bool home = t.stopped && std::abs(t.x - t.startX) <= 5 && std::abs(t.y - t.startY) <= 5;
         if (t.type == kObjectGroundVehicle)
         {
