@@ -47,6 +47,15 @@ u32 CFileAccess::FileSize(const char* name)
     return static_cast<unsigned long>(size) > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<u32>(size);
 }
 
+bool CFileAccess::CanOpen(const char* name)
+{
+    std::FILE* f = std::fopen(BuildPath(name).c_str(), "rb");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
 u32 CFileAccess::ReadAt(const char* name, u8* dst, u32 offset, u32 length)
 {
     if (length == 0 || !dst)

@@ -23,6 +23,8 @@ public:
     // The file's length; 0 when it cannot be opened (lengths past 4 GiB - 1
     // read as 4 GiB - 1).
     u32 FileSize(const char* name);
+    // Whether the file can be opened for reading (it may still be empty).
+    bool CanOpen(const char* name);
 
     // Reads up to length bytes from offset, unscrambled. Returns the number
     // of bytes read: 0 for an absent file, less than length at its end.

@@ -5,6 +5,7 @@
 #include "engine/CHeap.h"
 #include "engine/CImpDecoder.h"
 #include "engine/CLzArithDecoder.h"
+#include "engine/DataFolder.h"
 
 #include <cstring>
 #include <new>
@@ -75,17 +76,26 @@ bool CPakFile::Open(CEngine* engine)
 {
     Close();
     m_engine = engine;
+    const std::string where = "\"" + m_name + "\" in " + DataFolderName();
+    m_openFailure.clear();
     if (!Files())
+    {
+        m_openFailure = "no memory to open " + where;
         return false;
+    }
     m_files->SetKey(0);
     m_size = m_files->FileSize(m_name.c_str());
     if (m_size == 0)
+    {
+        m_openFailure = m_files->CanOpen(m_name.c_str()) ? where + " is empty" : "cannot open " + where;
         return false;
+    }
     if (!ReadDirectory())
     {
         CountedFree(m_directory);
         m_directory = nullptr;
         m_count = 0;
+        m_openFailure = "cannot read the directory of " + where;
         return false;
     }
     m_files->SetKey(kKey);

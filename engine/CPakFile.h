@@ -42,6 +42,9 @@ public:
     // for its directory, unreadable, or there is no memory for it.
     bool Open(CEngine* engine);
     void Close();
+    // Why the last Open failed, in a line for a person: which file could not
+    // be opened or read, and in which folder. Empty after an Open that worked.
+    const std::string& OpenFailure() const { return m_openFailure; }
 
     static u32 HashName(const char* name);
     // Index of the first entry with the name's hash, -1 when none.
@@ -97,4 +100,5 @@ private:
     CFileAccess* m_files = nullptr;
     u8* m_directory = nullptr;  // m_count raw (unscrambled) entries
     u32 m_size = 0;             // package file length at Open
+    std::string m_openFailure;
 };

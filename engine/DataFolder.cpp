@@ -21,3 +21,11 @@ std::string DataPath(const char* name)
 {
     return Folder() + (name ? name : "");
 }
+
+std::string DataFolderName()
+{
+    std::string folder = Folder();
+    if (folder.size() > 1)
+        folder.pop_back();  // the '/' that DataPath joins with
+    return folder;
+}

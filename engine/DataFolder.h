@@ -9,3 +9,5 @@ void SetDataFolder(const std::string& dir);
 
 // The path of a file in the data folder: "./name" by default.
 std::string DataPath(const char* name);
+// The data folder itself, as a person reads it: "." by default.
+std::string DataFolderName();

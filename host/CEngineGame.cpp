@@ -1,6 +1,7 @@
 #include "host/CEngineGame.h"
 
 #include "audio/CSoundManager.h"
+#include "engine/CPakFile.h"
 #include "engine/CSettings.h"
 #include "frontend/CGameApp.h"
 #include "host/CFrameCapture.h"
@@ -38,6 +39,15 @@ void CEngineGame::EnterMenu()
 u8 CEngineGame::QuitCode() const
 {
     return m_game != nullptr ? m_game->quitCode : 0;
+}
+
+std::string CEngineGame::FailureDetail() const
+{
+    if (m_game == nullptr || m_game->quitCode != kQuitNoPackage || m_game->package == nullptr)
+    {
+        return std::string();
+    }
+    return m_game->package->OpenFailure();
 }
 
 bool CEngineGame::HasScreen() const

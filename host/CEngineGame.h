@@ -28,6 +28,7 @@ public:
     void Start() override;
     void EnterMenu() override;
     u8 QuitCode() const override;
+    std::string FailureDetail() const override;
     bool HasScreen() const override;
     void SetSeed(u32 value, u32 carry) override;
     void SeedRandom(u32 value, u32 carry) override;

@@ -28,6 +28,7 @@ public:
     void Start() override { m_game.Start(); }
     void EnterMenu() override { m_game.EnterMenu(); }
     u8 QuitCode() const override { return m_game.QuitCode(); }
+    std::string FailureDetail() const override { return m_game.FailureDetail(); }
     bool HasScreen() const override { return m_game.HasScreen(); }
     void SetSeed(u32 value, u32 carry) override { m_game.SetSeed(value, carry); }
     void SeedRandom(u32 value, u32 carry) override { m_game.SeedRandom(value, carry); }

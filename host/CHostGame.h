@@ -2,6 +2,8 @@
 // reach the game only through this, so they run against a stub in tests.
 #pragma once
 
+#include <string>
+
 #include "engine/Types.h"
 
 class CPresenter;
@@ -18,6 +20,9 @@ public:
     virtual void Start() = 0;
     virtual void EnterMenu() = 0;
     virtual u8 QuitCode() const = 0;
+    // What a failed start could not do, in a line for a person (which file
+    // was not found where); empty when there is nothing to add.
+    virtual std::string FailureDetail() const = 0;
     // Whether a current screen exists (Start makes one unless the heap is full).
     virtual bool HasScreen() const = 0;
     virtual void SetSeed(u32 value, u32 carry) = 0;

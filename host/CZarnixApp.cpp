@@ -139,6 +139,13 @@ void CZarnixApp::ShowFailure()
     {
         m_mainWindow->ReleaseDisplay();  // the desktop returns before the message
     }
+    // The box tells the player what to do; the line on standard error says
+    // what exactly was wrong, and is there before the box waits.
+    const std::string detail = m_game.FailureDetail();
+    if (!detail.empty())
+    {
+        m_services.desktop.ReportError(detail.c_str());
+    }
     m_services.desktop.MessageBox(FailureMessage(m_game.QuitCode()), MB_ICONEXCLAMATION);
 }
 

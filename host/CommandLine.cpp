@@ -62,6 +62,11 @@ bool ParseHostOptions(int argc, const char* const* argv, SHostOptions* options, 
     {
         const std::string arg = argv[i];
         u32 number = 0;
+        if (arg == "--help" || arg == "-h")
+        {
+            options->help = true;
+            return true;  // whatever follows, the usage is all that is asked for
+        }
         if (arg == "--data")
         {
             if (!TakeValue(argc, argv, &i, &options->dataDir, error))

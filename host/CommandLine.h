@@ -7,9 +7,10 @@
 
 #include "engine/Types.h"
 
-// zarnix [--data DIR] [--mode N] [--frames N] [--stats]
+// zarnix [--data DIR] [--mode N] [--frames N] [--stats] | --help
 struct SHostOptions
 {
+    bool help = false;    // print the usage and do nothing else
     std::string dataDir;  // empty: the working folder
     i32 mode = -1;        // -1: not given; 0 full screen; 1 to 3 a window at that zoom
     u32 frames = 0;       // stop after this many frames; 0 runs until closed

@@ -34,7 +34,8 @@ bool CNullAudioBackend::Write(int id, const i16* samples, u32 count)
 {
     if (!open || id < 0 || id >= kBuffers)
         return false;
-    writes.push_back(id);
+    if (keepRecord)
+        writes.push_back(id);
     m_done[id] = false;
     m_queue.push_back({id, std::vector<i16>(samples, samples + count), 0});
     return true;
@@ -59,7 +60,7 @@ void CNullAudioBackend::Advance(u32 n)
     {
         Queued& q = m_queue.front();
         const size_t take = std::min<size_t>(n, q.samples.size() - q.next);
-        if (keepPlayed)
+        if (keepRecord)
             played.insert(played.end(), q.samples.begin() + static_cast<long>(q.next),
                           q.samples.begin() + static_cast<long>(q.next + take));
         q.next += take;

@@ -1,6 +1,6 @@
 // An audio back-end without sound whose clock is advanced by hand: tests
 // choose which devices and rates open, then play queued samples with Advance
-// and watch which buffers were written and when they finish.
+// and watch when buffers finish and, when asked, which were written.
 #pragma once
 
 #include "platform/CAudioBackend.h"
@@ -15,9 +15,11 @@ public:
     int deviceCount = 1;
     u32 capabilities = kMono16At44100 | kMono16At22050 | kMono16At11025;
     std::vector<u32> acceptedRates;  // empty: every rate opens
-    // False: Advance plays the samples without keeping them, so a long run
-    // neither grows nor copies the record (benchmarks of whole levels).
-    bool keepPlayed = true;
+    // True: Write and Advance keep a record of the buffers queued and the
+    // samples played (writes, played), for tests that look at them. Off by
+    // default, as the record grows with every frame: a long run without sound
+    // (a replay, a soak) must not grow.
+    bool keepRecord = false;
 
     // What happened.
     bool open = false;
@@ -26,8 +28,8 @@ public:
     u32 openRate = 0;
     int openCalls = 0;
     int resets = 0;
-    std::vector<int> writes;  // buffer ids in the order they were queued
-    std::vector<i16> played;  // every sample played so far
+    std::vector<int> writes;  // buffer ids in the order they were queued (keepRecord)
+    std::vector<i16> played;  // every sample played so far (keepRecord)
 
     int DeviceCount() override { return deviceCount; }
     u32 Capabilities(int device) override { return device == 0 ? capabilities : 0; }

@@ -43,3 +43,8 @@ void CSdlDesktop::MessageBox(const char* text, u32 flags)
     }
     std::fprintf(stderr, "Zarnix: %s\n", text);
 }
+
+void CSdlDesktop::ReportError(const char* text)
+{
+    std::fprintf(stderr, "zarnix: %s\n", text);
+}

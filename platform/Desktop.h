@@ -14,6 +14,9 @@ public:
     virtual int ShowCursor(bool show) = 0;
     // A modal message box (text in UTF-8) that waits for the player.
     virtual void MessageBox(const char* text, u32 flags) = 0;
+    // One line for whoever started the program (standard error): the detail
+    // behind a message box, which a person at a terminal can act on.
+    virtual void ReportError(const char* text) = 0;
 };
 
 // SDL's cursor and message boxes; with no display (no video, or SDL's dummy or
@@ -23,6 +26,7 @@ class CSdlDesktop : public CDesktop
 public:
     int ShowCursor(bool show) override;
     void MessageBox(const char* text, u32 flags) override;
+    void ReportError(const char* text) override;
 
 private:
     int m_cursorCount = 0;

@@ -60,10 +60,12 @@ public:
             onMessage();
         }
     }
+    void ReportError(const char* text) override { errors.emplace_back(text); }
 
     int cursorCount = 0;
     std::vector<bool> cursorCalls;
     std::vector<std::string> messages;
+    std::vector<std::string> errors;
     u32 lastFlags = 0;
     std::function<void()> onMessage;
 };

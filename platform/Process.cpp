@@ -1,7 +1,10 @@
 #include "platform/Process.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 int RunCommand(const std::string& command, std::string* output)
 {
@@ -17,4 +20,16 @@ int RunCommand(const std::string& command, std::string* output)
     }
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string WorkingFolder()
+{
+    std::vector<char> path(256);
+    while (getcwd(path.data(), path.size()) == nullptr)
+    {
+        if (errno != ERANGE || path.size() >= 65536)
+            return std::string();
+        path.resize(path.size() * 2);
+    }
+    return path.data();
 }

@@ -7,3 +7,6 @@
 // appended to *output when output is given. Returns the command's exit
 // status, or -1 when it could not be run or did not exit normally.
 int RunCommand(const std::string& command, std::string* output);
+
+// The program's working folder by its full name; empty when it cannot be told.
+std::string WorkingFolder();

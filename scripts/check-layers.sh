@@ -28,11 +28,24 @@ layer_of() {
   esac
 }
 
+# shellcheck source=scripts/tree-files.sh
+. scripts/tree-files.sh
+sources=$(tree_files '*.h' '*.cpp') || { echo "layers: cannot list the source files" >&2; exit 1; }
+
+# Only platform/ (and its tests) may talk to SDL or the operating system.
+system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\.h|sched\.h|spawn\.h|pwd\.h|termios\.h|pthread\.h|thread|sys/[^>]*|netinet/[^>]*|arpa/[^>]*|time\.h|windows\.h)>'
+
 status=0
-for folder in "${!allowed[@]}"; do
-  for file in $(git ls-files "$folder/*.h" "$folder/*.cpp"); do
-    own=$(layer_of "$file")
-    [ "$own" = "$folder" ] || continue
+checked=0
+while IFS= read -r file; do
+  if [ ! -r "$file" ]; then
+    echo "$file: cannot be read"
+    status=1
+    continue
+  fi
+  checked=$((checked + 1))
+  own=$(layer_of "$file")
+  if [ -n "${allowed[$own]+set}" ]; then
     while IFS= read -r line; do
       target=${line#*\"}
       target=${target%%\"*}
@@ -44,15 +57,17 @@ for folder in "${!allowed[@]}"; do
         *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
       esac
     done < <(grep -E '^\s*#\s*include\s+"' "$file")
-  done
-done
+  fi
+  case $file in
+    platform/* | tests/platform/*) ;;
+    *)
+      while IFS= read -r hit; do
+        echo "$file:$hit: an operating-system header outside platform/"
+        status=1
+      done < <(grep -n -E "$system" "$file")
+      ;;
+  esac
+done <<<"$sources"
 
-# Only platform/ (and its tests) may talk to SDL or the operating system.
-system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\.h|sched\.h|spawn\.h|pwd\.h|termios\.h|pthread\.h|thread|sys/[^>]*|netinet/[^>]*|arpa/[^>]*|time\.h|windows\.h)>'
-while IFS= read -r hit; do
-  echo "$hit: an operating-system header outside platform/"
-  status=1
-done < <(git grep -n -E "$system" -- '*.h' '*.cpp' ':!platform/' ':!tests/platform/')
-
-[ $status -eq 0 ] && echo "layers: every include points down"
+[ $status -eq 0 ] && echo "layers: every include points down ($checked files)"
 exit $status

@@ -4,13 +4,31 @@
 # source files a change touches.
 # Usage: scripts/check-style.sh BUILD_DIR   (a configured build with compile_commands.json)
 # The change is what differs from ZARNIX_TIDY_BASE (default: the previous
-# commit) plus what is not committed; ZARNIX_TIDY_BASE=all checks every file.
+# commit) plus what is not committed; ZARNIX_TIDY_BASE=all checks every file,
+# and so does a tree without git history (a source archive), where no change
+# can be told apart.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 status=0
 
-unformatted=$(git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run 2>&1 | grep -E ': (warning|error):' |
+# A gate that cannot run its tools has not looked.
+for tool in clang-format clang-tidy; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "style: $tool is not installed (scripts/setup.sh packages installs it)"
+    exit 1
+  fi
+done
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "style: $build/compile_commands.json is missing: configure the build first"
+  exit 1
+fi
+
+# shellcheck source=scripts/tree-files.sh
+. scripts/tree-files.sh
+cxx=$(tree_files '*.h' '*.cpp') || { echo "style: cannot list the source files"; exit 1; }
+
+unformatted=$(echo "$cxx" | xargs clang-format --dry-run 2>&1 | grep -E ': (warning|error):' |
   cut -d: -f1 | sort -u)
 if [ -n "$unformatted" ]; then
   echo "Not formatted (run clang-format -i on them):"
@@ -19,8 +37,13 @@ if [ -n "$unformatted" ]; then
 fi
 
 base=${ZARNIX_TIDY_BASE:-HEAD~1}
+if [ "$base" != all ] && ! { command -v git >/dev/null 2>&1 &&
+                             [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; }; then
+  echo "style: no git work tree here, so clang-tidy checks every source file"
+  base=all
+fi
 if [ "$base" = all ] || ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
-  changed=$(git ls-files)
+  changed=$cxx
 else
   changed=$( (git diff --name-only "$base"; git ls-files --others --exclude-standard) | sort -u)
 fi
@@ -33,13 +56,21 @@ sources=$(for f in $changed; do
   esac
 done | sort -u)
 if [ -n "$sources" ]; then
-  findings=$(echo "$sources" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null |
-    grep -E 'warning:|error:' | sort -u)
+  errors=$(mktemp)
+  report=$(echo "$sources" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>"$errors")
+  tidy=$?
+  findings=$(echo "$report" | grep -E 'warning:|error:' | sort -u)
   if [ -n "$findings" ]; then
     echo "clang-tidy:"
     echo "$findings"
     status=1
+  elif [ $tidy -ne 0 ]; then
+    # A failure without a finding: clang-tidy could not read the files.
+    echo "clang-tidy failed:"
+    tail -n 20 "$errors"
+    status=1
   fi
+  rm -f "$errors"
 fi
-[ $status -eq 0 ] && echo "style: formatted and tidy-clean"
+[ $status -eq 0 ] && echo "style: formatted and tidy-clean ($(echo "$cxx" | wc -l) files formatted)"
 exit $status

@@ -1,4 +1,4 @@
-// The desktop program: zarnix [--data DIR] [--mode N] [--frames N] [--stats]
+// The desktop program: zarnix [--data DIR] [--mode N] [--frames N] [--stats] | --help
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -15,6 +15,7 @@
 #include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlEvents.h"
@@ -25,10 +26,12 @@ namespace
 {
 constexpr const char* kUsage =
     "usage: zarnix [--data DIR] [--mode N] [--frames N] [--stats]\n"
+    "       zarnix --help\n"
     "  --data DIR   the folder holding data.pak (default: the working folder)\n"
     "  --mode N     0 full screen, 1 to 3 a window at that zoom, without the launcher\n"
     "  --frames N   stop after N frames\n"
-    "  --stats      at the end, print the start-up time and the frame pacing\n";
+    "  --stats      at the end, print the start-up time and the frame pacing\n"
+    "  --help       print this and stop\n";
 }  // namespace
 
 int main(int argc, char** argv)
@@ -41,7 +44,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zarnix: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
-    SetDataFolder(options.dataDir);
+    if (options.help)
+    {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // The default folder by its full name, so that a message about a file
+    // missing from it says where that is.
+    SetDataFolder(options.dataDir.empty() ? WorkingFolder() : options.dataDir);
     // Made first, so it ends last: SDL goes after every window and device.
     CSdlSession sdl;
     if (!sdl.Started())

@@ -25,7 +25,11 @@ struct SoundFixture : ::testing::Test
     CNullAudioBackend backend;
     CSoundManager sound;
 
-    void SetUp() override { ASSERT_TRUE(sound.Init(0, 128, 100, &backend)); }
+    void SetUp() override
+    {
+        backend.keepRecord = true;
+        ASSERT_TRUE(sound.Init(0, 128, 100, &backend));
+    }
 
     int Register(const std::vector<u8>& w) { return sound.RegisterWav(w.data(), static_cast<u32>(w.size())); }
 
@@ -307,6 +311,7 @@ TEST_F(SoundFixture, MusicVolumeFollowsTheSetting)
 TEST(SoundManager, MissingSongIsRefusedAndEffectsStillPlay)
 {
     CNullAudioBackend backend;
+    backend.keepRecord = true;
     CSoundManager sound;
     ASSERT_TRUE(sound.Init(0, 255, 100, &backend));
     EXPECT_FALSE(sound.StartMusic(nullptr, 0));

@@ -106,6 +106,7 @@ TEST(WaveOutDevice, ProbingOpensNoDevice)
 TEST(WaveOutDevice, NoDeviceAtAll)
 {
     CNullAudioBackend backend;
+    backend.keepRecord = true;
     backend.acceptedRates = {8000};
     backend.capabilities = 0;
     CWaveOutDevice device;
@@ -122,6 +123,7 @@ TEST(WaveOutDevice, NoDeviceAtAll)
 TEST(WaveOutDevice, HeadersRotateTwoZeroOne)
 {
     CNullAudioBackend backend;
+    backend.keepRecord = true;
     CWaveOutDevice device;
     device.SetBackend(&backend);
     RefillCounter refill;

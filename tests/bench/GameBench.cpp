@@ -153,7 +153,6 @@ bool PlayLevel(const SLevelPlay& play, std::vector<double>* times)
     if (!driver.Start(DemoData(), play.seed, play.seed))
         return false;
     driver.AddKeys(play.keys);
-    driver.Audio()->keepPlayed = false;  // the fake device's record is no part of a frame
     CGameApp* game = driver.Game();
     CLevelRoad road(play.level);
     bool armed = false;

@@ -97,8 +97,12 @@ TEST(DataFolder, BuildsPathsWithoutBound)
 {
     SetDataFolder("");
     EXPECT_EQ(DataPath("game.cfg"), "./game.cfg");
+    EXPECT_EQ(DataFolderName(), ".");
     SetDataFolder("/some/where");
     EXPECT_EQ(DataPath("game.cfg"), "/some/where/game.cfg");
+    EXPECT_EQ(DataFolderName(), "/some/where");
+    SetDataFolder("/");
+    EXPECT_EQ(DataFolderName(), "/");
     const std::string deep = "/" + std::string(200, 'd') + "/";
     SetDataFolder(deep);
     CFileAccess files;
@@ -199,19 +203,23 @@ TEST_F(PakTest, OpenRefusesDamagedPackages)
     Bytes cut = header(2);
     PutEntry(&cut, 1, 52, 1, 1, 0);
     cut.resize(cut.size() + 15);  // second entry one byte short
+    // Each refusal says what was wrong with which file in which folder.
+    const std::string where = "\"data.pak\" in " + m_folder.Dir();
+    const std::string unread = "cannot read the directory of " + where;
     struct Case
     {
         const char* what;
         Bytes image;
         bool present;
+        std::string failure;
     };
     const Case cases[] = {
-        {"absent", {}, false},
-        {"empty", {}, true},
-        {"shorter than the count", Bytes(18, 0), true},
-        {"directory cut short", cut, true},
-        {"count past any file", header(0xFFFFFFFFu), true},
-        {"count times 16 wraps 32 bits", header(0x10000001u), true},
+        {"absent", {}, false, "cannot open " + where},
+        {"empty", {}, true, where + " is empty"},
+        {"shorter than the count", Bytes(18, 0), true, unread},
+        {"directory cut short", cut, true, unread},
+        {"count past any file", header(0xFFFFFFFFu), true, unread},
+        {"count times 16 wraps 32 bits", header(0x10000001u), true, unread},
     };
     // The bound is exact: a file that ends with its directory opens.
     Bytes exact = header(1);
@@ -221,6 +229,7 @@ TEST_F(PakTest, OpenRefusesDamagedPackages)
         CPakFile pak;
         EXPECT_TRUE(pak.Open(nullptr));
         EXPECT_EQ(pak.Count(), 1u);
+        EXPECT_EQ(pak.OpenFailure(), "");
     }
     for (const Case& c : cases)
     {
@@ -230,6 +239,7 @@ TEST_F(PakTest, OpenRefusesDamagedPackages)
             WriteRaw("data.pak", c.image);
         CPakFile pak;
         EXPECT_FALSE(pak.Open(nullptr));
+        EXPECT_EQ(pak.OpenFailure(), c.failure);
         EXPECT_EQ(pak.Count(), 0u);
         EXPECT_EQ(pak.Find("abc"), -1);
     }

@@ -41,6 +41,16 @@ TEST(CommandLineTest, ProgramOptions)
     EXPECT_FALSE(Host(unknown, &options, &error));
     const char* const negative[] = {"zarnix", "--frames", "-1"};
     EXPECT_FALSE(Host(negative, &options, &error));
+
+    // Asking for the usage is no mistake, whatever else the line holds.
+    for (const char* help : {"--help", "-h"})
+    {
+        SHostOptions asked;
+        const char* const line[] = {"zarnix", "--mode", "1", help, "--fast"};
+        ASSERT_TRUE(Host(line, &asked, &error)) << help << ": " << error;
+        EXPECT_TRUE(asked.help) << help;
+    }
+    EXPECT_FALSE(none.help);
 }
 
 TEST(CommandLineTest, ReplayOptions)

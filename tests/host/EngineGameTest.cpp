@@ -28,6 +28,7 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
     CProfile profile("");
     CMemoryDisplay display;
     CNullAudioBackend audio;
+    audio.keepRecord = true;
     CEngineGame game(&clock, &audio);
     // The first thing shown is the loading picture, presented by the engine
     // while it starts, before any frame runs.

@@ -134,9 +134,14 @@ TEST_F(FrameDriver, SoundPlaysSilentlyAtTheFramesPace)
     // The volumes reach the sound manager when settings are applied (each
     // menu page does so on entry).
     driver.Game()->ApplySettings();
+    // The device plays without keeping what it played: a long run stays flat.
+    driver.Run(30);
+    EXPECT_TRUE(driver.Audio()->played.empty());
+    EXPECT_TRUE(driver.Audio()->writes.empty());
+    driver.Audio()->keepRecord = true;
     driver.Run(60);
-    // 60 frames of 30 ms at the device's rate have been played, give or take
-    // the three buffers the device keeps queued.
+    // Once asked, it keeps them: 60 frames of 30 ms at the device's rate,
+    // give or take the three buffers the device keeps queued.
     const size_t expected = driver.Audio()->openRate * 60 * 30 / 1000;
     EXPECT_GT(driver.Audio()->played.size(), expected / 2);
     EXPECT_LE(driver.Audio()->played.size(), expected);

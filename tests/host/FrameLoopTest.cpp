@@ -261,6 +261,11 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         rig.game.quitAfterInit = c.afterInit;
         rig.game.quitAfterStart = c.afterStart;
         rig.game.screenAfterStart = c.screen;
+        // The game's own account of a missing package goes to standard error
+        // beside the message box; other failures have none to give.
+        const std::string missing = "cannot open \"data.pak\" in /games/zarnix";
+        if (c.afterInit == kQuitNoPackage)
+            rig.game.failureDetail = missing;
         bool displayOpenAtMessage = true;
         rig.desktop.onMessage = [&] { displayOpenAtMessage = rig.display.open; };
         ASSERT_TRUE(rig.app.InitInstance(c.mode));
@@ -270,6 +275,8 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         ASSERT_EQ(rig.desktop.messages.size(), 1u);
         EXPECT_EQ(rig.desktop.messages[0], c.message ? *c.message : corrupted);
         EXPECT_EQ(rig.desktop.lastFlags, 0x30u);
+        EXPECT_EQ(rig.desktop.errors, c.afterInit == kQuitNoPackage ? std::vector<std::string>{missing}
+                                                                    : std::vector<std::string>{});
         const size_t shows = static_cast<size_t>(
             std::count(rig.desktop.cursorCalls.begin(), rig.desktop.cursorCalls.end(), true));
         EXPECT_EQ(shows, 3u);

@@ -37,6 +37,7 @@ public:
     }
     void EnterMenu() override { m_log.push_back("menu"); }
     u8 QuitCode() const override { return quitCode; }
+    std::string FailureDetail() const override { return failureDetail; }
     bool HasScreen() const override { return hasScreen; }
     void SetSeed(u32 value, u32 carry) override
     {
@@ -90,6 +91,7 @@ public:
     bool exists = false;
     u8 quitCode = 0;
     u8 quitAfterInit = 0;
+    std::string failureDetail;
     u8 quitAfterStart = 0;
     bool hasScreen = false;
     bool screenAfterStart = true;

@@ -92,8 +92,31 @@ TEST_F(ProgramTest, MissingPackageEndsWithTheMessageAndWritesNoSettings)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Game files are corrupted.\nPlease reinstall the game."), std::string::npos)
         << run.output;
+    // Whoever started the program also learns which file is missing where.
+    EXPECT_NE(run.output.find("zarnix: cannot open \"data.pak\" in " + (m_folder / "empty").string() + "\n"),
+              std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(m_folder / "empty" / "game.cfg"));
     EXPECT_EQ(RunProgram(Zarnix("--mode 9")).status, 2);
+}
+
+// Without --data the working folder is the data folder, named in full.
+TEST_F(ProgramTest, MissingPackageInTheWorkingFolderIsNamedInFull)
+{
+    const fs::path empty = fs::canonical(m_folder / "empty");
+    const SRun run = RunProgram("cd '" + empty.string() + "' && " + Zarnix("--mode 1 --frames 3"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("zarnix: cannot open \"data.pak\" in " + empty.string() + "\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(ProgramTest, HelpPrintsTheUsage)
+{
+    std::string out;
+    EXPECT_EQ(RunCommand(Zarnix("--help 2>/dev/null"), &out), 0);
+    EXPECT_EQ(out.rfind("usage: zarnix [--data DIR] [--mode N] [--frames N] [--stats]\n", 0), 0u) << out;
+    EXPECT_NE(out.find("--help"), std::string::npos) << out;
 }
 
 TEST_F(ProgramTest, ReplayIsTheSameOnEveryRun)

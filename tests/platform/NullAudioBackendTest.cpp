@@ -1,5 +1,6 @@
-// The silent test back-end's record of what it played: kept by default,
-// left out (with the buffers still played and finished) when asked.
+// The silent test back-end's record of what it queued and played: kept only
+// when asked (a long run without sound must not grow); without it the
+// buffers are still played and finished.
 #include "platform/CNullAudioBackend.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ TEST(NullAudioBackend, PlaysBuffersWithOrWithoutKeepingTheSamples)
     for (const bool keep : {true, false})
     {
         CNullAudioBackend backend;
-        backend.keepPlayed = keep;
+        EXPECT_FALSE(backend.keepRecord);
+        backend.keepRecord = keep;
         ASSERT_TRUE(backend.Open(0, 22050));
         ASSERT_TRUE(backend.Write(0, first, 3));
         ASSERT_TRUE(backend.Write(1, second, 2));
@@ -25,5 +27,6 @@ TEST(NullAudioBackend, PlaysBuffersWithOrWithoutKeepingTheSamples)
         EXPECT_TRUE(backend.IsDone(1)) << keep;
         EXPECT_EQ(backend.QueuedSamples(), 0u) << keep;
         EXPECT_EQ(backend.played, keep ? std::vector<i16>({1, 2, 3, -4, -5}) : std::vector<i16>()) << keep;
+        EXPECT_EQ(backend.writes, keep ? std::vector<int>({0, 1}) : std::vector<int>()) << keep;
     }
 }

@@ -35,6 +35,7 @@ TEST(DemoAudio, EachTuneLoopsWithinItsOwnPositions)
     const std::vector<DemoEntry> entries = MakeDemoAudio();
     const std::vector<u8>& mod = entries[17].second;
     CNullAudioBackend backend;
+    backend.keepRecord = true;
     CSoundManager sound;
     ASSERT_TRUE(sound.Init(0, 125, 100, &backend));
     ASSERT_TRUE(sound.StartMusic(mod.data(), static_cast<u32>(mod.size())));
