@@ -292,7 +292,8 @@ void CRandomPlayer::Send(u32 code, bool down, bool host)
 {
     const SScriptedKey key{m_now, down, host, code};
     m_driver->AddKey(key);
-    m_keys.push_back(key);
+    if (keepKeys)
+        m_keys.push_back(key);
 }
 
 void CRandomPlayer::Tap(u32 code, bool host)

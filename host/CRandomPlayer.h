@@ -12,8 +12,8 @@
 // The menu is played from the game's state rather than from frame numbers
 // because where the focus is after a game depends on the menu's data (pages,
 // links, whether focus wraps). The player only reads the game; every event it
-// gives the driver is kept, so the keys played can be saved as a key script
-// that replays the same run exactly.
+// gives the driver can be kept (keepKeys), so the keys played can be saved as
+// a key script that replays the same run exactly.
 #pragma once
 
 #include <vector>
@@ -34,8 +34,10 @@ public:
     // them to it.
     void BeforeFrame(CFrameDriver* driver);
 
-    // Every event given so far, in frame order.
+    // Every event given so far, in frame order, while keepKeys is set (off by
+    // default: a long run that saves no key script keeps no record).
     const std::vector<SScriptedKey>& Keys() const { return m_keys; }
+    bool keepKeys = false;
     // Confirm presses on a start item.
     u32 StartsPressed() const { return m_starts; }
 

@@ -75,6 +75,7 @@ struct SSoak
     u32 starts = 0;
     u32 longestLevel = 0;  // the most frames spent in one level, and which
     int longestLevelIndex = -1;
+    size_t keysKept = 0;  // the player's record of its keys, asked for by no one here
 };
 
 class Soak : public ::testing::Test
@@ -131,6 +132,7 @@ protected:
         run.quitCode = driver.QuitCode();
         run.returns = log.Returns();
         run.starts = player.StartsPressed();
+        run.keysKept = player.Keys().size();
         return run;
     }
 
@@ -143,6 +145,7 @@ TEST_F(Soak, RandomPlayNeverStopsAndEachMenuFindsTheHeapAsBefore)
     const SSoak run = Play(kSoakFrames);
     EXPECT_EQ(run.quitCode, kQuitNone);
     EXPECT_EQ(run.frames, kSoakFrames) << "the game stopped";
+    EXPECT_EQ(run.keysKept, 0u) << "a run that saves no key script keeps no keys";
     std::printf("%u frames, %u games started, at most %u frames in one level (level %d)\n", run.frames,
                 run.starts, run.longestLevel, run.longestLevelIndex);
     for (const SMenuReturn& r : run.returns)
@@ -258,6 +261,7 @@ TEST_F(Soak, AtTheNameEntryThePlayerTypesAndConfirms)
     CFrameDriver driver;
     ASSERT_TRUE(driver.Start((m_dir / "data").string(), kGameSeed, kGameSeed));
     CRandomPlayer player(3);
+    player.keepKeys = true;
     // Into the first level by the player's own start.
     for (int i = 0; i < 2000 && (driver.Game()->inMenu || driver.Game()->transitionCode != kTransitionNone);
          ++i)

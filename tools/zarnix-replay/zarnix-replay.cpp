@@ -143,6 +143,7 @@ int main(int argc, char** argv)
     u32 captureNumber = 0;
     CLevelRoad road(level);
     CRandomPlayer player(options.randomSeed);
+    player.keepKeys = !options.writeKeysFile.empty();
     CMenuReturnLog menuReturns;
     while (frames < options.frames)
     {
