@@ -27,6 +27,7 @@
 #include "scene/CCamera.h"
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
+#include "tests/fuzz/FuzzPlay.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/DemoArt.h"
 #include "tools/writers/EnemyWriters.h"
@@ -46,7 +47,6 @@ const char* const kNames[] = {"tware_weaps.dat", "flyingships.dat", "bonusy.dat"
 constexpr int kParts = 5;
 
 constexpr int kFrames = 160;
-constexpr int kFirstKey = 10;  // fire, special, then left, right, up, down at 14-17
 
 // An engine whose screens make game levels.
 class CGameEngine : public CApplication
@@ -157,48 +157,15 @@ void CheckScreen(const CGameScreen& screen, const std::vector<u8> (&parts)[kPart
     if (screen.PaletteCount() != 3)  // the main palette and the two of the set
         std::abort();
 }
-// Holds the fire, special and four steering keys in a pattern that changes
-// every few frames.
-void HoldKeys(CApplication& engine, u8 pattern, int frame)
-{
-    const u32 held = (pattern * 0x9E3779B1u) >> ((frame / 6) % 24);
-    for (int k = 0; k < 6; ++k)
-    {
-        const int key = k < 2 ? kFirstKey + k : kFirstKey + 2 + k;
-        engine.keyMap.isDown[key] = static_cast<u8>((held >> k) & 1);
-    }
-}
 
-// Frames of play as the game's tick runs them: the queue emptied, the object
-// list stepped, the camera eased toward the ship and the level's layers
-// drawn, each with the draw queue's layer of its depth.
+// The level spawned and played, then its enemies cleared.
 void Play(CGameEngine& engine, u8 keys)
 {
     auto* level = static_cast<CGameLevel*>(engine.level);
     if (!level)
         std::abort();
     level->SpawnObjects(1);
-    // The engine frees its own frame buffer at exit: this one is lent for the frames.
-    static std::vector<u16> pixels(kFrameStride * kFrameHeight);
-    engine.frameBuffer = pixels.data();
-    engine.renderer->SetTarget(pixels.data());
-    CObjectList* objects = level->GetObjectList();
-    for (int frame = 0; frame < kFrames; ++frame)
-    {
-        HoldKeys(engine, keys, frame);
-        engine.drawQueue->ClearLayers(0x1FF);
-        objects->Update();
-        objects->UpdateOverlays();
-        engine.camera->Update();
-        i32 x = 0, y = 0;
-        engine.camera->GetOrigin(&x, &y);
-        engine.screen->SetViewOrigin(x, y);
-        if (CLayerList* layers = level->GetLayerList())
-            layers->Draw(x, y);
-        engine.keyMap.EndFrame();
-    }
-    engine.renderer->SetTarget(nullptr);
-    engine.frameBuffer = nullptr;
+    PlayLevelFrames(engine, level, keys, kFrames);
     level->ClearEnemies();
 }
 }  // namespace

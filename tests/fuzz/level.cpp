@@ -25,6 +25,7 @@
 #include "graphics/CPolyRenderer.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
+#include "tests/fuzz/FuzzPlay.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/SceneWriters.h"
@@ -39,7 +40,6 @@ namespace
 using Bytes = std::vector<u8>;
 
 constexpr int kFrames = 240;
-constexpr int kFirstKey = 10;  // fire, special, then left, right, up, down at 14-17
 
 class CLevelFuzzEngine : public CApplication
 {
@@ -106,47 +106,6 @@ FuzzEntries SceneEntries()
     return entries;
 }
 
-// Holds the fire, special and four steering keys in a pattern that changes
-// every few frames.
-void HoldKeys(CApplication& engine, u8 pattern, int frame)
-{
-    const u32 held = (pattern * 0x9E3779B1u) >> ((frame / 6) % 24);
-    for (int k = 0; k < 6; ++k)
-    {
-        const int key = k < 2 ? kFirstKey + k : kFirstKey + 2 + k;
-        engine.keyMap.isDown[key] = static_cast<u8>((held >> k) & 1);
-    }
-}
-
-// Frames of play as the game's tick runs them: the queue emptied, the object
-// list stepped, the camera eased toward the ship and the level's layers
-// drawn, each with the draw queue's layer of its depth.
-void Play(CLevelFuzzEngine& engine, CGameLevel* level, u8 keys)
-{
-    // The engine frees its own frame buffer at exit: this one is lent for the frames.
-    static std::vector<u16> pixels(kFrameStride * kFrameHeight);
-    engine.frameBuffer = pixels.data();
-    engine.renderer->SetTarget(pixels.data());
-    CObjectList* objects = level->GetObjectList();
-    for (int frame = 0; frame < kFrames; ++frame)
-    {
-        HoldKeys(engine, keys, frame);
-        engine.drawQueue->ClearLayers(0x1FF);
-        objects->Update();
-        objects->UpdateOverlays();
-        engine.camera->Update();
-        i32 x = 0, y = 0;
-        engine.camera->GetOrigin(&x, &y);
-        engine.screen->viewX = engine.screen->viewX2 = x;
-        engine.screen->viewY = engine.screen->viewY2 = y;
-        if (CLayerList* layers = level->GetLayerList())
-            layers->Draw(x, y);
-        engine.keyMap.EndFrame();
-    }
-    engine.renderer->SetTarget(nullptr);
-    engine.frameBuffer = nullptr;
-}
-
 u32 HeapFree(const CApplication& engine)
 {
     u32 freeBytes = 0;
@@ -189,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         if (!gameLevel->playerShip ||
             gameLevel->GetObjectList()->Head() != static_cast<CGameObject*>(gameLevel->playerShip))
             std::abort();
-        Play(engine, gameLevel, static_cast<u8>(data[0] >> 3));
+        PlayLevelFrames(engine, gameLevel, static_cast<u8>(data[0] >> 3), kFrames);
         gameLevel->ClearEnemies();
     }
     delete screen;
