@@ -25,7 +25,7 @@ CWaveSpawner::CWaveSpawner(CEngine* engine, CByteCursor record, CByteCursor temp
         m_template = screen->GetShipTemplate(m_shipTemplateId);
         m_trajectory = screen->CreateTrajectory(m_trajectoryId, Sar(m_spawnX, 8), Sar(m_spawnY, 8));
     }
-    m_valid = m_valid && m_template && m_trajectory && m_total > 0;
+    m_valid = m_valid && screen && m_template && m_trajectory && m_total > 0;
     if (!m_valid)
     {
         // Nothing to release: the wave neither counts nor stays.

@@ -28,11 +28,18 @@ fi
 . scripts/tree-files.sh
 cxx=$(tree_files '*.h' '*.cpp') || { echo "style: cannot list the source files"; exit 1; }
 
-unformatted=$(echo "$cxx" | xargs clang-format --dry-run 2>&1 | grep -E ': (warning|error):' |
-  cut -d: -f1 | sort -u)
+# --dry-run exits 0 over unformatted files: a failure means a file could not
+# be read, and a check that did not look has not passed.
+formatting=$(printf '%s\n' "$cxx" | xargs -d '\n' clang-format --dry-run 2>&1)
+formatted=$?
+unformatted=$(echo "$formatting" | grep -E ': (warning|error):' | cut -d: -f1 | sort -u)
 if [ -n "$unformatted" ]; then
   echo "Not formatted (run clang-format -i on them):"
   echo "$unformatted"
+  status=1
+elif [ $formatted -ne 0 ]; then
+  echo "clang-format failed:"
+  echo "$formatting" | tail -n 20
   status=1
 fi
 
@@ -57,7 +64,7 @@ sources=$(for f in $changed; do
 done | sort -u)
 if [ -n "$sources" ]; then
   errors=$(mktemp)
-  report=$(echo "$sources" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>"$errors")
+  report=$(printf '%s\n' "$sources" | xargs -d '\n' -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>"$errors")
   tidy=$?
   findings=$(echo "$report" | grep -E 'warning:|error:' | sort -u)
   if [ -n "$findings" ]; then
