@@ -95,17 +95,11 @@ u8* CFileAccess::LoadWhole(const char* name, u32* size)
     return buffer;
 }
 
-bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
+namespace
 {
-    // The new bytes go to a temporary file beside the old one, which is
-    // replaced only once they are all out (on the disk, with the program's
-    // commit): a failed save leaves the player's file as it was.
-    const std::string path = BuildPath(name);
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    // Scrambled through a small copy, so the caller's bytes are never touched.
+// Scrambled through a small copy, so the caller's bytes are never touched.
+bool WriteScrambled(std::FILE* f, const u8* buffer, u32 length, u8 key)
+{
     u8 chunk[4096];
     u32 done = 0;
     bool ok = true;
@@ -114,16 +108,17 @@ bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
         const u32 n = length - done < sizeof chunk ? length - done : static_cast<u32>(sizeof chunk);
         for (u32 i = 0; i < n; ++i)
             chunk[i] = buffer[done + i];
-        Scramble(chunk, n, static_cast<u8>(m_key));
+        Scramble(chunk, n, key);
         ok = std::fwrite(chunk, 1, n, f) == n;
         done += n;
     }
-    CFileCommit& commit = FileCommit();
-    ok = commit.Flush(f) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok)
-        ok = commit.Replace(temp.c_str(), path.c_str());
-    if (!ok)
-        std::remove(temp.c_str());
     return ok;
+}
+}  // namespace
+
+bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
+{
+    const u8 key = static_cast<u8>(m_key);
+    return SaveThroughCommit(BuildPath(name).c_str(),
+                             [=](std::FILE* f) { return WriteScrambled(f, buffer, length, key); });
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 class CFileCommit
 {
@@ -22,3 +23,10 @@ public:
 // The commit every save goes through; null brings back the default. Not owned.
 void SetFileCommit(CFileCommit* commit);
 CFileCommit& FileCommit();
+
+// Saves a file the one way every save takes: write fills a temporary file
+// beside path (path + ".tmp"), then the installed commit pushes the bytes out
+// and puts it in the place of path. False, with the temporary file removed
+// and path as it was, when it cannot be made, write returns false, or the
+// commit fails.
+bool SaveThroughCommit(const char* path, const std::function<bool(std::FILE*)>& write);

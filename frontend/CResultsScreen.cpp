@@ -234,90 +234,108 @@ void CResultsScreen::AddScore(i32 points)
         ship->AddScore(points);
 }
 
-// Each row is a title line and a line of its sum; a bonus takes one more.
+namespace
+{
+// How a bonus line is laid out: the stars' bonus sits under the values, the
+// others under the titles; the people's bonus names its amount in its title.
+struct SBonusLine
+{
+    i32 column;
+    u8 colour;
+    bool namesAmount;
+};
+constexpr SBonusLine kBonusUnderValues = {kValueColumn, kValueColour, false};
+constexpr SBonusLine kBonusUnderTitles = {kTitleColumn, kTitleColour, false};
+constexpr SBonusLine kBonusWithAmount = {kTitleColumn, kHumansBonusColour, true};
+}  // namespace
+
+// A tally row: a title line with the count, a line of its sum (count times
+// points) and, when won, a line of its bonus.
+struct CResultsScreen::STallyRow
+{
+    enum Form : u8
+    {
+        kOutOf,    // "count of total"
+        kPercent,  // "count%"
+        kPlain,    // "count", with no sum line and no bonus
+    };
+    u32 title;  // the title's template
+    Form form;
+    i32 shown, total;  // the count on the title line, and what it is out of
+    i32 count, points;
+    bool sumScored;  // the sum is added to the score; the stars' and people's are only shown
+    bool bonusWon;
+    i32 bonus;
+    SBonusLine bonusLine;
+};
+
+i32 CResultsScreen::MakeTallyRow(const STallyRow& row, i32 y, i32 lineHeight)
+{
+    const char* of = Template(kOfTemplate);
+    TallyText(kTitleColumn, y, kTitleColour, "%s", Template(row.title));
+    if (row.form == STallyRow::kOutOf)
+        TallyText(kValueColumn, y, kValueColour, "%d%s%d", row.shown, of, row.total);
+    else if (row.form == STallyRow::kPercent)
+        TallyText(kValueColumn, y, kValueColour, "%d%%", row.shown);
+    else
+        TallyText(kValueColumn, y, kValueColour, "%d", row.shown);
+    y += lineHeight;
+    if (row.form == STallyRow::kPlain)
+        return y;
+
+    TallyText(kValueColumn, y, kValueColour, "%d*%d", row.count, row.points);
+    TallyText(kResultColumn, y, kValueColour, "=%d", row.count * row.points);
+    if (row.sumScored)
+        AddScore(row.count * row.points);
+    y += lineHeight;
+    if (!row.bonusWon)
+        return y;
+
+    const char* bonus = Template(kBonusTemplate);
+    const SBonusLine& line = row.bonusLine;
+    if (line.namesAmount)
+        TallyText(line.column, y, line.colour, "%s%d", bonus, row.bonus);
+    else
+        TallyText(line.column, y, line.colour, "%s", bonus);
+    TallyText(kResultColumn, y, kValueColour, "%d", row.bonus);
+    AddScore(row.bonus);
+    return y + lineHeight;
+}
+
 void CResultsScreen::MakeTally()
 {
     CPlayerShip* ship = Ship();
     const CGameLevel* level = GameLevelOf(m_engine);
     const i32 h = m_rowFont ? m_rowFont->LineHeight() : 0;
-    i32 y = h + kFirstLine;
-    const char* of = Template(kOfTemplate);
-    const char* bonus = Template(kBonusTemplate);
 
     const i32 stars = ship ? ship->stars : 0;
     const i32 starTotal = level ? static_cast<i32>(level->starsReleased) : 0;
     const i32 starPoints = level ? level->starPoints : 0;
-    TallyText(kTitleColumn, y, kTitleColour, "%s", Template(kStarsTemplate));
-    TallyText(kValueColumn, y, kValueColour, "%d%s%d", stars, of, starTotal);
-    y += h;
-    TallyText(kValueColumn, y, kValueColour, "%d*%d", stars, starPoints);
-    TallyText(kResultColumn, y, kValueColour, "=%d", stars * starPoints);
-    y += h;
-    if (stars >= starTotal)
-    {
-        TallyText(kValueColumn, y, kValueColour, "%s", bonus);
-        TallyText(kResultColumn, y, kValueColour, "%d", kStarsBonus);
-        AddScore(kStarsBonus);
-        y += h;
-    }
-
     m_accuracy = ship ? Accuracy(ship->shotsFired, ship->shotsLost) : 0;
-    TallyText(kTitleColumn, y, kTitleColour, "%s", Template(kAccuracyTemplate));
-    TallyText(kValueColumn, y, kValueColour, "%d%%", m_accuracy);
-    y += h;
-    TallyText(kValueColumn, y, kValueColour, "%d*%d", m_accuracy, kAccuracyPoints);
-    TallyText(kResultColumn, y, kValueColour, "=%d", m_accuracy * kAccuracyPoints);
-    AddScore(m_accuracy * kAccuracyPoints);
-    y += h;
-    if (m_accuracy >= kAccuracyBonusFrom)
-    {
-        TallyText(kTitleColumn, y, kTitleColour, "%s", bonus);
-        TallyText(kResultColumn, y, kValueColour, "%d", kAccuracyBonus);
-        AddScore(kAccuracyBonus);
-        y += h;
-    }
-
     const i32 humans = ship ? ship->humans : 0;
     const i32 placed = level ? static_cast<i32>(level->humansPlaced) : 0;
-    TallyText(kTitleColumn, y, kTitleColour, "%s", Template(kHumansTemplate));
-    TallyText(kValueColumn, y, kValueColour, "%d%s%d", humans, of, placed);
-    y += h;
-    TallyText(kValueColumn, y, kValueColour, "%d*%d", humans, kHumanPoints);
-    TallyText(kResultColumn, y, kValueColour, "=%d", humans * kHumanPoints);
-    y += h;
-    if (humans >= placed)
-    {
-        TallyText(kTitleColumn, y, kHumansBonusColour, "%s%d", bonus, kHumansBonus);
-        TallyText(kResultColumn, y, kValueColour, "%d", kHumansBonus);
-        AddScore(kHumansBonus);
-        y += h;
-    }
-
-    TallyText(kTitleColumn, y, kTitleColour, "%s", Template(kChainTemplate));
-    TallyText(kValueColumn, y, kValueColour, "%d", ship ? ship->chainPoints : 0);
-    y += h;
-
+    const i32 chain = ship ? ship->chainPoints : 0;
     // The row shows the percentage as the level left it; the sum counts a
     // nearly cleared level as cleared.
-    i32 percent = m_screen ? m_screen->killPercent : 0;
-    TallyText(kTitleColumn, y, kTitleColour, "%s", Template(kKillsTemplate));
-    TallyText(kValueColumn, y, kValueColour, "%d%%", percent);
-    if (percent > CGameScreen::kFullPercent)
-        percent = 100;
+    const i32 shownPercent = m_screen ? m_screen->killPercent : 0;
+    const i32 percent = shownPercent > CGameScreen::kFullPercent ? 100 : shownPercent;
     if (m_screen)
         m_screen->killPercent = percent;
-    y += h;
-    TallyText(kValueColumn, y, kValueColour, "%d*%d", percent, kKillPoints);
-    TallyText(kResultColumn, y, kValueColour, "=%d", percent * kKillPoints);
-    AddScore(percent * kKillPoints);
-    y += h;
-    if (percent == 100)
-    {
-        TallyText(kTitleColumn, y, kTitleColour, "%s", bonus);
-        TallyText(kResultColumn, y, kValueColour, "%d", kKillBonus);
-        AddScore(kKillBonus);
-        y += h;
-    }
+
+    const STallyRow rows[] = {
+        {kStarsTemplate, STallyRow::kOutOf, stars, starTotal, stars, starPoints, false, stars >= starTotal,
+         kStarsBonus, kBonusUnderValues},
+        {kAccuracyTemplate, STallyRow::kPercent, m_accuracy, 0, m_accuracy, kAccuracyPoints, true,
+         m_accuracy >= kAccuracyBonusFrom, kAccuracyBonus, kBonusUnderTitles},
+        {kHumansTemplate, STallyRow::kOutOf, humans, placed, humans, kHumanPoints, false, humans >= placed,
+         kHumansBonus, kBonusWithAmount},
+        {kChainTemplate, STallyRow::kPlain, chain, 0, 0, 0, false, false, 0, kBonusUnderTitles},
+        {kKillsTemplate, STallyRow::kPercent, shownPercent, 0, percent, kKillPoints, true, percent == 100,
+         kKillBonus, kBonusUnderTitles},
+    };
+    i32 y = h + kFirstLine;
+    for (const STallyRow& row : rows)
+        y = MakeTallyRow(row, y, h);
 
     TallyText(kTitleColumn, y, kTitleColour, "%s", Template(kTotalTemplate));
     TallyText(kResultColumn, y, kValueColour, "%d", ship ? ship->score : 0);

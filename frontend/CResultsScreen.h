@@ -96,6 +96,8 @@ public:
     CTextItem* NotSavedItem() const { return m_notSaved; }
 
 private:
+    struct STallyRow;
+
     static bool InTable(int row) { return row >= 0 && row < static_cast<int>(HiscoreTable::kRows); }
 
     i32& Countdown();
@@ -106,7 +108,10 @@ private:
     CTextItem* MakeTallyItem(CFont* font);
     void Judge();
     void MakeTitles();
+    // The tally: a table of rows, then the total.
     void MakeTally();
+    // One row at line y; returns the line below it.
+    i32 MakeTallyRow(const STallyRow& row, i32 y, i32 lineHeight);
     // One tally text, right-aligned to x in the row font, at line y.
     void TallyText(i32 x, i32 y, u8 colour, const char* format, ...);
     void AddScore(i32 points);

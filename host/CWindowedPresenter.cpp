@@ -32,9 +32,18 @@ bool CWindowedPresenter::Present(const u16* frameBuffer)
     {
         return false;
     }
-    PresentWindowed(frameBuffer, kFrameBufferWidth, kFrameBufferHeight, kViewOffset, kViewOffset, kViewWidth,
-                    kViewHeight, 0, 0, kViewWidth, kViewHeight, m_zoom, m_back.data(), m_backWidth,
-                    m_backHeight, m_backWidth);
+    SWindowedCopy copy;
+    copy.pixels = frameBuffer;
+    copy.dibWidth = kFrameBufferWidth;
+    copy.dibHeight = kFrameBufferHeight;
+    copy.source = {kViewOffset, kViewOffset, kViewWidth, kViewHeight};
+    copy.dest = {0, 0, kViewWidth, kViewHeight};
+    copy.zoom = m_zoom;
+    copy.target = m_back.data();
+    copy.targetWidth = m_backWidth;
+    copy.targetHeight = m_backHeight;
+    copy.targetPitch = m_backWidth;
+    PresentWindowed(copy);
     return BlitBackBuffer();
 }
 

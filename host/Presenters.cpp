@@ -41,15 +41,20 @@ SViewPlacement FullScreenPlacement(int surfaceWidth, int surfaceHeight, int widt
     return SViewPlacement{std::max(surfaceWidth / 2 - width, 0), std::max(surfaceHeight / 2 - height, 0), 2};
 }
 
-void PresentWindowed(const u16* pixels, int dibWidth, int dibHeight, int srcX, int srcY, int srcWidth,
-                     int srcHeight, int dstX, int dstY, int dstWidth, int dstHeight, u32 zoom, u16* target,
-                     int targetWidth, int targetHeight, int targetPitch)
+void PresentWindowed(const SWindowedCopy& copy)
 {
-    const int z = static_cast<int>(zoom);
-    const int left = (dstX + 16) * z;
-    const int top = dstY * z;
-    const int width = dstWidth * z;
-    const int height = dstHeight * z;
+    const u16* pixels = copy.pixels;
+    const int dibWidth = copy.dibWidth, dibHeight = copy.dibHeight;
+    const int srcX = copy.source.x, srcY = copy.source.y;
+    const int srcWidth = copy.source.width, srcHeight = copy.source.height;
+    u16* target = copy.target;
+    const int targetWidth = copy.targetWidth, targetHeight = copy.targetHeight,
+              targetPitch = copy.targetPitch;
+    const int z = static_cast<int>(copy.zoom);
+    const int left = (copy.dest.x + 16) * z;
+    const int top = copy.dest.y * z;
+    const int width = copy.dest.width * z;
+    const int height = copy.dest.height * z;
     if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
     {
         return;

@@ -31,12 +31,27 @@ SViewPlacement WindowedPlacement(u32 zoom);
 // The view doubled and centred on the full screen: (224, 64) on 1024 x 768.
 SViewPlacement FullScreenPlacement(int surfaceWidth, int surfaceHeight, int width, int height);
 
-// Stretches the source rectangle of a dibWidth x dibHeight picture to the
-// rectangle ((dstX + 16) x zoom, dstY x zoom, dstWidth x zoom, dstHeight x zoom)
+struct SPixelRect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// What the windowed stretch copies where.
+struct SWindowedCopy
+{
+    const u16* pixels = nullptr;  // the picture, dibWidth x dibHeight, its rows back to back
+    int dibWidth = 0, dibHeight = 0;
+    SPixelRect source;  // the part of the picture taken
+    SPixelRect dest;    // where it goes, in pixels before the zoom
+    u32 zoom = 1;
+    u16* target = nullptr;  // targetWidth x targetHeight, targetPitch pixels from row to row
+    int targetWidth = 0, targetHeight = 0, targetPitch = 0;
+};
+
+// Stretches the source rectangle of the picture to the rectangle
+// ((dest.x + 16) x zoom, dest.y x zoom, dest.width x zoom, dest.height x zoom)
 // of the target (nearest pixel), clipped to the target.
-void PresentWindowed(const u16* pixels, int dibWidth, int dibHeight, int srcX, int srcY, int srcWidth,
-                     int srcHeight, int dstX, int dstY, int dstWidth, int dstHeight, u32 zoom, u16* target,
-                     int targetWidth, int targetHeight, int targetPitch);
+void PresentWindowed(const SWindowedCopy& copy);
 
 // Doubles the 288 x 320 view of the frame buffer onto the surface, centred by
 // width and height (left = surfaceWidth / 2 - width, top = surfaceHeight / 2

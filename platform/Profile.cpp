@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/CFileCommit.h"
+
 namespace
 {
 std::string Trim(const std::string& text)
@@ -68,6 +70,16 @@ std::vector<std::string> ReadLines(const std::string& path)
         lines.push_back(line);
     }
     return lines;
+}
+
+bool WriteLines(std::FILE* f, const std::vector<std::string>& lines)
+{
+    bool ok = true;
+    for (const std::string& line : lines)
+    {
+        ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF;
+    }
+    return ok;
 }
 
 bool MakeDirectories(const std::string& path)
@@ -172,24 +184,5 @@ bool CProfile::WriteProfileInt(const char* section, const char* key, i32 value) 
             lines.push_back(entry);
         }
     }
-    const std::string temporary = m_path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const std::string& line : lines)
-        {
-            out << line << '\n';
-        }
-        out.flush();
-        if (!out)
-        {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), m_path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SaveThroughCommit(m_path.c_str(), [&lines](std::FILE* f) { return WriteLines(f, lines); });
 }

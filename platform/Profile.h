@@ -19,8 +19,8 @@ public:
     // missing; 0 when the text is not a number or is negative (as the desktop's
     // profile reader answers).
     u32 GetProfileInt(const char* section, const char* key, u32 defaultValue) const;
-    // Writes the whole file to a temporary beside it and renames it over the
-    // old one, so a failed write never loses the player's values.
+    // Saves the whole file as every save is made (SaveThroughCommit), so a
+    // failed write never loses the player's values.
     bool WriteProfileInt(const char* section, const char* key, i32 value) const;
 
     const std::string& Path() const { return m_path; }

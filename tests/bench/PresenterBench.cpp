@@ -24,10 +24,20 @@ void BM_PresentWindowed(benchmark::State& state)
     const int side = 320 * static_cast<int>(zoom);
     const std::vector<u16> fb = FrameBuffer();
     std::vector<u16> back(static_cast<size_t>(side) * static_cast<size_t>(side));
+    SWindowedCopy copy;
+    copy.pixels = fb.data();
+    copy.dibWidth = 304;
+    copy.dibHeight = 336;
+    copy.source = {8, 8, 288, 320};
+    copy.dest = {0, 0, 288, 320};
+    copy.zoom = zoom;
+    copy.target = back.data();
+    copy.targetWidth = side;
+    copy.targetHeight = side;
+    copy.targetPitch = side;
     for (auto _ : state)
     {
-        PresentWindowed(fb.data(), 304, 336, 8, 8, 288, 320, 0, 0, 288, 320, zoom, back.data(), side, side,
-                        side);
+        PresentWindowed(copy);
         benchmark::DoNotOptimize(back.data());
     }
 }

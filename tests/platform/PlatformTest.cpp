@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "engine/CFileCommit.h"
 #include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
 #include "platform/Fakes.h"
@@ -294,4 +295,33 @@ TEST(ProfileTest, WriteGoesThroughATemporaryFileAndARename)
     CProfile nowhere("");
     EXPECT_EQ(nowhere.GetProfileInt("settings", "zoom", 2), 2u);
     EXPECT_FALSE(nowhere.WriteProfileInt("settings", "zoom", 2));
+}
+
+// The profile is saved as the game's files are: the program's commit decides
+// when the new file may replace the old one.
+TEST(ProfileTest, WriteGoesThroughTheInstalledCommit)
+{
+    struct CRefusingCommit : CFileCommit
+    {
+        int flushes = 0;
+        bool Flush(std::FILE* f) override
+        {
+            ++flushes;
+            return CFileCommit::Flush(f);
+        }
+        bool Replace(const char*, const char*) override { return false; }
+    } commit;
+    const CTempFolder scratch;
+    const fs::path folder = scratch.Dir();
+    ASSERT_FALSE(folder.empty());
+    const fs::path path = folder / "zarnix.ini";
+    WriteFile(path, "[settings]\nzoom=1\n");
+    CProfile profile(path.string());
+    SetFileCommit(&commit);
+    const bool written = profile.WriteProfileInt("settings", "zoom", 3);
+    SetFileCommit(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(commit.flushes, 1);
+    EXPECT_EQ(ReadFile(path), "[settings]\nzoom=1\n");
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
 }
