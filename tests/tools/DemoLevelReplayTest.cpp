@@ -41,8 +41,8 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/CActorDouble.h"
 #include "tests/tools/DemoDataFixture.h"
-#include "tools/doubles/CActorDouble.h"
 
 namespace
 {

@@ -30,7 +30,7 @@
 #include "host/CFrameCapture.h"
 #include "host/CWindowedPresenter.h"
 #include "platform/CSystemClock.h"
-#include "platform/Fakes.h"
+#include "tests/support/Fakes.h"
 
 namespace
 {
