@@ -2,7 +2,7 @@
 # Fails when a folder includes a header of a layer above it, or when code
 # outside platform/ includes an SDL or operating-system header.
 # The layers, lowest first (README: Layers):
-#   engine < platform < graphics, audio < scene < engine/app < game < frontend < host
+#   engine < platform < graphics, audio < scene < engine/app < game < frontend < host < headless
 # tools/ and tests/ sit above everything.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,7 @@ declare -A allowed=(
   [game]="engine graphics audio scene engine/app"
   [frontend]="engine graphics audio scene engine/app game"
   [host]="engine platform graphics audio scene engine/app game frontend"
+  [headless]="engine platform graphics audio scene engine/app game frontend host"
 )
 
 # The folder (layer) a path belongs to: engine/app is a layer of its own.

@@ -57,7 +57,7 @@ fi
 # A changed header is checked through its own source file.
 sources=$(for f in $changed; do
   case $f in
-    tests/*|tools/doubles/*) ;;
+    tests/*) ;;
     *.cpp) [ -f "$f" ] && echo "$f" ;;
     *.h) [ -f "${f%.h}.cpp" ] && echo "${f%.h}.cpp" ;;
   esac

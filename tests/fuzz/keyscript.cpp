@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandLine.h"
+#include "headless/ReplayCommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,7 +8,7 @@
 #include "game/WeaponKinds.h"
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
-#include "tools/doubles/CActorDouble.h"
+#include "tests/support/CActorDouble.h"
 #include "tools/writers/WeaponWriter.h"
 
 #include <gtest/gtest.h>

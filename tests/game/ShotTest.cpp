@@ -12,7 +12,7 @@
 #include "scene/CExplosion.h"
 #include "scene/CExplosionPool.h"
 #include "scene/CObjectList.h"
-#include "tools/doubles/CActorDouble.h"
+#include "tests/support/CActorDouble.h"
 #include "tools/writers/WeaponWriter.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 
 #include "host/CHostGame.h"
 #include "host/CZarnixApp.h"
-#include "platform/Fakes.h"
 #include "platform/Profile.h"
+#include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
 
 // Records every call in one log shared with the display ("present").

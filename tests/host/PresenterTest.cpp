@@ -4,7 +4,7 @@
 
 #include "host/CFullScreenPresenter.h"
 #include "host/CWindowedPresenter.h"
-#include "platform/Fakes.h"
+#include "tests/support/Fakes.h"
 
 namespace
 {

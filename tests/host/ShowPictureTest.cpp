@@ -5,7 +5,7 @@
 #include "engine/CHeap.h"
 #include "engine/app/CApplication.h"
 #include "host/CWindowedPresenter.h"
-#include "platform/Fakes.h"
+#include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/PicWriter.h"
 

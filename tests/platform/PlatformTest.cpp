@@ -11,11 +11,11 @@
 #include "engine/CFileCommit.h"
 #include "platform/CSystemClock.h"
 #include "platform/Desktop.h"
-#include "platform/Fakes.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/SdlEvents.h"
 #include "platform/VirtualKeys.h"
+#include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
 
 namespace fs = std::filesystem;

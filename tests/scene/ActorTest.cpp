@@ -10,7 +10,7 @@
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "scene/CObjectList.h"
-#include "tools/doubles/CActorDouble.h"
+#include "tests/support/CActorDouble.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
 #include "scene/CObjectList.h"
-#include "tools/doubles/CActorDouble.h"
+#include "tests/support/CActorDouble.h"
 
 namespace
 {

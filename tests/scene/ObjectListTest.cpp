@@ -12,7 +12,7 @@
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "graphics/CSprite.h"
-#include "tools/doubles/CActorDouble.h"
+#include "tests/support/CActorDouble.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 
 #include "engine/Types.h"
 #include "game/CPlayerShip.h"
-#include "host/CommandLine.h"
+#include "headless/ReplayCommandLine.h"
 
 class CGameObject;
 class CObjectList;

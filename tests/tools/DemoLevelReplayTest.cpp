@@ -35,14 +35,14 @@
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
 #include "game/GroundRules.h"
-#include "host/CFrameDriver.h"
-#include "host/CLevelRoad.h"
-#include "host/CommandLine.h"
+#include "headless/CFrameDriver.h"
+#include "headless/CLevelRoad.h"
+#include "headless/ReplayCommandLine.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/CActorDouble.h"
 #include "tests/tools/DemoDataFixture.h"
-#include "tools/doubles/CActorDouble.h"
 
 namespace
 {

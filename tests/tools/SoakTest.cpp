@@ -1,4 +1,4 @@
-// A soak run: the restless random player (host/CRandomPlayer) plays mkdemo's
+// A soak run: the restless random player (headless/CRandomPlayer) plays mkdemo's
 // data headless from a fixed seed for a long run: 100,000 frames in the normal
 // build, 15,000 under the sanitizers (where leaks and undefined behaviour
 // show). It holds arrows, fire and special for random spans, opens the leave
@@ -31,9 +31,9 @@
 #include "frontend/CMenuNavigator.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/GameFlow.h"
-#include "host/CFrameDriver.h"
-#include "host/CMenuReturnLog.h"
-#include "host/CRandomPlayer.h"
+#include "headless/CFrameDriver.h"
+#include "headless/CMenuReturnLog.h"
+#include "headless/CRandomPlayer.h"
 #include "platform/Process.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"

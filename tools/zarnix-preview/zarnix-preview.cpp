@@ -24,7 +24,6 @@
 #include "graphics/CFont.h"
 #include "graphics/CLayerList.h"
 #include "host/CFrameCapture.h"
-#include "platform/Fakes.h"
 #include "scene/CCamera.h"
 #include "scene/CExplosionEmitter.h"
 #include "scene/CExplosionPool.h"
@@ -36,6 +35,7 @@
 #include "scene/CTrajectorySet.h"
 #include "scene/ExplosionTemplate.h"
 #include "scene/TextItems.h"
+#include "tests/support/Fakes.h"
 
 namespace
 {

@@ -22,15 +22,15 @@
 #include "audio/CSoundManager.h"
 #include "frontend/CGameApp.h"
 #include "frontend/GameFlow.h"
+#include "headless/CFrameDriver.h"
+#include "headless/CLevelRoad.h"
+#include "headless/CMenuReturnLog.h"
+#include "headless/CRandomPlayer.h"
+#include "headless/ReplayCommandLine.h"
 #include "host/CFrameCapture.h"
-#include "host/CFrameDriver.h"
-#include "host/CLevelRoad.h"
-#include "host/CMenuReturnLog.h"
-#include "host/CRandomPlayer.h"
 #include "host/CWindowedPresenter.h"
-#include "host/CommandLine.h"
 #include "platform/CSystemClock.h"
-#include "platform/Fakes.h"
+#include "tests/support/Fakes.h"
 
 namespace
 {

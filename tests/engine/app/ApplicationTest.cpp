@@ -12,9 +12,9 @@
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
 #include "graphics/CFont.h"
-#include "platform/Fakes.h"
 #include "scene/CLevelBase.h"
 #include "scene/CScreen.h"
+#include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/writers/RecordFileWriter.h"
 

@@ -1,4 +1,4 @@
-#include "host/CFrameDriver.h"
+#include "headless/CFrameDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Fakes.h"
+#include "tests/support/Fakes.h"
 
 bool CMemoryDisplay::Open(const char* name, int w, int h, bool full)
 {

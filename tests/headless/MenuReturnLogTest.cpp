@@ -1,7 +1,7 @@
 // The menu-return log notes a return only on the frame that goes from a
 // level to the menu (a run that starts in the menu has not returned), with
 // the arena's figures at that point, and describes it in one line.
-#include "host/CMenuReturnLog.h"
+#include "headless/CMenuReturnLog.h"
 
 #include <gtest/gtest.h>
 

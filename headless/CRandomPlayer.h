@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/Types.h"
-#include "host/CommandLine.h"
+#include "headless/ReplayCommandLine.h"
 
 class CFrameDriver;
 class CGameApp;

@@ -1,4 +1,4 @@
-#include "host/CMenuReturnLog.h"
+#include "headless/CMenuReturnLog.h"
 
 #include <cinttypes>
 #include <cstdio>

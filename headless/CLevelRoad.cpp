@@ -1,4 +1,4 @@
-#include "host/CLevelRoad.h"
+#include "headless/CLevelRoad.h"
 
 #include "audio/CSoundManager.h"
 #include "frontend/CGameApp.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Types.h"
-#include "host/CommandLine.h"
+#include "headless/ReplayCommandLine.h"
 
 class CGameApp;
 class CNullAudioBackend;

@@ -1,4 +1,4 @@
-#include "tools/doubles/CActorDouble.h"
+#include "tests/support/CActorDouble.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "host/CRandomPlayer.h"
+#include "headless/CRandomPlayer.h"
 
 #include "engine/CKeyInput.h"
 #include "engine/CKeyState.h"
@@ -8,7 +8,7 @@
 #include "frontend/CMenuNavigator.h"
 #include "frontend/CMenuPage.h"
 #include "graphics/CTransition.h"
-#include "host/CFrameDriver.h"
+#include "headless/CFrameDriver.h"
 #include "scene/CObjectList.h"
 
 namespace
