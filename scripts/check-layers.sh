@@ -2,7 +2,7 @@
 # Fails when a folder includes a header of a layer above it, or when code
 # outside platform/ includes an SDL or operating-system header.
 # The layers, lowest first (README: Layers):
-#   engine < platform < graphics, audio < scene < engine/app < game < frontend < host
+#   engine < platform < graphics, audio < scene < app < game < frontend < host
 # tools/ and tests/ sit above everything.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -14,18 +14,15 @@ declare -A allowed=(
   [graphics]="engine"
   [audio]="engine platform"
   [scene]="engine graphics audio"
-  [engine/app]="engine graphics audio scene"
-  [game]="engine graphics audio scene engine/app"
-  [frontend]="engine graphics audio scene engine/app game"
-  [host]="engine platform graphics audio scene engine/app game frontend"
+  [app]="engine graphics audio scene"
+  [game]="engine graphics audio scene app"
+  [frontend]="engine graphics audio scene app game"
+  [host]="engine platform graphics audio scene app game frontend"
 )
 
-# The folder (layer) a path belongs to: engine/app is a layer of its own.
+# The folder (layer) a path belongs to.
 layer_of() {
-  case $1 in
-    engine/app/*) echo engine/app ;;
-    *) echo "${1%%/*}" ;;
-  esac
+  echo "${1%%/*}"
 }
 
 # shellcheck source=scripts/tree-files.sh
