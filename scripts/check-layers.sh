@@ -29,8 +29,13 @@ layer_of() {
 . scripts/tree-files.sh
 sources=$(tree_files '*.h' '*.cpp') || { echo "layers: cannot list the source files" >&2; exit 1; }
 
-# Only platform/ (and its tests) may talk to SDL or the operating system.
-system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\.h|sched\.h|spawn\.h|pwd\.h|termios\.h|pthread\.h|thread|sys/[^>]*|netinet/[^>]*|arpa/[^>]*|time\.h|windows\.h)>'
+# Only platform/ (and its tests) may talk to SDL or the operating system,
+# through its own headers or the standard library's doors to it (files and
+# folders, clocks, threads, the allocator's block sizes).
+system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\.h|sched\.h|spawn\.h|pwd\.h|termios\.h|pthread\.h|thread|chrono|filesystem|malloc\.h|sys/[^>]*|netinet/[^>]*|arpa/[^>]*|time\.h|windows\.h)>'
+# The tools and the tests are no part of the game: they may make folders and
+# scratch files and time themselves with the standard library.
+tool_system='^\s*#\s*include\s*<(filesystem|chrono)>'
 
 status=0
 checked=0
@@ -59,6 +64,9 @@ while IFS= read -r file; do
     platform/* | tests/platform/*) ;;
     *)
       while IFS= read -r hit; do
+        case $file in
+          tools/* | tests/*) grep -q -E "$tool_system" <<<"${hit#*:}" && continue ;;
+        esac
         echo "$file:$hit: an operating-system header outside platform/"
         status=1
       done < <(grep -n -E "$system" "$file")
