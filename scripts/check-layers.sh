@@ -3,11 +3,18 @@
 # outside platform/ includes an SDL or operating-system header.
 # The layers, lowest first (README: Layers):
 #   engine < platform < graphics, audio < scene < app < game < frontend < host
-# tools/ and tests/ sit above everything.
+# tools/ and tests/ sit above everything, and their folders use of each other
+# only the shared ones. A source file in a folder not named here fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders each folder may include from (besides itself).
+game="engine platform graphics audio scene app game frontend host"
+
+# The folders each top folder may include from (besides its own folder). A
+# folder of tools/ or tests/ is one of its own: each may use every layer of
+# the game, and of the others only what they share with it: the tools' data
+# writers, the tests' doubles and helpers. No program's folder and no other
+# folder's tests are used from outside, and no tool uses the tests.
 declare -A allowed=(
   [engine]=""
   [platform]="engine"
@@ -18,11 +25,19 @@ declare -A allowed=(
   [game]="engine graphics audio scene app"
   [frontend]="engine graphics audio scene app game"
   [host]="engine platform graphics audio scene app game frontend"
+  [tools]="$game tools/writers"
+  [tests]="$game tools/writers tools/doubles tests/support"
+  [cmake]=""
 )
 
-# The folder (layer) a path belongs to.
+# The folder a path belongs to: its top folder, or under tools/ and tests/
+# the folder below that (tools/writers, tests/game).
 layer_of() {
-  echo "${1%%/*}"
+  local rest=${1#*/}
+  case $1 in
+    tools/*/* | tests/*/*) echo "${1%%/*}/${rest%%/*}" ;;
+    *) echo "${1%%/*}" ;;
+  esac
 }
 
 # shellcheck source=scripts/tree-files.sh
@@ -47,19 +62,23 @@ while IFS= read -r file; do
   fi
   checked=$((checked + 1))
   own=$(layer_of "$file")
-  if [ -n "${allowed[$own]+set}" ]; then
-    while IFS= read -r line; do
-      target=${line#*\"}
-      target=${target%%\"*}
-      case $target in */*) ;; *) continue ;; esac
-      to=$(layer_of "$target")
-      [ "$to" = "$own" ] && continue
-      case " ${allowed[$own]} " in
-        *" $to "*) ;;
-        *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
-      esac
-    done < <(grep -E '^\s*#\s*include\s+"' "$file")
+  top=${own%%/*}
+  if [ -z "${allowed[$top]+set}" ]; then
+    echo "$file: in $top/, a folder the layer table does not know"
+    status=1
+    continue
   fi
+  while IFS= read -r line; do
+    target=${line#*\"}
+    target=${target%%\"*}
+    case $target in */*) ;; *) continue ;; esac
+    to=$(layer_of "$target")
+    [ "$to" = "$own" ] && continue
+    case " ${allowed[$top]} " in
+      *" $to "*) ;;
+      *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
+    esac
+  done < <(grep -E '^\s*#\s*include\s+"' "$file")
   case $file in
     platform/* | tests/platform/*) ;;
     *)
