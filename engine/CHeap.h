@@ -80,7 +80,7 @@ private:
 // Statistics refreshed after each successful arena allocation.
 struct SHeapCounters
 {
-    u64 systemBytes;  // CountedAlloc total
+    u64 systemBytes;  // CountedAlloc total, in the block sizer's bytes
     u32 freeBytes;
     u32 largestBytes;
     u32 lowWater;
@@ -93,6 +93,14 @@ void* EngineAllocEx(u32 size, bool useSystem);
 void EngineFreeEx(void* p, bool useSystem);
 void* CountedAlloc(size_t size);
 void CountedFree(void* p);
+
+// How many bytes a block from the system heap really takes. Only the system
+// allocator knows, so the platform answers (SystemBlockSize) and the program
+// installs it before its first counted allocation; one sizer must see a block
+// both come and go, or the total drifts. Without one every block counts 0
+// bytes. Null brings back that default.
+using BlockSizer = size_t (*)(void* block);
+void SetBlockSizer(BlockSizer sizer);
 void MemCopy(void* dst, u32 offset, const void* src, u32 n);
 void MemFill(void* dst, u32 offset, u8 value, u32 n);
 

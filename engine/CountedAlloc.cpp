@@ -2,20 +2,33 @@
 // operations used where engine code copies or fills raw buffers.
 #include "engine/CHeap.h"
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 
 SHeapCounters g_heapCounters = {};
 
-// The total adds and subtracts the block's usable size as the system allocator
-// reports it on both sides, so a matched alloc/free pair leaves it unchanged.
+namespace
+{
+size_t UncountedSize(void*)
+{
+    return 0;
+}
+
+BlockSizer g_blockSizer = &UncountedSize;
+}  // namespace
+
+void SetBlockSizer(BlockSizer sizer)
+{
+    g_blockSizer = sizer ? sizer : &UncountedSize;
+}
+
+// The total adds and subtracts the block's size as the sizer reports it on
+// both sides, so a matched alloc/free pair leaves it unchanged.
 void* CountedAlloc(size_t size)
 {
     void* p = std::malloc(size);
     if (p != nullptr)
-        g_heapCounters.systemBytes += malloc_usable_size(p);
+        g_heapCounters.systemBytes += g_blockSizer(p);
     return p;
 }
 
@@ -23,7 +36,7 @@ void CountedFree(void* p)
 {
     if (p == nullptr)
         return;
-    g_heapCounters.systemBytes -= malloc_usable_size(p);
+    g_heapCounters.systemBytes -= g_blockSizer(p);
     std::free(p);
 }
 

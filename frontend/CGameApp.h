@@ -3,7 +3,7 @@
 // per-frame state machine that moves between the menu and the levels.
 #pragma once
 
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 #include "frontend/CGameOptions.h"
 #include "frontend/GameFlow.h"
 #include "game/PlayState.h"

@@ -4,7 +4,7 @@
 // banner only keeps time and then goes.
 #pragma once
 
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 #include "scene/CGameObject.h"
 
 class CFont;

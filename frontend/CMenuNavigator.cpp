@@ -1,7 +1,7 @@
 #include "frontend/CMenuNavigator.h"
 
+#include "app/CApplication.h"
 #include "audio/CSoundManager.h"
-#include "engine/app/CApplication.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/GameFlow.h"
 #include "graphics/CTransition.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "app/CApplication.h"
 #include "engine/CKeyInput.h"
 #include "engine/CRecordFile.h"
 #include "engine/CSettings.h"
-#include "engine/app/CApplication.h"
 #include "frontend/CMenuNavigator.h"
 #include "frontend/MenuControls.h"
 #include "graphics/CLayer.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "frontend/CGameApp.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/GameFlow.h"

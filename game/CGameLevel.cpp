@@ -1,11 +1,11 @@
 #include "game/CGameLevel.h"
 
+#include "app/CApplication.h"
 #include "audio/CSoundManager.h"
 #include "engine/CEngine.h"
 #include "engine/CLocStrings.h"
 #include "engine/CRecordFile.h"
 #include "engine/StrPrintf.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
 #include "game/CStarField.h"

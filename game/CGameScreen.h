@@ -12,8 +12,8 @@
 //   "bonusy.dat", "bossy.dat", "stw_templates.dat": records read raw by index.
 #pragma once
 
+#include "app/CApplication.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CWeapon.h"
 #include "game/PlayState.h"
 #include "scene/CScreen.h"

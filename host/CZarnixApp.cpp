@@ -1,7 +1,7 @@
 #include "host/CZarnixApp.h"
 
+#include "app/CApplication.h"
 #include "engine/CClock.h"
-#include "engine/app/CApplication.h"
 #include "host/CHostGame.h"
 #include "host/CHostPresenter.h"
 #include "host/CLauncherDlg.h"

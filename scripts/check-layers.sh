@@ -2,29 +2,42 @@
 # Fails when a folder includes a header of a layer above it, or when code
 # outside platform/ includes an SDL or operating-system header.
 # The layers, lowest first (README: Layers):
-#   engine < platform < graphics, audio < scene < engine/app < game < frontend < host < headless
-# tools/ and tests/ sit above everything.
+#   engine < platform < graphics, audio < scene < app < game < frontend < host < headless
+# tools/ and tests/ sit above everything, and their folders use of each other
+# only the shared ones. A source file in a folder not named here fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders each folder may include from (besides itself).
+game="engine platform graphics audio scene app game frontend host headless"
+
+# The folders each top folder may include from (besides its own folder). A
+# folder of tools/ or tests/ is one of its own: each may use every layer of
+# the game, and of the others only what they share with it: the tools' data
+# writers and the test support (doubles, fakes and helpers; the replay and
+# preview programs run on its fake display and clock). No program's folder
+# and no other folder's tests are used from outside.
 declare -A allowed=(
   [engine]=""
   [platform]="engine"
   [graphics]="engine"
   [audio]="engine platform"
   [scene]="engine graphics audio"
-  [engine/app]="engine graphics audio scene"
-  [game]="engine graphics audio scene engine/app"
-  [frontend]="engine graphics audio scene engine/app game"
-  [host]="engine platform graphics audio scene engine/app game frontend"
-  [headless]="engine platform graphics audio scene engine/app game frontend host"
+  [app]="engine graphics audio scene"
+  [game]="engine graphics audio scene app"
+  [frontend]="engine graphics audio scene app game"
+  [host]="engine platform graphics audio scene app game frontend"
+  [headless]="engine platform graphics audio scene app game frontend host"
+  [tools]="$game tools/writers tests/support"
+  [tests]="$game tools/writers tests/support"
+  [cmake]=""
 )
 
-# The folder (layer) a path belongs to: engine/app is a layer of its own.
+# The folder a path belongs to: its top folder, or under tools/ and tests/
+# the folder below that (tools/writers, tests/game).
 layer_of() {
+  local rest=${1#*/}
   case $1 in
-    engine/app/*) echo engine/app ;;
+    tools/*/* | tests/*/*) echo "${1%%/*}/${rest%%/*}" ;;
     *) echo "${1%%/*}" ;;
   esac
 }
@@ -33,8 +46,13 @@ layer_of() {
 . scripts/tree-files.sh
 sources=$(tree_files '*.h' '*.cpp') || { echo "layers: cannot list the source files" >&2; exit 1; }
 
-# Only platform/ (and its tests) may talk to SDL or the operating system.
-system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\.h|sched\.h|spawn\.h|pwd\.h|termios\.h|pthread\.h|thread|sys/[^>]*|netinet/[^>]*|arpa/[^>]*|time\.h|windows\.h)>'
+# Only platform/ (and its tests) may talk to SDL or the operating system,
+# through its own headers or the standard library's doors to it (files and
+# folders, clocks, threads, the allocator's block sizes).
+system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\.h|sched\.h|spawn\.h|pwd\.h|termios\.h|pthread\.h|thread|chrono|filesystem|malloc\.h|sys/[^>]*|netinet/[^>]*|arpa/[^>]*|time\.h|windows\.h)>'
+# The tools and the tests are no part of the game: they may make folders and
+# scratch files and time themselves with the standard library.
+tool_system='^\s*#\s*include\s*<(filesystem|chrono)>'
 
 status=0
 checked=0
@@ -46,23 +64,30 @@ while IFS= read -r file; do
   fi
   checked=$((checked + 1))
   own=$(layer_of "$file")
-  if [ -n "${allowed[$own]+set}" ]; then
-    while IFS= read -r line; do
-      target=${line#*\"}
-      target=${target%%\"*}
-      case $target in */*) ;; *) continue ;; esac
-      to=$(layer_of "$target")
-      [ "$to" = "$own" ] && continue
-      case " ${allowed[$own]} " in
-        *" $to "*) ;;
-        *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
-      esac
-    done < <(grep -E '^\s*#\s*include\s+"' "$file")
+  top=${own%%/*}
+  if [ -z "${allowed[$top]+set}" ]; then
+    echo "$file: in $top/, a folder the layer table does not know"
+    status=1
+    continue
   fi
+  while IFS= read -r line; do
+    target=${line#*\"}
+    target=${target%%\"*}
+    case $target in */*) ;; *) continue ;; esac
+    to=$(layer_of "$target")
+    [ "$to" = "$own" ] && continue
+    case " ${allowed[$top]} " in
+      *" $to "*) ;;
+      *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
+    esac
+  done < <(grep -E '^\s*#\s*include\s+"' "$file")
   case $file in
     platform/* | tests/platform/*) ;;
     *)
       while IFS= read -r hit; do
+        case $file in
+          tools/* | tests/*) grep -q -E "$tool_system" <<<"${hit#*:}" && continue ;;
+        esac
         echo "$file:$hit: an operating-system header outside platform/"
         status=1
       done < <(grep -n -E "$system" "$file")

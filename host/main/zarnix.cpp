@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/CHeap.h"
 #include "engine/DataFolder.h"
 #include "host/CEngineGame.h"
 #include "host/CFrameStats.h"
@@ -21,6 +22,7 @@
 #include "platform/SdlEvents.h"
 #include "platform/SdlLauncherWindow.h"
 #include "platform/SdlSession.h"
+#include "platform/SystemHeap.h"
 
 namespace
 {
@@ -62,6 +64,9 @@ int main(int argc, char** argv)
     // The player's files reach the disk before they replace the old ones.
     CSyncFileCommit fileCommit;
     SetFileCommit(&fileCommit);
+    // The system heap is counted in the bytes its blocks really take, from
+    // before the engine's first block.
+    SetBlockSizer(&SystemBlockSize);
 
     CSystemClock clock;
     CSdlDesktop desktop;

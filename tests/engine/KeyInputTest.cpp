@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/CEventListener.h"
 #include "engine/CKeyState.h"
-#include "engine/app/CApplication.h"
 #include "scene/CChoiceDialog.h"
 #include "scene/CGameObject.h"
 #include "scene/CLevelBase.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/ByteStream.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CCamera.h"

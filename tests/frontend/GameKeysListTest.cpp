@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
 #include "engine/CLocStrings.h"
 #include "engine/CSettings.h"
-#include "engine/app/CApplication.h"
 #include "frontend/MenuControls.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"

@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
 #include "engine/CLocStrings.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "frontend/CMenuLabel.h"
 #include "frontend/CMenuSlider.h"
 #include "frontend/MenuControls.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
 #include "engine/CPakFile.h"
-#include "engine/app/CApplication.h"
 #include "frontend/MenuControls.h"
 #include "graphics/CDrawQueue.h"
 #include "scene/CLevelBase.h"

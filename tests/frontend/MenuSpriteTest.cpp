@@ -16,11 +16,11 @@
 #include <map>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
 #include "engine/CRecordFile.h"
 #include "engine/FixedOps.h"
-#include "engine/app/CApplication.h"
 #include "frontend/MenuControls.h"
 #include "graphics/CAnimSequencer.h"
 #include "graphics/CDrawQueue.h"

@@ -3,7 +3,7 @@
 // game's tick runs them.
 #pragma once
 
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "graphics/Blit.h"
 #include "graphics/CDrawQueue.h"

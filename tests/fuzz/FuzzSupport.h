@@ -4,10 +4,10 @@
 // once on a package in that folder and kept for the whole run.
 #pragma once
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
-#include "engine/app/CApplication.h"
 #include "scene/CLevelBase.h"
 #include "tools/writers/PakWriter.h"
 

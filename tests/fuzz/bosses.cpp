@@ -10,9 +10,9 @@
 // weapon file, a trajectory file and a sprite bank made by our writers.
 // Whatever an input made must be gone from the engine heap once its level and
 // screen are.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CBoss.h"
 #include "game/CBossPart.h"
 #include "game/CGameLevel.h"

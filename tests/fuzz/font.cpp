@@ -5,8 +5,8 @@
 // places in and around a small bitmap, and lays them out in a text box.
 // Nothing may be written outside the bitmap, and a text without tags or
 // control bytes must measure exactly as wide as it draws.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "scene/CTextBox.h"

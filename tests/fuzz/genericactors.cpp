@@ -5,10 +5,10 @@
 // that any read past it is caught, and runs through a level's object list
 // for some frames with fonts, strings, a trajectory file and a sprite bank
 // made by our writers.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CLocStrings.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "scene/CDecoration.h"

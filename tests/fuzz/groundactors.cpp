@@ -8,9 +8,9 @@
 // a read past it is caught. The actor runs through a game level's object list for some frames while the view
 // scrolls down past it, with a weapon file, a trajectory file, star sprites and a sprite bank made by our
 // writers. Whatever an input made must be gone from the engine heap once its level and screen are.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CBonus.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"

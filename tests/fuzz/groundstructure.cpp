@@ -10,10 +10,10 @@
 // Once all have left, the model selector must be 0 again, and whatever the
 // input made must be gone from the engine heap once its level and screen
 // are.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
 #include "engine/FixedOps.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CGroundStructure.h"

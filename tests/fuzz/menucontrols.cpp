@@ -13,11 +13,11 @@
 // all it took from the engine heap. The package holds two pictures a picture
 // record may name: "menu.pic" (whole) and "cut.pic" (its pixels cut short).
 #include "frontend/MenuControls.h"
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
 #include "engine/CLocStrings.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "frontend/CMenuControl.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"

@@ -9,10 +9,10 @@
 // 10-22, the pointer press and drag among them, with the pointer in a few
 // places; 13-15 none); later frames press none, so that a page change the
 // script asked for waits out its transition while the controls run on.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CListenerList.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "frontend/CMenuNavigator.h"
 #include "frontend/CMenuPage.h"
 #include "graphics/CDrawQueue.h"

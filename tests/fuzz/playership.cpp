@@ -9,9 +9,9 @@
 // our writer) and draws for some frames in a game level's object list, with
 // a sprite bank made by our writer. Whatever the input made must be gone from
 // the engine heap once its level and screen are.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"

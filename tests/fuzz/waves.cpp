@@ -8,9 +8,9 @@
 // the sizes of the record data and the template parameters, the rest is the
 // ship template. The wave runs through a level's object list for some frames
 // with trajectories, weapons and a sprite bank made by our writers.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CEnemyShip.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"

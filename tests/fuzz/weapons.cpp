@@ -16,10 +16,10 @@
 // salvos, missiles and timed bursts run through the level's object list for
 // some frames, drawn into a frame buffer. The heap must keep nothing of them
 // once the weapons and the level are gone.
+#include "app/CApplication.h"
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CGroundTarget.h"

@@ -5,7 +5,7 @@
 // bytes are laid out here by hand, not by the writers.
 #pragma once
 
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 #include "game/CEnemyShip.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"

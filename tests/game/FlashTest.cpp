@@ -7,10 +7,10 @@
 
 #include <vector>
 
+#include "app/CApplication.h"
 #include "audio/CSoundManager.h"
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameScreen.h"
 #include "game/CScrollTrigger.h"
 #include "platform/CNullAudioBackend.h"

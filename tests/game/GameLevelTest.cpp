@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "audio/CSoundManager.h"
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"

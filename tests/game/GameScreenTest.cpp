@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"

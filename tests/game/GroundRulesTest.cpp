@@ -4,8 +4,8 @@
 // worked out by hand.
 #include "game/GroundRules.h"
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
-#include "engine/app/CApplication.h"
 #include "scene/CTrajectory.h"
 #include "tools/writers/TrajectoryWriter.h"
 

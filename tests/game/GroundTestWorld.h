@@ -5,7 +5,7 @@
 // display that notes its score pop-ups.
 #pragma once
 
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CHud.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CBonus.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"

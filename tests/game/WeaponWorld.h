@@ -6,7 +6,7 @@
 // as the player's gun voice, so effects play on voices 2 and up.
 #pragma once
 
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"

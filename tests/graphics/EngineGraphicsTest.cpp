@@ -1,9 +1,9 @@
 // Graphics through the engine object: sprite banks, the engine heap, the
 // engine's draw queue, frame buffer and renderer, and layers loaded from
 // our layer files.
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CAnimSequencer.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
-#include "engine/app/CApplication.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 

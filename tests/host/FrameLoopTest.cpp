@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "HostTestSupport.h"
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 
 using Log = std::vector<std::string>;
 

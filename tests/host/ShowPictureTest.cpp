@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
-#include "engine/app/CApplication.h"
 #include "host/CWindowedPresenter.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"

@@ -1,7 +1,7 @@
 // The explosion pool: sizes, spawning, movement and drawing, checked through
 // the particles' fields and the entries they queue.
+#include "app/CApplication.h"
 #include "engine/FixedOps.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CSprite.h"
 #include "scene/CExplosion.h"
 #include "scene/CExplosionPool.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
 #include "scene/CObjectList.h"

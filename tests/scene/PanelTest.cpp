@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/ByteStream.h"
 #include "engine/CLocStrings.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "graphics/CSprite.h"

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CLocStrings.h"
 #include "engine/CPakFile.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "scene/CExplosionPool.h"
 #include "scene/CLevelBase.h"
 #include "scene/CLevelSetTable.h"

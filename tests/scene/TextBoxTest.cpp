@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CLocStrings.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CLevelBase.h"

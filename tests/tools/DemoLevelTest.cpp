@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/CApplication.h"
 #include "engine/ByteStream.h"
 #include "engine/CLocStrings.h"
 #include "engine/CPakFile.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "graphics/CLayer.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "app/CApplication.h"
 #include "engine/CRecordFile.h"
-#include "engine/app/CApplication.h"
 #include "platform/Process.h"
 #include "scene/CLevelBase.h"
 #include "scene/CScreen.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <utility>
 
+#include "app/CApplication.h"
 #include "engine/CHeap.h"
 #include "engine/CLocStrings.h"
 #include "engine/CRecordFile.h"
 #include "engine/DataFolder.h"
 #include "engine/FixedOps.h"
-#include "engine/app/CApplication.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "graphics/CLayerList.h"

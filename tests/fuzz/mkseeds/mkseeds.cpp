@@ -4,10 +4,10 @@
 // run (DIR/HeapOps/, DIR/imp/, DIR/lzarith/) get one long input each among
 // their seeds, so their fuzzing starts at full length. Every file is made by our writers; each input's
 // leading option bytes are laid out as its fuzz target (tests/fuzz/NAME.cpp) reads them.
+#include "app/CApplication.h"
 #include "engine/CPakFile.h"
 #include "engine/CSettings.h"
 #include "engine/DataFolder.h"
-#include "engine/app/CApplication.h"
 #include "frontend/CGameOptions.h"
 #include "platform/Profile.h"
 #include "tools/writers/ByteWriter.h"

@@ -1,4 +1,4 @@
-#include "engine/app/CApplication.h"
+#include "app/CApplication.h"
 
 #include <gtest/gtest.h>
 
