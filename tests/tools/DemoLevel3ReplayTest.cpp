@@ -116,7 +116,9 @@ TEST_F(DemoLevel3Replay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // (bridge amidships, four turrets) in the view's top from frame 500,
     // its stern turrets burnt and the bow ones firing at frames 600-1400
     // while the view climbs on past the harbour's concrete quays and the
-    // sea and its islands come round again above them; flashing and blowing
+    // sea and its islands come round again above them, the far water filling
+    // the whole view behind them (at frames 1300-1400 no trails of shots,
+    // smoke or islands over stale pixels in the view's top); flashing and blowing
     // up at about frame 1500, its burning wreck drifting down at frames
     // 1600-1700; the tally over the darkening sea at frames 1800-1900
     // under its two title words, "TRAINING" above and right of it "COMPLETE" (3 of 3 humans, 74% kills, 31800
@@ -127,7 +129,7 @@ TEST_F(DemoLevel3Replay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // stars have come round their paths by frame 2300 and fly on from the
     // start with the heading they had: one under the D of FINISHED, one
     // above HIGH.
-    constexpr u64 kPinnedHash = 0x0a246a65914b384full;
+    constexpr u64 kPinnedHash = 0xd765c2bb5803261aull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

@@ -94,7 +94,8 @@ namespace fs = std::filesystem;
 // ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
 // its tally (37200); the sea ("LEVEL 3") with its islands, lighthouse,
 // jets and gunboats, the battleship at the view's top, sunk and drifting
-// down as a wreck; the "TRAINING COMPLETE" tally (71510) over the harbour.
+// down as a wreck; the "TRAINING COMPLETE" tally (71510) over the harbour,
+// its far water drawn up to the view's top (frames 4400-4500).
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // drones and their fire, climbing to the top and its tally (8300) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
@@ -121,7 +122,7 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x913d760ccb2fe015ull, 0x691786f87c6deb65ull},
+    {0, 0x1c34a2bfce9746c7ull, 0x691786f87c6deb65ull},
     {1, 0xec6ac23399ec53edull, 0x18d15c6c258ad7e5ull},
     {2, 0x85804e19baf906ceull, 0x613bc31cd97d5afeull},
 };

@@ -627,12 +627,30 @@ std::vector<SLayerDesc> DemoLevelLayers()
 
 void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerDesc>* layers)
 {
+    constexpr i32 kClimb = 1 << 20;  // a million pixels: over 400 hours of climbing
     header->flags = 0;
-    header->playTop = -(1 << 20) * 256;  // a million pixels: over 400 hours of climbing
+    header->playTop = -kClimb * 256;
     for (SLayerDesc& layer : *layers)
     {
-        layer.flags |= 0x08;  // the layer jumps up by its height once the view is above it
-        layer.verticalRepeat = 2;
+        if (layer.z == 0)
+        {
+            // It jumps up by its height once the view is above it, and
+            // repeated twice down it still fills the view below.
+            layer.flags |= 0x08;
+            layer.verticalRepeat = 2;
+            continue;
+        }
+        // A layer that scrolls slower than the view cannot wrap so: it jumps
+        // by its height for every height the view climbs but is seen to move
+        // less, so it drifts up out of the view (the far field at half speed
+        // is gone a few hundred pixels above the map). It is laid out over
+        // the whole climb instead: raised by whole periods, the climb over
+        // which it moves its own height on screen (so the picture stays where
+        // it was), one repeat more for each, with a period to spare.
+        const i64 period = static_cast<i64>(layer.rows) * 8 * (256 - layer.z) / 256;
+        const i64 periods = (kClimb + period - 1) / period + 1;
+        layer.y = static_cast<i32>(layer.y - periods * period);
+        layer.verticalRepeat += static_cast<u32>(periods);
     }
 }
 

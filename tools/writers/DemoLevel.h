@@ -83,9 +83,10 @@ std::vector<SLayerDesc> DemoLevelLayers();
 SLevelHeaderDesc DemoLevelHeader();
 // A level that only its boss's fall ends. The ship and a boss that keeps pace
 // with the view climb on every frame, while the view stops at the play
-// area's top: so the play area reaches far above the map and the layers wrap
-// (the map shown again above itself), and the view climbs with them until
-// the boss falls.
+// area's top: so the play area reaches far above the map, the main layer
+// wraps (the map shown again above itself), the slower layers are repeated
+// up to the play area's top, and the view climbs with them until the boss
+// falls.
 void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerDesc>* layers);
 std::vector<SLevelObjectDesc> DemoLevelObjects();
 // Template 0: the player's ship.
