@@ -27,6 +27,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "scene/CTextItem.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MenuWriters.h"
 #include "tools/writers/StringTableWriter.h"
@@ -34,12 +35,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
 
 // The language's strings; the record names them by these indices.
 const std::vector<std::string> kTexts = {

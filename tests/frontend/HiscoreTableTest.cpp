@@ -27,23 +27,13 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MenuWriters.h"
 
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void Put32(Bytes& b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 // The table record, every field its own value: lead 0xEE, layer 5, x 150,
 // y 40; text id 0x0102, flags 0x04E3 (shadow, set on page change, bound, own

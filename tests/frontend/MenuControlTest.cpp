@@ -34,6 +34,7 @@
 #include "scene/CScreen.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuWriters.h"
@@ -43,17 +44,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void Put32(Bytes& b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 // The label record of the field tests, every field its own value:
 // lead 0xEE, layer 5, x 100, y 60; text id 0x0101, flags 0x0421 (own
