@@ -27,6 +27,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "scene/CTextItem.h"
+#include "tests/frontend/MenuTestKit.h"
 #include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MenuWriters.h"
@@ -110,19 +111,7 @@ public:
     explicit CPlainControl(CEngine* engine) : CMenuControl(engine) {}
 };
 
-SFontDesc EvenFont()
-{
-    SFontDesc font;
-    font.lineHeight = 5;
-    font.spacing = 1;
-    for (u32 i = 0; i < 256; ++i)
-        font.palette.push_back(static_cast<u16>(0x1000 + i));
-    SGlyphDesc glyph;
-    glyph.width = 4;
-    glyph.pixels.assign(4 * 5, 1);
-    font.glyphs.assign(96, glyph);
-    return font;
-}
+using menutest::EvenFont;
 
 struct GameKeysList : ::testing::Test
 {

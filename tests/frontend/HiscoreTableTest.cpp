@@ -26,6 +26,7 @@
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
+#include "tests/frontend/MenuTestKit.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
@@ -125,18 +126,7 @@ public:
     void SetNavigatorFocus(CMenuControl* control) override { (void)control; }
 };
 
-SFontDesc EvenFont()
-{
-    SFontDesc font;
-    font.lineHeight = 5;
-    font.spacing = 1;
-    font.palette.assign(256, 0x1234);
-    SGlyphDesc glyph;
-    glyph.width = 4;
-    glyph.pixels.assign(4 * 5, 1);
-    font.glyphs.assign(96, glyph);
-    return font;
-}
+using menutest::EvenFont;
 
 struct HiscoreTables : ::testing::Test
 {

@@ -34,6 +34,7 @@
 #include "scene/CScreen.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/frontend/MenuTestKit.h"
 #include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -217,19 +218,7 @@ public:
     std::vector<std::vector<i32>> calls;
 };
 
-SFontDesc EvenFont()
-{
-    SFontDesc font;
-    font.lineHeight = 5;
-    font.spacing = 1;
-    for (u32 i = 0; i < 256; ++i)
-        font.palette.push_back(static_cast<u16>(0x1000 + i));
-    SGlyphDesc glyph;
-    glyph.width = 4;
-    glyph.pixels.assign(4 * 5, 1);
-    font.glyphs.assign(96, glyph);
-    return font;
-}
+using menutest::EvenFont;
 
 struct MenuControls : ::testing::Test
 {
