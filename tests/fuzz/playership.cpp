@@ -19,7 +19,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/WeaponWriter.h"
@@ -57,43 +57,16 @@ public:
     i32 GetType() const override { return kObjectGroundStructure; }
 };
 
-struct CFuzzEngine : CApplication
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
-    {
-        new CHeap(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        camera = new (this) CCamera(this);
-        drawQueue = new (this) CDrawQueue(this);
-        std::vector<SFrameSetDesc> sets(3);
-        for (u8 k = 0; k < 3; ++k)
-        {
-            sets[k].width = static_cast<u8>(6 + 4 * k);
-            sets[k].height = static_cast<u8>(5 + 3 * k);
-            sets[k].angle = static_cast<u16>(k * 0x2800);
-            sets[k].length = 12;
-            for (u8 f = 0; f <= 2 * k; ++f)
-                sets[k].frames.push_back(
-                    std::vector<u8>(sets[k].width * sets[k].height, static_cast<u8>(f + 1)));
-        }
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
-        std::vector<SWeaponDesc> kinds(CWeaponRecords::kKinds);
-        for (SWeaponDesc& k : kinds)
-            k.speed = {0x100, 0x200, 0x300, 0x400, 0x500};
-        weaponFile = WeaponFile(kinds);
-    }
+    CFuzzEngine() : CFuzzActorEngine(ShipFrameSets(), ECamera::kBeforeQueue) {}
     i32 GetValue(i32 id, i32 index) override
     {
         return id == kOptionFireMode ? fireMode : CApplication::GetValue(id, index);
     }
 
-    std::vector<u8> bank, weaponFile;
+    std::vector<u8> weaponFile = RisingSpeedWeaponFile(CWeaponRecords::kKinds);
     i32 fireMode = 0;
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 u32 HeapFree(const CEngine& engine)
