@@ -23,6 +23,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
 #include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TemplateWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -111,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const std::vector<u8> bosses = RawTemplateFile({bossRecord});
     engine.tier = control >> 2 & 7;
     engine.endCountdown = 0;
-    u32 freeBefore = 0;
-    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+    const u32 freeBefore = FuzzHeapFree(engine);
     auto* screen = new (&engine) CFuzzGameScreen(&engine, engine.weapons, bosses, &engine.paths);
     if (!screen)
         return 0;
@@ -148,9 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     delete screen;
     engine.screen = nullptr;
     // Every actor, sprite, path and weapon an input made is gone with its level.
-    u32 freeAfter = 0;
-    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
-    if (freeAfter != freeBefore)
+    if (FuzzHeapFree(engine) != freeBefore)
         std::abort();
     return 0;
 }

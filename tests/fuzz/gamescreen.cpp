@@ -92,13 +92,6 @@ FuzzEntries SceneEntries()
     return entries;
 }
 
-u32 HeapFree(const CApplication& engine)
-{
-    u32 freeBytes = 0;
-    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
-    return freeBytes;
-}
-
 // The screen holds its own copy of the file: a cursor must be no longer than
 // the file, and every byte of it is read so that the sanitizer sees a cursor
 // running past the heap block.
@@ -164,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (!FuzzWritePackage("data.pak", entries) || !engine.package->Open(&engine))
         std::abort();
 
-    const u32 before = HeapFree(engine);
+    const u32 before = FuzzHeapFree(engine);
     auto* screen = new (&engine) CGameScreen(&engine);
     if (!screen)
         std::abort();
@@ -175,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     Play(engine, static_cast<u8>(size));
     delete screen;
     engine.screen = nullptr;
-    if (HeapFree(engine) != before || engine.level)
+    if (FuzzHeapFree(engine) != before || engine.level)
         std::abort();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
 #include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TemplateWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -153,8 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const std::vector<u8> templ(data + 2 + split, data + size);
     const std::vector<u8> bonuses = RawTemplateFile({templ});
     engine.tier = control >> 2 & 7;
-    u32 freeBefore = 0;
-    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+    const u32 freeBefore = FuzzHeapFree(engine);
     auto* screen = new (&engine) CFuzzGameScreen(&engine, engine.weapons, bonuses, &engine.paths);
     if (!screen)
         return 0;
@@ -191,9 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     delete screen;
     engine.screen = nullptr;
     // Every actor, sprite, path and weapon an input made is gone with its level.
-    u32 freeAfter = 0;
-    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
-    if (freeAfter != freeBefore)
+    if (FuzzHeapFree(engine) != freeBefore)
         std::abort();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 
 #include <cstdlib>
@@ -81,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const size_t split = data[1] < size - 2 ? data[1] : size - 2;
     const std::vector<u8> record(data + 2, data + 2 + split);
     const std::vector<u8> templ(data + 2 + split, data + size);
-    u32 freeBefore = 0;
-    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+    const u32 freeBefore = FuzzHeapFree(engine);
     auto* screen = new (&engine) CGameScreen(&engine);
     if (!screen)
         return 0;
@@ -127,9 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     delete screen;
     engine.screen = nullptr;
     // Every structure, sprite and shot an input made is gone with its level.
-    u32 freeAfter = 0;
-    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
-    if (freeAfter != freeBefore)
+    if (FuzzHeapFree(engine) != freeBefore)
         std::abort();
     return 0;
 }

@@ -77,13 +77,6 @@ FuzzEntries SceneEntries()
     entries.push_back({"stw_templates.dat", ObjectTemplates()});
     return entries;
 }
-
-u32 HeapFree(const CApplication& engine)
-{
-    u32 freeBytes = 0;
-    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
-    return freeBytes;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -106,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (!FuzzWritePackage("data.pak", entries) || !engine.package->Open(&engine))
         std::abort();
 
-    const u32 before = HeapFree(engine);
+    const u32 before = FuzzHeapFree(engine);
     auto* screen = new (&engine) CGameScreen(&engine);
     if (!screen)
         std::abort();
@@ -125,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     }
     delete screen;
     engine.screen = nullptr;
-    if (HeapFree(engine) != before || engine.level)
+    if (FuzzHeapFree(engine) != before || engine.level)
         std::abort();
     return 0;
 }

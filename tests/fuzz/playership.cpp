@@ -20,6 +20,7 @@
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
 #include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/WeaponWriter.h"
@@ -69,13 +70,6 @@ struct CFuzzEngine : CFuzzActorEngine
     i32 fireMode = 0;
 };
 
-u32 HeapFree(const CEngine& engine)
-{
-    u32 freeBytes = 0;
-    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
-    return freeBytes;
-}
-
 // Holds the keys of this frame's pattern and lets go of the others.
 void HoldKeys(CFuzzEngine& engine, u8 pattern, int frame)
 {
@@ -98,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     engine.fireMode = (control & 3) == 3 ? 0 : control & 3;
     const std::vector<u8> ships = CRecordFileWriter::Build(0, {std::vector<u8>(data + 2, data + size)});
 
-    const u32 before = HeapFree(engine);
+    const u32 before = FuzzHeapFree(engine);
     // The ship file in a block of its own size, so a read past it is caught.
     u8* shipFile = static_cast<u8*>(engine.heap->Alloc(static_cast<u32>(ships.size())));
     if (!shipFile)
@@ -152,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     for (u8& k : engine.keyMap.isDown)
         k = 0;
     engine.keyMap.EndFrame();
-    if (HeapFree(engine) != before)
+    if (FuzzHeapFree(engine) != before)
         std::abort();
     return 0;
 }
