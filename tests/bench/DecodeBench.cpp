@@ -8,6 +8,7 @@
 // Fastest runs are compared because the mean follows the machine's load.
 #include "engine/CImpDecoder.h"
 #include "engine/CLzArithDecoder.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/ImpWriter.h"
 #include "tools/writers/LzArithEncoder.h"
 
@@ -327,31 +328,21 @@ void AddRecords(std::vector<u8>& out, size_t size)
     CSampleRandom rs(4);
     const size_t end = out.size() + size;
     u32 offset = 0x400;
-    auto put16 = [&](u32 v)
-    {
-        out.push_back(static_cast<u8>(v));
-        out.push_back(static_cast<u8>(v >> 8));
-    };
-    auto put32 = [&](u32 v)
-    {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
     for (u32 index = 0; out.size() + 64 <= end; ++index)
     {
         const u32 length = 16 * (1 + rs.Skewed(2048));
         for (const char c : {'Z', 'R', 'X', '1'})
             out.push_back(static_cast<u8>(c));
-        put32(index);
-        put32(offset);
-        put32(length);
-        put16(1u << rs.Below(4));
-        put16(rs.Skewed(12));
+        Put32(out, index);
+        Put32(out, offset);
+        Put32(out, length);
+        Put16(out, 1u << rs.Below(4));
+        Put16(out, rs.Skewed(12));
         char name[16] = {};
         std::snprintf(name, sizeof name, "obj_%05u", index);
         out.insert(out.end(), name, name + sizeof name);
         for (int k = 0; k < 4; ++k)
-            put16(rs.Below(3) ? 0 : rs.Below(304) << 4);
+            Put16(out, rs.Below(3) ? 0 : rs.Below(304) << 4);
         for (int k = 0; k < 16; ++k)
             out.push_back(0);
         offset += length;

@@ -5,6 +5,7 @@
 #include "engine/CPakFile.h"
 #include "engine/CTextTemplate.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/DemoStrings.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,6 @@ public:
     u8 language = 0;
 };
 
-// Little-endian pieces for the hand-made files below.
-void Put16(Bytes* b, u32 v)
-{
-    b->push_back(static_cast<u8>(v));
-    b->push_back(static_cast<u8>(v >> 8));
-}
-void Put32(Bytes* b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 void PutText(Bytes* b, const std::vector<u8>& text)
 {
     b->insert(b->end(), text.begin(), text.end());
@@ -59,7 +49,7 @@ Bytes GameTable()
 {
     Bytes b;
     for (u32 v : {2u, 5u, 1252u, 1250u, 0u, 3u, 6u, 14u, 33u, 27u, 0xFFFFFFFFu})
-        Put32(&b, v);
+        Put32(b, v);
     PutText(&b, {'E', 'N', 0, 'P', 'L', 0,   'Y',  'e',  's', 0, 'T', 'a', 'k', 0,   'Q', 'u', 'i',
                  't', '?', 0, 'W', 'y', 'j', 0x9C, 0xE6, '?', 0, 'O', 'n', 'l', 'y', 0,   'X'});
     return b;
@@ -71,7 +61,7 @@ Bytes MenuTable()
 {
     Bytes b;
     for (u32 v : {3u, 2u, 437u, 852u, 850u, 0u, 0u, 0u, 5u, 20u})
-        Put32(&b, v);
+        Put32(b, v);
     PutText(&b, {'M', 'e', 'n', 'u', 0,   'S', 't', 'a', 'r', 't', 0,   'G',  'r', 'a', 'j', 0,   'L', 'o',
                  's', 0,   'E', 'x', 'i', 't', 0,   'W', 'y', 'j', 'd', 0x9F, 0,   'E', 'n', 'd', 'e', 0});
     return b;
@@ -204,13 +194,13 @@ TEST_F(LocStrings, RefusedAndEmptyTables)
 {
     Bytes noLanguages;
     for (u32 v : {0u, 3u, 0u, 0u, 0u})
-        Put32(&noLanguages, v);
+        Put32(noLanguages, v);
     Bytes shortTables;  // L 1, S 2: needs 8 + 4 + 12 bytes, has 20
     for (u32 v : {1u, 2u, 1252u, 0u, 0u})
-        Put32(&shortTables, v);
+        Put32(shortTables, v);
     Bytes huge;  // L 0x40000000: the tables' size passes 32 bits
     for (u32 v : {0x40000000u, 0x40000000u, 1252u, 0u})
-        Put32(&huge, v);
+        Put32(huge, v);
     const Bytes head = {1, 0, 0, 0, 1, 0, 0};  // 7 bytes
     const Bytes* tables[] = {&noLanguages, &shortTables, &huge, &head, nullptr};
     for (const Bytes* table : tables)
@@ -240,17 +230,17 @@ TEST_F(LocStrings, TemplatesByHand)
 {
     Bytes file;
     for (u32 v : {88u, 4u, 24u, 36u, 62u, 76u})
-        Put32(&file, v);
+        Put32(file, v);
     for (u32 v : {7u, 1u, 2u, 0u, 0xFFFBu, 300u})  // 24
-        Put16(&file, v);
+        Put16(file, v);
     for (u32 v : {10004u, 0u, 1u, 0x1Cu, 144u, 130u, 0xFFFFu, 2u, 300u, 400u})  // 36
-        Put16(&file, v);
-    Put32(&file, 0x12345678);
-    Put16(&file, 0xBEEF);
+        Put16(file, v);
+    Put32(file, 0x12345678);
+    Put16(file, 0xBEEF);
     for (u32 v : {7u, 3u, 0u, 8u, 0u, 0u, 5u})  // 62
-        Put16(&file, v);
+        Put16(file, v);
     for (u32 v : {9u, 0u, 0u, 4u, 0u, 0u})  // 76: the box is missing
-        Put16(&file, v);
+        Put16(file, v);
     ASSERT_EQ(file.size(), 88u);
 
     EXPECT_EQ(strings.FindTemplate(7), nullptr);  // none loaded yet

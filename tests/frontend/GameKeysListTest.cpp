@@ -27,6 +27,8 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "scene/CTextItem.h"
+#include "tests/frontend/MenuTestKit.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MenuWriters.h"
 #include "tools/writers/StringTableWriter.h"
@@ -34,12 +36,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
 
 // The language's strings; the record names them by these indices.
 const std::vector<std::string> kTexts = {
@@ -115,19 +111,7 @@ public:
     explicit CPlainControl(CEngine* engine) : CMenuControl(engine) {}
 };
 
-SFontDesc EvenFont()
-{
-    SFontDesc font;
-    font.lineHeight = 5;
-    font.spacing = 1;
-    for (u32 i = 0; i < 256; ++i)
-        font.palette.push_back(static_cast<u16>(0x1000 + i));
-    SGlyphDesc glyph;
-    glyph.width = 4;
-    glyph.pixels.assign(4 * 5, 1);
-    font.glyphs.assign(96, glyph);
-    return font;
-}
+using menutest::EvenFont;
 
 struct GameKeysList : ::testing::Test
 {

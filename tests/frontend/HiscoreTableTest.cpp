@@ -26,24 +26,15 @@
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
+#include "tests/frontend/MenuTestKit.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MenuWriters.h"
 
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void Put32(Bytes& b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 // The table record, every field its own value: lead 0xEE, layer 5, x 150,
 // y 40; text id 0x0102, flags 0x04E3 (shadow, set on page change, bound, own
@@ -135,18 +126,7 @@ public:
     void SetNavigatorFocus(CMenuControl* control) override { (void)control; }
 };
 
-SFontDesc EvenFont()
-{
-    SFontDesc font;
-    font.lineHeight = 5;
-    font.spacing = 1;
-    font.palette.assign(256, 0x1234);
-    SGlyphDesc glyph;
-    glyph.width = 4;
-    glyph.pixels.assign(4 * 5, 1);
-    font.glyphs.assign(96, glyph);
-    return font;
-}
+using menutest::EvenFont;
 
 struct HiscoreTables : ::testing::Test
 {

@@ -34,6 +34,8 @@
 #include "scene/CScreen.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/frontend/MenuTestKit.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuWriters.h"
@@ -43,17 +45,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void Put32(Bytes& b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 // The label record of the field tests, every field its own value:
 // lead 0xEE, layer 5, x 100, y 60; text id 0x0101, flags 0x0421 (own
@@ -227,19 +218,7 @@ public:
     std::vector<std::vector<i32>> calls;
 };
 
-SFontDesc EvenFont()
-{
-    SFontDesc font;
-    font.lineHeight = 5;
-    font.spacing = 1;
-    for (u32 i = 0; i < 256; ++i)
-        font.palette.push_back(static_cast<u16>(0x1000 + i));
-    SGlyphDesc glyph;
-    glyph.width = 4;
-    glyph.pixels.assign(4 * 5, 1);
-    font.glyphs.assign(96, glyph);
-    return font;
-}
+using menutest::EvenFont;
 
 struct MenuControls : ::testing::Test
 {

@@ -25,6 +25,7 @@
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/MenuWriters.h"
 
 namespace
@@ -33,17 +34,6 @@ using Bytes = std::vector<u8>;
 
 constexpr u16 kFill = 0xA5A5;
 constexpr int kPitch = 304;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void Put32(Bytes& b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 // The point record, every field its own value: lead 0xEE, layer 3, x -20,
 // y 300; text id 0x0708, flags 0x0801, linked id 0x090A, value-to-set id

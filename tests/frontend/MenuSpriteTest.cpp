@@ -30,6 +30,7 @@
 #include "scene/CScreen.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -37,17 +38,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void Put32(Bytes& b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 // Animation commands: a frame range (passes, ticks, first, last).
 constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)

@@ -1,6 +1,6 @@
-// Frames of play for the fuzz targets that run a game level: the player's
-// keys held in a pattern drawn from one input byte, and the frames run as the
-// game's tick runs them.
+// Frames of play for the fuzz targets that run a game level: their engine,
+// the player's keys held in a pattern drawn from one input byte, and the
+// frames run as the game's tick runs them.
 #pragma once
 
 #include "app/CApplication.h"
@@ -12,11 +12,38 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
+#include "tests/fuzz/FuzzSupport.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace
 {
+
+// An engine whose screens make game levels, started once by Init on the
+// package of one entry, with a camera for the levels to follow.
+class CFuzzGameEngine : public CApplication
+{
+public:
+    CGameLevel* CreateGameLevel(int arg) override { return new (this) CGameLevel(this, arg); }
+};
+
+inline CFuzzGameEngine& FuzzGameEngine()
+{
+    static CFuzzGameEngine* engine = []
+    {
+        FuzzFolder();
+        if (!FuzzWritePackage("data.pak", {{"none", {0}}}))
+            std::abort();
+        static CFuzzGameEngine app;
+        app.Init();
+        if (app.quitCode != kQuitNone || !app.heap || !app.package || !app.renderer)
+            std::abort();
+        app.camera = new (&app) CCamera(&app);
+        return &app;
+    }();
+    return *engine;
+}
 
 // Fire, special, then left, right, up and down (game keys 10, 11 and 14-17),
 // each held or not by one bit of `pattern` stirred anew every six frames.

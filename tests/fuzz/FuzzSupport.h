@@ -112,7 +112,7 @@ inline CApplication& FuzzEngine()
 
 // Free bytes of the engine's arena: a target compares them before and after
 // an input to catch a block the loaders forgot to free.
-inline u32 FuzzHeapFree(const CApplication& engine)
+inline u32 FuzzHeapFree(const CEngine& engine)
 {
     u32 freeBytes = 0;
     engine.heap->GetStats(&freeBytes, nullptr, nullptr);

@@ -22,7 +22,8 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TemplateWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -56,54 +57,14 @@ private:
     CTrajectorySet* m_paths;
 };
 
-struct CFuzzEngine : CApplication
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
+    CFuzzEngine() : CFuzzActorEngine(GrowingFrameSets(40))
     {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
-        camera = new (this) CCamera(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        std::vector<SFrameSetDesc> sets;
-        for (u8 k = 0; k < 3; ++k)
-        {
-            SFrameSetDesc set;
-            set.width = static_cast<u8>(4 + 6 * k);
-            set.height = static_cast<u8>(3 + 5 * k);
-            set.angle = static_cast<u16>(k * 0x3000);
-            set.length = static_cast<u16>(20 + 40 * k);
-            for (u8 f = 0; f <= k + 1; ++f)
-                set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
-            sets.push_back(set);
-        }
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
-
-        std::vector<SWeaponDesc> kinds(15);
-        for (u32 kind = 0; kind < 15; ++kind)
-            for (u32 i = 0; i < 5; ++i)
-            {
-                kinds[kind].fireInterval[i] = 3;
-                kinds[kind].damage[i] = 5;
-                kinds[kind].speed[i] = 0x300;
-            }
-        weapons = WeaponFile(kinds);
-
-        STrajDesc loop;
-        loop.restart = 1;
-        loop.curves.push_back(TrajCurve({100, 100}, {120, 100}, {140, 100}, {160, 100, 1}, 10));
-        loop.curves.push_back(TrajCurve({160, 100}, {160, 120}, {160, 140}, {160, 160}, 10));
-        STrajDesc relative = loop;
-        relative.relative = true;
-        STrajDesc empty;
-        pathFile = TrajectoryFile({loop, relative, empty});
         paths.LoadFromMemory(pathFile.data(), pathFile.size(), true);
     }
 
-    std::vector<u8> bank, weapons, pathFile;
+    std::vector<u8> weapons = EvenWeaponFile(), pathFile = LoopTrajectoryFile();
     CTrajectorySet paths{this};
     int tier = 0;
     i32 endCountdown = 0;
@@ -121,7 +82,6 @@ struct CFuzzEngine : CApplication
         else
             CApplication::SetValue(id, value, index);
     }
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 // Strikes the boss's parts, then (once they are down) its body.
@@ -152,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const std::vector<u8> bosses = RawTemplateFile({bossRecord});
     engine.tier = control >> 2 & 7;
     engine.endCountdown = 0;
-    u32 freeBefore = 0;
-    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+    const u32 freeBefore = FuzzHeapFree(engine);
     auto* screen = new (&engine) CFuzzGameScreen(&engine, engine.weapons, bosses, &engine.paths);
     if (!screen)
         return 0;
@@ -189,9 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     delete screen;
     engine.screen = nullptr;
     // Every actor, sprite, path and weapon an input made is gone with its level.
-    u32 freeAfter = 0;
-    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
-    if (freeAfter != freeBefore)
+    if (FuzzHeapFree(engine) != freeBefore)
         std::abort();
     return 0;
 }

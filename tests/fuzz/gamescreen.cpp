@@ -48,30 +48,6 @@ constexpr int kParts = 5;
 
 constexpr int kFrames = 160;
 
-// An engine whose screens make game levels.
-class CGameEngine : public CApplication
-{
-public:
-    CGameLevel* CreateGameLevel(int arg) override { return new (this) CGameLevel(this, arg); }
-};
-
-CGameEngine& Engine()
-{
-    static CGameEngine* engine = []
-    {
-        FuzzFolder();
-        if (!FuzzWritePackage("data.pak", {{"none", {0}}}))
-            std::abort();
-        static CGameEngine app;
-        app.Init();
-        if (app.quitCode != kQuitNone || !app.heap || !app.package || !app.renderer)
-            std::abort();
-        app.camera = new (&app) CCamera(&app);
-        return &app;
-    }();
-    return *engine;
-}
-
 // The level: the ship starts low in the play area, the actors stand above it.
 std::vector<u8> LevelBytes()
 {
@@ -116,13 +92,6 @@ FuzzEntries SceneEntries()
     return entries;
 }
 
-u32 HeapFree(const CApplication& engine)
-{
-    u32 freeBytes = 0;
-    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
-    return freeBytes;
-}
-
 // The screen holds its own copy of the file: a cursor must be no longer than
 // the file, and every byte of it is read so that the sanitizer sees a cursor
 // running past the heap block.
@@ -159,7 +128,7 @@ void CheckScreen(const CGameScreen& screen, const std::vector<u8> (&parts)[kPart
 }
 
 // The level spawned and played, then its enemies cleared.
-void Play(CGameEngine& engine, u8 keys)
+void Play(CFuzzGameEngine& engine, u8 keys)
 {
     auto* level = static_cast<CGameLevel*>(engine.level);
     if (!level)
@@ -172,7 +141,7 @@ void Play(CGameEngine& engine, u8 keys)
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    CGameEngine& engine = Engine();
+    CFuzzGameEngine& engine = FuzzGameEngine();
     CByteCursor c(data, size);
     std::vector<u8> parts[kParts];
     FuzzEntries entries = SceneEntries();
@@ -188,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (!FuzzWritePackage("data.pak", entries) || !engine.package->Open(&engine))
         std::abort();
 
-    const u32 before = HeapFree(engine);
+    const u32 before = FuzzHeapFree(engine);
     auto* screen = new (&engine) CGameScreen(&engine);
     if (!screen)
         std::abort();
@@ -199,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     Play(engine, static_cast<u8>(size));
     delete screen;
     engine.screen = nullptr;
-    if (HeapFree(engine) != before || engine.level)
+    if (FuzzHeapFree(engine) != before || engine.level)
         std::abort();
     return 0;
 }

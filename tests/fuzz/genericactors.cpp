@@ -20,7 +20,7 @@
 #include "scene/CSpriteObject.h"
 #include "scene/CTextActor.h"
 #include "scene/CTrajectorySet.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/StringTableWriter.h"
@@ -58,31 +58,10 @@ struct CFuzzScreen : CScreen
     CTrajectorySet* paths = nullptr;
 };
 
-struct CFuzzEngine : CApplication
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
+    CFuzzEngine() : CFuzzActorEngine(GrowingFrameSets(), ECamera::kNone)
     {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        std::vector<SFrameSetDesc> sets;
-        for (u8 k = 0; k < 3; ++k)
-        {
-            SFrameSetDesc set;
-            set.width = static_cast<u8>(4 + 6 * k);
-            set.height = static_cast<u8>(3 + 5 * k);
-            set.angle = static_cast<u16>(k * 0x3000);
-            set.length = 20;
-            for (u8 f = 0; f <= k + 1; ++f)
-                set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
-            sets.push_back(set);
-        }
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
-
         fontFile = CRecordFileWriter::Build(0, {FontBytes(), FontBytes()});
         fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
         SStringTableDesc desc;
@@ -107,11 +86,10 @@ struct CFuzzEngine : CApplication
         screen = s;
     }
 
-    std::vector<u8> bank, fontFile, table, pathFile;
+    std::vector<u8> fontFile, table, pathFile;
     CFontSet fonts{this};
     CTrajectorySet paths{this};
     CLocStrings* strings = nullptr;
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 CGameObject* Make(CFuzzEngine& engine, int kind, const std::vector<u8>& record, const std::vector<u8>& templ)

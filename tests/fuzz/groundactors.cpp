@@ -23,7 +23,8 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TemplateWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -57,52 +58,11 @@ private:
     CTrajectorySet* m_paths;
 };
 
-struct CFuzzEngine : CApplication
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
+    CFuzzEngine() : CFuzzActorEngine(GrowingFrameSets())
     {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
-        camera = new (this) CCamera(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        std::vector<SFrameSetDesc> sets;
-        for (u8 k = 0; k < 3; ++k)
-        {
-            SFrameSetDesc set;
-            set.width = static_cast<u8>(4 + 6 * k);
-            set.height = static_cast<u8>(3 + 5 * k);
-            set.angle = static_cast<u16>(k * 0x3000);
-            set.length = 20;
-            for (u8 f = 0; f <= k + 1; ++f)
-                set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
-            sets.push_back(set);
-        }
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
-
-        std::vector<SWeaponDesc> kinds(15);
-        for (u32 kind = 0; kind < 15; ++kind)
-            for (u32 i = 0; i < 5; ++i)
-            {
-                kinds[kind].fireInterval[i] = 3;
-                kinds[kind].damage[i] = 5;
-                kinds[kind].speed[i] = 0x300;
-            }
-        weapons = WeaponFile(kinds);
-
-        STrajDesc loop;
-        loop.restart = 1;
-        loop.curves.push_back(TrajCurve({100, 100}, {120, 100}, {140, 100}, {160, 100, 1}, 10));
-        loop.curves.push_back(TrajCurve({160, 100}, {160, 120}, {160, 140}, {160, 160}, 10));
-        STrajDesc relative = loop;
-        relative.relative = true;
-        STrajDesc empty;
-        pathFile = TrajectoryFile({loop, relative, empty});
         paths.LoadFromMemory(pathFile.data(), pathFile.size(), true);
-
         const std::vector<u32> frames = {0x10, 0x20};
         starSprites = SpriteRecordBytes(1, 0, 0, &frames);
         firstStarSize = starSprites.size();
@@ -110,7 +70,7 @@ struct CFuzzEngine : CApplication
         starSprites.insert(starSprites.end(), second.begin(), second.end());
     }
 
-    std::vector<u8> bank, weapons, pathFile, starSprites;
+    std::vector<u8> weapons = EvenWeaponFile(), pathFile = LoopTrajectoryFile(), starSprites;
     size_t firstStarSize = 0;
     CTrajectorySet paths{this};
     int tier = 0;
@@ -119,7 +79,6 @@ struct CFuzzEngine : CApplication
     {
         return id == GroundRules::kValueGameTier ? tier : CApplication::GetValue(id, index);
     }
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 CGameObject* Make(CFuzzEngine& engine, int kind, const std::vector<u8>& record, const std::vector<u8>& templ)
@@ -195,8 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const std::vector<u8> templ(data + 2 + split, data + size);
     const std::vector<u8> bonuses = RawTemplateFile({templ});
     engine.tier = control >> 2 & 7;
-    u32 freeBefore = 0;
-    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+    const u32 freeBefore = FuzzHeapFree(engine);
     auto* screen = new (&engine) CFuzzGameScreen(&engine, engine.weapons, bonuses, &engine.paths);
     if (!screen)
         return 0;
@@ -233,9 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     delete screen;
     engine.screen = nullptr;
     // Every actor, sprite, path and weapon an input made is gone with its level.
-    u32 freeAfter = 0;
-    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
-    if (freeAfter != freeBefore)
+    if (FuzzHeapFree(engine) != freeBefore)
         std::abort();
     return 0;
 }

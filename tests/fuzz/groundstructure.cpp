@@ -22,7 +22,8 @@
 #include "graphics/CDrawQueue.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 
 #include <cstdlib>
@@ -34,44 +35,26 @@ constexpr int kFrames = 60;
 constexpr int kClimbFrames = 40;
 constexpr i32 kFarAbove = -40000;  // pixels: below it every i16 y has left
 
-struct CFuzzEngine : CApplication
+// Bank 0 adds to the growing frame sets the shots' picture: a box of about
+// 11 pixels each way (its half sizes come out negative, as a hit test needs
+// them).
+std::vector<SFrameSetDesc> StructureFrameSets()
 {
-    CFuzzEngine()
-    {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
-        camera = new (this) CCamera(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        std::vector<SFrameSetDesc> sets;
-        for (u8 k = 0; k < 3; ++k)
-        {
-            SFrameSetDesc set;
-            set.width = static_cast<u8>(4 + 6 * k);
-            set.height = static_cast<u8>(3 + 5 * k);
-            set.angle = static_cast<u16>(k * 0x3000);
-            set.length = 20;
-            for (u8 f = 0; f <= k + 1; ++f)
-                set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
-            sets.push_back(set);
-        }
-        // The shots' picture: a box of about 11 pixels each way (its half
-        // sizes come out negative, as a hit test needs them).
-        SFrameSetDesc shot;
-        shot.width = shot.height = 4;
-        shot.angle = 0xA000;
-        shot.length = 0x1000;
-        shot.frames.push_back(std::vector<u8>(16, 1));
-        sets.push_back(shot);
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
-    }
+    std::vector<SFrameSetDesc> sets = GrowingFrameSets();
+    SFrameSetDesc shot;
+    shot.width = shot.height = 4;
+    shot.angle = 0xA000;
+    shot.length = 0x1000;
+    shot.frames.push_back(std::vector<u8>(16, 1));
+    sets.push_back(shot);
+    return sets;
+}
 
-    std::vector<u8> bank;
+struct CFuzzEngine : CFuzzActorEngine
+{
+    CFuzzEngine() : CFuzzActorEngine(StructureFrameSets()) {}
+
     const std::vector<u8> shotSprite = {3, 0, 0x40, 0};  // frame set 3, no table
-    CFuzzFrame output{this};                             // each frame's queue is drawn here
 };
 
 void SetView(CFuzzEngine& engine, CGameScreen* screen, i32 top)
@@ -99,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const size_t split = data[1] < size - 2 ? data[1] : size - 2;
     const std::vector<u8> record(data + 2, data + 2 + split);
     const std::vector<u8> templ(data + 2 + split, data + size);
-    u32 freeBefore = 0;
-    engine.heap->GetStats(&freeBefore, nullptr, nullptr);
+    const u32 freeBefore = FuzzHeapFree(engine);
     auto* screen = new (&engine) CGameScreen(&engine);
     if (!screen)
         return 0;
@@ -145,9 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     delete screen;
     engine.screen = nullptr;
     // Every structure, sprite and shot an input made is gone with its level.
-    u32 freeAfter = 0;
-    engine.heap->GetStats(&freeAfter, nullptr, nullptr);
-    if (freeAfter != freeBefore)
+    if (FuzzHeapFree(engine) != freeBefore)
         std::abort();
     return 0;
 }

@@ -27,6 +27,7 @@
 #include "scene/CObjectList.h"
 #include "tests/fuzz/FuzzPlay.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/SceneWriters.h"
 #include "tools/writers/TemplateWriters.h"
@@ -41,52 +42,23 @@ using Bytes = std::vector<u8>;
 
 constexpr int kFrames = 240;
 
-class CLevelFuzzEngine : public CApplication
-{
-public:
-    CGameLevel* CreateGameLevel(int arg) override { return new (this) CGameLevel(this, arg); }
-};
-
-CLevelFuzzEngine& Engine()
-{
-    static CLevelFuzzEngine* engine = []
-    {
-        FuzzFolder();
-        if (!FuzzWritePackage("data.pak", {{"none", {0}}}))
-            std::abort();
-        static CLevelFuzzEngine app;
-        app.Init();
-        if (app.quitCode != kQuitNone || !app.heap || !app.package || !app.renderer)
-            std::abort();
-        app.camera = new (&app) CCamera(&app);
-        return &app;
-    }();
-    return *engine;
-}
-
-void Add16(Bytes& b, u16 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-
 // Templates 0-3: a trigger's offset; an area's weights and radius; a path
 // follower (depth, sprite, no trajectory, speed, flags); a depth decoration
 // (depth, sprite with a table, one byte). Each after its 8-byte head.
 Bytes ObjectTemplates()
 {
     Bytes trigger(8, 0), area(8, 0), follower(8, 0), decoration(8, 0);
-    Add16(trigger, 300);
+    Put16(trigger, 300);
     for (u16 v : {5, 9, 40})
-        Add16(area, v);
-    Add16(follower, 0xFF00);
-    Add16(follower, 0);
+        Put16(area, v);
+    Put16(follower, 0xFF00);
+    Put16(follower, 0);
     const Bytes plain = SpriteRecordBytes(1, 0, 1);
     follower.insert(follower.end(), plain.begin(), plain.end());
     for (u16 v : {0xBADA, 0x180, 0x100})
-        Add16(follower, v);
-    Add16(decoration, 64);
-    Add16(decoration, 0);
+        Put16(follower, v);
+    Put16(decoration, 64);
+    Put16(decoration, 0);
     const std::vector<u32> frames = {0x10, 0x20};
     const Bytes animated = SpriteRecordBytes(2, 0, 1, &frames);
     decoration.insert(decoration.end(), animated.begin(), animated.end());
@@ -105,18 +77,11 @@ FuzzEntries SceneEntries()
     entries.push_back({"stw_templates.dat", ObjectTemplates()});
     return entries;
 }
-
-u32 HeapFree(const CApplication& engine)
-{
-    u32 freeBytes = 0;
-    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
-    return freeBytes;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    CLevelFuzzEngine& engine = Engine();
+    CFuzzGameEngine& engine = FuzzGameEngine();
     CByteCursor c(data, size);
     if (size < 1)
         return 0;
@@ -134,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (!FuzzWritePackage("data.pak", entries) || !engine.package->Open(&engine))
         std::abort();
 
-    const u32 before = HeapFree(engine);
+    const u32 before = FuzzHeapFree(engine);
     auto* screen = new (&engine) CGameScreen(&engine);
     if (!screen)
         std::abort();
@@ -153,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     }
     delete screen;
     engine.screen = nullptr;
-    if (HeapFree(engine) != before || engine.level)
+    if (FuzzHeapFree(engine) != before || engine.level)
         std::abort();
     return 0;
 }

@@ -25,7 +25,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectorySet.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -63,25 +63,12 @@ public:
     CMenuControl* focus = nullptr;
 };
 
-class CFuzzApp : public CApplication
+class CFuzzApp : public CFuzzActorEngine
 {
 public:
-    CFuzzApp()
+    CFuzzApp() : CFuzzActorEngine(MenuFrameSets(), ECamera::kNone)
     {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
         listeners = new CListenerList;
-        bufferWidth = 304;
-        bufferHeight = 336;
-        SFrameSetDesc set;
-        set.width = 16;
-        set.height = 6;
-        for (u8 f = 0; f < 5; ++f)
-            set.frames.push_back(std::vector<u8>(16 * 6, static_cast<u8>(f + 1)));
-        bank = SpriteBankFile({set});
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
         fontFile = FontFile({PixelFont(1252)});
         fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
         STrajDesc line;
@@ -135,7 +122,7 @@ public:
             value = v;
     }
 
-    std::vector<u8> bank, fontFile, pathFile, table;
+    std::vector<u8> fontFile, pathFile, table;
     std::vector<u16> pixelsOut = std::vector<u16>(304 * 336);
     // Members, so that their element arrays go with the program's end.
     CFontSet fonts{this};
@@ -144,7 +131,6 @@ public:
     CFuzzScreen* fuzzScreen = nullptr;
     CLevelBase* page = nullptr;
     i32 value = 0;
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 u32 FreeBytes(const CEngine& engine)

@@ -19,7 +19,7 @@
 #include "graphics/CFont.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/StringTableWriter.h"
@@ -46,26 +46,13 @@ public:
     CLevelBase* page = nullptr;
 };
 
-class CFuzzApp : public CApplication
+// Menu sprites draw from bank 0.
+class CFuzzApp : public CFuzzActorEngine
 {
 public:
-    CFuzzApp()
+    CFuzzApp() : CFuzzActorEngine(MenuFrameSets(), ECamera::kNone)
     {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
         listeners = new CListenerList;
-        bufferWidth = 304;
-        bufferHeight = 336;
-        // Menu sprites draw from bank 0: a frame set of five frames.
-        SFrameSetDesc set;
-        set.width = 16;
-        set.height = 6;
-        for (u8 f = 0; f < 5; ++f)
-            set.frames.push_back(std::vector<u8>(16 * 6, static_cast<u8>(f + 1)));
-        bank = SpriteBankFile({set});
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
         // A page change waits for its transition, as in the game.
         transition = new (this) CTransition(this);
         fontFile = FontFile({PixelFont(1252)});
@@ -94,11 +81,10 @@ public:
             value = v;
     }
 
-    std::vector<u8> bank, fontFile, table;
+    std::vector<u8> fontFile, table;
     CFontSet fonts{this};
     CFuzzScreen* fuzzScreen = nullptr;
     i32 value = 0;
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 u32 FreeBytes(const CEngine& engine)

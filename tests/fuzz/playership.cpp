@@ -19,7 +19,8 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/WeaponWriter.h"
@@ -57,51 +58,17 @@ public:
     i32 GetType() const override { return kObjectGroundStructure; }
 };
 
-struct CFuzzEngine : CApplication
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
-    {
-        new CHeap(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        camera = new (this) CCamera(this);
-        drawQueue = new (this) CDrawQueue(this);
-        std::vector<SFrameSetDesc> sets(3);
-        for (u8 k = 0; k < 3; ++k)
-        {
-            sets[k].width = static_cast<u8>(6 + 4 * k);
-            sets[k].height = static_cast<u8>(5 + 3 * k);
-            sets[k].angle = static_cast<u16>(k * 0x2800);
-            sets[k].length = 12;
-            for (u8 f = 0; f <= 2 * k; ++f)
-                sets[k].frames.push_back(
-                    std::vector<u8>(sets[k].width * sets[k].height, static_cast<u8>(f + 1)));
-        }
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
-        std::vector<SWeaponDesc> kinds(CWeaponRecords::kKinds);
-        for (SWeaponDesc& k : kinds)
-            k.speed = {0x100, 0x200, 0x300, 0x400, 0x500};
-        weaponFile = WeaponFile(kinds);
-    }
+    CFuzzEngine() : CFuzzActorEngine(ShipFrameSets(), ECamera::kBeforeQueue) {}
     i32 GetValue(i32 id, i32 index) override
     {
         return id == kOptionFireMode ? fireMode : CApplication::GetValue(id, index);
     }
 
-    std::vector<u8> bank, weaponFile;
+    std::vector<u8> weaponFile = RisingSpeedWeaponFile(CWeaponRecords::kKinds);
     i32 fireMode = 0;
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
-
-u32 HeapFree(const CEngine& engine)
-{
-    u32 freeBytes = 0;
-    engine.heap->GetStats(&freeBytes, nullptr, nullptr);
-    return freeBytes;
-}
 
 // Holds the keys of this frame's pattern and lets go of the others.
 void HoldKeys(CFuzzEngine& engine, u8 pattern, int frame)
@@ -125,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     engine.fireMode = (control & 3) == 3 ? 0 : control & 3;
     const std::vector<u8> ships = CRecordFileWriter::Build(0, {std::vector<u8>(data + 2, data + size)});
 
-    const u32 before = HeapFree(engine);
+    const u32 before = FuzzHeapFree(engine);
     // The ship file in a block of its own size, so a read past it is caught.
     u8* shipFile = static_cast<u8*>(engine.heap->Alloc(static_cast<u32>(ships.size())));
     if (!shipFile)
@@ -179,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     for (u8& k : engine.keyMap.isDown)
         k = 0;
     engine.keyMap.EndFrame();
-    if (HeapFree(engine) != before)
+    if (FuzzHeapFree(engine) != before)
         std::abort();
     return 0;
 }

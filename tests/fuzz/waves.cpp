@@ -21,7 +21,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectorySet.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/TemplateWriters.h"
@@ -62,38 +62,14 @@ STrajDesc Path(bool relative, std::vector<STrajPointDesc> points)
     return path;
 }
 
-struct CFuzzEngine : CApplication
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
+    CFuzzEngine() : CFuzzActorEngine(ShipFrameSets(), ECamera::kBeforeQueue)
     {
-        new CHeap(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        camera = new (this) CCamera(this);
-        drawQueue = new (this) CDrawQueue(this);
-        std::vector<SFrameSetDesc> sets(3);
-        for (u8 k = 0; k < 3; ++k)
-        {
-            sets[k].width = static_cast<u8>(6 + 4 * k);
-            sets[k].height = static_cast<u8>(5 + 3 * k);
-            sets[k].angle = static_cast<u16>(k * 0x2800);
-            sets[k].length = 12;
-            for (u8 f = 0; f <= 2 * k; ++f)
-                sets[k].frames.push_back(
-                    std::vector<u8>(sets[k].width * sets[k].height, static_cast<u8>(f + 1)));
-        }
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
         pathFile = TrajectoryFile({Path(true, {{0, 0}, {0, 100}, {100, 100}}), Path(true, {{0, 0}, {100, 0}}),
                                    Path(false, {{150, 50}, {20, 300}, {280, 500}}), Path(true, {}),
                                    Path(true, {{0, 0}, {0, -60}, {-60, -60}, {0, 0}})});
         paths.LoadFromMemory(pathFile.data(), pathFile.size(), true);
-        std::vector<SWeaponDesc> kinds(CWeaponRecords::kKinds);
-        for (SWeaponDesc& k : kinds)
-            k.speed = {0x100, 0x200, 0x300, 0x400, 0x500};
-        weaponFile = WeaponFile(kinds);
         SShipTemplateDesc player;
         player.collisionDamage = 3;
         player.hitPoints = 50;
@@ -101,9 +77,8 @@ struct CFuzzEngine : CApplication
         playerFile = ShipTemplateBytes(player);
     }
 
-    std::vector<u8> bank, pathFile, weaponFile, playerFile;
+    std::vector<u8> pathFile, weaponFile = RisingSpeedWeaponFile(CWeaponRecords::kKinds), playerFile;
     CTrajectorySet paths{this};
-    CFuzzFrame output{this};  // each frame's queue is drawn here
 };
 
 void Hit(CEnemyShip* ship, CGameObject* other)

@@ -28,7 +28,7 @@
 #include "graphics/CDrawQueue.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
-#include "tests/fuzz/FuzzDraw.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/TemplateWriters.h"
@@ -51,30 +51,10 @@ public:
     }
 };
 
-struct CFuzzEngine : CApplication
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
+    CFuzzEngine() : CFuzzActorEngine(ShipFrameSets(), ECamera::kBeforeQueue)
     {
-        new CHeap(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        camera = new (this) CCamera(this);
-        drawQueue = new (this) CDrawQueue(this);
-        std::vector<SFrameSetDesc> sets(3);
-        for (u8 k = 0; k < 3; ++k)
-        {
-            sets[k].width = static_cast<u8>(6 + 4 * k);
-            sets[k].height = static_cast<u8>(5 + 3 * k);
-            sets[k].angle = static_cast<u16>(k * 0x2800);
-            sets[k].length = 12;
-            for (u8 f = 0; f <= 2 * k; ++f)
-                sets[k].frames.push_back(
-                    std::vector<u8>(sets[k].width * sets[k].height, static_cast<u8>(f + 1)));
-        }
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
         // A target that stands still, takes many hits and has no gun of its own.
         SGroundTargetDesc target;
         target.trajectoryId = 0xFFFF;
@@ -88,8 +68,7 @@ struct CFuzzEngine : CApplication
         targetRecord = GroundTargetObject(0, 3, 150, 80).data;
     }
 
-    std::vector<u8> bank, targetTemplate, targetRecord;
-    CFuzzFrame output{this};  // each frame's queue is drawn here
+    std::vector<u8> targetTemplate, targetRecord;
 };
 
 u32 HeapFree(const CEngine& engine)

@@ -20,6 +20,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
 #include "tests/game/GroundTestWorld.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/TemplateWriters.h"
@@ -32,18 +33,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Add16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-
-void Add32(Bytes& b, u32 v)
-{
-    Add16(b, v & 0xFFFF);
-    Add16(b, v >> 16);
-}
 
 void AddBytes(Bytes& b, const Bytes& more)
 {
@@ -83,31 +72,31 @@ struct SPartValues
 Bytes HandPart(const SPartValues& v, u8 filler)
 {
     Bytes b;
-    Add16(b, static_cast<u16>(v.baseX));
-    Add16(b, static_cast<u16>(v.baseY));
-    Add16(b, static_cast<u16>(v.gunX));
-    Add16(b, static_cast<u16>(v.gunY));
+    Put16(b, static_cast<u16>(v.baseX));
+    Put16(b, static_cast<u16>(v.baseY));
+    Put16(b, static_cast<u16>(v.gunX));
+    Put16(b, static_cast<u16>(v.gunY));
     AddBytes(b, kPlain);                                                // gun
     AddBytes(b, v.plainHatch ? kPlain : (v.hatch ? kHatch : kHidden));  // hatch
     AddBytes(b, kPlain);                                                // base
     AddBytes(b, kWreck);                                                // destroyed base
     AddBytes(b, v.smoke ? kSmokeShown : kSmoke);                        // smoke
-    Add16(b, 0xFFFF);                                                   // no explosion template
-    Add16(b, v.score);
+    Put16(b, 0xFFFF);                                                   // no explosion template
+    Put16(b, v.score);
     b.push_back(1);  // gun frame follows its angle
     b.push_back(v.kind);
-    Add16(b, static_cast<u16>(v.hitPoints));
-    Add16(b, 0x0302);  // weapon power: low byte 2
+    Put16(b, static_cast<u16>(v.hitPoints));
+    Put16(b, 0x0302);  // weapon power: low byte 2
     b.push_back(v.group);
     b.push_back(filler);
-    Add32(b, v.rate);
-    Add16(b, static_cast<u16>(v.term));
-    Add16(b, static_cast<u16>(v.gunDistance));
-    Add32(b, v.driftRandomness);
-    Add32(b, filler);
-    Add32(b, 2000);  // drift maximum
-    Add32(b, filler);
-    Add32(b, 6);  // smoke interval
+    Put32(b, v.rate);
+    Put16(b, static_cast<u16>(v.term));
+    Put16(b, static_cast<u16>(v.gunDistance));
+    Put32(b, v.driftRandomness);
+    Put32(b, filler);
+    Put32(b, 2000);  // drift maximum
+    Put32(b, filler);
+    Put32(b, 6);  // smoke interval
     return b;
 }
 
@@ -120,9 +109,9 @@ Bytes HandBoss(const std::vector<SPartValues>& parts, i16 hitPoints, u8 filler)
         AddBytes(b, HandPart(p, filler));
     AddBytes(b, kPlain);  // boss
     AddBytes(b, kWreck);  // wreck
-    Add16(b, 0x0009);     // hit explosion id
-    Add16(b, 0x000A);     // death explosion id
-    Add16(b, static_cast<u16>(hitPoints));
+    Put16(b, 0x0009);     // hit explosion id
+    Put16(b, 0x000A);     // death explosion id
+    Put16(b, static_cast<u16>(hitPoints));
     b.insert(b.end(), 2, filler);
     return b;
 }
@@ -142,21 +131,21 @@ struct SBossValues
 Bytes HandTemplate(const SBossValues& v, u8 filler)
 {
     Bytes t;
-    Add16(t, 0x1111);
-    Add16(t, 0x2222);
-    Add16(t, 0x3333);
+    Put16(t, 0x1111);
+    Put16(t, 0x2222);
+    Put16(t, 0x3333);
     t.insert(t.end(), 2, filler);
-    Add32(t, v.speed);
-    Add16(t, 0);  // boss record 0
-    Add16(t, v.trajectoryId);
-    Add16(t, v.fleeTime);
-    Add16(t, 40);    // activation distance
-    Add16(t, 5000);  // score
-    Add16(t, static_cast<u16>(-6));
-    Add16(t, 9);
+    Put32(t, v.speed);
+    Put16(t, 0);  // boss record 0
+    Put16(t, v.trajectoryId);
+    Put16(t, v.fleeTime);
+    Put16(t, 40);    // activation distance
+    Put16(t, 5000);  // score
+    Put16(t, static_cast<u16>(-6));
+    Put16(t, 9);
     t.push_back(v.shadowFlag);
     t.push_back(v.wreckLayer);
-    Add16(t, static_cast<u16>(v.shadowScale));
+    Put16(t, static_cast<u16>(v.shadowScale));
     t.push_back(v.music);
     t.push_back(v.contact);
     t.push_back(v.scroll);
@@ -174,8 +163,8 @@ Bytes HandRecord(u8 layer = 4)
 Bytes WeaponFile()
 {
     Bytes f;
-    Add32(f, 0);
-    Add32(f, 4 + 44 + 20 + 16);
+    Put32(f, 0);
+    Put32(f, 4 + 44 + 20 + 16);
     Bytes record(44 + 20 + 16, 0);
     for (u32 level = 0; level < 5; ++level)
     {

@@ -8,6 +8,7 @@
 #include "graphics/CDrawQueue.h"
 #include "scene/CCamera.h"
 #include "scene/CLevelSetTable.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
 #include "tools/writers/WeaponWriter.h"
@@ -16,23 +17,6 @@ namespace enemytest
 {
 namespace
 {
-void Put8(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-}
-
-void Put16(Bytes& b, u32 v)
-{
-    Put8(b, v);
-    Put8(b, v >> 8);
-}
-
-void Put32(Bytes& b, u32 v)
-{
-    Put16(b, v);
-    Put16(b, v >> 16);
-}
-
 void PutSprite(Bytes& b, i16 set)
 {
     Put16(b, static_cast<u16>(set));

@@ -28,6 +28,7 @@
 #include "scene/ObjectTypes.h"
 #include "tests/support/CActorDouble.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/ModWriter.h"
@@ -37,18 +38,6 @@ namespace
 {
 using Bytes = std::vector<u8>;
 using Entries = std::vector<std::pair<std::string, Bytes>>;
-
-void Put16(Bytes& b, size_t at, u32 v)
-{
-    b[at] = static_cast<u8>(v);
-    b[at + 1] = static_cast<u8>(v >> 8);
-}
-
-void Put32(Bytes& b, size_t at, u32 v)
-{
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
-}
 
 // The header by hand, every field a value of its own; the star sprite
 // records are a plain one (4 bytes) and one with a one-command table (12),

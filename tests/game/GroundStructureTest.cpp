@@ -11,6 +11,7 @@
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
 #include "tests/game/GroundTestWorld.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/TemplateWriters.h"
 
@@ -22,12 +23,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, size_t at, u32 v)
-{
-    b[at] = static_cast<u8>(v);
-    b[at + 1] = static_cast<u8>(v >> 8);
-}
 
 // The intact picture: frame set 0 of bank 0 without a table (flags 0x40);
 // the wreck: frame set 0 with a one-command table (count 1, then the command

@@ -12,6 +12,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
 #include "tests/game/GroundTestWorld.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -25,18 +26,6 @@
 namespace
 {
 using Bytes = std::vector<u8>;
-
-void Put16(Bytes& b, size_t at, u32 v)
-{
-    b[at] = static_cast<u8>(v);
-    b[at + 1] = static_cast<u8>(v >> 8);
-}
-
-void Put32(Bytes& b, size_t at, u32 v)
-{
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
-}
 
 // Walking: frame set 0 of bank 0 without a table (flags 0x40); dead: frame
 // set 0 with a one-command table (8 bytes of table).

@@ -13,6 +13,7 @@
 #include "scene/CExplosionPool.h"
 #include "scene/CObjectList.h"
 #include "tests/support/CActorDouble.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/WeaponWriter.h"
 
 #include <gtest/gtest.h>
@@ -426,17 +427,6 @@ TEST(WeaponKinds, MissileParameterBlockCarriesTheLevelRows)
 
 namespace
 {
-void Put32(Bytes& b, u32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<u8>(v >> (8 * i)));
-}
-void Put16(Bytes& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-
 // The 44-byte head: explosion 9, intervals 1..5, damages 20..24.
 Bytes Head()
 {

@@ -4,6 +4,7 @@
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "scene/CObjectList.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/WeaponWriter.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,6 @@ public:
 private:
     CObjectList* m_list = nullptr;
 };
-
-void Put32(Bytes& b, u32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<u8>(v >> (8 * i)));
-}
 
 void PutRow(Bytes& b, std::initializer_list<u32> values)
 {

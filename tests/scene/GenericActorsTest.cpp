@@ -31,6 +31,7 @@
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
 #include "tests/scene/ExplosionTestEngine.h"
+#include "tests/support/TestBytes.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"
 #include "tools/writers/StringTableWriter.h"
@@ -45,12 +46,6 @@ constexpr u32 Range(u32 passes, u32 ticks, u32 first, u32 last)
 constexpr u32 kEnd = 0xC0000000u;
 // Frame 2 shown for ever (63 passes of one tick, then again).
 const std::vector<u32> kHoldFrame2 = {Range(63, 0, 2, 2)};
-
-void Put16(std::vector<u8>* out, u16 v)
-{
-    out->push_back(static_cast<u8>(v));
-    out->push_back(static_cast<u8>(v >> 8));
-}
 
 // A screen with the test's fonts and trajectories.
 struct CGenericScreen : CScreen
@@ -134,16 +129,16 @@ struct GenericActors : testing::Test
 std::vector<u8> DecorationRecord(u8 layer, u16 x, u16 y)
 {
     std::vector<u8> r = {88, layer};
-    Put16(&r, x);
-    Put16(&r, y);
+    Put16(r, x);
+    Put16(r, y);
     return r;
 }
 
 std::vector<u8> DecorationTemplate(u16 z, const std::vector<u32>& script, u8 kept)
 {
     std::vector<u8> t;
-    Put16(&t, z);
-    Put16(&t, 0xEEEE);  // not read
+    Put16(t, z);
+    Put16(t, 0xEEEE);  // not read
     const std::vector<u8> sprite = SpriteRecordBytes(0, 0, 0, &script);
     t.insert(t.end(), sprite.begin(), sprite.end());
     t.push_back(kept);
@@ -209,8 +204,8 @@ TEST_F(GenericActors, DepthDecorationTakesItsLayerFromTheAnimation)
 std::vector<u8> FollowerRecord(u8 layer, i16 x, i16 y)
 {
     std::vector<u8> r = {9, layer};
-    Put16(&r, static_cast<u16>(x));
-    Put16(&r, static_cast<u16>(y));
+    Put16(r, static_cast<u16>(x));
+    Put16(r, static_cast<u16>(y));
     return r;
 }
 
@@ -218,13 +213,13 @@ std::vector<u8> FollowerTemplate(i16 z, u16 path, i16 speed, u16 flags,
                                  const std::vector<u32>& script = kHoldFrame2)
 {
     std::vector<u8> t;
-    Put16(&t, static_cast<u16>(z));
-    Put16(&t, 0xEEEE);  // not read
+    Put16(t, static_cast<u16>(z));
+    Put16(t, 0xEEEE);  // not read
     const std::vector<u8> sprite = SpriteRecordBytes(0, 0, 0, &script);
     t.insert(t.end(), sprite.begin(), sprite.end());
-    Put16(&t, path);
-    Put16(&t, static_cast<u16>(speed));
-    Put16(&t, flags);
+    Put16(t, path);
+    Put16(t, static_cast<u16>(speed));
+    Put16(t, flags);
     return t;
 }
 
@@ -441,14 +436,14 @@ struct TextActors : GenericActors
 std::vector<u8> TextRecord(u8 layer, i16 x, i16 y, u16 flags, u16 font, u16 blend, u16 colourOffset, u16 id)
 {
     std::vector<u8> r = {54, layer};
-    Put16(&r, static_cast<u16>(x));
-    Put16(&r, static_cast<u16>(y));
-    Put16(&r, flags);
-    Put16(&r, font);
-    Put16(&r, 0xEEEE);  // not read
-    Put16(&r, static_cast<u16>(0xAB00 | blend));
-    Put16(&r, static_cast<u16>(0xCD00 | colourOffset));
-    Put16(&r, id);
+    Put16(r, static_cast<u16>(x));
+    Put16(r, static_cast<u16>(y));
+    Put16(r, flags);
+    Put16(r, font);
+    Put16(r, 0xEEEE);  // not read
+    Put16(r, static_cast<u16>(0xAB00 | blend));
+    Put16(r, static_cast<u16>(0xCD00 | colourOffset));
+    Put16(r, id);
     return r;
 }
 
@@ -823,8 +818,8 @@ TEST_F(GenericActors, SpriteObjectTurnsByTheAnimationsAngle)
 TEST_F(GenericActors, DecorationPicksFramesAndStaysInTheView)
 {
     std::vector<u8> r = {43, 2};
-    Put16(&r, 30);
-    Put16(&r, 40);
+    Put16(r, 30);
+    Put16(r, 40);
     const std::vector<u32> script = {Range(63, 0, 1, 1)};
     const std::vector<u8> sprite = SpriteRecordBytes(0, 0, 0, &script);
     r.insert(r.end(), sprite.begin(), sprite.end());

@@ -1,4 +1,5 @@
 #include "tests/support/FrameImage.h"
+#include "tests/support/TestBytes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,22 +23,6 @@ u32 CTestFrame::Hash(int x, int y, int w, int h) const
     }
     return hash;
 }
-
-namespace
-{
-
-void Put16(std::vector<u8>& b, u32 v)
-{
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void Put32(std::vector<u8>& b, u32 v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-}  // namespace
 
 bool WriteRgb565Bmp(const std::string& path, const u16* pixels, int stride, int x, int y, int w, int h)
 {
