@@ -7,11 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const CSoundManager::kEffectFiles[kEffectCount] = {
-    "laser.wav",        "exp_small.wav", "exp_big.wav",    "missile.wav", "upgrade.wav",   "star.wav",
-    "laserbeam.wav",    "wave.wav",      "lightening.wav", "move.wav",    "select.wav",    "humandeath.wav",
-    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav",   "shield.wav",  "enemyshot2.wav"};
-
 namespace
 {
 constexpr u32 kWavHeader = 44;

@@ -14,9 +14,8 @@ class CAudioBackend;
 class CSoundManager
 {
 public:
+    // The game's effects (their files and load order are the game's own).
     static constexpr int kEffectCount = 17;
-    // The effects in their fixed load order: index = sound effect index.
-    static const char* const kEffectFiles[kEffectCount];
     static constexpr u32 kMasterScale = 1024;
     static constexpr u32 kPitchSeed = 0x12345678;
 

@@ -39,6 +39,8 @@ const char* const CGameApp::kSoundFiles[kSoundCount] = {
     "laserbeam.wav",    "wave.wav",      "lightening.wav", "move.wav",    "select.wav",     "humandeath.wav",
     "humanrescued.wav", "enemyshot.wav", "exp_huge.wav",   "shield.wav",  "enemyshot2.wav",
 };
+// The sound manager's effect set-up takes one sample id per effect.
+static_assert(kSoundCount == CSoundManager::kEffectCount);
 
 namespace
 {

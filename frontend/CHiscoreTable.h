@@ -12,8 +12,8 @@
 // read, u16 font id, u32 not read, u16 column width, i16 row height.
 #pragma once
 
-#include "engine/Hiscores.h"
 #include "frontend/CMenuControl.h"
+#include "frontend/Hiscores.h"
 #include "scene/ObjectTypes.h"
 
 class CFont;

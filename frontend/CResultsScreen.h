@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/CEventListener.h"
-#include "engine/Hiscores.h"
+#include "frontend/Hiscores.h"
 #include "scene/CGameObject.h"
 
 class CFont;

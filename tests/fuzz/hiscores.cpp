@@ -8,7 +8,7 @@
 // file order. The insert must keep the order and put out only the eleventh;
 // the saved table must load back unchanged. The rest of the input is also
 // decoded straight from its buffer, which holds exactly its bytes.
-#include "engine/Hiscores.h"
+#include "frontend/Hiscores.h"
 #include "engine/ByteStream.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -1,5 +1,6 @@
 #include "tools/writers/DemoAudio.h"
 #include "audio/CSoundManager.h"
+#include "frontend/CGameApp.h"
 #include "platform/CNullAudioBackend.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ TEST(DemoAudio, SeventeenEffectsInLoadOrderThenTheSoundtrack)
     CNullAudioBackend backend;
     CSoundManager sound;
     ASSERT_TRUE(sound.Init(0, 125, 100, &backend));
-    for (int i = 0; i < CSoundManager::kEffectCount; ++i)
+    for (int i = 0; i < kSoundCount; ++i)
     {
-        EXPECT_EQ(entries[i].first, CSoundManager::kEffectFiles[i]);
+        EXPECT_EQ(entries[i].first, CGameApp::kSoundFiles[i]);
         const std::vector<u8>& w = entries[i].second;
         const int slot = sound.RegisterWav(w.data(), static_cast<u32>(w.size()));
         ASSERT_GE(slot, 0) << entries[i].first;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/CKeyState.h"
-#include "engine/Hiscores.h"
 #include "frontend/CGameApp.h"
 #include "frontend/CHiscoreTable.h"
 #include "frontend/CMenuControl.h"
@@ -23,6 +22,7 @@
 #include "frontend/CMenuPage.h"
 #include "frontend/CMenuScreen.h"
 #include "frontend/GameFlow.h"
+#include "frontend/Hiscores.h"
 #include "game/GameWorld.h"
 #include "headless/CFrameDriver.h"
 #include "headless/ReplayCommandLine.h"

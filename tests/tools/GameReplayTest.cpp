@@ -48,7 +48,6 @@
 
 #include "engine/CKeyState.h"
 #include "engine/FixedOps.h"
-#include "engine/Hiscores.h"
 #include "frontend/CGameApp.h"
 #include "frontend/CHiscoreTable.h"
 #include "frontend/CMenuControl.h"
@@ -58,6 +57,7 @@
 #include "frontend/CMenuScreen.h"
 #include "frontend/CResultsScreen.h"
 #include "frontend/GameFlow.h"
+#include "frontend/Hiscores.h"
 #include "game/CBoss.h"
 #include "game/CBossPart.h"
 #include "game/CEnemyShip.h"

@@ -18,6 +18,7 @@
 #include "engine/ByteStream.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
+#include "frontend/CGameApp.h"
 #include "platform/CWavFileBackend.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ bool Parse(int argc, char** argv, Options* o)
         else if (a == "--position")
             ok = ParseLong(v, &o->position) && o->position >= 0 && o->position < 128;
         else if (a == "--effect")
-            ok = ParseLong(v, &o->effect) && o->effect >= 0 && o->effect < 17;
+            ok = ParseLong(v, &o->effect) && o->effect >= 0 && o->effect < kSoundCount;
         else if (a == "--rate")
             ok = ParseLong(v, &o->rate) && o->rate >= 1000 && o->rate <= 12 * 16384;
         else if (a == "--volume")
@@ -182,13 +183,12 @@ bool LoadEffect(const std::string& dir, const char* name, std::vector<u8>* wav)
 
 int RenderEffect(const Options& o)
 {
-    std::vector<std::vector<u8>> effects(CSoundManager::kEffectCount);
-    for (int i = 0; i < CSoundManager::kEffectCount; ++i)
-        LoadEffect(o.data, CSoundManager::kEffectFiles[i], &effects[i]);
+    std::vector<std::vector<u8>> effects(kSoundCount);
+    for (int i = 0; i < kSoundCount; ++i)
+        LoadEffect(o.data, CGameApp::kSoundFiles[i], &effects[i]);
     if (effects[o.effect].empty())
     {
-        std::fprintf(stderr, "zarnix-render: no %s in %s\n", CSoundManager::kEffectFiles[o.effect],
-                     o.data.c_str());
+        std::fprintf(stderr, "zarnix-render: no %s in %s\n", CGameApp::kSoundFiles[o.effect], o.data.c_str());
         return 1;
     }
     CWavFileBackend backend(o.out);
@@ -200,8 +200,8 @@ int RenderEffect(const Options& o)
         return 1;
     }
     backend.SetLimit(SampleCount(o.seconds, sound.Mixer().Rate()));
-    int ids[CSoundManager::kEffectCount];
-    for (int i = 0; i < CSoundManager::kEffectCount; ++i)
+    int ids[kSoundCount];
+    for (int i = 0; i < kSoundCount; ++i)
         ids[i] = sound.RegisterWav(effects[i].data(), static_cast<u32>(effects[i].size()));
     sound.ApplyEffectSetup(ids);
     // Voice 0 never carries an effect: the game's music (or its beam) takes it.

@@ -1,4 +1,4 @@
-#include "engine/Hiscores.h"
+#include "frontend/Hiscores.h"
 
 #include "engine/ByteStream.h"
 #include "engine/CEngine.h"

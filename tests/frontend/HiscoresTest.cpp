@@ -1,4 +1,4 @@
-#include "engine/Hiscores.h"
+#include "frontend/Hiscores.h"
 
 #include <gtest/gtest.h>
 

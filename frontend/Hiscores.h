@@ -10,10 +10,9 @@
 // other size, a missing one or one that cannot be read whole gives the
 // default table.
 //
-// These need only the engine's package, so they live in the engine core. The
-// callers above know the rest: the results screen passes the player's score
-// to InsertHiscore and the table of the current game length, the menu's
-// hiscore control the table of its record.
+// Only the game's front end keeps scores: the results screen passes the
+// player's score to InsertHiscore and the table of the current game length,
+// the menu's hiscore control the table of its record.
 #pragma once
 
 #include "engine/Types.h"
