@@ -90,13 +90,13 @@ SFrameSetDesc Miner()
 }
 
 // Level 1's dive paths, the first two of its block in "trajectories.dat".
-constexpr u16 kDiveLeft = kDemoL2FirstPath;
-constexpr u16 kDiveRight = kDemoL2FirstPath + 1;
+constexpr u16 kDiveLeft = kDemoTownFirstPath;
+constexpr u16 kDiveRight = kDemoTownFirstPath + 1;
 
 // Level 1's pick-ups: lasers, twin lasers, spread, missiles, wave.
 constexpr u16 Bonus(int i)
 {
-    return static_cast<u16>(kDemoL2FirstBonus + i);
+    return static_cast<u16>(kDemoTownFirstBonus + i);
 }
 
 std::vector<u8> Wave(u16 bonus, u16 path)

@@ -3,30 +3,30 @@
 // grey-green saucer drone flown in waves down level 1's dive paths, a
 // wall-mounted laser turret on the girders and a miner in a yellow
 // space suit waiting to be picked up. Their records join the shared files
-// behind level 2's (DemoLevel3.h), so that no earlier id moves: the frame
+// behind level 2's (DemoSea.h), so that no earlier id moves: the frame
 // sets behind level 2's in the game bank, the drone behind level 2's jet in
 // "flyingships.dat", the templates behind level 2's in "stw_templates.dat".
 // The pick-ups they drop are level 1's; the level adds no paths.
 #pragma once
 
-#include "tools/writers/DemoLevel3.h"
+#include "tools/writers/DemoSea.h"
 
 #include <vector>
 
 // Frame sets level 0 adds to the game bank, behind level 2's.
 enum EDemoLevel0Frames : i16
 {
-    kDemoL0Drone = kDemoL3FrameSetEnd,  // 16 x 16, a saucer drone seen from above
-    kDemoL0Turret = 31,                 // 16 x 16, a turret's wall mount (0) and its wreck (1)
-    kDemoL0Laser = 32,                  // 16 x 16, a laser barrel pointing up, drawn turned
-    kDemoL0Miner = 33,                  // 8 x 8, a miner waving (0-1) and fallen (2)
+    kDemoL0Drone = kDemoSeaFrameSetEnd,  // 16 x 16, a saucer drone seen from above
+    kDemoL0Turret = 31,                  // 16 x 16, a turret's wall mount (0) and its wreck (1)
+    kDemoL0Laser = 32,                   // 16 x 16, a laser barrel pointing up, drawn turned
+    kDemoL0Miner = 33,                   // 8 x 8, a miner waving (0-1) and fallen (2)
     kDemoL0FrameSetEnd = 34
 };
 
 // First ids of the level's records in the shared files: each right behind
 // level 2's block (a test checks them against the lists' lengths).
-constexpr u16 kDemoL0DroneShip = kDemoL3JetShip + 1;            // "flyingships.dat"
-constexpr u16 kDemoL0FirstTemplate = kDemoL3FirstTemplate + 9;  // "stw_templates.dat"
+constexpr u16 kDemoL0DroneShip = kDemoSeaJetShip + 1;            // "flyingships.dat"
+constexpr u16 kDemoL0FirstTemplate = kDemoSeaFirstTemplate + 9;  // "stw_templates.dat"
 
 // The level's templates, in the order DemoLevel0Templates writes them: the
 // three waves of drones (each dropping one of level 1's pick-ups when all
