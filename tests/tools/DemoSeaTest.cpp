@@ -18,8 +18,8 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "tests/tools/DemoLevelFixture.h"
-#include "tools/writers/DemoLevelCast.h"
 #include "tools/writers/DemoSea.h"
+#include "tools/writers/DemoShaftCast.h"
 #include "tools/writers/DemoTown.h"
 
 namespace
@@ -85,18 +85,18 @@ TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile
     EXPECT_EQ(DemoSeaBosses().size(), 1u);
     // Level 0's own enemies and people come last: its frame sets, its drone
     // and its templates right behind the level's (it adds no paths).
-    EXPECT_EQ(kDemoL0Drone, kDemoSeaFrameSetEnd);
-    EXPECT_EQ(kDemoL0FrameSetEnd, kDemoL0Drone + static_cast<int>(DemoLevel0Frames().size()));
-    EXPECT_EQ(kDemoL0DroneShip, kDemoSeaJetShip + DemoSeaShips().size());
-    EXPECT_EQ(kDemoL0FirstTemplate, kDemoSeaFirstTemplate + DemoSeaTemplates().size());
-    EXPECT_EQ(kDemoL0TemplateEnd, kDemoL0FirstTemplate + DemoLevel0Templates().size());
-    EXPECT_EQ(DemoLevel0Ships().size(), 1u);
-    EXPECT_EQ(DemoLevel0Templates().size(), 6u);
+    EXPECT_EQ(kDemoShaftDrone, kDemoSeaFrameSetEnd);
+    EXPECT_EQ(kDemoShaftFrameSetEnd, kDemoShaftDrone + static_cast<int>(DemoShaftFrames().size()));
+    EXPECT_EQ(kDemoShaftDroneShip, kDemoSeaJetShip + DemoSeaShips().size());
+    EXPECT_EQ(kDemoShaftFirstTemplate, kDemoSeaFirstTemplate + DemoSeaTemplates().size());
+    EXPECT_EQ(kDemoShaftTemplateEnd, kDemoShaftFirstTemplate + DemoShaftTemplates().size());
+    EXPECT_EQ(DemoShaftShips().size(), 1u);
+    EXPECT_EQ(DemoShaftTemplates().size(), 6u);
     const CShipTemplate* drone = screen->GetShipTemplate(3);
     ASSERT_NE(drone, nullptr);
-    EXPECT_EQ(static_cast<i16>(LoadU16(drone->sprite.pos)), kDemoL0Drone);
-    EXPECT_EQ(FrameCount(kDemoL0Turret), 2u);
-    EXPECT_EQ(FrameCount(kDemoL0Miner), 3u);
+    EXPECT_EQ(static_cast<i16>(LoadU16(drone->sprite.pos)), kDemoShaftDrone);
+    EXPECT_EQ(FrameCount(kDemoShaftTurret), 2u);
+    EXPECT_EQ(FrameCount(kDemoShaftMiner), 3u);
     EXPECT_EQ(screen->GetShipTemplate(4), nullptr);
     EXPECT_TRUE(screen->GetObjectTemplate(27).Has(1));
     EXPECT_FALSE(screen->GetObjectTemplate(28).Has(1));

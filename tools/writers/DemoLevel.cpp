@@ -4,8 +4,8 @@
 
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoArt.h"
-#include "tools/writers/DemoLevelCast.h"
 #include "tools/writers/DemoSea.h"
+#include "tools/writers/DemoShaftCast.h"
 #include "tools/writers/DemoStrings.h"
 #include "tools/writers/DemoTown.h"
 #include "tools/writers/EnemyWriters.h"
@@ -574,7 +574,7 @@ std::vector<SFrameSetDesc> DemoGameFrames()
         sets.push_back(std::move(set));
     for (SFrameSetDesc& set : DemoSeaFrames())
         sets.push_back(std::move(set));
-    for (SFrameSetDesc& set : DemoLevel0Frames())  // this level's enemies and people, last
+    for (SFrameSetDesc& set : DemoShaftFrames())  // this level's enemies and people, last
         sets.push_back(std::move(set));
     return sets;
 }
@@ -706,15 +706,15 @@ std::vector<SLevelObjectDesc> DemoLevelObjects()
     // wave comes in from above the view and drops a pick-up when all five
     // of its drones are down; each turret drops one when it falls.
     const u8 layer = kDemoActorLayer;
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 88, 868));
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 220, 676));
-    objects.push_back(WaveObject(kDemoL0WaveLeftTemplate, 100, 560));
-    objects.push_back(GroundTargetObject(kDemoL0TurretMissilesTemplate, layer, 96, 484));
-    objects.push_back(WaveObject(kDemoL0WaveRightTemplate, 190, 380));
-    objects.push_back(GroundTargetObject(kDemoL0TurretWaveTemplate, layer, 216, 292));
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 248, 292));
-    objects.push_back(WaveObject(kDemoL0WaveMiddleTemplate, 120, 200));
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 56, 100));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 88, 868));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 220, 676));
+    objects.push_back(WaveObject(kDemoShaftWaveLeftTemplate, 100, 560));
+    objects.push_back(GroundTargetObject(kDemoShaftTurretMissilesTemplate, layer, 96, 484));
+    objects.push_back(WaveObject(kDemoShaftWaveRightTemplate, 190, 380));
+    objects.push_back(GroundTargetObject(kDemoShaftTurretWaveTemplate, layer, 216, 292));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 248, 292));
+    objects.push_back(WaveObject(kDemoShaftWaveMiddleTemplate, 120, 200));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 56, 100));
     return objects;
 }
 
@@ -806,7 +806,7 @@ std::vector<DemoEntry> MakeDemoLevel()
         ships.push_back(std::move(ship));
     for (SShipTemplateDesc& ship : DemoSeaShips())
         ships.push_back(std::move(ship));
-    for (SShipTemplateDesc& ship : DemoLevel0Ships())
+    for (SShipTemplateDesc& ship : DemoShaftShips())
         ships.push_back(std::move(ship));
     entries.emplace_back("flyingships.dat", ShipTemplateFile(ships));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
@@ -826,7 +826,7 @@ std::vector<DemoEntry> MakeDemoLevel()
         templates.push_back(std::move(t));
     for (std::vector<u8>& t : DemoSeaTemplates())
         templates.push_back(std::move(t));
-    for (std::vector<u8>& t : DemoLevel0Templates())
+    for (std::vector<u8>& t : DemoShaftTemplates())
         templates.push_back(std::move(t));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(templates));
     Append(&entries, DemoLevelModel());

@@ -54,7 +54,7 @@ constexpr u16 kDemoTownFirstTemplate = 2;  // "stw_templates.dat"
 constexpr u16 kDemoTownFirstPath = 3;      // "trajectories.dat"
 
 // Templates of "stw_templates.dat" named outside this file (level 0 has
-// its own, DemoLevelCast.h): the three waves of fighters (each dropping a
+// its own, DemoShaftCast.h): the three waves of fighters (each dropping a
 // pick-up when all its ships are down), the two standing gun towers (each
 // dropping one) and the person waiting to be picked up.
 constexpr u16 kDemoTownWaveLeftTemplate = kDemoTownFirstTemplate;  // dives right, then left; drops lasers
