@@ -93,8 +93,8 @@ void GameEffect::Play(CEngine* engine, int effect, u32 priority)
 i32 TargetPriority(const CGameObject* obj)
 {
     // Only these four kinds are targets. Each answers its own measure
-    // (initial hit points, or the total or strength while active); the kinds
-    // not built yet answer the actor default 0 and are never chosen.
+    // (initial hit points, or the total or strength while active); every
+    // other kind is never chosen.
     switch (obj->GetType())
     {
     case kObjectEnemyShip:

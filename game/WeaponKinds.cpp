@@ -104,7 +104,8 @@ i32 CKindWeapon::HeadingOf(CGameObject* obj)
 }
 
 // Kind 0: one shot.
-CWeaponType0::CWeaponType0(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType0Single::CWeaponType0Single(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                       CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -113,27 +114,27 @@ CWeaponType0::CWeaponType0(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType0::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType0Single::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Shot(x, y, dx, dy);
 }
 
-void CWeaponType0::FireFrom(CGameObject* ownerBody)
+void CWeaponType0Single::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
     GunSound();
 }
 
-void CWeaponType1::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType1Twin::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Shot(WrapSub(x, kSide), y, dx, dy);
     Shot(WrapAdd(x, kSide), y, dx, dy);
 }
 
-void CWeaponType1::FireFrom(CGameObject* ownerBody)
+void CWeaponType1Twin::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
@@ -143,7 +144,8 @@ void CWeaponType1::FireFrom(CGameObject* ownerBody)
     GunSound();
 }
 
-CWeaponType2::CWeaponType2(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType2Spread::CWeaponType2Spread(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                       CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -153,7 +155,7 @@ CWeaponType2::CWeaponType2(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType2::FireFrom(CGameObject* ownerBody)
+void CWeaponType2Spread::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
@@ -195,8 +197,10 @@ SMissileParams CMissileWeapon::Params(i32 angle) const
     p.speed = m_speed[l];
     p.speedFactor = m_factor[l];
     p.speedLimit = m_limit[l];
-    p.rowsA = (static_cast<u32>(m_rows[kR4][l]) & 0xFFFFu) | (static_cast<u32>(m_rows[kR2][l]) << 16);
-    p.rowsB = (static_cast<u32>(m_rows[kR3][l]) & 0xFFFFu) | (static_cast<u32>(m_rows[kR1][l]) << 16);
+    p.rowsA = (static_cast<u32>(m_rows[kUnreadRow4][l]) & 0xFFFFu) |
+              (static_cast<u32>(m_rows[kUnreadRow2][l]) << 16);
+    p.rowsB = (static_cast<u32>(m_rows[kUnreadRow3][l]) & 0xFFFFu) |
+              (static_cast<u32>(m_rows[kUnreadRow1][l]) << 16);
     p.particleInterval = m_rows[kParticleInterval][l];
     p.particleKind = m_rows[kParticleKind][l];
     p.particleSprite = m_particles[l];
@@ -211,27 +215,28 @@ CHomingMissile* CMissileWeapon::Missile(i32 x, i32 y, i32 angle)
     return missile;
 }
 
-void CWeaponType3::Launch(i32 x, i32 y)
+void CWeaponType3AlternateMissile::Launch(i32 x, i32 y)
 {
     // The count's parity picks the side before it goes up: left first.
     Missile(x, y, (m_shots & 1) ? kRight : kLeft);
     ++m_shots;
 }
 
-void CWeaponType3::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType3AlternateMissile::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     Launch(x, y);
 }
 
-void CWeaponType3::FireFrom(CGameObject* ownerBody)
+void CWeaponType3AlternateMissile::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Launch(b->x, b->y);
     Sfx(GameEffect::kMissile, kMissilePriority);
 }
 
-CWeaponType4::CWeaponType4(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType4SilentSingle::CWeaponType4SilentSingle(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                                   CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -239,19 +244,20 @@ CWeaponType4::CWeaponType4(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType4::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType4SilentSingle::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Shot(x, y, dx, dy);
 }
 
-void CWeaponType4::FireFrom(CGameObject* ownerBody)
+void CWeaponType4SilentSingle::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
 }
 
-CWeaponType5::CWeaponType5(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType5OffsetPair::CWeaponType5OffsetPair(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                               CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -260,7 +266,7 @@ CWeaponType5::CWeaponType5(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType5::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType5OffsetPair::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     // The pair stands across the source's heading.
     const i32 a = AngleByte(HeadingOf(source));
@@ -270,7 +276,7 @@ void CWeaponType5::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
     Shot(WrapAdd(x, ox), WrapAdd(y, oy), dx, dy);
 }
 
-void CWeaponType5::FireFrom(CGameObject* ownerBody)
+void CWeaponType5OffsetPair::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
@@ -280,7 +286,8 @@ void CWeaponType5::FireFrom(CGameObject* ownerBody)
     }
 }
 
-CWeaponType6::CWeaponType6(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType6Ring::CWeaponType6Ring(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                   CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -289,7 +296,7 @@ CWeaponType6::CWeaponType6(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType6::Ring(i32 x, i32 y)
+void CWeaponType6Ring::Ring(i32 x, i32 y)
 {
     // The count is a byte; 65536 / n comes from the reciprocal table, whose
     // entry for 0 is 0. A count of 0 fires nothing, yet sounds like any ring.
@@ -306,19 +313,20 @@ void CWeaponType6::Ring(i32 x, i32 y)
     Sfx(GameEffect::kEnemyShot2, kRingPriority);
 }
 
-void CWeaponType6::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType6Ring::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     Ring(x, y);
 }
 
-void CWeaponType6::FireFrom(CGameObject* ownerBody)
+void CWeaponType6Ring::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Ring(b->x, b->y);
 }
 
-CWeaponType7::CWeaponType7(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType7Burst::CWeaponType7Burst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                     CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -327,7 +335,7 @@ CWeaponType7::CWeaponType7(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType7::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType7Burst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     if (const CBody* b = BodyOf(source))
     {
@@ -339,14 +347,15 @@ void CWeaponType7::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
     Sfx(GameEffect::kEnemyShot2, kEnemyShotPriority);
 }
 
-void CWeaponType7::FireFrom(CGameObject* ownerBody)
+void CWeaponType7Burst::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
     Sfx(GameEffect::kEnemyShot, kEnemyShotPriority);
 }
 
-CWeaponType8::CWeaponType8(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType8WaveFan::CWeaponType8WaveFan(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                         CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -359,7 +368,7 @@ CWeaponType8::CWeaponType8(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_particles);
 }
 
-void CWeaponType8::Fan(i32 x, i32 y)
+void CWeaponType8WaveFan::Fan(i32 x, i32 y)
 {
     // n shots over 40 angle steps, centred on straight up for an odd count
     // and half a step to the left for an even one. The count is a byte; a
@@ -382,19 +391,20 @@ void CWeaponType8::Fan(i32 x, i32 y)
     }
 }
 
-void CWeaponType8::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType8WaveFan::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     Fan(x, y);
 }
 
-void CWeaponType8::FireFrom(CGameObject* ownerBody)
+void CWeaponType8WaveFan::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Fan(b->x, b->y);
 }
 
-CWeaponType9::CWeaponType9(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType9Beam::CWeaponType9Beam(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                   CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -402,7 +412,7 @@ CWeaponType9::CWeaponType9(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType9::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType9Beam::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     auto* beam = new (m_engine) CLaserBeamShot(m_layer, 0, m_engine, m_enemy, x, y, 0, 0, LevelSprite(),
@@ -411,26 +421,26 @@ void CWeaponType9::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
         beam->damage = LevelDamage();
 }
 
-void CWeaponType9::FireFrom(CGameObject* ownerBody)
+void CWeaponType9Beam::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         FireAt(b->x, WrapSub(b->y, kAbove), 0, 0, ownerBody);
 }
 
-void CWeaponType10::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType10Missile::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy;
     Missile(x, y, HeadingOf(source));
 }
 
-void CWeaponType10::FireFrom(CGameObject* ownerBody)
+void CWeaponType10Missile::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Missile(b->x, b->y, b->auxC);
     Sfx(GameEffect::kMissile, kMissilePriority);
 }
 
-void CWeaponType11::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType11MissilePair::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy;
     const i32 heading = HeadingOf(source);
@@ -442,7 +452,8 @@ void CWeaponType11::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
     Missile(WrapSub(x, ox), WrapSub(y, oy), heading);
 }
 
-CWeaponType12::CWeaponType12(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType12BeamBurst::CWeaponType12BeamBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                               CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -452,7 +463,7 @@ CWeaponType12::CWeaponType12(CGameObject* owner, u8 layer, CEngine* engine, u8 e
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType12::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType12BeamBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)x, (void)y;
     const CBody* b = BodyOf(source);
@@ -463,12 +474,13 @@ void CWeaponType12::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
     new (m_engine) CSalvoFollowShot(m_engine, s, dx, dy, *b);
 }
 
-void CWeaponType12::FireFrom(CGameObject* ownerBody)
+void CWeaponType12BeamBurst::FireFrom(CGameObject* ownerBody)
 {
     FireAt(0, 0, 0, 0, ownerBody);
 }
 
-CWeaponType13::CWeaponType13(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+CWeaponType13FixedBurst::CWeaponType13FixedBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                                 CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -478,7 +490,7 @@ CWeaponType13::CWeaponType13(CGameObject* owner, u8 layer, CEngine* engine, u8 e
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType13::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType13FixedBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)x, (void)y, (void)dx, (void)dy;
     const CBody* b = BodyOf(source);
@@ -491,8 +503,8 @@ void CWeaponType13::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
         CSalvoFixed(m_engine, Salvo(m_burst[LevelIndex()]), b->x, b->y, CosPart(a, speed), SinPart(a, speed));
 }
 
-CWeaponType14::CWeaponType14(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
-                             const CWeaponRecords& records)
+CWeaponType14TimedBurst::CWeaponType14TimedBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
+                                                 CByteCursor record, const CWeaponRecords& records)
     : CKindWeapon(owner, layer, engine, enemy, record), m_records(records)
 {
     CByteCursor c = m_record;
@@ -505,7 +517,7 @@ CWeaponType14::CWeaponType14(CGameObject* owner, u8 layer, CEngine* engine, u8 e
     ReadSprites(c, m_sprites);
 }
 
-STimedBurst CWeaponType14::Burst() const
+STimedBurst CWeaponType14TimedBurst::Burst() const
 {
     const int l = LevelIndex();
     STimedBurst b;
@@ -518,7 +530,7 @@ STimedBurst CWeaponType14::Burst() const
     return b;
 }
 
-void CWeaponType14::Timed(i32 x, i32 y, i32 vx, i32 vy)
+void CWeaponType14TimedBurst::Timed(i32 x, i32 y, i32 vx, i32 vy)
 {
     auto* shot = new (m_engine)
         CTimedShot(m_layer, m_engine, m_enemy, x, y, vx, vy, LevelSprite(), m_bulletExplosion, Burst());
@@ -526,13 +538,13 @@ void CWeaponType14::Timed(i32 x, i32 y, i32 vx, i32 vy)
         shot->damage = LevelDamage();
 }
 
-void CWeaponType14::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType14TimedBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Timed(x, y, dx, dy);
 }
 
-void CWeaponType14::FireFrom(CGameObject* ownerBody)
+void CWeaponType14TimedBurst::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Timed(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));

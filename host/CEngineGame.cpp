@@ -104,7 +104,7 @@ void CEngineGame::SetPointer(i32 x, i32 y)
     m_game->keyMap.pointerY = y;
 }
 
-bool CEngineGame::ToggleGameFlag()
+bool CEngineGame::ToggleInvulnerable()
 {
     m_game->play.invulnerable = m_game->play.invulnerable != 0 ? 0 : 1;
     return m_game->play.invulnerable != 0;

@@ -39,7 +39,7 @@ public:
     void OnHostKey(u32 code, bool down) override;
     void OnGameKey(int key, bool down) override;
     void SetPointer(i32 x, i32 y) override;
-    bool ToggleGameFlag() override;
+    bool ToggleInvulnerable() override;
     void SaveSettings() override;
     void Delete() override;
 

@@ -39,7 +39,7 @@ public:
     void OnHostKey(u32 code, bool down) override { m_game.OnHostKey(code, down); }
     void OnGameKey(int key, bool down) override { m_game.OnGameKey(key, down); }
     void SetPointer(i32 x, i32 y) override { m_game.SetPointer(x, y); }
-    bool ToggleGameFlag() override { return m_game.ToggleGameFlag(); }
+    bool ToggleInvulnerable() override { return m_game.ToggleInvulnerable(); }
     void SaveSettings() override { m_game.SaveSettings(); }
     void Delete() override { m_game.Delete(); }
 

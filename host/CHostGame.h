@@ -40,7 +40,7 @@ public:
     virtual void OnGameKey(int key, bool down) = 0;
     virtual void SetPointer(i32 x, i32 y) = 0;
     // Toggles the game's invulnerable flag; returns the new state.
-    virtual bool ToggleGameFlag() = 0;
+    virtual bool ToggleInvulnerable() = 0;
 
     // Writes "game.cfg".
     virtual void SaveSettings() = 0;

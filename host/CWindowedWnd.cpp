@@ -56,10 +56,10 @@ bool CWindowedWnd::OnCommand(u32 id)
         g_frameCapture.hideRant = g_frameCapture.hideRant != 0 ? 0 : 1;
         m_app.Profile().WriteProfileInt("settings", "hide_rant", static_cast<i32>(g_frameCapture.hideRant));
         return true;
-    case kCommandToggleGameFlag:
+    case kCommandToggleInvulnerable:
         if (m_app.Game().Exists())
         {
-            m_gameFlag = m_app.Game().ToggleGameFlag();
+            m_invulnerableChecked = m_app.Game().ToggleInvulnerable();
         }
         return true;
     default:

@@ -16,7 +16,7 @@ public:
     static constexpr u32 kCommandZoom2 = 32772;
     static constexpr u32 kCommandZoom3 = 32773;
     static constexpr u32 kCommandToggleHideRant = 32796;
-    static constexpr u32 kCommandToggleGameFlag = 32780;
+    static constexpr u32 kCommandToggleInvulnerable = 32780;
 
     // Reads "hide_rant" from the profile; the window is made by CreateMainWindow.
     CWindowedWnd(CZarnixApp& app, CDisplay& display);
@@ -26,7 +26,7 @@ public:
     CWindowedPresenter* WindowedPresenter() { return m_presenter.get(); }
 
     bool OnCommand(u32 id) override;
-    bool GameFlagChecked() const { return m_gameFlag; }
+    bool InvulnerableChecked() const { return m_invulnerableChecked; }
 
 private:
     void OnZoom(u32 zoom);
@@ -34,5 +34,5 @@ private:
 
     CDisplay& m_display;
     std::unique_ptr<CWindowedPresenter> m_presenter;
-    bool m_gameFlag = false;  // stands for the check mark of menu item 32780
+    bool m_invulnerableChecked = false;  // stands for the check mark of menu item 32780
 };

@@ -76,7 +76,7 @@ public:
     {
         m_log.push_back("pointer " + std::to_string(x) + "," + std::to_string(y));
     }
-    bool ToggleGameFlag() override
+    bool ToggleInvulnerable() override
     {
         flag = !flag;
         return flag;

@@ -123,7 +123,7 @@ TEST(WindowTest, KeysAndMouseReachOnlyAnEngineThatExists)
               (Log{"hostDown 37", "hostDown 37", "hostUp 37"}));
 }
 
-TEST(WindowTest, CommandsZoomCaptureHideRantAndGameFlag)
+TEST(WindowTest, CommandsZoomCaptureHideRantAndInvulnerable)
 {
     SHostRig rig;
     ASSERT_TRUE(rig.app.InitInstance(1));
@@ -156,7 +156,7 @@ TEST(WindowTest, CommandsZoomCaptureHideRantAndGameFlag)
     rig.queue.PostMessage(WM_COMMAND, 32780);
     rig.queue.PumpMessage();
     EXPECT_TRUE(rig.game.flag);
-    EXPECT_TRUE(window->GameFlagChecked());
+    EXPECT_TRUE(window->InvulnerableChecked());
     rig.game.exists = false;
     rig.queue.PostMessage(WM_COMMAND, 32780);
     rig.queue.PumpMessage();

@@ -8,11 +8,11 @@
 #include "tools/writers/DemoAudio.h"
 #include "tools/writers/DemoHud.h"
 #include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoLevel2.h"
-#include "tools/writers/DemoLevel3.h"
 #include "tools/writers/DemoMenu.h"
 #include "tools/writers/DemoScene.h"
+#include "tools/writers/DemoSea.h"
 #include "tools/writers/DemoStrings.h"
+#include "tools/writers/DemoTown.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MaskWriter.h"
 #include "tools/writers/PakWriter.h"
@@ -47,8 +47,8 @@ std::vector<Entry> DemoEntries(std::string* error)
     for (DemoEntry& e : MakeDemoScene())
         entries.push_back(std::move(e));
     AddDemoLevel(&entries);
-    AddDemoLevel2(&entries);
-    AddDemoLevel3(&entries);
+    AddDemoTown(&entries);
+    AddDemoSea(&entries);
     // The demo has three levels of its own; the eight-level and endless
     // games play them again as levels 3..7 (0, 1, 2, 0, 1).
     AddDemoLevelRepeats(&entries);

@@ -1,7 +1,7 @@
 #include "tools/writers/DemoArt.h"
 
 #include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoLevel2.h"
+#include "tools/writers/DemoTown.h"
 
 #include <algorithm>
 #include <utility>
@@ -135,7 +135,7 @@ SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, 
     SBossPartDesc part;
     part.baseX = part.gunX = x;
     part.baseY = part.gunY = y;
-    part.gun = Still(kDemoL2Gun, 0);
+    part.gun = Still(kDemoTownGun, 0);
     part.hatch = Playing(hatchSet, 10, 0, 1);
     part.base = Still(hatchSet, 1);
     part.destroyedBase = Still(hatchSet, 2);

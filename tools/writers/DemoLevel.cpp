@@ -4,10 +4,10 @@
 
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoArt.h"
-#include "tools/writers/DemoLevel2.h"
-#include "tools/writers/DemoLevel3.h"
-#include "tools/writers/DemoLevelCast.h"
+#include "tools/writers/DemoSea.h"
+#include "tools/writers/DemoShaftCast.h"
 #include "tools/writers/DemoStrings.h"
+#include "tools/writers/DemoTown.h"
 #include "tools/writers/EnemyWriters.h"
 
 #include <algorithm>
@@ -570,11 +570,11 @@ std::vector<SFrameSetDesc> DemoGameFrames()
 {
     std::vector<SFrameSetDesc> sets = {Ship(), Exhaust(), Shot(),  Missile(), Wave(),
                                        Beam(), Star(),    Spark(), Pickup()};
-    for (SFrameSetDesc& set : DemoLevel2Frames())  // the next levels', behind
+    for (SFrameSetDesc& set : DemoTownFrames())  // the next levels', behind
         sets.push_back(std::move(set));
-    for (SFrameSetDesc& set : DemoLevel3Frames())
+    for (SFrameSetDesc& set : DemoSeaFrames())
         sets.push_back(std::move(set));
-    for (SFrameSetDesc& set : DemoLevel0Frames())  // this level's enemies and people, last
+    for (SFrameSetDesc& set : DemoShaftFrames())  // this level's enemies and people, last
         sets.push_back(std::move(set));
     return sets;
 }
@@ -600,20 +600,20 @@ SSceneDesc DemoLevelSceneDesc()
     // The next level's tiles follow, in their own palette (2); a tile with
     // an empty pixel is see-through.
     std::vector<TilePixels> all = tiles;
-    for (const TilePixels& tile : DemoLevel2Tiles())
+    for (const TilePixels& tile : DemoTownTiles())
     {
         const bool gaps = std::find(tile.begin(), tile.end(), u8{0}) != tile.end();
         all.push_back(tile);
         attributes.push_back(static_cast<u8>(2 | (gaps ? kSeeThrough : 0)));
     }
-    for (const TilePixels& tile : DemoLevel3Tiles())  // level 2's, in palette 3
+    for (const TilePixels& tile : DemoSeaTiles())  // level 2's, in palette 3
     {
         const bool gaps = std::find(tile.begin(), tile.end(), u8{0}) != tile.end();
         all.push_back(tile);
         attributes.push_back(static_cast<u8>(3 | (gaps ? kSeeThrough : 0)));
     }
-    scene.tiles = TileSetFiles(
-        all, attributes, {kSpaceColours, kMetalColours, DemoLevel2TilePalette(), DemoLevel3TilePalette()});
+    scene.tiles = TileSetFiles(all, attributes,
+                               {kSpaceColours, kMetalColours, DemoTownTilePalette(), DemoSeaTilePalette()});
     // The scene byte counts the tile palettes, the ones a lightning flash
     // recolours besides the main palette.
     scene.sceneByte = 2;
@@ -706,15 +706,15 @@ std::vector<SLevelObjectDesc> DemoLevelObjects()
     // wave comes in from above the view and drops a pick-up when all five
     // of its drones are down; each turret drops one when it falls.
     const u8 layer = kDemoActorLayer;
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 88, 868));
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 220, 676));
-    objects.push_back(WaveObject(kDemoL0WaveLeftTemplate, 100, 560));
-    objects.push_back(GroundTargetObject(kDemoL0TurretMissilesTemplate, layer, 96, 484));
-    objects.push_back(WaveObject(kDemoL0WaveRightTemplate, 190, 380));
-    objects.push_back(GroundTargetObject(kDemoL0TurretWaveTemplate, layer, 216, 292));
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 248, 292));
-    objects.push_back(WaveObject(kDemoL0WaveMiddleTemplate, 120, 200));
-    objects.push_back(HumanObject(kDemoL0MinerTemplate, layer, 56, 100));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 88, 868));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 220, 676));
+    objects.push_back(WaveObject(kDemoShaftWaveLeftTemplate, 100, 560));
+    objects.push_back(GroundTargetObject(kDemoShaftTurretMissilesTemplate, layer, 96, 484));
+    objects.push_back(WaveObject(kDemoShaftWaveRightTemplate, 190, 380));
+    objects.push_back(GroundTargetObject(kDemoShaftTurretWaveTemplate, layer, 216, 292));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 248, 292));
+    objects.push_back(WaveObject(kDemoShaftWaveMiddleTemplate, 120, 200));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 56, 100));
     return objects;
 }
 
@@ -802,31 +802,31 @@ std::vector<DemoEntry> MakeDemoLevel()
     // The shared files hold the next levels' records behind this level's
     // first ones, and this level's enemies and people behind them all.
     std::vector<SShipTemplateDesc> ships = DemoShipTemplates();
-    for (SShipTemplateDesc& ship : DemoLevel2Ships())
+    for (SShipTemplateDesc& ship : DemoTownShips())
         ships.push_back(std::move(ship));
-    for (SShipTemplateDesc& ship : DemoLevel3Ships())
+    for (SShipTemplateDesc& ship : DemoSeaShips())
         ships.push_back(std::move(ship));
-    for (SShipTemplateDesc& ship : DemoLevel0Ships())
+    for (SShipTemplateDesc& ship : DemoShaftShips())
         ships.push_back(std::move(ship));
     entries.emplace_back("flyingships.dat", ShipTemplateFile(ships));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
     std::vector<std::vector<u8>> bonuses = DemoBonusRecords();
-    for (const SBonusDesc& bonus : DemoLevel2Bonuses())
+    for (const SBonusDesc& bonus : DemoTownBonuses())
         bonuses.push_back(BonusRecordBytes(bonus));
-    for (const SBonusDesc& bonus : DemoLevel3Bonuses())
+    for (const SBonusDesc& bonus : DemoSeaBonuses())
         bonuses.push_back(BonusRecordBytes(bonus));
     entries.emplace_back("bonusy.dat", RawTemplateFile(bonuses));
     // No boss flies in this level: the next levels' are the only ones.
-    std::vector<SBossRecordDesc> bosses = DemoLevel2Bosses();
-    for (SBossRecordDesc& boss : DemoLevel3Bosses())
+    std::vector<SBossRecordDesc> bosses = DemoTownBosses();
+    for (SBossRecordDesc& boss : DemoSeaBosses())
         bosses.push_back(std::move(boss));
     entries.emplace_back("bossy.dat", BossFile(bosses));
     std::vector<std::vector<u8>> templates = DemoObjectTemplates();
-    for (std::vector<u8>& t : DemoLevel2Templates())
+    for (std::vector<u8>& t : DemoTownTemplates())
         templates.push_back(std::move(t));
-    for (std::vector<u8>& t : DemoLevel3Templates())
+    for (std::vector<u8>& t : DemoSeaTemplates())
         templates.push_back(std::move(t));
-    for (std::vector<u8>& t : DemoLevel0Templates())
+    for (std::vector<u8>& t : DemoShaftTemplates())
         templates.push_back(std::move(t));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(templates));
     Append(&entries, DemoLevelModel());

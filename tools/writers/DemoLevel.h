@@ -10,7 +10,7 @@
 // that move at half the speed: the ship starts at the bottom and the level
 // ends when it passes the top. A star-field area covers the whole climb and
 // two scroll triggers throw lightning flashes. On the way up, with the
-// level's own enemies and people (DemoLevelCast.h): three waves of saucer
+// level's own enemies and people (DemoShaftCast.h): three waves of saucer
 // drones dive down the shaft, two laser turrets stand on girders, each wave
 // shot down whole and each turret dropping a pick-up, and four miners in
 // yellow suits wait on girders to be picked up.

@@ -103,7 +103,7 @@ std::vector<DemoEntry> DemoLevelModel()
             {"tdemo_m0.bmp", BmpFile(16, 16, WindowIndices(), rgb, 4)}};
 }
 
-std::vector<DemoEntry> DemoLevel2Model()
+std::vector<DemoEntry> DemoTownModel()
 {
     // Pyramids (two sunlit faces each) left and right of the road, far out
     // in the sand, and a radio mast of lattice panels with a red lamp.
@@ -129,7 +129,7 @@ std::vector<DemoEntry> DemoLevel2Model()
             {"tdemo_m1.bmp", BmpFile(16, 16, lattice, rgb, 3)}};
 }
 
-std::vector<DemoEntry> DemoLevel3Model()
+std::vector<DemoEntry> DemoSeaModel()
 {
     // Lighthouses of red and white bands (textured) with a lamp and its
     // beam (flat), and radar dishes on masts, on islands far off.

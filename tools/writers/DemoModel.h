@@ -13,7 +13,7 @@ constexpr u8 kDemoModelDepth = 0;
 std::vector<DemoEntry> DemoLevelModel();
 // Level 1's ("tdemo_s1.dat"): pyramids and a radio mast far out in the
 // desert.
-std::vector<DemoEntry> DemoLevel2Model();
+std::vector<DemoEntry> DemoTownModel();
 // Level 2's ("tdemo_s2.dat"): lighthouses and radar dishes on far-off
 // islands.
-std::vector<DemoEntry> DemoLevel3Model();
+std::vector<DemoEntry> DemoSeaModel();

@@ -1,4 +1,4 @@
-#include "tools/writers/DemoLevel2.h"
+#include "tools/writers/DemoTown.h"
 
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoArt.h"
@@ -211,7 +211,7 @@ SFrameSetDesc Star()
 // ---- Tiles ----
 
 // The level's tiles, numbered from the level's first tile.
-enum ELevel2Tile : i16
+enum ETownTile : i16
 {
     kSand,
     kRipple,
@@ -225,14 +225,14 @@ enum ELevel2Tile : i16
     kWallFront,
     kPalm,
     kRampart,
-    kLevel2TileCount
+    kTownTileCount
 };
 
 // Sand palette: 0 see-through, then sand tones, asphalt, roofs, walls.
 constexpr std::array<u16, 16> kSandColours = {0,      0xE5EC, 0xD52A, 0xBC67, 0x9B85, 0x6A84, 0x2945, 0x4208,
                                               0xFEA0, 0xB208, 0x8145, 0xEF5B, 0x2A6B, 0x2C45, 0x0400, 0xFFFF};
 
-i16 TileAt(i16 firstTile, ELevel2Tile t)
+i16 TileAt(i16 firstTile, ETownTile t)
 {
     return static_cast<i16>(firstTile + t);
 }
@@ -246,7 +246,7 @@ std::vector<i16> BackTiles(i16 first)
         for (int c = 0; c < columns; ++c)
         {
             const int crest = (c * 3 + r * 5) % 24;
-            ELevel2Tile t = kSand;
+            ETownTile t = kSand;
             if (crest == 0)
                 t = kDuneLight;
             else if (crest == 1)
@@ -262,10 +262,10 @@ std::vector<i16> BackTiles(i16 first)
 
 // A town block: flat roofs with an edge row along the top and a wall with
 // windows along the bottom.
-ELevel2Tile BlockTile(int row, int c, int left, int right)
+ETownTile BlockTile(int row, int c, int left, int right)
 {
     if (c < left || c > right || row < 2 || row > 11)
-        return kLevel2TileCount;
+        return kTownTileCount;
     if (row == 2)
         return kRoofEdge;
     return row == 11 ? kWallFront : kRoof;
@@ -285,18 +285,18 @@ std::vector<i16> MainTiles(i16 first)
         const int rightStart = 26 + static_cast<int>(Hash(static_cast<u32>(block), 2) % 6);
         for (int v = 0; v < viewColumns; ++v)
         {
-            ELevel2Tile t = kLevel2TileCount;  // sand shows through
+            ETownTile t = kTownTileCount;  // sand shows through
             if (v >= 17 && v <= 20)
                 t = v == 18 && r % 4 < 2 ? kRoadLine : kAsphalt;
             else if (v < 17)
                 t = BlockTile(r % 16, v, 2, leftEnd);
             else
                 t = BlockTile((r + 8) % 16, v, rightStart, 35);
-            if (t == kLevel2TileCount && Hash(static_cast<u32>(v), static_cast<u32>(r)) % 23 == 0)
+            if (t == kTownTileCount && Hash(static_cast<u32>(v), static_cast<u32>(r)) % 23 == 0)
                 t = kPalm;
             if (r < 4 && (v < 15 || v > 22))
                 t = kRampart;
-            const i16 tile = t == kLevel2TileCount ? 0 : TileAt(first, t);
+            const i16 tile = t == kTownTileCount ? 0 : TileAt(first, t);
             for (int c = v; c < columns; c += viewColumns)
                 map[MapIndex(r, c, columns)] = tile;
         }
@@ -317,10 +317,10 @@ STrajDesc Dive(int side)
     return path;
 }
 
-// Template ids, in the order DemoLevel2Templates writes them.
+// Template ids, in the order DemoTownTemplates writes them.
 enum ETemplate : u16
 {
-    kWaveLeft = kDemoL2FirstTemplate,
+    kWaveLeft = kDemoTownFirstTemplate,
     kWaveRight,
     kWaveMiddle,
     kTowerMissiles,
@@ -332,16 +332,16 @@ enum ETemplate : u16
     kWaterTower,
     kFortress,
 };
-static_assert(kWaveLeft == kDemoL2WaveLeftTemplate && kWaveRight == kDemoL2WaveRightTemplate &&
-                  kWaveMiddle == kDemoL2WaveMiddleTemplate &&
-                  kTowerMissiles == kDemoL2TowerMissilesTemplate && kTowerWave == kDemoL2TowerWaveTemplate &&
-                  kWalker == kDemoL2WalkerTemplate,
+static_assert(kWaveLeft == kDemoTownWaveLeftTemplate && kWaveRight == kDemoTownWaveRightTemplate &&
+                  kWaveMiddle == kDemoTownWaveMiddleTemplate &&
+                  kTowerMissiles == kDemoTownTowerMissilesTemplate &&
+                  kTowerWave == kDemoTownTowerWaveTemplate && kWalker == kDemoTownWalkerTemplate,
               "the ids level 0 places are the ones written here");
 
-// Path ids, in the order DemoLevel2Paths writes them.
+// Path ids, in the order DemoTownPaths writes them.
 enum EPath : u16
 {
-    kDiveLeft = kDemoL2FirstPath,
+    kDiveLeft = kDemoTownFirstPath,
     kDiveRight,
     kTankRoute,
     kWalkRoute,
@@ -351,7 +351,7 @@ enum EPath : u16
 // Pick-up ids: lasers, twin lasers, spread, missiles, wave, beam, shield, life.
 constexpr u16 Bonus(int i)
 {
-    return static_cast<u16>(kDemoL2FirstBonus + i);
+    return static_cast<u16>(kDemoTownFirstBonus + i);
 }
 
 std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
@@ -359,7 +359,7 @@ std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
     SWaveTemplateDesc w;
     w.bonusFlag = 1;
     w.bonusId = bonus;
-    w.shipTemplate = kDemoL2FighterShip;
+    w.shipTemplate = kDemoTownFighterShip;
     w.trajectory = path;
     w.count = 5;
     w.interval = 12;
@@ -388,9 +388,9 @@ std::vector<u8> GunTower(u16 bonus, i16 depth, u8 stars)
     t.driftRandomness = 0x40;
     t.driftMax = 0x100;
     t.smokeInterval = 12;
-    t.body = Still(kDemoL2Tower, 0);  // its hit box too
-    t.turret = Still(kDemoL2Gun, 0);
-    t.wreck = Still(kDemoL2Tower, 1);
+    t.body = Still(kDemoTownTower, 0);  // its hit box too
+    t.turret = Still(kDemoTownGun, 0);
+    t.wreck = Still(kDemoTownTower, 1);
     t.smoke = Playing(kDemoPuff, 3, 0, 2);
     return GroundTargetTemplateBytes(t);
 }
@@ -414,24 +414,24 @@ std::vector<u8> Tank(u16 bonus)
     v.score = 400;
     v.turretHitPoints = 12;
     v.smokeInterval = 12;
-    v.hull = Still(kDemoL2Tank, 0);
-    v.turret = Still(kDemoL2Gun, 0);
-    v.hullWreck = Still(kDemoL2Tank, 1);
+    v.hull = Still(kDemoTownTank, 0);
+    v.turret = Still(kDemoTownGun, 0);
+    v.hullWreck = Still(kDemoTownTank, 1);
     v.smoke = Playing(kDemoPuff, 3, 0, 2);
     return GroundVehicleTemplateBytes(v);
 }
 
 }  // namespace
 
-std::vector<SFrameSetDesc> DemoLevel2Frames()
+std::vector<SFrameSetDesc> DemoTownFrames()
 {
     return {FighterArt(), Tower(),    Gun(),   TankArt(), Walker(),
             WaterTower(), Fortress(), Hatch(), Pickups(), Star()};
 }
 
-std::vector<TilePixels> DemoLevel2Tiles()
+std::vector<TilePixels> DemoTownTiles()
 {
-    std::vector<TilePixels> tiles(kLevel2TileCount);
+    std::vector<TilePixels> tiles(kTownTileCount);
     const auto grain = [](int x, int y, u32 seed)
     { return Hash(static_cast<u32>(x) + seed, static_cast<u32>(y)) % 11 == 0 ? 3 : 2; };
     tiles[kSand] = Tile([&](int x, int y) { return grain(x, y, 10); });
@@ -465,17 +465,17 @@ std::vector<TilePixels> DemoLevel2Tiles()
     return tiles;
 }
 
-std::array<u16, 16> DemoLevel2TilePalette()
+std::array<u16, 16> DemoTownTilePalette()
 {
     return kSandColours;
 }
 
-std::vector<SShipTemplateDesc> DemoLevel2Ships()
+std::vector<SShipTemplateDesc> DemoTownShips()
 {
-    return {WaveFighter(Still(kDemoL2Fighter, 0), 100, 0x0600, 0x1C0, 0x600)};
+    return {WaveFighter(Still(kDemoTownFighter, 0), 100, 0x0600, 0x1C0, 0x600)};
 }
 
-std::vector<SBonusDesc> DemoLevel2Bonuses()
+std::vector<SBonusDesc> DemoTownBonuses()
 {
     // Always made, whatever the ship holds, so every drop of the level shows.
     constexpr u32 kWeapon = 1, kShield = 2, kAlways = 4;  // bit 2 also adds the lives
@@ -486,7 +486,7 @@ std::vector<SBonusDesc> DemoLevel2Bonuses()
         SBonusDesc b;
         b.flags = (i < 6 ? kWeapon : kShield) | kAlways;
         b.speed = 0x100;
-        b.sprite = Still(kDemoL2Pickup, static_cast<u32>(i));
+        b.sprite = Still(kDemoTownPickup, static_cast<u32>(i));
         b.trajectoryId = 0xFFFF;  // a straight fall
         b.kind = i < 6 ? kinds[i] : 0;
         b.shieldAmount = i < 6 ? 0 : 20;
@@ -496,13 +496,13 @@ std::vector<SBonusDesc> DemoLevel2Bonuses()
     life.flags = kAlways;
     life.speed = 0x100;
     life.trajectoryId = 0xFFFF;
-    life.sprite = Still(kDemoL2Pickup, 7);
+    life.sprite = Still(kDemoTownPickup, 7);
     life.lives = 1;
     bonuses.push_back(life);
     return bonuses;
 }
 
-std::vector<std::vector<u8>> DemoLevel2Templates()
+std::vector<std::vector<u8>> DemoTownTemplates()
 {
     std::vector<std::vector<u8>> t;
     t.push_back(Wave(Bonus(0), kDiveLeft, 24));
@@ -521,18 +521,18 @@ std::vector<std::vector<u8>> DemoLevel2Templates()
     human.activation = 16;
     human.rescueScore = 1000;
     human.killScore = -500;
-    human.walking = Playing(kDemoL2Walker, 8, 0, 1);
-    human.dead = Still(kDemoL2Walker, 2);
+    human.walking = Playing(kDemoTownWalker, 8, 0, 1);
+    human.dead = Still(kDemoTownWalker, 2);
     t.push_back(HumanTemplateBytes(human));
     SGroundStructureDesc water;
     water.hitPoints = 16;
     water.explosionId = 1;
-    water.intact = Still(kDemoL2WaterTower, 0);
-    water.wreck = Still(kDemoL2WaterTower, 1);
+    water.intact = Still(kDemoTownWaterTower, 0);
+    water.wreck = Still(kDemoTownWaterTower, 1);
     t.push_back(GroundStructureTemplateBytes(water));
     SBossTemplateDesc boss;
     boss.speed = 0x80;
-    boss.bossId = kDemoL2Boss;
+    boss.bossId = kDemoTownBoss;
     boss.trajectoryId = kFortressSway;
     boss.activation = -48;  // wakes 48 pixels into the view, and stays there
     boss.score = 5000;
@@ -542,11 +542,11 @@ std::vector<std::vector<u8>> DemoLevel2Templates()
     return t;
 }
 
-std::vector<SBossRecordDesc> DemoLevel2Bosses()
+std::vector<SBossRecordDesc> DemoTownBosses()
 {
     SBossRecordDesc boss;
-    boss.sprite = Still(kDemoL2Fortress, 0);
-    boss.wreck = Still(kDemoL2Fortress, 1);
+    boss.sprite = Still(kDemoTownFortress, 0);
+    boss.wreck = Still(kDemoTownFortress, 1);
     boss.hitExplosion = 0;
     boss.deathExplosion = 1;
     boss.hitPoints = 30;
@@ -557,25 +557,25 @@ std::vector<SBossRecordDesc> DemoLevel2Bosses()
         u8 group, kind;
     } decks[4] = {{-36, 4, 0, 4}, {36, 4, 0, 4}, {-14, 14, 1, 6}, {14, 14, 1, 5}};
     for (const auto& d : decks)
-        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoL2Hatch, 750));
+        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoTownHatch, 750));
     return {boss};
 }
 
-std::vector<u8> DemoLevel2BossFile()
+std::vector<u8> DemoTownBossFile()
 {
-    return BossFile(DemoLevel2Bosses());
+    return BossFile(DemoTownBosses());
 }
 
-std::vector<STrajDesc> DemoLevel2Paths()
+std::vector<STrajDesc> DemoTownPaths()
 {
     return {Dive(1), Dive(-1), Patrol(0, 96, 240), Patrol(-40, 0, 200), Patrol(48, 0, 160)};
 }
 
-SLevelHeaderDesc DemoLevel2Header()
+SLevelHeaderDesc DemoTownHeader()
 {
     SLevelHeaderDesc h = DemoLevelHeader();
     h.flags = 0;  // only the fortress's fall ends the level
-    h.starSprite[0] = Playing(kDemoL2Star, 3, 0, 3);
+    h.starSprite[0] = Playing(kDemoTownStar, 3, 0, 3);
     const u16 briefing[8] = {kDemoThroughTheTown, kDemoBringDownTheFortress,
                              kDemoGetReady,       kDemoBlankLine,
                              kDemoBlankLine,      kDemoBlankLine,
@@ -585,7 +585,7 @@ SLevelHeaderDesc DemoLevel2Header()
     return h;
 }
 
-std::vector<SLevelObjectDesc> DemoLevel2Objects()
+std::vector<SLevelObjectDesc> DemoTownObjects()
 {
     const u8 layer = kDemoActorLayer;
     std::vector<SLevelObjectDesc> objects;
@@ -612,29 +612,29 @@ std::vector<SLevelObjectDesc> DemoLevel2Objects()
     return objects;
 }
 
-std::vector<SLayerDesc> DemoLevel2Layers(i16 firstTile)
+std::vector<SLayerDesc> DemoTownLayers(i16 firstTile)
 {
     return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
 }
 
-std::vector<DemoEntry> MakeDemoLevel2(i16 firstTile)
+std::vector<DemoEntry> MakeDemoTown(i16 firstTile)
 {
     std::vector<DemoEntry> entries;
     const std::string npp = kDemoLevelNppPrefix;
-    SLevelHeaderDesc header = DemoLevel2Header();
-    std::vector<SLayerDesc> layers = DemoLevel2Layers(firstTile);
+    SLevelHeaderDesc header = DemoTownHeader();
+    std::vector<SLayerDesc> layers = DemoTownLayers(firstTile);
     KeepClimbingUntilTheBossFalls(&header, &layers);
-    entries.emplace_back(npp + ".lvl001.dat", LevelFile(header, DemoLevel2Objects()));
+    entries.emplace_back(npp + ".lvl001.dat", LevelFile(header, DemoTownObjects()));
     entries.emplace_back(npp + ".lls001.dat", LayerFile(layers));
     std::vector<STrajDesc> paths = DemoGamePaths();
-    for (STrajDesc& p : DemoLevel2Paths())
+    for (STrajDesc& p : DemoTownPaths())
         paths.push_back(std::move(p));
     entries.emplace_back("trajectories.dat", TrajectoryFile(paths));
     return entries;
 }
 
-void AddDemoLevel2(std::vector<DemoEntry>* entries)
+void AddDemoTown(std::vector<DemoEntry>* entries)
 {
-    for (DemoEntry& mine : MakeDemoLevel2(DemoLevelTileCount()))
+    for (DemoEntry& mine : MakeDemoTown(DemoLevelTileCount()))
         PutEntry(entries, std::move(mine));
 }

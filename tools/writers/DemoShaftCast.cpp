@@ -1,4 +1,4 @@
-#include "tools/writers/DemoLevelCast.h"
+#include "tools/writers/DemoShaftCast.h"
 
 #include "tools/writers/DemoArt.h"
 #include "tools/writers/EnemyWriters.h"
@@ -90,13 +90,13 @@ SFrameSetDesc Miner()
 }
 
 // Level 1's dive paths, the first two of its block in "trajectories.dat".
-constexpr u16 kDiveLeft = kDemoL2FirstPath;
-constexpr u16 kDiveRight = kDemoL2FirstPath + 1;
+constexpr u16 kDiveLeft = kDemoTownFirstPath;
+constexpr u16 kDiveRight = kDemoTownFirstPath + 1;
 
 // Level 1's pick-ups: lasers, twin lasers, spread, missiles, wave.
 constexpr u16 Bonus(int i)
 {
-    return static_cast<u16>(kDemoL2FirstBonus + i);
+    return static_cast<u16>(kDemoTownFirstBonus + i);
 }
 
 std::vector<u8> Wave(u16 bonus, u16 path)
@@ -104,7 +104,7 @@ std::vector<u8> Wave(u16 bonus, u16 path)
     SWaveTemplateDesc w;
     w.bonusFlag = 1;
     w.bonusId = bonus;
-    w.shipTemplate = kDemoL0DroneShip;
+    w.shipTemplate = kDemoShaftDroneShip;
     w.trajectory = path;
     w.count = 5;
     w.interval = 12;
@@ -132,9 +132,9 @@ std::vector<u8> Turret(u16 bonus)
     t.driftRandomness = 0x40;
     t.driftMax = 0x100;
     t.smokeInterval = 12;
-    t.body = Still(kDemoL0Turret, 0);  // its hit box too
-    t.turret = Still(kDemoL0Laser, 0);
-    t.wreck = Still(kDemoL0Turret, 1);
+    t.body = Still(kDemoShaftTurret, 0);  // its hit box too
+    t.turret = Still(kDemoShaftLaser, 0);
+    t.wreck = Still(kDemoShaftTurret, 1);
     t.smoke = Playing(kDemoPuff, 3, 0, 2);
     return GroundTargetTemplateBytes(t);
 }
@@ -148,23 +148,23 @@ std::vector<u8> MinerTemplate()
     human.activation = 16;
     human.rescueScore = 1000;
     human.killScore = -500;
-    human.walking = Playing(kDemoL0Miner, 10, 0, 1);
-    human.dead = Still(kDemoL0Miner, 2);
+    human.walking = Playing(kDemoShaftMiner, 10, 0, 1);
+    human.dead = Still(kDemoShaftMiner, 2);
     return HumanTemplateBytes(human);
 }
 }  // namespace
 
-std::vector<SFrameSetDesc> DemoLevel0Frames()
+std::vector<SFrameSetDesc> DemoShaftFrames()
 {
     return {DroneArt(), TurretMount(), Laser(), Miner()};
 }
 
-std::vector<SShipTemplateDesc> DemoLevel0Ships()
+std::vector<SShipTemplateDesc> DemoShaftShips()
 {
-    return {WaveFighter(Still(kDemoL0Drone, 0), 100, 0x0600, 0x1C0, 0x600)};
+    return {WaveFighter(Still(kDemoShaftDrone, 0), 100, 0x0600, 0x1C0, 0x600)};
 }
 
-std::vector<std::vector<u8>> DemoLevel0Templates()
+std::vector<std::vector<u8>> DemoShaftTemplates()
 {
     std::vector<std::vector<u8>> t;
     t.push_back(Wave(Bonus(0), kDiveLeft));

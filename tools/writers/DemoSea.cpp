@@ -1,4 +1,4 @@
-#include "tools/writers/DemoLevel3.h"
+#include "tools/writers/DemoSea.h"
 
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/DemoArt.h"
@@ -177,7 +177,7 @@ SFrameSetDesc Pickups()
 
 // ---- Tiles ----
 
-enum ELevel3Tile : i16
+enum ESeaTile : i16
 {
     kDeep,
     kSea,
@@ -191,7 +191,7 @@ enum ELevel3Tile : i16
     kQuayEdge,
     kPadMark,
     kBollard,
-    kLevel3TileCount
+    kSeaTileCount
 };
 
 // Sea palette: 0 see-through, deep and open sea, crests, foam, shallows,
@@ -199,7 +199,7 @@ enum ELevel3Tile : i16
 constexpr std::array<u16, 16> kSeaColours = {0,      0x118E, 0x1A94, 0x651C, 0xEFDF, 0x3598, 0xEE92, 0xC54E,
                                              0x4488, 0x2B46, 0xA515, 0x738F, 0xFEC4, 0x5249, 0xC184, 0x0841};
 
-i16 TileAt(i16 firstTile, ELevel3Tile t)
+i16 TileAt(i16 firstTile, ESeaTile t)
 {
     return static_cast<i16>(firstTile + t);
 }
@@ -212,7 +212,7 @@ std::vector<i16> BackTiles(i16 first)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
-            ELevel3Tile t = (r / 3 + c / 8) % 4 == 0 ? kDeep : kSea;
+            ESeaTile t = (r / 3 + c / 8) % 4 == 0 ? kDeep : kSea;
             if (Hash(static_cast<u32>(c), static_cast<u32>(r + 300)) % 9 == 0)
                 t = kCrest;
             map[MapIndex(r, c, columns)] = TileAt(first, t);
@@ -221,7 +221,7 @@ std::vector<i16> BackTiles(i16 first)
 }
 
 // The islands of the way north, in level pixels: centre and radius. The
-// pillboxes and castaways stand on them (DemoLevel3Objects).
+// pillboxes and castaways stand on them (DemoSeaObjects).
 struct SIsland
 {
     int x, y, radius;
@@ -229,7 +229,7 @@ struct SIsland
 constexpr SIsland kIslands[] = {{96, 800, 30},  {228, 872, 20}, {200, 700, 26}, {70, 620, 22},
                                 {150, 560, 30}, {224, 470, 24}, {56, 450, 20}};
 
-ELevel3Tile IslandTile(int px, int py)
+ESeaTile IslandTile(int px, int py)
 {
     for (const SIsland& island : kIslands)
     {
@@ -243,19 +243,19 @@ ELevel3Tile IslandTile(int px, int py)
         if (d2 < outer * outer)
             return kFoam;
     }
-    return kLevel3TileCount;  // the sea below shows through
+    return kSeaTileCount;  // the sea below shows through
 }
 
 // The harbour at the top (rows 0..25): a sea wall across the top, quays
 // down both sides with a helicopter pad each and bollards along the
 // water, and the battleship's basin between them.
-ELevel3Tile HarbourTile(int row, int v)
+ESeaTile HarbourTile(int row, int v)
 {
     if (row < 3)
         return kConcrete;
     const bool left = v<11, right = v> 26;
     if (!left && !right)
-        return kLevel3TileCount;
+        return kSeaTileCount;
     if (v == 10 || v == 27)
         return row % 4 == 0 ? kBollard : kQuayEdge;
     const int padColumn = left ? 5 : 32;
@@ -274,8 +274,8 @@ std::vector<i16> MainTiles(i16 first)
         {
             // Column 0 lies under the view's left margin (the layer's x is -8).
             const int px = 8 * v - 8 + 4, py = 8 * r + 4;
-            const ELevel3Tile t = r < 26 ? HarbourTile(r, v) : IslandTile(px, py);
-            const i16 tile = t == kLevel3TileCount ? 0 : TileAt(first, t);
+            const ESeaTile t = r < 26 ? HarbourTile(r, v) : IslandTile(px, py);
+            const i16 tile = t == kSeaTileCount ? 0 : TileAt(first, t);
             for (int c = v; c < columns; c += viewColumns)
                 map[MapIndex(r, c, columns)] = tile;
         }
@@ -318,7 +318,7 @@ STrajDesc Zigzag()
 
 enum ETemplate : u16
 {
-    kSweepRightWave = kDemoL3FirstTemplate,
+    kSweepRightWave = kDemoSeaFirstTemplate,
     kSweepLeftWave,
     kZigzagWave,
     kPillboxSpread,
@@ -329,11 +329,11 @@ enum ETemplate : u16
     kBattleship,
     kTemplateEnd
 };
-constexpr int kTemplateCount = kTemplateEnd - kDemoL3FirstTemplate;
+constexpr int kTemplateCount = kTemplateEnd - kDemoSeaFirstTemplate;
 
 enum EPath : u16
 {
-    kSweepRight = kDemoL3FirstPath,
+    kSweepRight = kDemoSeaFirstPath,
     kSweepLeft,
     kZigzag,
     kLowerCrossing,
@@ -345,7 +345,7 @@ enum EPath : u16
 // Pick-up ids: spread, missiles, shield, life.
 enum EPickup : u16
 {
-    kSpread = kDemoL3FirstBonus,
+    kSpread = kDemoSeaFirstBonus,
     kMissiles,
     kShield,
     kLife,
@@ -356,7 +356,7 @@ std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
     SWaveTemplateDesc w;
     w.bonusFlag = 1;
     w.bonusId = bonus;
-    w.shipTemplate = kDemoL3JetShip;
+    w.shipTemplate = kDemoSeaJetShip;
     w.trajectory = path;
     w.count = 4;
     w.interval = 14;
@@ -384,9 +384,9 @@ std::vector<u8> PillboxTemplate(u16 bonus)
     t.driftRandomness = 0x40;
     t.driftMax = 0x100;
     t.smokeInterval = 12;
-    t.body = Still(kDemoL3Pillbox, 0);
-    t.turret = Still(kDemoL2Gun, 0);
-    t.wreck = Still(kDemoL3Pillbox, 1);
+    t.body = Still(kDemoSeaPillbox, 0);
+    t.turret = Still(kDemoTownGun, 0);
+    t.wreck = Still(kDemoSeaPillbox, 1);
     t.smoke = Playing(kDemoPuff, 3, 0, 2);
     return GroundTargetTemplateBytes(t);
 }
@@ -409,9 +409,9 @@ std::vector<u8> Gunboat(u16 bonus, u16 route)
     v.score = 450;
     v.turretHitPoints = 10;
     v.smokeInterval = 12;
-    v.hull = Still(kDemoL3Boat, 0);
-    v.turret = Still(kDemoL2Gun, 0);
-    v.hullWreck = Still(kDemoL3Boat, 1);
+    v.hull = Still(kDemoSeaBoat, 0);
+    v.turret = Still(kDemoTownGun, 0);
+    v.hullWreck = Still(kDemoSeaBoat, 1);
     v.smoke = Playing(kDemoPuff, 3, 0, 2);
     return GroundVehicleTemplateBytes(v);
 }
@@ -425,8 +425,8 @@ std::vector<u8> CastawayTemplate()
     human.activation = 16;
     human.rescueScore = 1000;
     human.killScore = -500;
-    human.walking = Playing(kDemoL3Castaway, 10, 0, 1);
-    human.dead = Still(kDemoL3Castaway, 2);
+    human.walking = Playing(kDemoSeaCastaway, 10, 0, 1);
+    human.dead = Still(kDemoSeaCastaway, 2);
     return HumanTemplateBytes(human);
 }
 
@@ -434,7 +434,7 @@ std::vector<u8> BattleshipTemplate()
 {
     SBossTemplateDesc boss;
     boss.speed = 0x80;
-    boss.bossId = kDemoL3Boss;
+    boss.bossId = kDemoSeaBoss;
     boss.trajectoryId = kShipSway;
     boss.activation = -96;  // wakes 96 pixels into the view (its stern clear of the display), and stays there
     boss.score = 6000;
@@ -459,14 +459,14 @@ std::string ModelName(int level)
 
 }  // namespace
 
-std::vector<SFrameSetDesc> DemoLevel3Frames()
+std::vector<SFrameSetDesc> DemoSeaFrames()
 {
     return {JetArt(), Pillbox(), BoatArt(), Castaway(), Battleship(), Turret(), Pickups()};
 }
 
-std::vector<TilePixels> DemoLevel3Tiles()
+std::vector<TilePixels> DemoSeaTiles()
 {
-    std::vector<TilePixels> tiles(kLevel3TileCount);
+    std::vector<TilePixels> tiles(kSeaTileCount);
     const auto speck = [](int x, int y, u32 seed, int base, int other)
     { return Hash(static_cast<u32>(x) + seed, static_cast<u32>(y)) % 9 == 0 ? other : base; };
     tiles[kDeep] = Tile([&](int x, int y) { return speck(x, y, 10, 1, 2); });
@@ -497,22 +497,22 @@ std::vector<TilePixels> DemoLevel3Tiles()
     return tiles;
 }
 
-std::array<u16, 16> DemoLevel3TilePalette()
+std::array<u16, 16> DemoSeaTilePalette()
 {
     return kSeaColours;
 }
 
-i16 DemoLevel3FirstTile()
+i16 DemoSeaFirstTile()
 {
-    return static_cast<i16>(DemoLevelTileCount() + static_cast<i16>(DemoLevel2Tiles().size()));
+    return static_cast<i16>(DemoLevelTileCount() + static_cast<i16>(DemoTownTiles().size()));
 }
 
-std::vector<SShipTemplateDesc> DemoLevel3Ships()
+std::vector<SShipTemplateDesc> DemoSeaShips()
 {
-    return {WaveFighter(Still(kDemoL3Jet, 0), 120, 0x0500, 0x200, 0x700)};
+    return {WaveFighter(Still(kDemoSeaJet, 0), 120, 0x0500, 0x200, 0x700)};
 }
 
-std::vector<SBonusDesc> DemoLevel3Bonuses()
+std::vector<SBonusDesc> DemoSeaBonuses()
 {
     // Always made, whatever the ship holds, like level 1's.
     constexpr u32 kWeapon = 1, kShieldFlag = 2, kAlways = 4;  // bit 2 also adds the lives
@@ -530,7 +530,7 @@ std::vector<SBonusDesc> DemoLevel3Bonuses()
         SBonusDesc b;
         b.flags = kinds[i].flags;
         b.speed = 0x100;
-        b.sprite = Still(kDemoL3Pickup, static_cast<u32>(i));
+        b.sprite = Still(kDemoSeaPickup, static_cast<u32>(i));
         b.trajectoryId = 0xFFFF;  // a straight fall
         b.kind = kinds[i].kind;
         b.shieldAmount = kinds[i].shield;
@@ -540,7 +540,7 @@ std::vector<SBonusDesc> DemoLevel3Bonuses()
     return bonuses;
 }
 
-std::vector<std::vector<u8>> DemoLevel3Templates()
+std::vector<std::vector<u8>> DemoSeaTemplates()
 {
     std::vector<std::vector<u8>> t;
     t.push_back(Wave(kSpread, kSweepRight, 24));
@@ -555,11 +555,11 @@ std::vector<std::vector<u8>> DemoLevel3Templates()
     return t;
 }
 
-std::vector<SBossRecordDesc> DemoLevel3Bosses()
+std::vector<SBossRecordDesc> DemoSeaBosses()
 {
     SBossRecordDesc boss;
-    boss.sprite = Still(kDemoL3Battleship, 0);
-    boss.wreck = Still(kDemoL3Battleship, 1);
+    boss.sprite = Still(kDemoSeaBattleship, 0);
+    boss.wreck = Still(kDemoSeaBattleship, 1);
     boss.hitExplosion = 0;
     boss.deathExplosion = 1;
     boss.hitPoints = 36;
@@ -571,24 +571,24 @@ std::vector<SBossRecordDesc> DemoLevel3Bosses()
         u8 group, kind;
     } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 20, 1, 6}, {10, 20, 1, 5}};
     for (const auto& d : turrets)
-        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoL3Turret, 800));
+        boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoSeaTurret, 800));
     return {boss};
 }
 
-std::vector<STrajDesc> DemoLevel3Paths()
+std::vector<STrajDesc> DemoSeaPaths()
 {
     return {Sweep(1),          Sweep(-1), Zigzag(), Crossing(60, 230, 745, 240), Crossing(230, 70, 512, 240),
             Patrol(40, 0, 180)};
 }
 
-SLevelHeaderDesc DemoLevel3Header()
+SLevelHeaderDesc DemoSeaHeader()
 {
     SLevelHeaderDesc h = DemoLevelHeader();
     h.flags = 0;  // only the battleship's sinking ends the level
     // No kill share asked for in any game length: the level is the end of a
     // three-level game, which can then always be finished.
     h.requiredPercent[0] = h.requiredPercent[1] = h.requiredPercent[2] = 0;
-    h.starSprite[0] = Playing(kDemoL2Star, 3, 0, 3);
+    h.starSprite[0] = Playing(kDemoTownStar, 3, 0, 3);
     const u16 briefing[8] = {kDemoCrossTheSea, kDemoPickUpCastaways, kDemoSinkTheBattleship, kDemoGetReady,
                              kDemoBlankLine,   kDemoBlankLine,       kDemoBlankLine,         kDemoBlankLine};
     for (int i = 0; i < 8; ++i)
@@ -596,7 +596,7 @@ SLevelHeaderDesc DemoLevel3Header()
     return h;
 }
 
-std::vector<SLevelObjectDesc> DemoLevel3Objects()
+std::vector<SLevelObjectDesc> DemoSeaObjects()
 {
     const u8 layer = kDemoActorLayer;
     // The way north (the view's top starts at 688): the waves, the islands'
@@ -618,36 +618,36 @@ std::vector<SLevelObjectDesc> DemoLevel3Objects()
     return objects;
 }
 
-std::vector<SLayerDesc> DemoLevel3Layers(i16 firstTile)
+std::vector<SLayerDesc> DemoSeaLayers(i16 firstTile)
 {
     return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
 }
 
-std::vector<DemoEntry> MakeDemoLevel3()
+std::vector<DemoEntry> MakeDemoSea()
 {
-    static_assert(kTemplateCount == 9 && kPathEnd - kDemoL3FirstPath == 6,
+    static_assert(kTemplateCount == 9 && kPathEnd - kDemoSeaFirstPath == 6,
                   "the template and path enums name every record the lists write");
     std::vector<DemoEntry> entries;
-    SLevelHeaderDesc header = DemoLevel3Header();
-    std::vector<SLayerDesc> layers = DemoLevel3Layers(DemoLevel3FirstTile());
+    SLevelHeaderDesc header = DemoSeaHeader();
+    std::vector<SLayerDesc> layers = DemoSeaLayers(DemoSeaFirstTile());
     KeepClimbingUntilTheBossFalls(&header, &layers);
-    entries.emplace_back(LevelName("lvl", kDemoLevel3Index), LevelFile(header, DemoLevel3Objects()));
-    entries.emplace_back(LevelName("lls", kDemoLevel3Index), LayerFile(layers));
+    entries.emplace_back(LevelName("lvl", kDemoSeaIndex), LevelFile(header, DemoSeaObjects()));
+    entries.emplace_back(LevelName("lls", kDemoSeaIndex), LayerFile(layers));
     std::vector<STrajDesc> paths = DemoGamePaths();
-    for (std::vector<STrajDesc> more : {DemoLevel2Paths(), DemoLevel3Paths()})
+    for (std::vector<STrajDesc> more : {DemoTownPaths(), DemoSeaPaths()})
         for (STrajDesc& p : more)
             paths.push_back(std::move(p));
     entries.emplace_back("trajectories.dat", TrajectoryFile(paths));
-    for (DemoEntry& e : DemoLevel2Model())
+    for (DemoEntry& e : DemoTownModel())
         entries.push_back(std::move(e));
-    for (DemoEntry& e : DemoLevel3Model())
+    for (DemoEntry& e : DemoSeaModel())
         entries.push_back(std::move(e));
     return entries;
 }
 
-void AddDemoLevel3(std::vector<DemoEntry>* entries)
+void AddDemoSea(std::vector<DemoEntry>* entries)
 {
-    for (DemoEntry& mine : MakeDemoLevel3())
+    for (DemoEntry& mine : MakeDemoSea())
         PutEntry(entries, std::move(mine));
 }
 

@@ -22,8 +22,8 @@
 #pragma once
 
 #include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoLevel2.h"
 #include "tools/writers/DemoScene.h"
+#include "tools/writers/DemoTown.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
@@ -33,56 +33,56 @@
 #include <array>
 #include <vector>
 
-constexpr int kDemoLevel3Index = 2;
+constexpr int kDemoSeaIndex = 2;
 // Levels the game may ask for: 0..7.
 constexpr int kDemoLevelSlots = 8;
 constexpr int kDemoOwnLevels = 3;
 
 // Frame sets the level adds to the game bank, behind level 1's.
-enum EDemoLevel3Frames : i16
+enum EDemoSeaFrames : i16
 {
-    kDemoL3Jet = kDemoL2FrameSetEnd,  // 16 x 16, a white jet pointing down
-    kDemoL3Pillbox = 24,              // 16 x 16, a pillbox (0) and its wreck (1)
-    kDemoL3Boat = 25,                 // 16 x 16, a gunboat's hull (0) and its wreck (1)
-    kDemoL3Castaway = 26,             // 8 x 8, a castaway waving (0-1) and fallen (2)
-    kDemoL3Battleship = 27,           // 64 x 112, the boss's hull (0) and its wreck (1)
-    kDemoL3Turret = 28,               // 16 x 16, a turret ring: shut (0), open (1), burnt (2)
-    kDemoL3Pickup = 29,               // 16 x 16, diamonds: spread, missiles, shield, life
-    kDemoL3FrameSetEnd = 30
+    kDemoSeaJet = kDemoTownFrameSetEnd,  // 16 x 16, a white jet pointing down
+    kDemoSeaPillbox = 24,                // 16 x 16, a pillbox (0) and its wreck (1)
+    kDemoSeaBoat = 25,                   // 16 x 16, a gunboat's hull (0) and its wreck (1)
+    kDemoSeaCastaway = 26,               // 8 x 8, a castaway waving (0-1) and fallen (2)
+    kDemoSeaBattleship = 27,             // 64 x 112, the boss's hull (0) and its wreck (1)
+    kDemoSeaTurret = 28,                 // 16 x 16, a turret ring: shut (0), open (1), burnt (2)
+    kDemoSeaPickup = 29,                 // 16 x 16, diamonds: spread, missiles, shield, life
+    kDemoSeaFrameSetEnd = 30
 };
 
 // First ids of the level's records in the shared files: each right behind
 // level 1's block (a test checks them against the lists' lengths).
-constexpr u16 kDemoL3JetShip = kDemoL2FighterShip + 1;    // "flyingships.dat"
-constexpr u16 kDemoL3FirstBonus = kDemoL2FirstBonus + 8;  // "bonusy.dat": spread, missiles, shield, life
-constexpr u16 kDemoL3Boss = kDemoL2Boss + 1;              // "bossy.dat"
-constexpr u16 kDemoL3FirstTemplate = kDemoL2FirstTemplate + 11;  // "stw_templates.dat"
-constexpr u16 kDemoL3FirstPath = kDemoL2FirstPath + 5;           // "trajectories.dat"
+constexpr u16 kDemoSeaJetShip = kDemoTownFighterShip + 1;    // "flyingships.dat"
+constexpr u16 kDemoSeaFirstBonus = kDemoTownFirstBonus + 8;  // "bonusy.dat": spread, missiles, shield, life
+constexpr u16 kDemoSeaBoss = kDemoTownBoss + 1;              // "bossy.dat"
+constexpr u16 kDemoSeaFirstTemplate = kDemoTownFirstTemplate + 11;  // "stw_templates.dat"
+constexpr u16 kDemoSeaFirstPath = kDemoTownFirstPath + 5;           // "trajectories.dat"
 
-// The level's frame sets, kDemoL3Jet onwards.
-std::vector<SFrameSetDesc> DemoLevel3Frames();
-// The level's tiles (numbered from DemoLevel3FirstTile() on in the shared
+// The level's frame sets, kDemoSeaJet onwards.
+std::vector<SFrameSetDesc> DemoSeaFrames();
+// The level's tiles (numbered from DemoSeaFirstTile() on in the shared
 // tile set) and the palette they use (tile palette 3).
-std::vector<TilePixels> DemoLevel3Tiles();
-std::array<u16, 16> DemoLevel3TilePalette();
-i16 DemoLevel3FirstTile();
+std::vector<TilePixels> DemoSeaTiles();
+std::array<u16, 16> DemoSeaTilePalette();
+i16 DemoSeaFirstTile();
 
-std::vector<SShipTemplateDesc> DemoLevel3Ships();
-std::vector<SBonusDesc> DemoLevel3Bonuses();
-std::vector<std::vector<u8>> DemoLevel3Templates();
-std::vector<SBossRecordDesc> DemoLevel3Bosses();
-std::vector<STrajDesc> DemoLevel3Paths();
+std::vector<SShipTemplateDesc> DemoSeaShips();
+std::vector<SBonusDesc> DemoSeaBonuses();
+std::vector<std::vector<u8>> DemoSeaTemplates();
+std::vector<SBossRecordDesc> DemoSeaBosses();
+std::vector<STrajDesc> DemoSeaPaths();
 
-SLevelHeaderDesc DemoLevel3Header();
-std::vector<SLevelObjectDesc> DemoLevel3Objects();
-std::vector<SLayerDesc> DemoLevel3Layers(i16 firstTile);
+SLevelHeaderDesc DemoSeaHeader();
+std::vector<SLevelObjectDesc> DemoSeaObjects();
+std::vector<SLayerDesc> DemoSeaLayers(i16 firstTile);
 
 // The level's own files ("tdemo.lvl002.dat", "tdemo.lls002.dat"), the
 // models of levels 1 and 2 and the shared "trajectories.dat" with its paths
-// added, as package entries. AddDemoLevel3 puts them in, replacing entries
+// added, as package entries. AddDemoSea puts them in, replacing entries
 // of the same name.
-std::vector<DemoEntry> MakeDemoLevel3();
-void AddDemoLevel3(std::vector<DemoEntry>* entries);
+std::vector<DemoEntry> MakeDemoSea();
+void AddDemoSea(std::vector<DemoEntry>* entries);
 
 // Writes levels 3..7 (level, layer and model files) as copies of levels
 // 0..2 in turn; the entries of levels 0..2 must be there already.

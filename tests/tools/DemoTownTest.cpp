@@ -24,9 +24,9 @@ namespace
 constexpr u32 kFirstTile = 35;
 constexpr u32 kTileCount = 12;
 
-struct DemoLevel2Fixture : demolevel::CDemoLevelFixture
+struct DemoTownFixture : demolevel::CDemoLevelFixture
 {
-    DemoLevel2Fixture() : CDemoLevelFixture(1) {}
+    DemoTownFixture() : CDemoLevelFixture(1) {}
     // A sprite record at `at` names a frame set of bank 1 with frames.
     void ExpectSprite(CByteCursor record, size_t at, const std::string& what) const
     {
@@ -38,7 +38,7 @@ struct DemoLevel2Fixture : demolevel::CDemoLevelFixture
 };
 }  // namespace
 
-TEST_F(DemoLevel2Fixture, TheLevelFileNamesEveryKindOfEnemy)
+TEST_F(DemoTownFixture, TheLevelFileNamesEveryKindOfEnemy)
 {
     EXPECT_EQ(Level()->loadedNumber, 1);
     EXPECT_FALSE(Level()->loadFailed);
@@ -60,7 +60,7 @@ TEST_F(DemoLevel2Fixture, TheLevelFileNamesEveryKindOfEnemy)
     EXPECT_FALSE(c.overrun);
 }
 
-TEST_F(DemoLevel2Fixture, TheTwoLayersUseTheLevelsOwnTiles)
+TEST_F(DemoTownFixture, TheTwoLayersUseTheLevelsOwnTiles)
 {
     // Four tile palettes now: space, metal, this level's sand and the next
     // level's sea; the next level's 12 tiles follow this level's.
@@ -104,7 +104,7 @@ TEST_F(DemoLevel2Fixture, TheTwoLayersUseTheLevelsOwnTiles)
     }
 }
 
-TEST_F(DemoLevel2Fixture, TheLevelsRecordsInTheSharedFilesAreWhole)
+TEST_F(DemoTownFixture, TheLevelsRecordsInTheSharedFilesAreWhole)
 {
     // The fighter: ship template 1, its sprite in the bank.
     const CShipTemplate* fighter = screen->GetShipTemplate(1);

@@ -18,15 +18,15 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "tests/tools/DemoLevelFixture.h"
-#include "tools/writers/DemoLevel2.h"
-#include "tools/writers/DemoLevel3.h"
-#include "tools/writers/DemoLevelCast.h"
+#include "tools/writers/DemoSea.h"
+#include "tools/writers/DemoShaftCast.h"
+#include "tools/writers/DemoTown.h"
 
 namespace
 {
-struct DemoLevel3Fixture : demolevel::CDemoLevelFixture
+struct DemoSeaFixture : demolevel::CDemoLevelFixture
 {
-    DemoLevel3Fixture() : CDemoLevelFixture(2) {}
+    DemoSeaFixture() : CDemoLevelFixture(2) {}
 };
 
 std::string Name(const char* pattern, int level)
@@ -37,7 +37,7 @@ std::string Name(const char* pattern, int level)
 }
 }  // namespace
 
-TEST_F(DemoLevel3Fixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattleship)
+TEST_F(DemoSeaFixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattleship)
 {
     EXPECT_EQ(Level()->loadedNumber, 2);
     EXPECT_FALSE(Level()->loadFailed);
@@ -66,43 +66,43 @@ TEST_F(DemoLevel3Fixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattl
     EXPECT_FALSE(c.overrun);
 }
 
-TEST_F(DemoLevel3Fixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile)
+TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile)
 {
     // The first ids are constants; each must be where level 1's list ends.
-    EXPECT_EQ(kDemoL3Jet, kDemoL2Fighter + static_cast<int>(DemoLevel2Frames().size()));
-    EXPECT_EQ(kDemoL3FrameSetEnd, kDemoL3Jet + static_cast<int>(DemoLevel3Frames().size()));
-    EXPECT_EQ(kDemoL3JetShip, kDemoL2FighterShip + DemoLevel2Ships().size());
-    EXPECT_EQ(kDemoL3FirstBonus, kDemoL2FirstBonus + DemoLevel2Bonuses().size());
-    EXPECT_EQ(kDemoL3FirstTemplate, kDemoL2FirstTemplate + DemoLevel2Templates().size());
-    EXPECT_EQ(kDemoL3FirstPath, kDemoL2FirstPath + DemoLevel2Paths().size());
-    EXPECT_EQ(kDemoL3Boss, kDemoL2Boss + DemoLevel2Bosses().size());
+    EXPECT_EQ(kDemoSeaJet, kDemoTownFighter + static_cast<int>(DemoTownFrames().size()));
+    EXPECT_EQ(kDemoSeaFrameSetEnd, kDemoSeaJet + static_cast<int>(DemoSeaFrames().size()));
+    EXPECT_EQ(kDemoSeaJetShip, kDemoTownFighterShip + DemoTownShips().size());
+    EXPECT_EQ(kDemoSeaFirstBonus, kDemoTownFirstBonus + DemoTownBonuses().size());
+    EXPECT_EQ(kDemoSeaFirstTemplate, kDemoTownFirstTemplate + DemoTownTemplates().size());
+    EXPECT_EQ(kDemoSeaFirstPath, kDemoTownFirstPath + DemoTownPaths().size());
+    EXPECT_EQ(kDemoSeaBoss, kDemoTownBoss + DemoTownBosses().size());
     // The level's own blocks: one jet, four pick-ups, nine templates, six
     // paths, one boss, and nothing after them in the files.
-    EXPECT_EQ(DemoLevel3Ships().size(), 1u);
-    EXPECT_EQ(DemoLevel3Bonuses().size(), 4u);
-    EXPECT_EQ(DemoLevel3Templates().size(), 9u);
-    EXPECT_EQ(DemoLevel3Paths().size(), 6u);
-    EXPECT_EQ(DemoLevel3Bosses().size(), 1u);
+    EXPECT_EQ(DemoSeaShips().size(), 1u);
+    EXPECT_EQ(DemoSeaBonuses().size(), 4u);
+    EXPECT_EQ(DemoSeaTemplates().size(), 9u);
+    EXPECT_EQ(DemoSeaPaths().size(), 6u);
+    EXPECT_EQ(DemoSeaBosses().size(), 1u);
     // Level 0's own enemies and people come last: its frame sets, its drone
     // and its templates right behind the level's (it adds no paths).
-    EXPECT_EQ(kDemoL0Drone, kDemoL3FrameSetEnd);
-    EXPECT_EQ(kDemoL0FrameSetEnd, kDemoL0Drone + static_cast<int>(DemoLevel0Frames().size()));
-    EXPECT_EQ(kDemoL0DroneShip, kDemoL3JetShip + DemoLevel3Ships().size());
-    EXPECT_EQ(kDemoL0FirstTemplate, kDemoL3FirstTemplate + DemoLevel3Templates().size());
-    EXPECT_EQ(kDemoL0TemplateEnd, kDemoL0FirstTemplate + DemoLevel0Templates().size());
-    EXPECT_EQ(DemoLevel0Ships().size(), 1u);
-    EXPECT_EQ(DemoLevel0Templates().size(), 6u);
+    EXPECT_EQ(kDemoShaftDrone, kDemoSeaFrameSetEnd);
+    EXPECT_EQ(kDemoShaftFrameSetEnd, kDemoShaftDrone + static_cast<int>(DemoShaftFrames().size()));
+    EXPECT_EQ(kDemoShaftDroneShip, kDemoSeaJetShip + DemoSeaShips().size());
+    EXPECT_EQ(kDemoShaftFirstTemplate, kDemoSeaFirstTemplate + DemoSeaTemplates().size());
+    EXPECT_EQ(kDemoShaftTemplateEnd, kDemoShaftFirstTemplate + DemoShaftTemplates().size());
+    EXPECT_EQ(DemoShaftShips().size(), 1u);
+    EXPECT_EQ(DemoShaftTemplates().size(), 6u);
     const CShipTemplate* drone = screen->GetShipTemplate(3);
     ASSERT_NE(drone, nullptr);
-    EXPECT_EQ(static_cast<i16>(LoadU16(drone->sprite.pos)), kDemoL0Drone);
-    EXPECT_EQ(FrameCount(kDemoL0Turret), 2u);
-    EXPECT_EQ(FrameCount(kDemoL0Miner), 3u);
+    EXPECT_EQ(static_cast<i16>(LoadU16(drone->sprite.pos)), kDemoShaftDrone);
+    EXPECT_EQ(FrameCount(kDemoShaftTurret), 2u);
+    EXPECT_EQ(FrameCount(kDemoShaftMiner), 3u);
     EXPECT_EQ(screen->GetShipTemplate(4), nullptr);
     EXPECT_TRUE(screen->GetObjectTemplate(27).Has(1));
     EXPECT_FALSE(screen->GetObjectTemplate(28).Has(1));
     EXPECT_FALSE(screen->GetBossRecord(2).Has(1));
     // Tiles: level 0's 35, level 1's 12, then the level's 12.
-    EXPECT_EQ(DemoLevel3FirstTile(), 47);
+    EXPECT_EQ(DemoSeaFirstTile(), 47);
     EXPECT_EQ(screen->BreakCount(), 59u);
 
     // And the files as the game reads them: the jet is ship template 2, the
@@ -119,8 +119,8 @@ TEST_F(DemoLevel3Fixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedF
         CByteCursor bonus = screen->GetBonusRecord(15 + i);
         ASSERT_TRUE(bonus.Has(8 + 12 + 4 + 12)) << i;
         EXPECT_EQ(LoadU32(bonus.pos), flags[i]) << i;
-        EXPECT_EQ(static_cast<i16>(LoadU16(bonus.pos + 8)), kDemoL3Pickup) << i;
-        EXPECT_EQ(FrameCount(kDemoL3Pickup), 4u);
+        EXPECT_EQ(static_cast<i16>(LoadU16(bonus.pos + 8)), kDemoSeaPickup) << i;
+        EXPECT_EQ(FrameCount(kDemoSeaPickup), 4u);
         const u8* tail = bonus.pos + 8 + 12 + 4 + 4 + 2;
         EXPECT_EQ(LoadU16(tail), kinds[i]) << i;
         EXPECT_EQ(LoadU16(tail + 2), shields[i]) << i;
@@ -136,11 +136,11 @@ TEST_F(DemoLevel3Fixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedF
     ASSERT_TRUE(boss.Has(4));
     EXPECT_EQ(boss.pos[0], 4);
     EXPECT_EQ(screen->GetBossRecord(0).pos[0], 4);  // the fortress keeps id 0
-    EXPECT_EQ(FrameCount(kDemoL3Battleship), 2u);
-    EXPECT_EQ(FrameCount(kDemoL3Turret), 3u);
+    EXPECT_EQ(FrameCount(kDemoSeaBattleship), 2u);
+    EXPECT_EQ(FrameCount(kDemoSeaTurret), 3u);
 }
 
-TEST_F(DemoLevel3Fixture, EveryLevelOfAnEightLevelGameHasItsFilesAndLevelsThreeToSevenRepeatTheFirstThree)
+TEST_F(DemoSeaFixture, EveryLevelOfAnEightLevelGameHasItsFilesAndLevelsThreeToSevenRepeatTheFirstThree)
 {
     const char* patterns[] = {"tdemo.lvl%03d.dat", "tdemo.lls%03d.dat", "tdemo_s%d.dat"};
     for (const char* pattern : patterns)

@@ -49,12 +49,12 @@ SReplay Play(const std::string& dataDir)
     return PlayWithAutopilot(dataDir, play);
 }
 
-class DemoLevel2Replay : public CDemoDataTest
+class DemoTownReplay : public CDemoDataTest
 {
 };
 }  // namespace
 
-TEST_F(DemoLevel2Replay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
+TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
 {
     const SReplay first = Play(m_data.string());
     ASSERT_TRUE(first.entered);

@@ -21,7 +21,7 @@
 
 #include "frontend/CResultsScreen.h"
 #include "tests/tools/DemoDataFixture.h"
-#include "tools/writers/DemoLevel3.h"
+#include "tools/writers/DemoSea.h"
 
 namespace fs = std::filesystem;
 
@@ -60,13 +60,13 @@ SReplay Play(const std::string& dataDir)
     play.seed = kSeed;
     play.frames = kFrames;
     play.keys = KeyScript();
-    play.level = kDemoLevel3Index;
+    play.level = kDemoSeaIndex;
     play.gameLength = 0;
     play.shotPrefix = "l2f";
     return PlayWithAutopilot(dataDir, play);
 }
 
-class DemoLevel3Replay : public CDemoDataTest
+class DemoSeaReplay : public CDemoDataTest
 {
 protected:
     // The score a run enters in the high-score table is saved beside the
@@ -82,7 +82,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(DemoLevel3Replay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
+TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
 {
     const SReplay first = Play(RunFolder("run1"));
     ASSERT_TRUE(first.entered);
