@@ -154,34 +154,34 @@ CWeapon* CreateWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, i
     switch (kind)
     {
     case 0:
-        return new (engine) CWeaponType0Single(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType0(owner, layer, engine, enemy, r);
     case 1:
-        return new (engine) CWeaponType1Twin(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType1(owner, layer, engine, enemy, r);
     case 2:
-        return new (engine) CWeaponType2Spread(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType2(owner, layer, engine, enemy, r);
     case 3:
-        return new (engine) CWeaponType3AlternateMissile(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType3(owner, layer, engine, enemy, r);
     case 4:
-        return new (engine) CWeaponType4SilentSingle(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType4(owner, layer, engine, enemy, r);
     case 5:
-        return new (engine) CWeaponType5OffsetPair(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType5(owner, layer, engine, enemy, r);
     case 6:
-        return new (engine) CWeaponType6Ring(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType6(owner, layer, engine, enemy, r);
     case 7:
-        return new (engine) CWeaponType7Burst(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType7(owner, layer, engine, enemy, r);
     case 8:
-        return new (engine) CWeaponType8WaveFan(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType8(owner, layer, engine, enemy, r);
     case 9:
-        return new (engine) CWeaponType9Beam(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType9(owner, layer, engine, enemy, r);
     case 10:
-        return new (engine) CWeaponType10Missile(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType10(owner, layer, engine, enemy, r);
     case 11:
-        return new (engine) CWeaponType11MissilePair(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType11(owner, layer, engine, enemy, r);
     case 12:
-        return new (engine) CWeaponType12BeamBurst(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType12(owner, layer, engine, enemy, r);
     case 13:
-        return new (engine) CWeaponType13FixedBurst(owner, layer, engine, enemy, r);
+        return new (engine) CWeaponType13(owner, layer, engine, enemy, r);
     default:
-        return new (engine) CWeaponType14TimedBurst(owner, layer, engine, enemy, r, records);
+        return new (engine) CWeaponType14(owner, layer, engine, enemy, r, records);
     }
 }

@@ -122,7 +122,7 @@ protected:
     CEngine* m_engine = nullptr;
 };
 
-// A weapon of kind 0..14 (CWeaponType0Single..CWeaponType14TimedBurst) with its record, not
+// A weapon of kind 0..14 (CWeaponType0..CWeaponType14) with its record, not
 // owned yet; null for a kind above 14 (or below 0), a kind without a record,
 // or a full heap. A kind-14 weapon keeps a copy of the records for the burst
 // weapons of its timed shots.

@@ -104,8 +104,7 @@ i32 CKindWeapon::HeadingOf(CGameObject* obj)
 }
 
 // Kind 0: one shot.
-CWeaponType0Single::CWeaponType0Single(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                       CByteCursor record)
+CWeaponType0::CWeaponType0(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -114,27 +113,27 @@ CWeaponType0Single::CWeaponType0Single(CGameObject* owner, u8 layer, CEngine* en
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType0Single::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType0::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Shot(x, y, dx, dy);
 }
 
-void CWeaponType0Single::FireFrom(CGameObject* ownerBody)
+void CWeaponType0::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
     GunSound();
 }
 
-void CWeaponType1Twin::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType1::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Shot(WrapSub(x, kSide), y, dx, dy);
     Shot(WrapAdd(x, kSide), y, dx, dy);
 }
 
-void CWeaponType1Twin::FireFrom(CGameObject* ownerBody)
+void CWeaponType1::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
@@ -144,8 +143,7 @@ void CWeaponType1Twin::FireFrom(CGameObject* ownerBody)
     GunSound();
 }
 
-CWeaponType2Spread::CWeaponType2Spread(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                       CByteCursor record)
+CWeaponType2::CWeaponType2(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -155,7 +153,7 @@ CWeaponType2Spread::CWeaponType2Spread(CGameObject* owner, u8 layer, CEngine* en
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType2Spread::FireFrom(CGameObject* ownerBody)
+void CWeaponType2::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
@@ -215,28 +213,27 @@ CHomingMissile* CMissileWeapon::Missile(i32 x, i32 y, i32 angle)
     return missile;
 }
 
-void CWeaponType3AlternateMissile::Launch(i32 x, i32 y)
+void CWeaponType3::Launch(i32 x, i32 y)
 {
     // The count's parity picks the side before it goes up: left first.
     Missile(x, y, (m_shots & 1) ? kRight : kLeft);
     ++m_shots;
 }
 
-void CWeaponType3AlternateMissile::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType3::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     Launch(x, y);
 }
 
-void CWeaponType3AlternateMissile::FireFrom(CGameObject* ownerBody)
+void CWeaponType3::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Launch(b->x, b->y);
     Sfx(GameEffect::kMissile, kMissilePriority);
 }
 
-CWeaponType4SilentSingle::CWeaponType4SilentSingle(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                                   CByteCursor record)
+CWeaponType4::CWeaponType4(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -244,20 +241,19 @@ CWeaponType4SilentSingle::CWeaponType4SilentSingle(CGameObject* owner, u8 layer,
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType4SilentSingle::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType4::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Shot(x, y, dx, dy);
 }
 
-void CWeaponType4SilentSingle::FireFrom(CGameObject* ownerBody)
+void CWeaponType4::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
 }
 
-CWeaponType5OffsetPair::CWeaponType5OffsetPair(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                               CByteCursor record)
+CWeaponType5::CWeaponType5(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -266,7 +262,7 @@ CWeaponType5OffsetPair::CWeaponType5OffsetPair(CGameObject* owner, u8 layer, CEn
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType5OffsetPair::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType5::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     // The pair stands across the source's heading.
     const i32 a = AngleByte(HeadingOf(source));
@@ -276,7 +272,7 @@ void CWeaponType5OffsetPair::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* s
     Shot(WrapAdd(x, ox), WrapAdd(y, oy), dx, dy);
 }
 
-void CWeaponType5OffsetPair::FireFrom(CGameObject* ownerBody)
+void CWeaponType5::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
     {
@@ -286,8 +282,7 @@ void CWeaponType5OffsetPair::FireFrom(CGameObject* ownerBody)
     }
 }
 
-CWeaponType6Ring::CWeaponType6Ring(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                   CByteCursor record)
+CWeaponType6::CWeaponType6(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -296,7 +291,7 @@ CWeaponType6Ring::CWeaponType6Ring(CGameObject* owner, u8 layer, CEngine* engine
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType6Ring::Ring(i32 x, i32 y)
+void CWeaponType6::Ring(i32 x, i32 y)
 {
     // The count is a byte; 65536 / n comes from the reciprocal table, whose
     // entry for 0 is 0. A count of 0 fires nothing, yet sounds like any ring.
@@ -313,20 +308,19 @@ void CWeaponType6Ring::Ring(i32 x, i32 y)
     Sfx(GameEffect::kEnemyShot2, kRingPriority);
 }
 
-void CWeaponType6Ring::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType6::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     Ring(x, y);
 }
 
-void CWeaponType6Ring::FireFrom(CGameObject* ownerBody)
+void CWeaponType6::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Ring(b->x, b->y);
 }
 
-CWeaponType7Burst::CWeaponType7Burst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                     CByteCursor record)
+CWeaponType7::CWeaponType7(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -335,7 +329,7 @@ CWeaponType7Burst::CWeaponType7Burst(CGameObject* owner, u8 layer, CEngine* engi
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType7Burst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType7::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     if (const CBody* b = BodyOf(source))
     {
@@ -347,15 +341,14 @@ void CWeaponType7Burst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source
     Sfx(GameEffect::kEnemyShot2, kEnemyShotPriority);
 }
 
-void CWeaponType7Burst::FireFrom(CGameObject* ownerBody)
+void CWeaponType7::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
     Sfx(GameEffect::kEnemyShot, kEnemyShotPriority);
 }
 
-CWeaponType8WaveFan::CWeaponType8WaveFan(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                         CByteCursor record)
+CWeaponType8::CWeaponType8(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -368,7 +361,7 @@ CWeaponType8WaveFan::CWeaponType8WaveFan(CGameObject* owner, u8 layer, CEngine* 
     ReadSprites(c, m_particles);
 }
 
-void CWeaponType8WaveFan::Fan(i32 x, i32 y)
+void CWeaponType8::Fan(i32 x, i32 y)
 {
     // n shots over 40 angle steps, centred on straight up for an odd count
     // and half a step to the left for an even one. The count is a byte; a
@@ -391,20 +384,19 @@ void CWeaponType8WaveFan::Fan(i32 x, i32 y)
     }
 }
 
-void CWeaponType8WaveFan::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType8::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     Fan(x, y);
 }
 
-void CWeaponType8WaveFan::FireFrom(CGameObject* ownerBody)
+void CWeaponType8::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Fan(b->x, b->y);
 }
 
-CWeaponType9Beam::CWeaponType9Beam(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                   CByteCursor record)
+CWeaponType9::CWeaponType9(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -412,7 +404,7 @@ CWeaponType9Beam::CWeaponType9Beam(CGameObject* owner, u8 layer, CEngine* engine
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType9Beam::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType9::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy, (void)source;
     auto* beam = new (m_engine) CLaserBeamShot(m_layer, 0, m_engine, m_enemy, x, y, 0, 0, LevelSprite(),
@@ -421,26 +413,26 @@ void CWeaponType9Beam::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
         beam->damage = LevelDamage();
 }
 
-void CWeaponType9Beam::FireFrom(CGameObject* ownerBody)
+void CWeaponType9::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         FireAt(b->x, WrapSub(b->y, kAbove), 0, 0, ownerBody);
 }
 
-void CWeaponType10Missile::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType10::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy;
     Missile(x, y, HeadingOf(source));
 }
 
-void CWeaponType10Missile::FireFrom(CGameObject* ownerBody)
+void CWeaponType10::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Missile(b->x, b->y, b->auxC);
     Sfx(GameEffect::kMissile, kMissilePriority);
 }
 
-void CWeaponType11MissilePair::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType11::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)dx, (void)dy;
     const i32 heading = HeadingOf(source);
@@ -452,8 +444,7 @@ void CWeaponType11MissilePair::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject*
     Missile(WrapSub(x, ox), WrapSub(y, oy), heading);
 }
 
-CWeaponType12BeamBurst::CWeaponType12BeamBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                               CByteCursor record)
+CWeaponType12::CWeaponType12(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -463,7 +454,7 @@ CWeaponType12BeamBurst::CWeaponType12BeamBurst(CGameObject* owner, u8 layer, CEn
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType12BeamBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType12::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)x, (void)y;
     const CBody* b = BodyOf(source);
@@ -474,13 +465,12 @@ void CWeaponType12BeamBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* s
     new (m_engine) CSalvoFollowShot(m_engine, s, dx, dy, *b);
 }
 
-void CWeaponType12BeamBurst::FireFrom(CGameObject* ownerBody)
+void CWeaponType12::FireFrom(CGameObject* ownerBody)
 {
     FireAt(0, 0, 0, 0, ownerBody);
 }
 
-CWeaponType13FixedBurst::CWeaponType13FixedBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                                 CByteCursor record)
+CWeaponType13::CWeaponType13(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
@@ -490,7 +480,7 @@ CWeaponType13FixedBurst::CWeaponType13FixedBurst(CGameObject* owner, u8 layer, C
     ReadSprites(c, m_sprites);
 }
 
-void CWeaponType13FixedBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType13::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)x, (void)y, (void)dx, (void)dy;
     const CBody* b = BodyOf(source);
@@ -503,8 +493,8 @@ void CWeaponType13FixedBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* 
         CSalvoFixed(m_engine, Salvo(m_burst[LevelIndex()]), b->x, b->y, CosPart(a, speed), SinPart(a, speed));
 }
 
-CWeaponType14TimedBurst::CWeaponType14TimedBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy,
-                                                 CByteCursor record, const CWeaponRecords& records)
+CWeaponType14::CWeaponType14(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
+                             const CWeaponRecords& records)
     : CKindWeapon(owner, layer, engine, enemy, record), m_records(records)
 {
     CByteCursor c = m_record;
@@ -517,7 +507,7 @@ CWeaponType14TimedBurst::CWeaponType14TimedBurst(CGameObject* owner, u8 layer, C
     ReadSprites(c, m_sprites);
 }
 
-STimedBurst CWeaponType14TimedBurst::Burst() const
+STimedBurst CWeaponType14::Burst() const
 {
     const int l = LevelIndex();
     STimedBurst b;
@@ -530,7 +520,7 @@ STimedBurst CWeaponType14TimedBurst::Burst() const
     return b;
 }
 
-void CWeaponType14TimedBurst::Timed(i32 x, i32 y, i32 vx, i32 vy)
+void CWeaponType14::Timed(i32 x, i32 y, i32 vx, i32 vy)
 {
     auto* shot = new (m_engine)
         CTimedShot(m_layer, m_engine, m_enemy, x, y, vx, vy, LevelSprite(), m_bulletExplosion, Burst());
@@ -538,13 +528,13 @@ void CWeaponType14TimedBurst::Timed(i32 x, i32 y, i32 vx, i32 vy)
         shot->damage = LevelDamage();
 }
 
-void CWeaponType14TimedBurst::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
+void CWeaponType14::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
 {
     (void)source;
     Timed(x, y, dx, dy);
 }
 
-void CWeaponType14TimedBurst::FireFrom(CGameObject* ownerBody)
+void CWeaponType14::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Timed(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));

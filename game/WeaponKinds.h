@@ -81,10 +81,10 @@ protected:
     CDropChance m_chance;
 };
 
-class CWeaponType0Single : public CDroppableWeapon
+class CWeaponType0 : public CDroppableWeapon
 {
 public:
-    CWeaponType0Single(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType0(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 0; }
     i32 GetShotSpeed() const override { return m_speed[LevelIndex()]; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
@@ -95,21 +95,21 @@ protected:
 };
 
 // Two shots 10 pixels either side.
-class CWeaponType1Twin : public CWeaponType0Single
+class CWeaponType1 : public CWeaponType0
 {
 public:
     static constexpr i32 kSide = 10 * 256;
-    using CWeaponType0Single::CWeaponType0Single;
+    using CWeaponType0::CWeaponType0;
     int GetKind() const override { return 1; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
     void FireFrom(CGameObject* ownerBody) override;
 };
 
 // Three shots spread sideways; it has no FireAt.
-class CWeaponType2Spread : public CDroppableWeapon
+class CWeaponType2 : public CDroppableWeapon
 {
 public:
-    CWeaponType2Spread(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType2(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 2; }
     void FireFrom(CGameObject* ownerBody) override;
 
@@ -148,11 +148,11 @@ protected:
 };
 
 // Missiles leave 45 degrees left and right by turns, the first to the left.
-class CWeaponType3AlternateMissile : public CMissileWeapon
+class CWeaponType3 : public CMissileWeapon
 {
 public:
     static constexpr i32 kLeft = -8192, kRight = 8192;
-    CWeaponType3AlternateMissile(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+    CWeaponType3(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
         : CMissileWeapon(owner, layer, engine, enemy, record, false)
     {
     }
@@ -166,10 +166,10 @@ private:
     u32 m_shots = 0;
 };
 
-class CWeaponType4SilentSingle : public CKindWeapon
+class CWeaponType4 : public CKindWeapon
 {
 public:
-    CWeaponType4SilentSingle(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType4(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 4; }
     i32 GetShotSpeed() const override { return m_speed[LevelIndex()]; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
@@ -179,10 +179,10 @@ private:
     Row m_speed = {};
 };
 
-class CWeaponType5OffsetPair : public CKindWeapon
+class CWeaponType5 : public CKindWeapon
 {
 public:
-    CWeaponType5OffsetPair(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType5(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 5; }
     i32 GetShotSpeed() const override { return m_speed[LevelIndex()]; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
@@ -193,10 +193,10 @@ private:
 };
 
 // A ring of shots over a full turn from angle 0.
-class CWeaponType6Ring : public CKindWeapon
+class CWeaponType6 : public CKindWeapon
 {
 public:
-    CWeaponType6Ring(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType6(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 6; }
     i32 GetShotSpeed() const override { return m_speed[LevelIndex()]; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
@@ -207,10 +207,10 @@ private:
     Row m_count = {}, m_speed = {};
 };
 
-class CWeaponType7Burst : public CKindWeapon
+class CWeaponType7 : public CKindWeapon
 {
 public:
-    CWeaponType7Burst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType7(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 7; }
     i32 GetShotSpeed() const override { return m_speed[LevelIndex()]; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
@@ -222,11 +222,11 @@ private:
 };
 
 // A fan of wave shots 40 angle steps wide.
-class CWeaponType8WaveFan : public CDroppableWeapon
+class CWeaponType8 : public CDroppableWeapon
 {
 public:
     static constexpr i32 kFanSteps = 40;
-    CWeaponType8WaveFan(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType8(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 8; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
     void FireFrom(CGameObject* ownerBody) override;
@@ -238,11 +238,11 @@ private:
 };
 
 // Laser-beam segments; the segments cycle through the beam's frames.
-class CWeaponType9Beam : public CDroppableWeapon
+class CWeaponType9 : public CDroppableWeapon
 {
 public:
     static constexpr i32 kAbove = 10 * 256;
-    CWeaponType9Beam(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType9(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 9; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
     void FireFrom(CGameObject* ownerBody) override;
@@ -252,11 +252,11 @@ private:
     u8 m_beamFrame = 0;
 };
 
-class CWeaponType10Missile : public CMissileWeapon
+class CWeaponType10 : public CMissileWeapon
 {
 public:
-    CWeaponType10Missile(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
-                         bool sideRow = false)
+    CWeaponType10(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
+                  bool sideRow = false)
         : CMissileWeapon(owner, layer, engine, enemy, record, sideRow)
     {
     }
@@ -266,21 +266,21 @@ public:
 };
 
 // Two missiles side by side from a point.
-class CWeaponType11MissilePair : public CWeaponType10Missile
+class CWeaponType11 : public CWeaponType10
 {
 public:
-    CWeaponType11MissilePair(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
-        : CWeaponType10Missile(owner, layer, engine, enemy, record, true)
+    CWeaponType11(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
+        : CWeaponType10(owner, layer, engine, enemy, record, true)
     {
     }
     int GetKind() const override { return 11; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
 };
 
-class CWeaponType12BeamBurst : public CKindWeapon
+class CWeaponType12 : public CKindWeapon
 {
 public:
-    CWeaponType12BeamBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType12(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 12; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
     void FireFrom(CGameObject* ownerBody) override;
@@ -290,10 +290,10 @@ private:
     u8 m_beamArgument = 0;
 };
 
-class CWeaponType13FixedBurst : public CKindWeapon
+class CWeaponType13 : public CKindWeapon
 {
 public:
-    CWeaponType13FixedBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
+    CWeaponType13(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
     int GetKind() const override { return 13; }
     i32 GetShotSpeed() const override { return m_speed[LevelIndex()]; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
@@ -306,11 +306,11 @@ private:
 
 // Timed shots that burst into a ring of another kind's shots. The weapon
 // records are kept so that each timed shot can make its burst weapon.
-class CWeaponType14TimedBurst : public CKindWeapon
+class CWeaponType14 : public CKindWeapon
 {
 public:
-    CWeaponType14TimedBurst(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
-                            const CWeaponRecords& records);
+    CWeaponType14(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record,
+                  const CWeaponRecords& records);
     int GetKind() const override { return 14; }
     i32 GetShotSpeed() const override { return m_speed[LevelIndex()]; }
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;

@@ -645,7 +645,7 @@ TEST(TimedShot, BurstWeaponMissingBurstsWithoutShots)
     Bytes file = TimedFile(3);
     ASSERT_TRUE(world.Load(file));
     WeaponPtr w = world.Make(14, 0, 1);
-    const STimedBurst b = static_cast<CWeaponType14TimedBurst*>(w.get())->Burst();
+    const STimedBurst b = static_cast<CWeaponType14*>(w.get())->Burst();
     STimedBurst none = b;
     none.records = CWeaponRecords();  // no record of the burst kind
     new (&world) CTimedShot(3, &world, 1, 100 * 256, 100 * 256, 0, 0, SpriteOf(kSet0), 0, none);
@@ -661,7 +661,7 @@ TEST(TimedShot, NoLifeBurstsAtOnce)
     Bytes file = TimedFile(3);
     ASSERT_TRUE(world.Load(file));
     WeaponPtr w = world.Make(14, 0, 1);
-    STimedBurst b = static_cast<CWeaponType14TimedBurst*>(w.get())->Burst();
+    STimedBurst b = static_cast<CWeaponType14*>(w.get())->Burst();
     b.life = 0;
     auto* shot = new (&world) CTimedShot(3, &world, 1, 100 * 256, 100 * 256, 0, 0, SpriteOf(kSet0), 0, b);
     world.Frame();

@@ -368,7 +368,7 @@ TEST(WeaponKinds, Kind3AlternatesLeftFirst)
     EXPECT_EQ(headings, (std::vector<i32>{-8192, 8192, -8192, 8192}));
     w->FireAt(0, 0, 0, 0, nullptr);  // FireAt keeps the same turn
     EXPECT_EQ(world.Shots().front()->body.auxC, -8192);
-    EXPECT_EQ(static_cast<CWeaponType3AlternateMissile*>(w.get())->ShotCount(), 5u);
+    EXPECT_EQ(static_cast<CWeaponType3*>(w.get())->ShotCount(), 5u);
 }
 
 TEST(WeaponKinds, PairsFromAPointLeaveInTheirOrder)
@@ -560,7 +560,7 @@ TEST(WeaponKinds, HandMadeKind14RecordBurstsIntoARing)
     CWeaponWorld world;
     ASSERT_TRUE(world.Load(WeaponFile(records)));
     WeaponPtr w = world.Make(14, 2, 1);
-    auto* kind14 = static_cast<CWeaponType14TimedBurst*>(w.get());
+    auto* kind14 = static_cast<CWeaponType14*>(w.get());
     const STimedBurst b = kind14->Burst();
     EXPECT_EQ(b.life, 2);
     EXPECT_EQ(b.speedFactor, 100);

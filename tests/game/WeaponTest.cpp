@@ -406,29 +406,29 @@ TEST(Weapon, FactoryMakesTheClassOfEachKind)
     ASSERT_TRUE(records.Index(file.data(), file.size()));
     const auto kindOf = [](CWeapon* w) -> int
     {
-        if (dynamic_cast<CWeaponType11MissilePair*>(w))
+        if (dynamic_cast<CWeaponType11*>(w))
             return 11;
-        if (dynamic_cast<CWeaponType10Missile*>(w))
+        if (dynamic_cast<CWeaponType10*>(w))
             return 10;
-        if (dynamic_cast<CWeaponType1Twin*>(w))
+        if (dynamic_cast<CWeaponType1*>(w))
             return 1;
-        if (dynamic_cast<CWeaponType0Single*>(w))
+        if (dynamic_cast<CWeaponType0*>(w))
             return 0;
         const bool classes[] = {false,
                                 false,
-                                dynamic_cast<CWeaponType2Spread*>(w) != nullptr,
-                                dynamic_cast<CWeaponType3AlternateMissile*>(w) != nullptr,
-                                dynamic_cast<CWeaponType4SilentSingle*>(w) != nullptr,
-                                dynamic_cast<CWeaponType5OffsetPair*>(w) != nullptr,
-                                dynamic_cast<CWeaponType6Ring*>(w) != nullptr,
-                                dynamic_cast<CWeaponType7Burst*>(w) != nullptr,
-                                dynamic_cast<CWeaponType8WaveFan*>(w) != nullptr,
-                                dynamic_cast<CWeaponType9Beam*>(w) != nullptr,
+                                dynamic_cast<CWeaponType2*>(w) != nullptr,
+                                dynamic_cast<CWeaponType3*>(w) != nullptr,
+                                dynamic_cast<CWeaponType4*>(w) != nullptr,
+                                dynamic_cast<CWeaponType5*>(w) != nullptr,
+                                dynamic_cast<CWeaponType6*>(w) != nullptr,
+                                dynamic_cast<CWeaponType7*>(w) != nullptr,
+                                dynamic_cast<CWeaponType8*>(w) != nullptr,
+                                dynamic_cast<CWeaponType9*>(w) != nullptr,
                                 false,
                                 false,
-                                dynamic_cast<CWeaponType12BeamBurst*>(w) != nullptr,
-                                dynamic_cast<CWeaponType13FixedBurst*>(w) != nullptr,
-                                dynamic_cast<CWeaponType14TimedBurst*>(w) != nullptr};
+                                dynamic_cast<CWeaponType12*>(w) != nullptr,
+                                dynamic_cast<CWeaponType13*>(w) != nullptr,
+                                dynamic_cast<CWeaponType14*>(w) != nullptr};
         for (int k = 0; k < 15; ++k)
             if (classes[k])
                 return k;
