@@ -180,7 +180,7 @@ CGameObject* CMenuPage::Spawned(i32 i) const
     // On the list, the address is a live object's: its serial says whether
     // it is still the one spawned.
     CGameObject* obj = m_spawned.GetPtrAt<CGameObject>(i);
-    return m_objects->Contains(obj) && obj->Serial() == static_cast<u32>(m_serials.GetAt(i)) ? obj : nullptr;
+    return m_objects->Holds(obj, static_cast<u32>(m_serials.GetAt(i))) ? obj : nullptr;
 }
 
 bool CMenuPage::SpawnRecord(u32 i, CMenuControl** first)

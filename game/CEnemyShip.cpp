@@ -301,8 +301,7 @@ void CEnemyShip::Leave()
     CObjectList* objects = m_engine->GetObjectList();
     if (objects)
         objects->DeferDelete(this);
-    const bool waveLives = m_wave && objects && objects->Contains(m_wave) && m_wave->Serial() == m_waveSerial;
-    if (waveLives)
+    if (objects && objects->Holds(m_wave, m_waveSerial))
         m_wave->OnShipGone(m_destroyed ? this : nullptr);
 }
 
