@@ -471,7 +471,7 @@ bool CGameApp::RunTransition()
     delete popup;
     popup = nullptr;
 
-    const TransitionPlan plan = PlanTransition(transitionCode, levelIndex, tier, gameLength);
+    const STransitionPlan plan = PlanTransition(transitionCode, levelIndex, tier, gameLength);
     if (plan.stopMusic && sound)
         sound->MusicControl(0, 0, -1);
     if (plan.saveFromOldShip)
@@ -501,7 +501,7 @@ bool CGameApp::RunTransition()
     return true;
 }
 
-bool CGameApp::BuildScreen(const TransitionPlan& plan)
+bool CGameApp::BuildScreen(const STransitionPlan& plan)
 {
     level = nullptr;
     ReleaseResources();
