@@ -7,8 +7,9 @@
 
 #include "engine/Types.h"
 
-struct CByteCursor
+class CByteCursor
 {
+public:
     const u8* pos = nullptr;
     const u8* end = nullptr;
     bool overrun = false;

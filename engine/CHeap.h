@@ -107,8 +107,9 @@ void MemFill(void* dst, u32 offset, u8 value, u32 n);
 // Base of every class allocated on the engine heap: `new (engine) T(...)`.
 // A full arena (or an engine without heap) gives null and the constructor is
 // skipped. Deletion returns the block to the global engine's heap.
-struct CHeapObject
+class CHeapObject
 {
+public:
     static void* operator new(size_t size, CEngine* engine) noexcept;
     static void operator delete(void* p) noexcept;
     static void operator delete(void* p, CEngine* engine) noexcept;

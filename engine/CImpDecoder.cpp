@@ -240,7 +240,7 @@ inline u32 DecodeSymbol(CImpBitReader& reader, const CImpHuffman& h)
 
 // ---------------------------------------------------------------- decoder
 
-struct CImpDecoder::Entry
+struct CImpDecoder::SEntry
 {
     u32 offset;
     u32 flags;
@@ -517,7 +517,7 @@ void CImpDecoder::AddDeltaRegion(u32 pos, u32 d)
     }
     if (m_regions.size() <= m_regionCount)
         m_regions.resize(m_regionCount + 1);
-    m_regions[m_regionCount++] = DeltaRegion{pos, d};
+    m_regions[m_regionCount++] = SDeltaRegion{pos, d};
 }
 
 // ---------------------------------------------------------------- directory
@@ -563,7 +563,7 @@ i32 CImpDecoder::ReadDirectoryBlock()
     return 0;
 }
 
-i32 CImpDecoder::ReadEntry(Entry& e)
+i32 CImpDecoder::ReadEntry(SEntry& e)
 {
     while (m_dirPos >= m_dirLength)
         if (const i32 r = ReadDirectoryBlock(); r < 0)
@@ -810,7 +810,7 @@ i32 CImpDecoder::Output(const u8* p, u32 n, bool lastPiece)
     return 0;
 }
 
-i32 CImpDecoder::DecodeFile(const Entry& e)
+i32 CImpDecoder::DecodeFile(const SEntry& e)
 {
     m_filter = (e.flags & 2) ? 2 : (e.flags & 4) ? 4 : 0;
     m_fileSize = e.size;
@@ -934,7 +934,7 @@ i32 CImpDecoder::Decode(const u8* src, u8* dst, u32 packedSize, u32 unpackedSize
     i32 result = 0;
     for (u32 i = 0; i < count; ++i)
     {
-        Entry e;
+        SEntry e;
         i32 r = ReadEntry(e);
         if (r == 0)
             r = DecodeFile(e);

@@ -168,8 +168,8 @@ public:
     static constexpr u32 kMaxGroupSize = 372;
 
 private:
-    struct Entry;
-    struct DeltaRegion
+    struct SEntry;
+    struct SDeltaRegion
     {
         u32 start;
         u32 distance;
@@ -190,8 +190,8 @@ private:
     void SetDefaultLengths(u8* lengths, u32 outputEnd) const;
 
     i32 ReadDirectoryBlock();
-    i32 ReadEntry(Entry& e);
-    i32 DecodeFile(const Entry& e);
+    i32 ReadEntry(SEntry& e);
+    i32 DecodeFile(const SEntry& e);
     void ResetChain(u32 chainStart);
     i32 DecodeNextBlock();
     void ApplyDelta(u32 blockEnd);
@@ -241,7 +241,7 @@ private:
     bool m_lastBlock = false;
     // Every region start is a distinct output position of the block, so the
     // list is bounded by the block's size.
-    std::vector<DeltaRegion> m_regions;
+    std::vector<SDeltaRegion> m_regions;
     u32 m_regionCount = 0;
     u32 m_regionEnd = 0;  // history index where the regions' block ends
 

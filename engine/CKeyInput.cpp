@@ -40,7 +40,7 @@ constexpr std::array<u16, CKeyInput::kKeyCount> kDefaultKeys = MakeDefaultKeys()
 CKeyInput::CKeyInput() = default;
 CKeyInput::~CKeyInput() = default;
 
-int CKeyInput::MapKey(u32 code, KeyList* list)
+int CKeyInput::MapKey(u32 code, SKeyList* list)
 {
     (void)code;
     if (list)
@@ -79,7 +79,7 @@ void CKeyInput::OnHostKey(u32 code, bool down)
         return;
     if (down && listener)
         listener->OnHostKey(code);
-    KeyList list;
+    SKeyList list;
     MapKey(code, &list);
     for (int i = 0; i < list.count; ++i)
     {
@@ -125,10 +125,10 @@ void CKeyInput::Forward(int key, bool down)
 
 CKeyMap::CKeyMap() = default;
 
-int CKeyMap::MapKey(u32 code, KeyList* list)
+int CKeyMap::MapKey(u32 code, SKeyList* list)
 {
-    KeyList scratch;
-    KeyList& out = list ? *list : scratch;
+    SKeyList scratch;
+    SKeyList& out = list ? *list : scratch;
     out.count = 0;
     if (mode == kModeGameKeys)
     {

@@ -17,7 +17,7 @@ public:
     static constexpr int kKeyCount = 24;
 
     // The game keys one host code stands for.
-    struct KeyList
+    struct SKeyList
     {
         u8 count = 0;
         u8 keys[kKeyCount] = {};
@@ -30,7 +30,7 @@ public:
 
     // Gives the first game key of a host code, or kKeyNone; when a list is
     // given it receives every key the code stands for.
-    virtual int MapKey(u32 code, KeyList* list);
+    virtual int MapKey(u32 code, SKeyList* list);
     virtual void LoadDefaults(u16* table) { (void)table; }
 
     // Takes the host key codes from the engine's settings and returns to
@@ -70,7 +70,7 @@ class CKeyMap : public CKeyInput
 {
 public:
     CKeyMap();
-    int MapKey(u32 code, KeyList* list) override;
+    int MapKey(u32 code, SKeyList* list) override;
     // Default keys into table, or into this map's own table when it is null.
     void LoadDefaults(u16* table) override;
     // Fills a 24-entry table with the default host keys (null is ignored).

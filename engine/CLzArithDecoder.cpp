@@ -32,8 +32,9 @@ constexpr u32 PositionFrequency(u32 i)
 // compiler: for the scaled values 2b and 2b + 1, the index that holds 2b + 1;
 // 2b falls in the same or (when the index starts at 2b + 1) the next one.
 // Every position spans at least two values, so no pair spans more.
-struct CPositionModel
+class CPositionModel
 {
+public:
     static constexpr u32 kRing = CLzArithDecoder::kRingSize;
     static constexpr u32 kTotal = []
     {

@@ -14,8 +14,9 @@ namespace
 {
 // A working buffer for one extraction: the engine heap first, the system
 // heap when the arena is full.
-struct CScratch
+class CScratch
 {
+public:
     u8* data = nullptr;
     bool system = false;
 
@@ -39,8 +40,9 @@ struct CScratch
 
 // The decoders live in a scratch block for one extraction (they are large:
 // the IMP decoder holds its tables and staging buffers inside itself).
-template <typename T> struct CDecoderIn
+template <typename T> class CDecoderIn
 {
+public:
     CScratch memory{static_cast<u32>(sizeof(T))};
     T* decoder = memory.data ? ::new (memory.data) T() : nullptr;
 

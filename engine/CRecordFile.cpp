@@ -153,7 +153,7 @@ u32 CRecordFile::RecordOffset(u32 i) const
 namespace
 {
 // The element of a plain record file: it only says the record exists.
-struct CPlainRecord : CHeapObject
+class CPlainRecord : public CHeapObject
 {
 };
 }  // namespace

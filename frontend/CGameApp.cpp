@@ -61,20 +61,6 @@ u8 ClampOption(i32 value)
     const i16 v = static_cast<i16>(value);
     return static_cast<u8>(v > 2 ? 2 : v < 0 ? 0 : v);
 }
-
-// Sound set-up after registration: (effect, loop whole sample, volume, period).
-struct SampleSetup
-{
-    int effect;
-    bool loop;
-    int volume;
-    int period;
-};
-constexpr SampleSetup kSampleSetups[] = {
-    {kSoundWave, true, -1, 0},        {kSoundLaser, false, 24, 0}, {kSoundEnemyShot, false, 24, 0},
-    {kSoundLaserBeam, true, -1, 350}, {kSoundLaser, false, 24, 0}, {kSoundStar, false, 24, 0},
-    {kSoundExpSmall, false, 40, 0},
-};
 }  // namespace
 
 CGameApp::CGameApp()
@@ -141,8 +127,7 @@ void CGameApp::InitSound()
     play.shotVoiceA = play.shotVoiceB = SPlayState::kNoVoice;
     for (int i = 0; i < kSoundCount; ++i)
         effectIds[i] = sound->RegisterWav(effectData[i], package ? package->GetSize(kSoundFiles[i]) : 0);
-    for (const SampleSetup& s : kSampleSetups)
-        sound->SetSampleLoop(effectIds[s.effect], s.loop, s.volume, s.period);
+    sound->ApplyEffectSetup(effectIds);
 }
 
 void CGameApp::CreateScreen()
@@ -471,7 +456,7 @@ bool CGameApp::RunTransition()
     delete popup;
     popup = nullptr;
 
-    const TransitionPlan plan = PlanTransition(transitionCode, levelIndex, tier, gameLength);
+    const STransitionPlan plan = PlanTransition(transitionCode, levelIndex, tier, gameLength);
     if (plan.stopMusic && sound)
         sound->MusicControl(0, 0, -1);
     if (plan.saveFromOldShip)
@@ -501,7 +486,7 @@ bool CGameApp::RunTransition()
     return true;
 }
 
-bool CGameApp::BuildScreen(const TransitionPlan& plan)
+bool CGameApp::BuildScreen(const STransitionPlan& plan)
 {
     level = nullptr;
     ReleaseResources();

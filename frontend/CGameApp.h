@@ -134,7 +134,7 @@ private:
     void Wait(u32 ms);  // on the engine's clock; no clock, no wait
     void CountDownEnd();
     bool RunTransition();  // false when the frame ends here
-    bool BuildScreen(const TransitionPlan& plan);
+    bool BuildScreen(const STransitionPlan& plan);
     bool BuildMenu(int reason);
     bool BuildLevel();
     void RenewHeap();

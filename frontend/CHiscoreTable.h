@@ -23,7 +23,7 @@ class CObjectList;
 class CHiscoreTable : public CMenuControl
 {
 public:
-    static constexpr int kRows = HiscoreTable::kRows;
+    static constexpr int kRows = SHiscoreTable::kRows;
     static constexpr u8 kLabelColourOffset = 16;
     static constexpr u16 kRowDelay = 4;  // frames between two rows' appearance
     // What the row labels keep of the table's flags: its low byte without
@@ -57,7 +57,7 @@ public:
     CFont* Font() const { return m_font; }
     // The hiscore file the record names (the bound value's low byte).
     u32 FileIndex() const { return m_boundValue & 0xFFu; }
-    const HiscoreTable& Entries() const { return m_entries; }
+    const SHiscoreTable& Entries() const { return m_entries; }
     // Row r's labels while they are on the list; null before the table has
     // had the focus, after the page is left, or past the rows.
     CMenuLabel* NameLabel(int r) const;
@@ -82,5 +82,5 @@ private:
     // The list the rows were put on; they are touched only while it is the
     // current level's.
     CObjectList* m_list = nullptr;
-    HiscoreTable m_entries;
+    SHiscoreTable m_entries;
 };

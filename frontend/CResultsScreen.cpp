@@ -426,7 +426,7 @@ void CResultsScreen::StartHiscores()
 void CResultsScreen::MakeTableRows()
 {
     const i32 h = m_rowFont ? m_rowFont->LineHeight() : 0;
-    for (int i = 0; i < static_cast<int>(HiscoreTable::kRows); ++i)
+    for (int i = 0; i < static_cast<int>(SHiscoreTable::kRows); ++i)
     {
         const i32 startY = kRowStartY + i * (kRowStartGap + h);
         const i32 targetY = kRowTargetY + i * h;
@@ -526,12 +526,12 @@ void CResultsScreen::Close(bool confirmed)
         if (m_notSaved)
         {
             const i32 h = m_rowFont ? m_rowFont->LineHeight() : 0;
-            m_notSaved->SetText(0, kNotSavedX, kRowTargetY + static_cast<i32>(HiscoreTable::kRows + 1) * h,
+            m_notSaved->SetText(0, kNotSavedX, kRowTargetY + static_cast<i32>(SHiscoreTable::kRows + 1) * h,
                                 "%s", kNotSavedText);
         }
     }
     const u32 life = m_saveFailed ? static_cast<u32>(frames) : kTableItemCloseLife;
-    for (u32 i = 0; i < HiscoreTable::kRows; ++i)
+    for (u32 i = 0; i < SHiscoreTable::kRows; ++i)
     {
         if (Alive(m_nameItems[i]))
             m_nameItems[i]->lifetime = life;

@@ -81,7 +81,7 @@ public:
     // The row being named (0..9) or kHiscoreNoRow.
     int EntryRow() const { return m_entryRow; }
     const char* Name() const { return m_name; }
-    const HiscoreTable& Table() const { return m_table; }
+    const SHiscoreTable& Table() const { return m_table; }
     // True once a name was to be saved and the file could not be written.
     bool SaveFailed() const { return m_saveFailed; }
     i32 Accuracy() const { return m_accuracy; }
@@ -98,7 +98,7 @@ public:
 private:
     struct STallyRow;
 
-    static bool InTable(int row) { return row >= 0 && row < static_cast<int>(HiscoreTable::kRows); }
+    static bool InTable(int row) { return row >= 0 && row < static_cast<int>(SHiscoreTable::kRows); }
 
     i32& Countdown();
     CPlayerShip* Ship() const;
@@ -138,13 +138,13 @@ private:
     u8 m_closed = 0;      // the name is settled: keys are no longer taken
     u8 m_inputTaken = 0;  // the listener is on the level and the keys type
     bool m_saveFailed = false;
-    CTextItem* m_nameItems[HiscoreTable::kRows] = {};
-    CTextItem* m_scoreItems[HiscoreTable::kRows] = {};
+    CTextItem* m_nameItems[SHiscoreTable::kRows] = {};
+    CTextItem* m_scoreItems[SHiscoreTable::kRows] = {};
     CTextItem* m_entryItem = nullptr;
     CTextItem* m_heading = nullptr;
     CTextItem* m_notSaved = nullptr;
     int m_entryRow = kHiscoreNoRow;
-    HiscoreTable m_table;
+    SHiscoreTable m_table;
     u8 m_outcome = kOutcomePassed;
     i32 m_accuracy = 0;
     i32 m_lineY = 0;  // the next tally line

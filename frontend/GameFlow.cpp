@@ -3,7 +3,7 @@
 namespace
 {
 // Code 1: the next level, or the end of the game at the tier's last level.
-void PlanLevelDone(TransitionPlan* p)
+void PlanLevelDone(STransitionPlan* p)
 {
     p->stopMusic = true;
     p->saveFromOldShip = true;
@@ -34,9 +34,9 @@ void PlanLevelDone(TransitionPlan* p)
 }
 }  // namespace
 
-TransitionPlan PlanTransition(u8 code, i8 levelIndex, u8 tier, u8 gameLength)
+STransitionPlan PlanTransition(u8 code, i8 levelIndex, u8 tier, u8 gameLength)
 {
-    TransitionPlan p;
+    STransitionPlan p;
     p.code = code;
     p.levelIndex = levelIndex;
     p.tier = tier;

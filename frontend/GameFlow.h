@@ -32,7 +32,7 @@ constexpr int kLevelsPerTier = 8;
 constexpr i8 kMenuLevel = -1;
 
 // What one transition code does, worked out before anything is torn down.
-struct TransitionPlan
+struct STransitionPlan
 {
     u8 code = kTransitionNone;  // the code after the decision (1 may become 4)
     i8 levelIndex = 0;          // the level to build, kMenuLevel for the menu
@@ -47,7 +47,7 @@ struct TransitionPlan
     bool resetFrameCounter = false;   // codes 3 and 4
 };
 
-TransitionPlan PlanTransition(u8 code, i8 levelIndex, u8 tier, u8 gameLength);
+STransitionPlan PlanTransition(u8 code, i8 levelIndex, u8 tier, u8 gameLength);
 
 // Index into the game's menu page table of the page shown after a game.
 int EndPageIndex(int reason);

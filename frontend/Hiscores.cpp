@@ -8,8 +8,8 @@ namespace
 {
 const char* const kFileNames[kHiscoreFileCount] = {"hiscores0.dat", "hiscores1.dat", "hiscores2.dat"};
 
-const char* const kDefaultNames[HiscoreTable::kRows] = {"ZARNIX", "ORION", "VEGA",   "LYRA",  "RIGEL",
-                                                        "ALTAIR", "DENEB", "SIRIUS", "CYGNI", "POLARIS"};
+const char* const kDefaultNames[SHiscoreTable::kRows] = {"ZARNIX", "ORION", "VEGA",   "LYRA",  "RIGEL",
+                                                         "ALTAIR", "DENEB", "SIRIUS", "CYGNI", "POLARIS"};
 
 constexpr u32 kDefaultTopScore = 100000;
 constexpr u32 kDefaultScoreStep = 10000;
@@ -20,10 +20,10 @@ void ClearEntry(HiscoreEntry* entry)
 }
 
 // Best first; equal scores keep their order, so an insert can go below them.
-void SortRows(HiscoreTable* table)
+void SortRows(SHiscoreTable* table)
 {
     HiscoreEntry* rows = table->rows;
-    for (u32 i = 1; i < HiscoreTable::kRows; ++i)
+    for (u32 i = 1; i < SHiscoreTable::kRows; ++i)
     {
         const HiscoreEntry moving = rows[i];
         u32 j = i;
@@ -74,9 +74,9 @@ void SetHiscoreName(HiscoreEntry* entry, const char* name)
     }
 }
 
-void DefaultHiscores(HiscoreTable* table)
+void DefaultHiscores(SHiscoreTable* table)
 {
-    for (u32 i = 0; i < HiscoreTable::kRows; ++i)
+    for (u32 i = 0; i < SHiscoreTable::kRows; ++i)
     {
         SetHiscoreName(&table->rows[i], kDefaultNames[i]);
         table->rows[i].score = kDefaultTopScore - i * kDefaultScoreStep;
@@ -84,9 +84,9 @@ void DefaultHiscores(HiscoreTable* table)
     ClearEntry(&table->dropped);
 }
 
-void EncodeHiscores(const HiscoreTable& table, u8* image)
+void EncodeHiscores(const SHiscoreTable& table, u8* image)
 {
-    for (u32 i = 0; i < HiscoreTable::kRows; ++i)
+    for (u32 i = 0; i < SHiscoreTable::kRows; ++i)
     {
         u8* record = image + i * HiscoreEntry::kRecordBytes;
         const HiscoreEntry& row = table.rows[i];
@@ -100,9 +100,9 @@ void EncodeHiscores(const HiscoreTable& table, u8* image)
     }
 }
 
-bool DecodeHiscores(const u8* image, u32 size, HiscoreTable* table)
+bool DecodeHiscores(const u8* image, u32 size, SHiscoreTable* table)
 {
-    if (!image || size != HiscoreTable::kFileBytes)
+    if (!image || size != SHiscoreTable::kFileBytes)
     {
         DefaultHiscores(table);
         return false;
@@ -116,7 +116,7 @@ bool DecodeHiscores(const u8* image, u32 size, HiscoreTable* table)
     return true;
 }
 
-bool LoadHiscores(CEngine* engine, HiscoreTable* table, u32 index)
+bool LoadHiscores(CEngine* engine, SHiscoreTable* table, u32 index)
 {
     if (!engine || !engine->package)
     {
@@ -124,43 +124,43 @@ bool LoadHiscores(CEngine* engine, HiscoreTable* table, u32 index)
         return false;
     }
     const char* name = HiscoreFileName(index);
-    u8 image[HiscoreTable::kFileBytes];
+    u8 image[SHiscoreTable::kFileBytes];
     u32 got = 0;
     // Any other size is a damaged file; the read is bounded by the image
     // anyway, and a file that shrank in between reads short.
-    if (engine->package->FileSize(name) == HiscoreTable::kFileBytes)
-        got = engine->package->ReadFile(name, image, HiscoreTable::kFileBytes);
+    if (engine->package->FileSize(name) == SHiscoreTable::kFileBytes)
+        got = engine->package->ReadFile(name, image, SHiscoreTable::kFileBytes);
     return DecodeHiscores(image, got, table);
 }
 
-int InsertHiscore(HiscoreTable* table, u32 score)
+int InsertHiscore(SHiscoreTable* table, u32 score)
 {
     HiscoreEntry entry;
     SetHiscoreName(&entry, kHiscorePlaceholder);
     entry.score = score;
     // Below every equal score: a tie does not push an older entry down.
     u32 row = 0;
-    while (row < HiscoreTable::kRows && CompareHiscores(table->rows[row], entry) <= 0)
+    while (row < SHiscoreTable::kRows && CompareHiscores(table->rows[row], entry) <= 0)
         ++row;
-    if (row == HiscoreTable::kRows)
+    if (row == SHiscoreTable::kRows)
     {
         table->dropped = entry;
         return kHiscoreNoRow;
     }
-    table->dropped = table->rows[HiscoreTable::kRows - 1];
-    for (u32 i = HiscoreTable::kRows - 1; i > row; --i)
+    table->dropped = table->rows[SHiscoreTable::kRows - 1];
+    for (u32 i = SHiscoreTable::kRows - 1; i > row; --i)
         table->rows[i] = table->rows[i - 1];
     table->rows[row] = entry;
     return static_cast<int>(row);
 }
 
-bool SaveHiscores(CEngine* engine, const HiscoreTable& table, u32 index)
+bool SaveHiscores(CEngine* engine, const SHiscoreTable& table, u32 index)
 {
     if (!engine || !engine->package)
         return false;
-    u8 image[HiscoreTable::kFileBytes];
+    u8 image[SHiscoreTable::kFileBytes];
     EncodeHiscores(table, image);
     // WriteFile writes a temporary file and renames it over the old one
     // through the engine's file commit, so the old table survives a failure.
-    return engine->package->WriteFile(HiscoreFileName(index), image, HiscoreTable::kFileBytes);
+    return engine->package->WriteFile(HiscoreFileName(index), image, SHiscoreTable::kFileBytes);
 }

@@ -27,7 +27,7 @@ struct HiscoreEntry
     u32 score = 0;
 };
 
-struct HiscoreTable
+struct SHiscoreTable
 {
     static constexpr u32 kRows = 10;
     static constexpr u32 kFileBytes = kRows * HiscoreEntry::kRecordBytes;  // 160
@@ -57,28 +57,28 @@ int CompareHiscores(const HiscoreEntry& a, const HiscoreEntry& b);
 void SetHiscoreName(HiscoreEntry* entry, const char* name);
 
 // The table a missing file stands for: ten names, scores 100000 down to 10000.
-void DefaultHiscores(HiscoreTable* table);
+void DefaultHiscores(SHiscoreTable* table);
 
 // Reads table index (HiscoreFileName) into *table, sorted best first, with an
 // empty dropped slot. True when the file was taken; false when *table holds
 // the defaults instead (no engine or package, a file of another size, or a
 // short read).
-bool LoadHiscores(CEngine* engine, HiscoreTable* table, u32 index);
+bool LoadHiscores(CEngine* engine, SHiscoreTable* table, u32 index);
 
 // Puts score into the ten below every equal score, with the placeholder name;
 // the last entry moves to the dropped slot. Returns the new row (0..9), or
 // kHiscoreNoRow when the score did not place (it is then the dropped entry and
 // the ten are unchanged).
-int InsertHiscore(HiscoreTable* table, u32 score);
+int InsertHiscore(SHiscoreTable* table, u32 score);
 
 // Writes the ten rows to the file of table index. The old file is replaced
 // only once the new one is complete, so a failed save keeps it; false then
 // (or without an engine or package).
-bool SaveHiscores(CEngine* engine, const HiscoreTable& table, u32 index);
+bool SaveHiscores(CEngine* engine, const SHiscoreTable& table, u32 index);
 
 // The file image (kFileBytes, unscrambled) of the ten rows.
-void EncodeHiscores(const HiscoreTable& table, u8* image);
+void EncodeHiscores(const SHiscoreTable& table, u8* image);
 // The table of a file image of size bytes, sorted best first with every name
 // terminated and an empty dropped slot; an image of another size gives the
 // defaults and false.
-bool DecodeHiscores(const u8* image, u32 size, HiscoreTable* table);
+bool DecodeHiscores(const u8* image, u32 size, SHiscoreTable* table);

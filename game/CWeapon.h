@@ -21,8 +21,9 @@ class CGameObject;
 // The fifteen records of a weapon file, each bounded by its block. A kind
 // whose block is missing (the file ends early or is damaged) has an empty
 // cursor and gets no weapon.
-struct CWeaponRecords
+class CWeaponRecords
 {
+public:
     static constexpr int kKinds = 15;
     CByteCursor record[kKinds];
 

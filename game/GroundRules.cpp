@@ -350,9 +350,8 @@ void PlayEffect(CEngine* engine, int effect, u32 priority, u32 pitchMask)
         engine->sound->PlaySfx(engine->GetEffectSample(effect), priority, pitchMask, -1);
 }
 
-// Only the player's shots reach a target's box. The shot class is not in
-// this tree yet: until it is, every shot does the damage a shot starts with
-// (1). With it: a shot (type 25) gives its u16 damage, anything else 0.
+// Only the player's shots reach a target's box: a shot (type 25) gives its
+// u16 damage, anything else 0.
 u16 ShotDamageOf(const CGameObject* shot)
 {
     return shot && shot->GetType() == kObjectShot ? static_cast<const CShot*>(shot)->damage : 0;

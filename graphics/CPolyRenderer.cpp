@@ -25,7 +25,7 @@ i32 EdgeStep(i32 d, i32 dyPixels, i32 rows)
     return static_cast<i32>(static_cast<i64>(Sar(d, 16)) * r);
 }
 
-struct Edge
+struct SEdge
 {
     int cur = 0;
     i32 rows = 0;
@@ -35,7 +35,7 @@ struct Edge
 
 // Moves the walker to its next edge with rows in it; false when it reaches
 // the bottom vertex first.
-bool NextEdge(Edge& e, const SPolyVertex* vs, int n, int bottom, int dir)
+bool NextEdge(SEdge& e, const SPolyVertex* vs, int n, int bottom, int dir)
 {
     while (e.cur != bottom)
     {
@@ -59,7 +59,7 @@ bool NextEdge(Edge& e, const SPolyVertex* vs, int n, int bottom, int dir)
     return false;
 }
 
-void Advance(Edge& e)
+void Advance(SEdge& e)
 {
     e.x = WrapAdd(e.x, e.xStep);
     e.u = WrapAdd(e.u, e.uStep);
@@ -236,7 +236,7 @@ void CPolyRenderer::FillTextured(const SPolyVertex* vs, int n, i32 dudx, i32 dvd
         return;
     int top = 0, bottom = 0;
     FindTopBottom(vs, n, &top, &bottom);
-    Edge fwd, back;
+    SEdge fwd, back;
     fwd.cur = back.cur = top;
     if (!NextEdge(fwd, vs, n, bottom, 1) || !NextEdge(back, vs, n, bottom, -1))
         return;
@@ -285,7 +285,7 @@ void CPolyRenderer::FillFlat(const SPolyVertex* vs, int n, u16 colour)
         return;
     int top = 0, bottom = 0;
     FindTopBottom(vs, n, &top, &bottom);
-    Edge fwd, back;
+    SEdge fwd, back;
     fwd.cur = back.cur = top;
     if (!NextEdge(fwd, vs, n, bottom, 1) || !NextEdge(back, vs, n, bottom, -1))
         return;

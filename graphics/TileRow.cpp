@@ -6,8 +6,9 @@ namespace
 {
 
 // Writes tile words into a row, never past its end.
-struct RowWriter
+class CRowWriter
 {
+public:
     u8* out;
     int columns;
     int pos = 0;
@@ -21,7 +22,7 @@ struct RowWriter
 
 // One literal or run command (w already read); the run value, when the
 // command has one, is read from c.
-void RunCommand(u16 w, CByteCursor& c, RowWriter& row)
+void RunCommand(u16 w, CByteCursor& c, CRowWriter& row)
 {
     if (w < 0x8000)
     {
@@ -64,7 +65,7 @@ void DecodeTileRow(const u8* data, size_t size, int columns, u8* out)
         return;
     std::memset(out, 0, static_cast<size_t>(columns) * 2);
     CByteCursor c(data, size);
-    RowWriter row{out, columns};
+    CRowWriter row{out, columns};
     while (!row.Full() && c.Has(2))
     {
         const u16 w = ReadU16(c);

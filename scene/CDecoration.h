@@ -1,6 +1,6 @@
 // A decoration (answers object type 43): a sprite at a place fixed in the
 // view, animated unless its record says not, whose frame its owner may also
-// pick. Nothing in the program makes one yet.
+// pick. No level or screen of the game makes one.
 #pragma once
 
 #include "engine/ByteStream.h"

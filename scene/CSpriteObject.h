@@ -1,7 +1,7 @@
 // A sprite object (object type 12): an animated sprite at a place, drawn
 // turned and scaled or plain, in view or level coordinates, that ends when
-// its animation has played through and tells its listener so. Nothing in
-// the program makes one yet; the menus' sprite actors work this way.
+// its animation has played through and tells its listener so. No level or
+// screen of the game makes one; the menus' sprite actors work this way.
 #pragma once
 
 #include "engine/ByteStream.h"

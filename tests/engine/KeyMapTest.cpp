@@ -9,7 +9,7 @@
 
 namespace
 {
-std::vector<int> Keys(const CKeyInput::KeyList& list)
+std::vector<int> Keys(const CKeyInput::SKeyList& list)
 {
     return std::vector<int>(list.keys, list.keys + list.count);
 }
@@ -37,7 +37,7 @@ TEST(KeyMap, GameKeyMode)
     CKeyMap map;
     map.LoadDefaults(nullptr);
     map.hostKeys[kKeyConfirm] = 'Q';  // Return's game key now shares Q with fire
-    CKeyInput::KeyList list;
+    CKeyInput::SKeyList list;
 
     EXPECT_EQ(map.MapKey('Q', &list), kKeyFire);
     EXPECT_EQ(Keys(list), (std::vector<int>{kKeyFire, kKeyConfirm}));
@@ -93,7 +93,7 @@ TEST(KeyMap, TextEntryMode)
         {0, kKeyNone},
         {0x51 + 0x10000, kKeyNone},
     };
-    CKeyInput::KeyList list;
+    CKeyInput::SKeyList list;
     for (const Row& r : rows)
     {
         EXPECT_EQ(map.MapKey(r.code, &list), r.key) << r.code;
@@ -107,7 +107,7 @@ TEST(KeyMap, TextEntryMode)
 TEST(KeyMap, BaseInputMapsNothing)
 {
     CKeyInput input;
-    CKeyInput::KeyList list;
+    CKeyInput::SKeyList list;
     list.count = 5;
     EXPECT_EQ(input.MapKey('Q', &list), kKeyNone);
     EXPECT_EQ(list.count, 0);

@@ -20,7 +20,7 @@ struct Row
     bool resetsFrameCounter;
 };
 
-const char* Carry(const TransitionPlan& p)
+const char* Carry(const STransitionPlan& p)
 {
     if (p.saveFromOldShip && p.restoreIntoNewShip)
         return "keep";
@@ -58,7 +58,7 @@ TEST(GameFlow, TransitionTable)
 {
     for (const Row& r : kRows)
     {
-        const TransitionPlan p = PlanTransition(r.code, static_cast<i8>(r.level), r.tier, r.gameLength);
+        const STransitionPlan p = PlanTransition(r.code, static_cast<i8>(r.level), r.tier, r.gameLength);
         const std::string where = "tier " + std::to_string(r.tier) + " level " + std::to_string(r.level) +
                                   " code " + std::to_string(r.code);
         EXPECT_TRUE(p.build) << where;
@@ -74,7 +74,7 @@ TEST(GameFlow, FinishedGameBecomesNewGameCode)
 {
     // The code-1 save still happens, but the code-4 road follows the build:
     // no level, so no baseline; the frame counter restarts.
-    const TransitionPlan p = PlanTransition(kTransitionLevelDone, 2, 0, 0);
+    const STransitionPlan p = PlanTransition(kTransitionLevelDone, 2, 0, 0);
     EXPECT_EQ(p.code, kTransitionNewGame);
     EXPECT_TRUE(p.saveFromOldShip);
     EXPECT_FALSE(p.restoreIntoNewShip);
@@ -93,13 +93,13 @@ TEST(GameFlow, MusicStops)
 
 TEST(GameFlow, RenewHeapAndUnknownCodesBuildNothing)
 {
-    const TransitionPlan renew = PlanTransition(kTransitionRenewHeap, 3, 1, 1);
+    const STransitionPlan renew = PlanTransition(kTransitionRenewHeap, 3, 1, 1);
     EXPECT_TRUE(renew.renewHeap);
     EXPECT_FALSE(renew.build);
     EXPECT_EQ(renew.levelIndex, 3);
     for (u8 code : {6, 8, 255})
     {
-        const TransitionPlan p = PlanTransition(code, 3, 1, 1);
+        const STransitionPlan p = PlanTransition(code, 3, 1, 1);
         EXPECT_FALSE(p.build) << int(code);
         EXPECT_FALSE(p.renewHeap) << int(code);
         EXPECT_EQ(p.levelIndex, 3) << int(code);

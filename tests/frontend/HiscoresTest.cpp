@@ -48,7 +48,7 @@ const char* const kDefaultNames[10] = {"ZARNIX", "ORION", "VEGA",   "LYRA",  "RI
                                        "ALTAIR", "DENEB", "SIRIUS", "CYGNI", "POLARIS"};
 const u32 kDefaultScores[10] = {100000, 90000, 80000, 70000, 60000, 50000, 40000, 30000, 20000, 10000};
 
-void ExpectDefaults(const HiscoreTable& t)
+void ExpectDefaults(const SHiscoreTable& t)
 {
     for (int i = 0; i < 10; ++i)
     {
@@ -60,9 +60,9 @@ void ExpectDefaults(const HiscoreTable& t)
 }
 
 // A table whose every byte is junk, so a load must set all of it.
-HiscoreTable Junk()
+SHiscoreTable Junk()
 {
-    HiscoreTable t;
+    SHiscoreTable t;
     std::memset(static_cast<void*>(&t), 0xAB, sizeof t);
     return t;
 }
@@ -125,7 +125,7 @@ TEST(Hiscores, CompareOrdersWholeU32Scores)
 
 TEST(Hiscores, DefaultTable)
 {
-    HiscoreTable t = Junk();
+    SHiscoreTable t = Junk();
     DefaultHiscores(&t);
     ExpectDefaults(t);
     for (const HiscoreEntry& row : t.rows)
@@ -151,7 +151,7 @@ TEST_F(HiscoreFiles, LoadsAHandMadeFile)
 {
     ASSERT_EQ(kHandFile.size(), 160u);
     ASSERT_TRUE(WritePlain("hiscores1.dat", kHandFile));
-    HiscoreTable t = Junk();
+    SHiscoreTable t = Junk();
     ASSERT_TRUE(LoadHiscores(&app, &t, 1));
     const struct
     {
@@ -195,7 +195,7 @@ TEST_F(HiscoreFiles, EachIndexReadsItsFile)
     } cases[] = {{0, "FILE0"}, {1, "FILE1"}, {2, "FILE2"}, {5, "FILE2"}};
     for (const auto& c : cases)
     {
-        HiscoreTable t = Junk();
+        SHiscoreTable t = Junk();
         ASSERT_TRUE(LoadHiscores(&app, &t, c.index));
         EXPECT_STREQ(t.rows[0].name, c.name) << c.index;
         EXPECT_EQ(t.rows[9].score, 991u);
@@ -208,12 +208,12 @@ TEST_F(HiscoreFiles, AnyOtherFileGivesTheDefaults)
     for (const size_t size : {size_t{1}, size_t{15}, size_t{159}, size_t{161}, size_t{320}})
     {
         ASSERT_TRUE(WritePlain("hiscores0.dat", Bytes(size, 0x41)));
-        HiscoreTable t = Junk();
+        SHiscoreTable t = Junk();
         EXPECT_FALSE(LoadHiscores(&app, &t, 0)) << size;
         ExpectDefaults(t);
     }
     std::filesystem::remove(folder.Path("hiscores0.dat"));
-    HiscoreTable t = Junk();
+    SHiscoreTable t = Junk();
     EXPECT_FALSE(LoadHiscores(&app, &t, 0));
     ExpectDefaults(t);
 
@@ -237,11 +237,11 @@ TEST(Hiscores, DecodeIsBoundedByTheImage)
     for (const u32 size : {0u, 16u, 159u, 161u})
     {
         Bytes image(size, 0x41);
-        HiscoreTable t = Junk();
+        SHiscoreTable t = Junk();
         EXPECT_FALSE(DecodeHiscores(image.data(), size, &t)) << size;
         ExpectDefaults(t);
     }
-    HiscoreTable t = Junk();
+    SHiscoreTable t = Junk();
     EXPECT_FALSE(DecodeHiscores(nullptr, 160, &t));
     ExpectDefaults(t);
     // All 160 bytes set: twelve-letter names, the highest score.
@@ -271,12 +271,12 @@ TEST(Hiscores, InsertPlacesTheScoreAndDropsTheEleventh)
     {
         struct
         {
-            HiscoreTable table;
+            SHiscoreTable table;
             u8 guard[32];
         } held;
         std::memset(held.guard, 0x5A, sizeof held.guard);
         DefaultHiscores(&held.table);
-        HiscoreTable& t = held.table;
+        SHiscoreTable& t = held.table;
         const int row = InsertHiscore(&t, c.score);
         ASSERT_EQ(row, c.row) << c.score;
         for (const u8 g : held.guard)
@@ -308,7 +308,7 @@ TEST(Hiscores, InsertPlacesTheScoreAndDropsTheEleventh)
 // was named) does not take the new score's row: the insert gives the row.
 TEST_F(HiscoreFiles, TheNewRowComesByIndexNotByName)
 {
-    HiscoreTable t;
+    SHiscoreTable t;
     DefaultHiscores(&t);
     SetHiscoreName(&t.rows[2], "~~~~~~~~");
     ASSERT_TRUE(SaveHiscores(&app, t, 0));
@@ -331,7 +331,7 @@ TEST_F(HiscoreFiles, TheNewRowComesByIndexNotByName)
 // low byte first; "POLARIS" and 10000 = 0x2710 last; only the ten rows.
 TEST_F(HiscoreFiles, SaveWritesTheWorkedFile)
 {
-    HiscoreTable t;
+    SHiscoreTable t;
     DefaultHiscores(&t);
     SetHiscoreName(&t.dropped, "NOTSAVED");
     t.dropped.score = 5;
@@ -351,7 +351,7 @@ TEST_F(HiscoreFiles, SaveWritesTheWorkedFile)
 // bytes after a name's end are saved as zeros whatever the table held.
 TEST_F(HiscoreFiles, SavedNamesArePaddedWithZeros)
 {
-    HiscoreTable t;
+    SHiscoreTable t;
     DefaultHiscores(&t);
     SetHiscoreName(&t.rows[0], "ABCDEFGHIJKL");
     std::memcpy(t.rows[1].name, "AB\0XYZ", 6);
@@ -383,7 +383,7 @@ TEST_F(HiscoreFiles, RoundTrips)
     std::string error;
     ASSERT_TRUE(WriteHiscoreFile(rows, &file, &error)) << error;
     ASSERT_TRUE(folder.WriteRaw("hiscores2.dat", file));
-    HiscoreTable t;
+    SHiscoreTable t;
     ASSERT_TRUE(LoadHiscores(&app, &t, 2));
     for (int i = 0; i < 10; ++i)
     {
@@ -393,7 +393,7 @@ TEST_F(HiscoreFiles, RoundTrips)
     ASSERT_TRUE(SaveHiscores(&app, t, 7));
     EXPECT_EQ(folder.ReadRaw("hiscores2.dat"), file);
 
-    HiscoreTable again;
+    SHiscoreTable again;
     ASSERT_TRUE(LoadHiscores(&app, &again, 2));
     for (int i = 0; i < 10; ++i)
     {
@@ -418,7 +418,7 @@ TEST_F(HiscoreFiles, AFailedSaveKeepsTheOldFileAndReportsIt)
 {
     ASSERT_TRUE(WritePlain("hiscores0.dat", kHandFile));
     const Bytes before = folder.ReadRaw("hiscores0.dat");
-    HiscoreTable t;
+    SHiscoreTable t;
     DefaultHiscores(&t);
 
     CFailingCommit failing;

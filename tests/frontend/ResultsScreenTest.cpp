@@ -569,7 +569,7 @@ TEST_F(ResultsScreen, PassedLevelCountsDownAndGoesOn)
     EXPECT_EQ(screen->endCode, 0);
     EXPECT_FALSE(results->InHiscores());
     EXPECT_EQ(game.transitionCode, kTransitionLevelDone);
-    const TransitionPlan plan =
+    const STransitionPlan plan =
         PlanTransition(game.transitionCode, game.levelIndex, game.tier, game.gameLength);
     EXPECT_EQ(plan.levelIndex, 4);
     EXPECT_TRUE(plan.build);
@@ -635,7 +635,7 @@ TEST_F(ResultsScreen, WayBackByOutcome)
         EXPECT_EQ(frames + more, r.frames) << row;
         EXPECT_EQ(game.transitionCode, r.code) << row;
         EXPECT_EQ(game.keyMap.mode, CKeyInput::kModeGameKeys) << row;
-        const TransitionPlan plan =
+        const STransitionPlan plan =
             PlanTransition(game.transitionCode, game.levelIndex, game.tier, game.gameLength);
         EXPECT_EQ(plan.levelIndex, r.nextLevel) << row;
         if (r.nextLevel == kMenuLevel)
@@ -783,7 +783,7 @@ TEST_F(ResultsScreen, NameEntryAndConfirm)
     EXPECT_STREQ(results->Name(), "aZ.9  /x");
     EXPECT_EQ(screen->endCode, 16);
 
-    HiscoreTable saved;
+    SHiscoreTable saved;
     ASSERT_TRUE(LoadHiscores(&game, &saved, 1));
     EXPECT_STREQ(saved.rows[5].name, "aZ.9  /x");
     EXPECT_EQ(saved.rows[5].score, 55000u);
@@ -802,7 +802,7 @@ TEST_F(ResultsScreen, ConfirmedEmptyNameIsSavedEmpty)
     results->OnDown(kKeyConfirm, 0, 0, 0);
     EXPECT_EQ(results->EntryItem(), nullptr);
     EXPECT_EQ(TextOf(results->NameItem(5)), "");
-    HiscoreTable saved;
+    SHiscoreTable saved;
     ASSERT_TRUE(LoadHiscores(&game, &saved, 1));
     EXPECT_STREQ(saved.rows[5].name, "");
     EXPECT_EQ(saved.rows[5].score, 55000u);
@@ -829,7 +829,7 @@ TEST_F(ResultsScreen, EscapeConfirmsWithoutThePopup)
     }
     EXPECT_EQ(game.popupRequest, 0);
     EXPECT_EQ(results->EntryItem(), nullptr);
-    HiscoreTable saved;
+    SHiscoreTable saved;
     ASSERT_TRUE(LoadHiscores(&game, &saved, 1));
     EXPECT_STREQ(saved.rows[5].name, "J");
     EXPECT_EQ(game.keyMap.mode, CKeyInput::kModeGameKeys);
@@ -854,7 +854,7 @@ TEST_F(ResultsScreen, NameEntryTimesOutAndSaves)
         Frame();
         EXPECT_EQ(results->EntryItem(), nullptr) << pass;
         EXPECT_EQ(screen->endCode, 16) << pass;
-        HiscoreTable saved;
+        SHiscoreTable saved;
         ASSERT_TRUE(LoadHiscores(&game, &saved, 1));
         // The second score lands below the first one's row.
         EXPECT_EQ(results->EntryRow(), 5 + pass);
@@ -873,7 +873,7 @@ TEST_F(ResultsScreen, NameEntryTimesOutAndSaves)
 // the placeholder: the stored row keeps its name.
 TEST_F(ResultsScreen, EntryRowIsTheInsertedRow)
 {
-    HiscoreTable stored;
+    SHiscoreTable stored;
     DefaultHiscores(&stored);
     SetHiscoreName(&stored.rows[0], kHiscorePlaceholder);
     ASSERT_TRUE(SaveHiscores(&game, stored, 1));
@@ -883,7 +883,7 @@ TEST_F(ResultsScreen, EntryRowIsTheInsertedRow)
     EXPECT_EQ(TextOf(results->NameItem(0)), kHiscorePlaceholder);
     results->OnDown('Q', 0, 0, 0);
     results->OnDown(kKeyConfirm, 0, 0, 0);
-    HiscoreTable saved;
+    SHiscoreTable saved;
     ASSERT_TRUE(LoadHiscores(&game, &saved, 1));
     EXPECT_STREQ(saved.rows[0].name, kHiscorePlaceholder);
     EXPECT_STREQ(saved.rows[5].name, "Q");
@@ -892,7 +892,7 @@ TEST_F(ResultsScreen, EntryRowIsTheInsertedRow)
 // A stored score past the signed range shows as the number it is.
 TEST_F(ResultsScreen, LargeStoredScoreShownUnsigned)
 {
-    HiscoreTable stored;
+    SHiscoreTable stored;
     DefaultHiscores(&stored);
     stored.rows[0].score = 3000000000u;
     ASSERT_TRUE(SaveHiscores(&game, stored, 1));

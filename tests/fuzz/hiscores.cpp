@@ -52,18 +52,18 @@ bool SameEntry(const HiscoreEntry& a, const HiscoreEntry& b)
     return std::strcmp(a.name, b.name) == 0 && a.score == b.score;
 }
 
-bool SameRows(const HiscoreTable& a, const HiscoreTable& b)
+bool SameRows(const SHiscoreTable& a, const SHiscoreTable& b)
 {
-    for (u32 i = 0; i < HiscoreTable::kRows; ++i)
+    for (u32 i = 0; i < SHiscoreTable::kRows; ++i)
         if (!SameEntry(a.rows[i], b.rows[i]))
             return false;
     return true;
 }
 
 // Every name terminated within its 12 bytes, the rows best first.
-void CheckShape(const HiscoreTable& t)
+void CheckShape(const SHiscoreTable& t)
 {
-    for (u32 i = 0; i < HiscoreTable::kRows; ++i)
+    for (u32 i = 0; i < SHiscoreTable::kRows; ++i)
     {
         if (t.rows[i].name[HiscoreEntry::kNameBytes] != 0)
             std::abort();
@@ -72,21 +72,21 @@ void CheckShape(const HiscoreTable& t)
     }
 }
 
-void CheckLoad(CApplication& engine, u32 index, const u8* file, size_t size, HiscoreTable* t)
+void CheckLoad(CApplication& engine, u32 index, const u8* file, size_t size, SHiscoreTable* t)
 {
     const bool taken = LoadHiscores(&engine, t, index);
-    if (taken != (size == HiscoreTable::kFileBytes))
+    if (taken != (size == SHiscoreTable::kFileBytes))
         std::abort();
     if (!taken)
     {
-        HiscoreTable defaults;
+        SHiscoreTable defaults;
         DefaultHiscores(&defaults);
         if (!SameRows(*t, defaults))
             std::abort();
         return;
     }
     const std::vector<SRecord> expected = Expected(file);
-    for (u32 i = 0; i < HiscoreTable::kRows; ++i)
+    for (u32 i = 0; i < SHiscoreTable::kRows; ++i)
         if (expected[i].name != t->rows[i].name || expected[i].score != t->rows[i].score)
             std::abort();
     if (t->dropped.score != 0 || t->dropped.name[0] != 0)
@@ -94,9 +94,9 @@ void CheckLoad(CApplication& engine, u32 index, const u8* file, size_t size, His
     CheckShape(*t);
 }
 
-void CheckInsert(HiscoreTable* t, u32 score)
+void CheckInsert(SHiscoreTable* t, u32 score)
 {
-    const HiscoreTable before = *t;
+    const SHiscoreTable before = *t;
     const int row = InsertHiscore(t, score);
     if (std::strcmp(t->dropped.name, row == kHiscoreNoRow ? kHiscorePlaceholder : before.rows[9].name) != 0)
         std::abort();
@@ -106,11 +106,11 @@ void CheckInsert(HiscoreTable* t, u32 score)
             std::abort();
         return;
     }
-    if (row < 0 || row >= static_cast<int>(HiscoreTable::kRows) || t->rows[row].score != score ||
+    if (row < 0 || row >= static_cast<int>(SHiscoreTable::kRows) || t->rows[row].score != score ||
         std::strcmp(t->rows[row].name, kHiscorePlaceholder) != 0 || t->dropped.score != before.rows[9].score)
         std::abort();
     // Above the row nothing moved; below it every row moved down by one.
-    for (int i = 0; i < static_cast<int>(HiscoreTable::kRows); ++i)
+    for (int i = 0; i < static_cast<int>(SHiscoreTable::kRows); ++i)
         if (i != row && !SameEntry(t->rows[i], before.rows[i < row ? i : i - 1]))
             std::abort();
     CheckShape(*t);
@@ -130,19 +130,19 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const char* name = HiscoreFileName(index);
     if (!FuzzWriteFile(name, file, fileSize))
         std::abort();
-    HiscoreTable table;
+    SHiscoreTable table;
     CheckLoad(engine, index, file, fileSize, &table);
     CheckInsert(&table, score);
 
     if (!SaveHiscores(&engine, table, index))
         std::abort();
-    HiscoreTable again;
+    SHiscoreTable again;
     if (!LoadHiscores(&engine, &again, index) || !SameRows(again, table) || again.dropped.score != 0)
         std::abort();
 
     // Straight from the input's own buffer: nothing read past its end.
-    HiscoreTable decoded;
-    if (DecodeHiscores(file, static_cast<u32>(fileSize), &decoded) != (fileSize == HiscoreTable::kFileBytes))
+    SHiscoreTable decoded;
+    if (DecodeHiscores(file, static_cast<u32>(fileSize), &decoded) != (fileSize == SHiscoreTable::kFileBytes))
         std::abort();
     CheckShape(decoded);
     return 0;

@@ -8,8 +8,9 @@
 #include <vector>
 
 // A 304 x 336 RGB565 frame buffer for drawing tests.
-struct CTestFrame
+class CTestFrame
 {
+public:
     static constexpr int kWidth = 304, kHeight = 336;
     std::vector<u16> pixels = std::vector<u16>(static_cast<size_t>(kWidth) * kHeight, 0);
 

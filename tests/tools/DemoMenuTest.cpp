@@ -371,7 +371,7 @@ TEST_F(DemoMenu, OptionsShowTheCurrentGameLengthAndFireMode)
 // and right on back choose another table.
 TEST_F(DemoMenu, HiscoresShowTheChosenTableDefaultOrSaved)
 {
-    HiscoreTable saved;
+    SHiscoreTable saved;
     DefaultHiscores(&saved);
     SetHiscoreName(&saved.rows[0], "ACE");
     saved.rows[0].score = 424242;
@@ -536,7 +536,7 @@ TEST_F(DemoMenu, TheHiscorePageShowsTheTenRows)
     const i32 half = static_cast<i32>(table->ColumnWidth() / 2);
     EXPECT_GE(middle - half, 0);
     EXPECT_LE(middle + half, 304);
-    HiscoreTable defaults;
+    SHiscoreTable defaults;
     DefaultHiscores(&defaults);
     for (int r = 0; r < CHiscoreTable::kRows; ++r)
     {

@@ -531,11 +531,11 @@ protected:
 // Low tables in all three files, so that any game's score places.
 void SeedHiscores(CGameApp* game)
 {
-    HiscoreTable low;
-    for (u32 r = 0; r < HiscoreTable::kRows; ++r)
+    SHiscoreTable low;
+    for (u32 r = 0; r < SHiscoreTable::kRows; ++r)
     {
         SetHiscoreName(&low.rows[r], ("LOW" + std::to_string(r)).c_str());
-        low.rows[r].score = (HiscoreTable::kRows - r) * kLowScoreStep;
+        low.rows[r].score = (SHiscoreTable::kRows - r) * kLowScoreStep;
     }
     for (u32 file = 0; file < kHiscoreFileCount; ++file)
         EXPECT_TRUE(SaveHiscores(game, low, file));
@@ -750,7 +750,7 @@ void GameReplay::ReplayScript(const SRun& run)
     for (u32 file = 0; file < kHiscoreFileCount; ++file)
     {
         const std::string played = ReadBytes(m_data / HiscoreFileName(file));
-        EXPECT_EQ(played.size(), HiscoreTable::kFileBytes) << HiscoreFileName(file);
+        EXPECT_EQ(played.size(), SHiscoreTable::kFileBytes) << HiscoreFileName(file);
         EXPECT_EQ(ReadBytes(m_replayData / HiscoreFileName(file)), played) << HiscoreFileName(file);
     }
     std::printf("length %d: the script of %zu key events replayed to %016llx\n", m_length, keys.size(),
@@ -758,7 +758,7 @@ void GameReplay::ReplayScript(const SRun& run)
 }
 
 // Whether a table's ten rows hold name with score.
-bool Holds(const HiscoreTable& table, const std::string& name, u32 score)
+bool Holds(const SHiscoreTable& table, const std::string& name, u32 score)
 {
     for (const HiscoreEntry& e : table.rows)
         if (name == e.name && e.score == score)
@@ -828,7 +828,7 @@ void CheckRun(CGameApp* game, const SRun& run, u8 length, const char* name)
     // The files: the name is in this length's table and in no other.
     for (u32 file = 0; file < kHiscoreFileCount; ++file)
     {
-        HiscoreTable saved;
+        SHiscoreTable saved;
         const bool read = LoadHiscores(game, &saved, file);
         EXPECT_EQ(read && Holds(saved, name, run.score), file == length) << "file " << file;
     }
