@@ -19,9 +19,9 @@
 #include "scene/CLevelBase.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/ModWriter.h"
-#include "tools/writers/PreviewScene.h"
 #include "tools/writers/WavWriter.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "engine/ByteStream.h"
 #include "platform/CNullAudioBackend.h"
 #include "platform/Process.h"
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "tools/writers/ModWriter.h"
 
 #include <gtest/gtest.h>

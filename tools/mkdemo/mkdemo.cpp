@@ -5,20 +5,22 @@
 #include <utility>
 #include <vector>
 
-#include "tools/writers/DemoAudio.h"
-#include "tools/writers/DemoHud.h"
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoMenu.h"
-#include "tools/writers/DemoScene.h"
-#include "tools/writers/DemoSea.h"
-#include "tools/writers/DemoStrings.h"
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoAudio.h"
+#include "tools/demo/DemoFonts.h"
+#include "tools/demo/DemoHud.h"
+#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoMenu.h"
+#include "tools/demo/DemoPanels.h"
+#include "tools/demo/DemoScene.h"
+#include "tools/demo/DemoSea.h"
+#include "tools/demo/DemoStrings.h"
+#include "tools/demo/DemoTown.h"
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MaskWriter.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PanelWriter.h"
 #include "tools/writers/PicWriter.h"
-#include "tools/writers/PreviewScene.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // Writer of the font files ("fonts.dat", "menu_fonts.dat"): a record file
-// (offsets from the file start) with one font per record, and the demo's
-// own pixel font.
+// (offsets from the file start) with one font per record, and a pixel font
+// of our own to fill them with.
 //
 // A font record: u32 first word, u16 glyph count n, u8 line height, i8
 // spacing, u8, u8, u16, u16 (kept by the reader, read by no drawing), 2 zero
@@ -54,10 +54,3 @@ SFontDesc ScaledFont(const SFontDesc& font, int factor);
 // The game's large font: two title words side by side fit where a font
 // twice as wide runs one into the other.
 SFontDesc TallFont(const SFontDesc& font);
-
-// The demo's font files, both laid out for code page 1250 (the English texts
-// are ASCII): "fonts.dat" holds the pixel font, then its tall form (the
-// game's large font); "menu_fonts.dat" the pixel font twice as big, then the
-// pixel font.
-std::vector<u8> DemoGameFonts();
-std::vector<u8> DemoMenuFonts();

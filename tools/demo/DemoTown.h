@@ -16,8 +16,8 @@
 // two groups and whose end ends the level.
 #pragma once
 
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoScene.h"
+#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoScene.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"

@@ -21,9 +21,9 @@
 // copies of levels 0..2 (3 = 0, 4 = 1, 5 = 2, 6 = 0, 7 = 1).
 #pragma once
 
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoScene.h"
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoScene.h"
+#include "tools/demo/DemoTown.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"

@@ -1,9 +1,9 @@
-#include "tools/writers/DemoSea.h"
+#include "tools/demo/DemoSea.h"
 
+#include "tools/demo/DemoArt.h"
+#include "tools/demo/DemoModel.h"
+#include "tools/demo/DemoStrings.h"
 #include "tools/writers/ByteWriter.h"
-#include "tools/writers/DemoArt.h"
-#include "tools/writers/DemoModel.h"
-#include "tools/writers/DemoStrings.h"
 
 #include <algorithm>
 #include <cstdio>

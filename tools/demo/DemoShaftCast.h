@@ -9,7 +9,7 @@
 // The pick-ups they drop are level 1's; the level adds no paths.
 #pragma once
 
-#include "tools/writers/DemoSea.h"
+#include "tools/demo/DemoSea.h"
 
 #include <vector>
 

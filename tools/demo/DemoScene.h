@@ -4,7 +4,7 @@
 // live in, drawn in code.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "tools/writers/ExplosionWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TrajectoryWriter.h"

@@ -1,4 +1,4 @@
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 
 #include "tools/writers/ModWriter.h"
 #include "tools/writers/WavWriter.h"

@@ -7,7 +7,7 @@
 // string table.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 
 #include <vector>
 

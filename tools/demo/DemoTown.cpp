@@ -1,9 +1,9 @@
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoTown.h"
 
+#include "tools/demo/DemoArt.h"
+#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoStrings.h"
 #include "tools/writers/ByteWriter.h"
-#include "tools/writers/DemoArt.h"
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "tools/writers/DemoArt.h"
+#include "tools/demo/DemoArt.h"
 
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoTown.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "tools/writers/DemoShaftCast.h"
+#include "tools/demo/DemoShaftCast.h"
 
-#include "tools/writers/DemoArt.h"
+#include "tools/demo/DemoArt.h"
 #include "tools/writers/EnemyWriters.h"
 
 namespace

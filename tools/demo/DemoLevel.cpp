@@ -1,13 +1,13 @@
-#include "tools/writers/DemoLevel.h"
+#include "tools/demo/DemoLevel.h"
 
-#include "tools/writers/DemoModel.h"
+#include "tools/demo/DemoModel.h"
 
+#include "tools/demo/DemoArt.h"
+#include "tools/demo/DemoSea.h"
+#include "tools/demo/DemoShaftCast.h"
+#include "tools/demo/DemoStrings.h"
+#include "tools/demo/DemoTown.h"
 #include "tools/writers/ByteWriter.h"
-#include "tools/writers/DemoArt.h"
-#include "tools/writers/DemoSea.h"
-#include "tools/writers/DemoShaftCast.h"
-#include "tools/writers/DemoStrings.h"
-#include "tools/writers/DemoTown.h"
 #include "tools/writers/EnemyWriters.h"
 
 #include <algorithm>

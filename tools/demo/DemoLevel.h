@@ -16,8 +16,8 @@
 // yellow suits wait on girders to be picked up.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
-#include "tools/writers/DemoScene.h"
+#include "tools/demo/DemoAudio.h"
+#include "tools/demo/DemoScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/SceneWriters.h"

@@ -1,9 +1,9 @@
-#include "tools/writers/DemoMenu.h"
+#include "tools/demo/DemoMenu.h"
 
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuPageWriter.h"
 #include "tools/writers/MenuWriters.h"
-#include "tools/writers/PreviewScene.h"
 #include "tools/writers/RecordFileWriter.h"
 
 #include <array>
