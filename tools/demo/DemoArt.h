@@ -112,10 +112,6 @@ size_t MapIndex(int row, int column, int columns);
 // under the view's left margin, kDemoLevelHeight tall.
 std::vector<SLayerDesc> LevelLayers(std::vector<i16> backTiles, std::vector<i16> mainTiles);
 
-// Puts an entry into the package's: an entry of the same name takes the new
-// bytes (the first one only).
-void PutEntry(std::vector<DemoEntry>* entries, DemoEntry mine);
-
 // ---- Paths (relative ones: the walker's start point moves them) ----
 
 // A curve whose weight is its length in frames.

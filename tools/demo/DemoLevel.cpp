@@ -1,12 +1,8 @@
 #include "tools/demo/DemoLevel.h"
 
-#include "tools/demo/DemoModel.h"
-
 #include "tools/demo/DemoArt.h"
-#include "tools/demo/DemoSea.h"
-#include "tools/demo/DemoShaftCast.h"
+#include "tools/demo/DemoModel.h"
 #include "tools/demo/DemoStrings.h"
-#include "tools/demo/DemoTown.h"
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/EnemyWriters.h"
 
@@ -159,7 +155,7 @@ SFrameSetDesc Spark()
 // Bonus colours in record order: lasers, twin lasers, spread, missiles, wave,
 // beam, shield.
 constexpr u8 kPickupColours[] = {kGreen, kBlue, kMagenta, kRed, kCanopy, kWhite, kEngine};
-constexpr int kPickupCount = 7;
+constexpr int kPickupCount = kDemoGameBonusEnd;
 
 SFrameSetDesc Pickup()
 {
@@ -559,32 +555,11 @@ std::vector<u8> TemplateHead()
     return w.Take();
 }
 
-template <typename T> void Append(std::vector<DemoEntry>* entries, T&& more)
-{
-    for (DemoEntry& e : more)
-        entries->push_back(std::move(e));
-}
 }  // namespace
 
 std::vector<SFrameSetDesc> DemoGameFrames()
 {
-    std::vector<SFrameSetDesc> sets = {Ship(), Exhaust(), Shot(),  Missile(), Wave(),
-                                       Beam(), Star(),    Spark(), Pickup()};
-    for (SFrameSetDesc& set : DemoTownFrames())  // the next levels', behind
-        sets.push_back(std::move(set));
-    for (SFrameSetDesc& set : DemoSeaFrames())
-        sets.push_back(std::move(set));
-    for (SFrameSetDesc& set : DemoShaftFrames())  // this level's enemies and people, last
-        sets.push_back(std::move(set));
-    return sets;
-}
-
-std::vector<SFrameSetDesc> DemoGameBankFrames()
-{
-    std::vector<SFrameSetDesc> sets = DemoExplosionFrames();
-    for (SFrameSetDesc& set : DemoGameFrames())
-        sets.push_back(std::move(set));
-    return sets;
+    return {Ship(), Exhaust(), Shot(), Missile(), Wave(), Beam(), Star(), Spark(), Pickup()};
 }
 
 SSceneDesc DemoLevelSceneDesc()
@@ -595,25 +570,6 @@ SSceneDesc DemoLevelSceneDesc()
     // The gauge has 16 segments whichever ship is chosen; every choice flies
     // template 0; enemy fire period term and cap.
     scene.levelSet = {15, 15, 15, 0, 0, 0, 40, 20};
-    std::vector<u8> attributes;
-    const std::vector<TilePixels> tiles = LevelTiles(&attributes);
-    // The next level's tiles follow, in their own palette (2); a tile with
-    // an empty pixel is see-through.
-    std::vector<TilePixels> all = tiles;
-    for (const TilePixels& tile : DemoTownTiles())
-    {
-        const bool gaps = std::find(tile.begin(), tile.end(), u8{0}) != tile.end();
-        all.push_back(tile);
-        attributes.push_back(static_cast<u8>(2 | (gaps ? kSeeThrough : 0)));
-    }
-    for (const TilePixels& tile : DemoSeaTiles())  // level 2's, in palette 3
-    {
-        const bool gaps = std::find(tile.begin(), tile.end(), u8{0}) != tile.end();
-        all.push_back(tile);
-        attributes.push_back(static_cast<u8>(3 | (gaps ? kSeeThrough : 0)));
-    }
-    scene.tiles = TileSetFiles(all, attributes,
-                               {kSpaceColours, kMetalColours, DemoTownTilePalette(), DemoSeaTilePalette()});
     // The scene byte counts the tile palettes, the ones a lightning flash
     // recolours besides the main palette.
     scene.sceneByte = 2;
@@ -789,67 +745,22 @@ std::vector<std::vector<u8>> DemoObjectTemplates()
     return {t.Take(), a.Take()};
 }
 
-std::vector<DemoEntry> MakeDemoLevel()
+SDemoPart DemoLevelPart()
 {
-    std::vector<DemoEntry> entries;
-    Append(&entries, SceneFiles(DemoLevelSceneDesc(), kDemoLevelNpsPrefix, kDemoLevelNppPrefix));
+    SDemoPart part;
+    part.tiles = LevelTiles(&part.tileAttributes);
+    part.tilePalettes = {kSpaceColours, kMetalColours};
+    part.frameSets = DemoGameFrames();
+    part.ships = DemoShipTemplates();
+    part.bonuses = DemoBonusRecords();
+    part.templates = DemoObjectTemplates();
+    part.paths = DemoGamePaths();
+    return part;
+}
+
+std::vector<DemoEntry> DemoLevelMaps()
+{
     const std::string npp = kDemoLevelNppPrefix;
-    entries.emplace_back(npp + ".lvl000.dat", LevelFile(DemoLevelHeader(), DemoLevelObjects()));
-    entries.emplace_back(npp + ".lls000.dat", LayerFile(DemoLevelLayers()));
-    char bank[16];
-    std::snprintf(bank, sizeof bank, "a%03d.dat", kDemoGameBank);
-    entries.emplace_back(bank, SpriteBankFile(DemoGameBankFrames()));
-    // The shared files hold the next levels' records behind this level's
-    // first ones, and this level's enemies and people behind them all.
-    std::vector<SShipTemplateDesc> ships = DemoShipTemplates();
-    for (SShipTemplateDesc& ship : DemoTownShips())
-        ships.push_back(std::move(ship));
-    for (SShipTemplateDesc& ship : DemoSeaShips())
-        ships.push_back(std::move(ship));
-    for (SShipTemplateDesc& ship : DemoShaftShips())
-        ships.push_back(std::move(ship));
-    entries.emplace_back("flyingships.dat", ShipTemplateFile(ships));
-    entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
-    std::vector<std::vector<u8>> bonuses = DemoBonusRecords();
-    for (const SBonusDesc& bonus : DemoTownBonuses())
-        bonuses.push_back(BonusRecordBytes(bonus));
-    for (const SBonusDesc& bonus : DemoSeaBonuses())
-        bonuses.push_back(BonusRecordBytes(bonus));
-    entries.emplace_back("bonusy.dat", RawTemplateFile(bonuses));
-    // No boss flies in this level: the next levels' are the only ones.
-    std::vector<SBossRecordDesc> bosses = DemoTownBosses();
-    for (SBossRecordDesc& boss : DemoSeaBosses())
-        bosses.push_back(std::move(boss));
-    entries.emplace_back("bossy.dat", BossFile(bosses));
-    std::vector<std::vector<u8>> templates = DemoObjectTemplates();
-    for (std::vector<u8>& t : DemoTownTemplates())
-        templates.push_back(std::move(t));
-    for (std::vector<u8>& t : DemoSeaTemplates())
-        templates.push_back(std::move(t));
-    for (std::vector<u8>& t : DemoShaftTemplates())
-        templates.push_back(std::move(t));
-    entries.emplace_back("stw_templates.dat", RawTemplateFile(templates));
-    Append(&entries, DemoLevelModel());
-    return entries;
-}
-
-i16 DemoLevelTileCount()
-{
-    return kTileCount;
-}
-
-void AddDemoLevel(std::vector<DemoEntry>* entries)
-{
-    for (DemoEntry& mine : MakeDemoLevel())
-    {
-        bool replaced = false;
-        for (DemoEntry& e : *entries)
-            if (e.first == mine.first)
-            {
-                e.second = std::move(mine.second);
-                replaced = true;
-            }
-        if (!replaced)
-            entries->push_back(std::move(mine));
-    }
+    return {{npp + ".lvl000.dat", LevelFile(DemoLevelHeader(), DemoLevelObjects())},
+            {npp + ".lls000.dat", LayerFile(DemoLevelLayers())}};
 }

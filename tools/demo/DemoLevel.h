@@ -1,9 +1,10 @@
 // The demo's first game level, all made here: the game-play scene of level 0
-// (prefixes "tware" and "tdemo": the scene files, the level file and its two
-// background layers), the game's template files ("flyingships.dat",
-// "tware_weaps.dat", "bonusy.dat", "bossy.dat", "stw_templates.dat") and the
-// frames the player's ship, its shots, the pick-ups and the score stars are
-// drawn from, drawn in code.
+// (prefixes "tware" and "tdemo": the scene, the level file and its two
+// background layers) and the game's own records every level uses: the
+// player's ship, its weapons ("tware_weaps.dat"), the pick-ups, the trigger
+// and area templates, and the frames the player's ship, its shots, the
+// pick-ups and the score stars are drawn from, drawn in code. Its records for
+// the shared files are the first part the joiner lays out (DemoJoin.h).
 //
 // The level is a climb up a shaft between two metal walls, 288 pixels wide
 // and kDemoLevelHeight tall, over a field of stars, a nebula and a planet
@@ -17,6 +18,8 @@
 #pragma once
 
 #include "tools/demo/DemoAudio.h"
+#include "tools/demo/DemoIds.h"
+#include "tools/demo/DemoJoin.h"
 #include "tools/demo/DemoScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
@@ -31,23 +34,8 @@ constexpr const char* kDemoLevelNppPrefix = "tdemo";
 
 // The game's own sprites live in bank 1, the bank only the game-play screen
 // loads (bank 2 is shared with the menu and holds the display's frames), behind
-// the explosion frames (DemoScene.h).
+// the explosion frames (DemoScene.h); their frame sets are in DemoIds.h.
 constexpr u8 kDemoGameBank = kDemoExplosionBank;
-
-// Frame sets of the game bank after the explosions', in record order.
-enum EDemoGameFrames : i16
-{
-    kDemoShip = kDemoFrameSetCount,  // 16 x 16, five frames: banked hard left .. level .. hard right
-    kDemoExhaust = 5,                // 16 x 16, two flickering flames below the ship's tail
-    kDemoShot = 6,     // 8 x 8: the player's bolts (frames 0-4, one a power level), enemy pellets (5-6)
-    kDemoMissile = 7,  // 8 x 8, a missile pointing up
-    kDemoWave = 8,     // 8 x 8, a ring of the wave gun
-    kDemoBeam = 9,     // 8 x 16, a beam segment in two frames
-    kDemoStar = 10,    // 8 x 8, a score star twinkling in four frames
-    kDemoSpark = 11,   // 8 x 8, a fading trail spark in two frames
-    kDemoPickup = 12,  // 16 x 16, a pick-up capsule, one colour a bonus kind
-    kDemoGameFrameSetEnd = 13
-};
 
 // Pixel sizes of the level: the play area is 288 wide (the view's width
 // between its margins) and this tall; the main layer is wider than the view.
@@ -65,16 +53,12 @@ constexpr u16 kDemoMainDepth = 1;
 // Object records of the level.
 constexpr u16 kDemoTriggerType = 38;
 constexpr u16 kDemoAreaType = 34;
-// Records of "stw_templates.dat".
-constexpr u16 kDemoTriggerTemplate = 0;
-constexpr u16 kDemoAreaTemplate = 1;
 
-// The game's frame sets, kDemoShip onwards.
+// The game's own frame sets, kDemoShip onwards.
 std::vector<SFrameSetDesc> DemoGameFrames();
-// The whole of bank 1: the explosion frames, then the game's.
-std::vector<SFrameSetDesc> DemoGameBankFrames();
 // The scene of the level: the main palette (explosion colours first, then the
-// ship's and the shots'), the level-set table and the tile set of both layers.
+// ship's and the shots'), the level-set table and the scene byte; the joiner
+// adds the tile set every level shares (DemoJoin.h).
 SSceneDesc DemoLevelSceneDesc();
 // Layer 0 the far field (stars, nebula, a planet; half speed, repeated twice
 // down), layer 1 the main layer (the shaft's walls and girders, with
@@ -98,13 +82,10 @@ std::vector<std::vector<u8>> DemoBonusRecords();
 // Template 0 the scroll trigger, template 1 the star-field area.
 std::vector<std::vector<u8>> DemoObjectTemplates();
 
-// The number of level 0's tiles (the empty tile word included): the next
-// level's tiles follow them in the shared tile set.
-i16 DemoLevelTileCount();
-
-// Every file of the level above as package entries, bank 1 ("a001.dat")
-// among them.
-std::vector<DemoEntry> MakeDemoLevel();
-// Adds MakeDemoLevel's entries to the package's; an entry of the same name
-// (the explosions-only bank 1 of MakeDemoScene) gives way to the level's.
-void AddDemoLevel(std::vector<DemoEntry>* entries);
+// Level 0's records and the game's own for the shared files: the level's
+// tiles in palettes 0 (space) and 1 (metal), the game's frame sets, the
+// player's ship, the pick-ups, the trigger and area templates and the game
+// paths (DemoScene.h).
+SDemoPart DemoLevelPart();
+// The level's own files: its level file and layer file.
+std::vector<DemoEntry> DemoLevelMaps();
