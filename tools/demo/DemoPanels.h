@@ -7,7 +7,7 @@
 
 // Panel ids of the demo's "panels.dat"; ids 0-8 are the head-up display's
 // (DemoHud.h).
-enum DemoPanelId : u32
+enum EDemoPanelId : u32
 {
     kDemoScorePanel = 21,  // a score box: digits in cells, right-aligned
     kDemoLabelPanel = 22,  // a blinking label ("Pause")
