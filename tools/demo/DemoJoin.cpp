@@ -155,6 +155,26 @@ u8 DemoTileAttribute(const TilePixels& tile, u8 palette)
     return static_cast<u8>(palette | (gaps ? kSeeThrough : 0));
 }
 
+SDemoPart DemoBossLevelPart(const std::vector<TilePixels>& tiles, const std::array<u16, 16>& palette,
+                            std::vector<SFrameSetDesc> frameSets, std::vector<SShipTemplateDesc> ships,
+                            const std::vector<SBonusDesc>& bonuses, std::vector<SBossRecordDesc> bosses,
+                            std::vector<std::vector<u8>> templates, std::vector<STrajDesc> paths)
+{
+    SDemoPart part;
+    part.tiles = tiles;
+    for (const TilePixels& tile : tiles)
+        part.tileAttributes.push_back(DemoTileAttribute(tile, 0));
+    part.tilePalettes = {palette};
+    part.frameSets = std::move(frameSets);
+    part.ships = std::move(ships);
+    for (const SBonusDesc& bonus : bonuses)
+        part.bonuses.push_back(BonusRecordBytes(bonus));
+    part.bosses = std::move(bosses);
+    part.templates = std::move(templates);
+    part.paths = std::move(paths);
+    return part;
+}
+
 std::string DemoLevelFileName(const char* kind, int level)
 {
     char name[32];

@@ -37,6 +37,13 @@ struct SDemoPart
     std::vector<STrajDesc> paths;
 };
 
+// The part of a level with a boss (levels 1 and 2): its tiles all in one
+// palette of its own, and its lists as they are.
+SDemoPart DemoBossLevelPart(const std::vector<TilePixels>& tiles, const std::array<u16, 16>& palette,
+                            std::vector<SFrameSetDesc> frameSets, std::vector<SShipTemplateDesc> ships,
+                            const std::vector<SBonusDesc>& bonuses, std::vector<SBossRecordDesc> bosses,
+                            std::vector<std::vector<u8>> templates, std::vector<STrajDesc> paths);
+
 // The attribute byte of a part's tile drawn in its palette `palette`: an
 // empty pixel makes it see-through.
 u8 DemoTileAttribute(const TilePixels& tile, u8 palette);

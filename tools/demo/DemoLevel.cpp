@@ -636,6 +636,14 @@ SLevelHeaderDesc DemoLevelHeader()
     return h;
 }
 
+std::vector<DemoEntry> DemoBossLevelMaps(int level, SLevelHeaderDesc header, std::vector<SLayerDesc> layers,
+                                         const std::vector<SLevelObjectDesc>& objects)
+{
+    KeepClimbingUntilTheBossFalls(&header, &layers);
+    return {{DemoLevelFileName("lvl", level), LevelFile(header, objects)},
+            {DemoLevelFileName("lls", level), LayerFile(layers)}};
+}
+
 std::vector<SLevelObjectDesc> DemoLevelObjects()
 {
     // The star-field area: centred on the shaft, reaching its whole height.
@@ -760,7 +768,6 @@ SDemoPart DemoLevelPart()
 
 std::vector<DemoEntry> DemoLevelMaps()
 {
-    const std::string npp = kDemoLevelNppPrefix;
-    return {{npp + ".lvl000.dat", LevelFile(DemoLevelHeader(), DemoLevelObjects())},
-            {npp + ".lls000.dat", LayerFile(DemoLevelLayers())}};
+    return {{DemoLevelFileName("lvl", 0), LevelFile(DemoLevelHeader(), DemoLevelObjects())},
+            {DemoLevelFileName("lls", 0), LayerFile(DemoLevelLayers())}};
 }

@@ -72,6 +72,10 @@ SLevelHeaderDesc DemoLevelHeader();
 // up to the play area's top, and the view climbs with them until the boss
 // falls.
 void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerDesc>* layers);
+// The level file and layer file of level `level`, one its boss's fall ends
+// (KeepClimbingUntilTheBossFalls).
+std::vector<DemoEntry> DemoBossLevelMaps(int level, SLevelHeaderDesc header, std::vector<SLayerDesc> layers,
+                                         const std::vector<SLevelObjectDesc>& objects);
 std::vector<SLevelObjectDesc> DemoLevelObjects();
 // Template 0: the player's ship.
 std::vector<SShipTemplateDesc> DemoShipTemplates();

@@ -568,26 +568,11 @@ std::vector<SLayerDesc> DemoSeaLayers(i16 firstTile)
 
 SDemoPart DemoSeaPart()
 {
-    SDemoPart part;
-    part.tiles = DemoSeaTiles();
-    for (const TilePixels& tile : part.tiles)
-        part.tileAttributes.push_back(DemoTileAttribute(tile, 0));
-    part.tilePalettes = {DemoSeaTilePalette()};
-    part.frameSets = DemoSeaFrames();
-    part.ships = DemoSeaShips();
-    for (const SBonusDesc& bonus : DemoSeaBonuses())
-        part.bonuses.push_back(BonusRecordBytes(bonus));
-    part.bosses = DemoSeaBosses();
-    part.templates = DemoSeaTemplates();
-    part.paths = DemoSeaPaths();
-    return part;
+    return DemoBossLevelPart(DemoSeaTiles(), DemoSeaTilePalette(), DemoSeaFrames(), DemoSeaShips(),
+                             DemoSeaBonuses(), DemoSeaBosses(), DemoSeaTemplates(), DemoSeaPaths());
 }
 
 std::vector<DemoEntry> DemoSeaMaps(i16 firstTile)
 {
-    SLevelHeaderDesc header = DemoSeaHeader();
-    std::vector<SLayerDesc> layers = DemoSeaLayers(firstTile);
-    KeepClimbingUntilTheBossFalls(&header, &layers);
-    return {{DemoLevelFileName("lvl", kDemoSeaIndex), LevelFile(header, DemoSeaObjects())},
-            {DemoLevelFileName("lls", kDemoSeaIndex), LayerFile(layers)}};
+    return DemoBossLevelMaps(kDemoSeaIndex, DemoSeaHeader(), DemoSeaLayers(firstTile), DemoSeaObjects());
 }

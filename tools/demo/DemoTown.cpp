@@ -577,27 +577,11 @@ std::vector<SLayerDesc> DemoTownLayers(i16 firstTile)
 
 SDemoPart DemoTownPart()
 {
-    SDemoPart part;
-    part.tiles = DemoTownTiles();
-    for (const TilePixels& tile : part.tiles)
-        part.tileAttributes.push_back(DemoTileAttribute(tile, 0));
-    part.tilePalettes = {DemoTownTilePalette()};
-    part.frameSets = DemoTownFrames();
-    part.ships = DemoTownShips();
-    for (const SBonusDesc& bonus : DemoTownBonuses())
-        part.bonuses.push_back(BonusRecordBytes(bonus));
-    part.bosses = DemoTownBosses();
-    part.templates = DemoTownTemplates();
-    part.paths = DemoTownPaths();
-    return part;
+    return DemoBossLevelPart(DemoTownTiles(), DemoTownTilePalette(), DemoTownFrames(), DemoTownShips(),
+                             DemoTownBonuses(), DemoTownBosses(), DemoTownTemplates(), DemoTownPaths());
 }
 
 std::vector<DemoEntry> DemoTownMaps(i16 firstTile)
 {
-    const std::string npp = kDemoLevelNppPrefix;
-    SLevelHeaderDesc header = DemoTownHeader();
-    std::vector<SLayerDesc> layers = DemoTownLayers(firstTile);
-    KeepClimbingUntilTheBossFalls(&header, &layers);
-    return {{npp + ".lvl001.dat", LevelFile(header, DemoTownObjects())},
-            {npp + ".lls001.dat", LayerFile(layers)}};
+    return DemoBossLevelMaps(kDemoTownIndex, DemoTownHeader(), DemoTownLayers(firstTile), DemoTownObjects());
 }
