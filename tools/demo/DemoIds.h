@@ -1,9 +1,9 @@
 // The ids of the records in the files the demo's levels share, handed out in
 // one place. Every shared file holds the parts' records block after block,
-// in the order the joiner (DemoJoin.h) writes them: level 0's shaft with the
-// game's own records (the player's ship, its sprites, shots and pick-ups),
-// level 1's town, level 2's sea, then level 0's cast (its enemies and
-// people, which came last). Each block starts where the one before it ends,
+// in the order the joiner (DemoJoin.h) writes them: the game's own records
+// (the player's ship, its sprites, shots and pick-ups, the game paths),
+// level 0's shaft, level 1's town, level 2's sea, then level 0's cast (its
+// enemies and people, which came last). Each block starts where the one before it ends,
 // and within a block the records are counted in the order the part writes
 // them: a record added to one part takes the next id of its block and the
 // blocks behind it follow, with no number written by hand. The joiner checks
@@ -62,7 +62,7 @@ enum EDemoSeaFrames : i16
 };
 
 // Level 0's cast.
-enum EDemoShaftFrames : i16
+enum EDemoShaftCastFrames : i16
 {
     kDemoShaftDrone = kDemoSeaFrameSetEnd,  // 16 x 16, a saucer drone seen from above
     kDemoShaftTurret,                       // 16 x 16, a turret's wall mount (0) and its wreck (1)
@@ -132,23 +132,23 @@ enum EDemoBosses : u16
 
 // ---- Object templates ("stw_templates.dat") ----
 
-// The game's own.
-enum EDemoGameTemplates : u16
+// Level 0's, the shaft.
+enum EDemoShaftTemplates : u16
 {
     kDemoTriggerTemplate,  // a scroll trigger
     kDemoAreaTemplate,     // a star-field area
-    kDemoGameTemplateEnd
+    kDemoShaftSceneryTemplateEnd
 };
 
 // Level 1's.
 enum EDemoTownTemplates : u16
 {
-    kDemoTownWaveLeftTemplate = kDemoGameTemplateEnd,  // dives right, then left; drops lasers
-    kDemoTownWaveRightTemplate,                        // dives left, then right; twin lasers
-    kDemoTownWaveMiddleTemplate,                       // as the left one; drops the spread
-    kDemoTownTowerMissilesTemplate,                    // drops missiles
-    kDemoTownTowerWaveTemplate,                        // drops the wave gun
-    kDemoTownTowerSunkTemplate,                        // the one below the ground; drops the beam
+    kDemoTownWaveLeftTemplate = kDemoShaftSceneryTemplateEnd,  // dives right, then left; drops lasers
+    kDemoTownWaveRightTemplate,                                // dives left, then right; twin lasers
+    kDemoTownWaveMiddleTemplate,                               // as the left one; drops the spread
+    kDemoTownTowerMissilesTemplate,                            // drops missiles
+    kDemoTownTowerWaveTemplate,                                // drops the wave gun
+    kDemoTownTowerSunkTemplate,                                // the one below the ground; drops the beam
     kDemoTownTankShieldTemplate,
     kDemoTownTankLifeTemplate,
     kDemoTownWalkerTemplate,
@@ -175,7 +175,7 @@ enum EDemoSeaTemplates : u16
 // Level 0's cast: the three waves of drones (each dropping one of level 1's
 // pick-ups when all its drones are down), the two laser turrets (each
 // dropping one) and the miner.
-enum EDemoShaftTemplates : u16
+enum EDemoShaftCastTemplates : u16
 {
     kDemoShaftWaveLeftTemplate = kDemoSeaTemplateEnd,  // dives right, then left; drops lasers
     kDemoShaftWaveRightTemplate,                       // dives left, then right; twin lasers
@@ -230,7 +230,8 @@ constexpr u16 kDemoSeaFirstTemplate = kDemoSeaSweepRightTemplate;
 constexpr u16 kDemoSeaFirstPath = kDemoSeaSweepRightPath;
 constexpr u16 kDemoShaftFirstTemplate = kDemoShaftWaveLeftTemplate;
 
-// One part's blocks: [first, end) in each shared file.
+// One part's blocks: [first, end) in each shared file; a part with no
+// records for a file has an empty block there.
 struct SDemoBlock
 {
     int first = 0, end = 0;
@@ -243,9 +244,11 @@ struct SDemoBlocks
 constexpr SDemoBlocks kDemoGameBlocks = {{kDemoShip, kDemoGameFrameSetEnd},
                                          {kDemoPlayerShip, kDemoTownFighterShip},
                                          {kDemoLasersBonus, kDemoGameBonusEnd},
-                                         {kDemoTownBoss, kDemoTownBoss},
-                                         {kDemoTriggerTemplate, kDemoGameTemplateEnd},
+                                         {},
+                                         {},
                                          {kDemoStraightPassPath, kDemoGamePathEnd}};
+constexpr SDemoBlocks kDemoShaftBlocks = {
+    {}, {}, {}, {}, {kDemoTriggerTemplate, kDemoShaftSceneryTemplateEnd}, {}};
 constexpr SDemoBlocks kDemoTownBlocks = {
     {kDemoTownFighter, kDemoTownFrameSetEnd},          {kDemoTownFighterShip, kDemoSeaJetShip},
     {kDemoTownLasersBonus, kDemoTownBonusEnd},         {kDemoTownBoss, kDemoSeaBoss},
@@ -258,7 +261,7 @@ constexpr SDemoBlocks kDemoSeaBlocks = {{kDemoSeaJet, kDemoSeaFrameSetEnd},
                                         {kDemoSeaSweepRightPath, kDemoSeaPathEnd}};
 constexpr SDemoBlocks kDemoShaftCastBlocks = {{kDemoShaftDrone, kDemoShaftFrameSetEnd},
                                               {kDemoShaftDroneShip, kDemoShipEnd},
-                                              {kDemoSeaBonusEnd, kDemoSeaBonusEnd},
-                                              {kDemoBossEnd, kDemoBossEnd},
+                                              {},
+                                              {},
                                               {kDemoShaftWaveLeftTemplate, kDemoShaftTemplateEnd},
-                                              {kDemoSeaPathEnd, kDemoSeaPathEnd}};
+                                              {}};

@@ -1,5 +1,6 @@
 #include "tools/demo/DemoJoin.h"
 
+#include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoIds.h"
 #include "tools/demo/DemoLevel.h"
 #include "tools/demo/DemoModel.h"
@@ -21,22 +22,23 @@ namespace
 constexpr u8 kSeeThrough = 0x80;
 
 // The parts in the order their blocks follow each other in every shared
-// file (DemoIds.h): level 0 with the game's own records, level 1, level 2,
-// then level 0's cast.
+// file (DemoIds.h): the game's own records, level 0, level 1, level 2, then
+// level 0's cast.
 enum EPart
 {
+    kGamePart,
     kShaftPart,
     kTownPart,
     kSeaPart,
     kShaftCastPart,
     kPartCount
 };
-constexpr SDemoBlocks kBlocks[kPartCount] = {kDemoGameBlocks, kDemoTownBlocks, kDemoSeaBlocks,
-                                             kDemoShaftCastBlocks};
+constexpr SDemoBlocks kBlocks[kPartCount] = {kDemoGameBlocks, kDemoShaftBlocks, kDemoTownBlocks,
+                                             kDemoSeaBlocks, kDemoShaftCastBlocks};
 
 std::vector<SDemoPart> Parts()
 {
-    return {DemoLevelPart(), DemoTownPart(), DemoSeaPart(), DemoShaftCastPart()};
+    return {DemoGamePart(), DemoLevelPart(), DemoTownPart(), DemoSeaPart(), DemoShaftCastPart()};
 }
 
 // Appends a part's list to the joined one; fails when the list does not
@@ -45,8 +47,9 @@ template <typename T>
 bool Join(std::vector<T>* joined, std::vector<T> mine, SDemoBlock block, const char* file, int part,
           std::string* error)
 {
-    if (block.first != static_cast<int>(joined->size()) ||
-        block.end - block.first != static_cast<int>(mine.size()))
+    const bool none = mine.empty() && block.first == block.end;
+    if (!none && (block.first != static_cast<int>(joined->size()) ||
+                  block.end - block.first != static_cast<int>(mine.size())))
     {
         char why[160];
         std::snprintf(why, sizeof why,
@@ -214,7 +217,7 @@ std::vector<DemoEntry> MakeDemoGame(std::string* error)
                                       {"trajectories.dat", TrajectoryFile(joined.paths)},
                                       {"menu_trajs.dat", TrajectoryFile(DemoMenuPaths())},
                                       {"wybuchy.dat", ExplosionTemplateFile(DemoExplosionTemplates())}};
-    SSceneDesc scene = DemoLevelSceneDesc();
+    SSceneDesc scene = DemoGameSceneDesc();
     scene.tiles = TileSetFiles(joined.tiles, joined.tileAttributes, joined.tilePalettes);
     Append(&entries, SceneFiles(scene, kDemoLevelNpsPrefix, kDemoLevelNppPrefix));
     Append(&entries, DemoLevelMaps());

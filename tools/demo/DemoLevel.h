@@ -1,10 +1,9 @@
-// The demo's first game level, all made here: the game-play scene of level 0
-// (prefixes "tware" and "tdemo": the scene, the level file and its two
-// background layers) and the game's own records every level uses: the
-// player's ship, its weapons ("tware_weaps.dat"), the pick-ups, the trigger
-// and area templates, and the frames the player's ship, its shots, the
-// pick-ups and the score stars are drawn from, drawn in code. Its records for
-// the shared files are the first part the joiner lays out (DemoJoin.h).
+// The demo's first game level, all made here: level 0's level file and its
+// two background layers (prefix "tdemo"), its tiles and its trigger and
+// area templates, and what every level of the demo is laid out by (the
+// sizes of the play area and the layers, the boss levels' endless climb).
+// Its enemies and people are its cast (DemoShaftCast.h); the player's
+// ship, sprites and weapons are the game's own (DemoGame.h).
 //
 // The level is a climb up a shaft between two metal walls, 288 pixels wide
 // and kDemoLevelHeight tall, over a field of stars, a nebula and a planet
@@ -18,6 +17,7 @@
 #pragma once
 
 #include "tools/demo/DemoAudio.h"
+#include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoIds.h"
 #include "tools/demo/DemoJoin.h"
 #include "tools/demo/DemoScene.h"
@@ -31,11 +31,6 @@
 
 constexpr const char* kDemoLevelNpsPrefix = "tware";
 constexpr const char* kDemoLevelNppPrefix = "tdemo";
-
-// The game's own sprites live in bank 1, the bank only the game-play screen
-// loads (bank 2 is shared with the menu and holds the display's frames), behind
-// the explosion frames (DemoScene.h); their frame sets are in DemoIds.h.
-constexpr u8 kDemoGameBank = kDemoExplosionBank;
 
 // Pixel sizes of the level: the play area is 288 wide (the view's width
 // between its margins) and this tall; the main layer is wider than the view.
@@ -54,12 +49,6 @@ constexpr u16 kDemoMainDepth = 1;
 constexpr u16 kDemoTriggerType = 38;
 constexpr u16 kDemoAreaType = 34;
 
-// The game's own frame sets, kDemoShip onwards.
-std::vector<SFrameSetDesc> DemoGameFrames();
-// The scene of the level: the main palette (explosion colours first, then the
-// ship's and the shots'), the level-set table and the scene byte; the joiner
-// adds the tile set every level shares (DemoJoin.h).
-SSceneDesc DemoLevelSceneDesc();
 // Layer 0 the far field (stars, nebula, a planet; half speed, repeated twice
 // down), layer 1 the main layer (the shaft's walls and girders, with
 // see-through gaps), 576 x kDemoLevelHeight pixels.
@@ -77,19 +66,11 @@ void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerD
 std::vector<DemoEntry> DemoBossLevelMaps(int level, SLevelHeaderDesc header, std::vector<SLayerDesc> layers,
                                          const std::vector<SLevelObjectDesc>& objects);
 std::vector<SLevelObjectDesc> DemoLevelObjects();
-// Template 0: the player's ship.
-std::vector<SShipTemplateDesc> DemoShipTemplates();
-// All fifteen weapon kinds with their whole record tails.
-std::vector<SWeaponDesc> DemoWeapons();
-// One record a pick-up: weapon kinds 0, 1, 2, 3, 8, 9, then a shield.
-std::vector<std::vector<u8>> DemoBonusRecords();
 // Template 0 the scroll trigger, template 1 the star-field area.
 std::vector<std::vector<u8>> DemoObjectTemplates();
 
-// Level 0's records and the game's own for the shared files: the level's
-// tiles in palettes 0 (space) and 1 (metal), the game's frame sets, the
-// player's ship, the pick-ups, the trigger and area templates and the game
-// paths (DemoScene.h).
+// Level 0's records for the shared files: its tiles in palettes 0 (space)
+// and 1 (metal) and its trigger and area templates.
 SDemoPart DemoLevelPart();
 // The level's own files: its level file and layer file.
 std::vector<DemoEntry> DemoLevelMaps();
