@@ -33,6 +33,8 @@ enum EPart
     kShaftCastPart,
     kPartCount
 };
+constexpr const char* kPartNames[kPartCount] = {"the game's own records", "level 0", "level 1", "level 2",
+                                                "level 0's cast"};
 constexpr SDemoBlocks kBlocks[kPartCount] = {kDemoGameBlocks, kDemoShaftBlocks, kDemoTownBlocks,
                                              kDemoSeaBlocks, kDemoShaftCastBlocks};
 
@@ -53,9 +55,10 @@ bool Join(std::vector<T>* joined, std::vector<T> mine, SDemoBlock block, const c
     {
         char why[160];
         std::snprintf(why, sizeof why,
-                      "part %d of %s: %zu records where its block (DemoIds.h) holds %d from id %d, "
+                      "%s in %s: %zu records where its block (DemoIds.h) holds %d from id %d, "
                       "with %zu records before it",
-                      part, file, mine.size(), block.end - block.first, block.first, joined->size());
+                      kPartNames[part], file, mine.size(), block.end - block.first, block.first,
+                      joined->size());
         *error = why;
         return false;
     }
@@ -202,10 +205,11 @@ i16 DemoSeaFirstTile()
     return FirstTile(kSeaPart);
 }
 
-// In the package's order: the game bank and the paths with the scene's other
-// files, the shared scene (its tile set), level 0's maps, the shared
-// templates, level 0's model, the maps of levels 1 and 2, their models, and
-// the repeats of levels 0..2.
+// In the order the package has always held them, so that its bytes stay the
+// same: the game bank and the paths with the scene's other files, the shared
+// scene (its tile set), level 0's maps, the shared templates, level 0's
+// model, the maps of levels 1 and 2, their models, and the repeats of levels
+// 0..2.
 std::vector<DemoEntry> MakeDemoGame(std::string* error)
 {
     SJoined joined;
