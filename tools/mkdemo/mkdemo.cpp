@@ -9,6 +9,7 @@
 #include "tools/demo/DemoFonts.h"
 #include "tools/demo/DemoHud.h"
 #include "tools/demo/DemoJoin.h"
+#include "tools/demo/DemoLoadingPicture.h"
 #include "tools/demo/DemoMenu.h"
 #include "tools/demo/DemoPanels.h"
 #include "tools/demo/DemoStrings.h"

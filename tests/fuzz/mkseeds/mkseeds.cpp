@@ -12,6 +12,7 @@
 #include "platform/Profile.h"
 #include "tools/demo/DemoAudio.h"
 #include "tools/demo/DemoFonts.h"
+#include "tools/demo/DemoLoadingPicture.h"
 #include "tools/demo/DemoMenu.h"
 #include "tools/demo/DemoPanels.h"
 #include "tools/demo/DemoScene.h"
