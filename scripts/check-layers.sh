@@ -4,7 +4,8 @@
 # The layers, lowest first (README: Layers):
 #   engine < platform < graphics, audio < scene < app < game < frontend < host < headless
 # tools/ and tests/ sit above everything, and their folders use of each other
-# only the shared ones. A source file in a folder not named here fails.
+# only the shared ones: the format writers (which use only the game's layers),
+# the demo's content (written with them) and the test support. A source file in a folder not named here fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +13,12 @@ game="engine platform graphics audio scene app game frontend host headless"
 
 # The folders each top folder may include from (besides its own folder). A
 # folder of tools/ or tests/ is one of its own: each may use every layer of
-# the game, and of the others only what they share with it: the tools' data
-# writers and the test support (doubles, fakes and helpers; the replay and
-# preview programs run on its fake display and clock). No program's folder
-# and no other folder's tests are used from outside.
+# the game, and of the others only what they share with it: the tools' format
+# writers, the demo's content and the test support (doubles, fakes and
+# helpers; the replay and preview programs run on its fake display and
+# clock). No program's folder and no other folder's tests are used from
+# outside. The format writers use only the game's layers, the demo's content
+# also the writers.
 declare -A allowed=(
   [engine]=""
   [platform]="engine"
@@ -27,8 +30,10 @@ declare -A allowed=(
   [frontend]="engine graphics audio scene app game"
   [host]="engine platform graphics audio scene app game frontend"
   [headless]="engine platform graphics audio scene app game frontend host"
-  [tools]="$game tools/writers tests/support"
-  [tests]="$game tools/writers tests/support"
+  [tools]="$game tools/writers tools/demo tests/support"
+  [tests]="$game tools/writers tools/demo tests/support"
+  [tools/writers]="$game"
+  [tools/demo]="$game tools/writers"
   [cmake]=""
 )
 
@@ -65,6 +70,8 @@ while IFS= read -r file; do
   checked=$((checked + 1))
   own=$(layer_of "$file")
   top=${own%%/*}
+  # A shared folder of tools/ has a row of its own; the others take their top's.
+  [ -n "${allowed[$own]+set}" ] && top=$own
   if [ -z "${allowed[$top]+set}" ]; then
     echo "$file: in $top/, a folder the layer table does not know"
     status=1

@@ -16,7 +16,7 @@ struct PlayerFixture : ::testing::Test
     CNullAudioBackend backend;
     CMixer mixer;
     CModPlayer player;
-    ModSong song{4};
+    CModSong song{4};
     std::vector<u8> image;
     u32 rate = 0;
 
@@ -30,7 +30,7 @@ struct PlayerFixture : ::testing::Test
 
     int AddSample(u32 frames, u8 volume, u32 loopStart = 0, u32 loopLength = 0, i8 finetune = 0)
     {
-        ModSample s;
+        SModSample s;
         s.data.resize(frames);
         for (u32 i = 0; i < frames; ++i)
             s.data[i] = static_cast<i8>(i % 2 ? 60 : -60);
@@ -44,7 +44,7 @@ struct PlayerFixture : ::testing::Test
 
     void Put(int pattern, int row, u8 sample, u16 period, u8 effect = 0, u8 param = 0, int channel = 0)
     {
-        song.Cell(pattern, row, channel) = ModCell{sample, period, effect, param};
+        song.Cell(pattern, row, channel) = SModCell{sample, period, effect, param};
     }
 
     // Starts the song; returns after the first row has been decoded (the
@@ -122,7 +122,7 @@ TEST_F(PlayerFixture, ArpeggioCyclesPlusXPlusYBase)
     EXPECT_EQ(V()->period, 428u);
     EXPECT_EQ(Periods(4), (V32{360, 285, 428, 360}));
     // The period table stops at 14: offsets past its end stay on it.
-    song = ModSong(4);
+    song = CModSong(4);
     song.orders = {0};
     AddSample(4000, 64);
     Put(0, 0, 1, 15, 0x0, 0xFF);
@@ -147,7 +147,7 @@ TEST_F(PlayerFixture, SlidesStayWithinZeroTo1800)
     Put(0, 0, 1, 1790, 0x2, 0xFF);
     Play();
     EXPECT_EQ(Periods(2), (V32{1800, 1800}));
-    song = ModSong(4);
+    song = CModSong(4);
     song.orders = {0};
     AddSample(4000, 64);
     Put(0, 0, 1, 0xFFF);  // a period above the table is held at 1800
@@ -188,7 +188,7 @@ TEST_F(PlayerFixture, TonePortamentoWithoutNoteHeadsForItsTarget)
     Tick();
     EXPECT_EQ(Periods(4), (V32{564, 572, 580, 588}));
     // A portamento that never had a target does nothing.
-    song = ModSong(4);
+    song = CModSong(4);
     song.orders = {0};
     AddSample(4000, 64);
     Put(0, 0, 1, 428, 0x3, 0x10);
@@ -363,7 +363,7 @@ TEST_F(PlayerFixture, BreakAndJumpOnTheLastRowCountFromTheirOwnPosition)
     for (const Case c : {Case{0xD, 0x05, 1, 5 * 4}, Case{0xB, 0x02, 2, 0}})
     {
         SCOPED_TRACE(c.effect);
-        song = ModSong(4);
+        song = CModSong(4);
         song.orders = {0, 1, 2, 3};
         AddSample(4000, 64);
         Put(0, 63, 1, 428, c.effect, c.param);
@@ -454,7 +454,7 @@ TEST_F(PlayerFixture, LongSamplesAreCappedAt65535Frames)
 
 TEST_F(PlayerFixture, SixChannelsPatternsAre1536BytesApart)
 {
-    song = ModSong(6);
+    song = CModSong(6);
     song.orders = {0, 1};
     AddSample(4000, 64);
     Put(1, 0, 1, 214, 0, 0, 5);

@@ -96,9 +96,9 @@ std::vector<i16> RenderReference(const std::vector<u8>& mod, u32 samples)
 }
 
 // A square wave of 8 frames a cycle, looped whole or played once.
-ModSample Square(u32 frames, bool looped, u8 volume = 64, i8 finetune = 0)
+SModSample Square(u32 frames, bool looped, u8 volume = 64, i8 finetune = 0)
 {
-    ModSample s;
+    SModSample s;
     s.data.resize(frames);
     for (u32 i = 0; i < frames; ++i)
         s.data[i] = static_cast<i8>((i / 4) % 2 ? -100 : 100);
@@ -174,7 +174,7 @@ struct Compared
     std::vector<i16> ours, ref;
 };
 
-Compared RenderBoth(const ModSong& ourSong, const ModSong& refSong, u32 samples)
+Compared RenderBoth(const CModSong& ourSong, const CModSong& refSong, u32 samples)
 {
     Compared c;
     c.ours = RenderOurs(ourSong.Write(), samples + kStartDelay);
@@ -190,15 +190,15 @@ TEST(ModReference, RowOnsetsAgreeToTheSample)
     // Notes on every row of a short burst; speeds and tempos whose ticks are
     // whole samples at 44100 Hz (125 -> 882, 150 -> 735, 175 -> 630,
     // 90 -> 1225); a break to row 5 and a jump back.
-    ModSong song(4);
+    CModSong song(4);
     song.samples.push_back(Square(32, false));
     song.orders = {0, 1};
     const u8 speeds[][2] = {{0xF, 6},   {0xF, 3},  {0xF, 150}, {0xF, 4},
                             {0xF, 175}, {0xF, 90}, {0xF, 125}, {0xF, 5}};
     for (int row = 0; row < 24; ++row)
     {
-        ModCell& c = song.Cell(0, row, 0);
-        c = ModCell{1, static_cast<u16>(row % 2 ? 428 : 214), 0, 0};
+        SModCell& c = song.Cell(0, row, 0);
+        c = SModCell{1, static_cast<u16>(row % 2 ? 428 : 214), 0, 0};
         if (row % 3 == 0)
         {
             c.effect = speeds[row / 3][0];
@@ -208,7 +208,7 @@ TEST(ModReference, RowOnsetsAgreeToTheSample)
     song.Cell(0, 23, 0).effect = 0xD;
     song.Cell(0, 23, 0).param = 5;
     for (int row = 5; row < 16; ++row)
-        song.Cell(1, row, 2) = ModCell{1, 320, 0, 0};
+        song.Cell(1, row, 2) = SModCell{1, 320, 0, 0};
     song.Cell(1, 15, 2).effect = 0xB;
     song.Cell(1, 15, 2).param = 0;
 
@@ -239,7 +239,7 @@ TEST(ModReference, RowOnsetsAgreeToTheSample)
 // rows (the first row skipped, so any attack is out of the window).
 void CheckNotePitch(int channels, int channel)
 {
-    ModSong song(channels);
+    CModSong song(channels);
     song.samples.push_back(Square(64, true));
     const i8 finetunes[] = {-8, -3, 5, 7};
     for (i8 f : finetunes)
@@ -259,7 +259,7 @@ void CheckNotePitch(int channels, int channel)
     int pattern = 0, row = 0;
     for (const Note& n : notes)
     {
-        song.Cell(pattern, row, channel) = ModCell{n.sample, n.period, 0, 0};
+        song.Cell(pattern, row, channel) = SModCell{n.sample, n.period, 0, 0};
         row += rowsPerNote;
         if (row == 64)
         {
@@ -319,7 +319,7 @@ TEST(ModReference, PerTickPitchUnderPitchEffects)
         {0, 0x4, 0x48, true},    {0, 0x4, 0x48, true},    {0, 0x0, 0x00, false}, {285, 0x4, 0x6C, true},
         {0, 0x4, 0x6C, true},    {0, 0x4, 0x2E, true},    {0, 0x0, 0x00, false}, {0, 0x0, 0x00, false},
     };
-    ModSong ours(4), ref(4);
+    CModSong ours(4), ref(4);
     ours.samples.push_back(Square(64, true));
     ref.samples.push_back(Square(64, true));
     ours.orders = ref.orders = {0};
@@ -327,11 +327,11 @@ TEST(ModReference, PerTickPitchUnderPitchEffects)
     {
         const Row& x = rows[r];
         const u8 sample = x.period ? 1 : 0;
-        ours.Cell(0, r, 0) = ModCell{sample, x.period, x.effect, x.param};
+        ours.Cell(0, r, 0) = SModCell{sample, x.period, x.effect, x.param};
         u8 refParam = x.param;
         if (x.effect == 0x4)
             refParam = static_cast<u8>((x.param & 0xF0) | ((x.param & 0x0F) / 2));
-        ref.Cell(0, r, 0) = ModCell{sample, x.period, x.effect, refParam};
+        ref.Cell(0, r, 0) = SModCell{sample, x.period, x.effect, refParam};
     }
     const Compared c = RenderBoth(ours, ref, static_cast<u32>(std::size(rows)) * 6 * kTick);
     ASSERT_FALSE(c.ref.empty());
@@ -368,12 +368,12 @@ TEST(ModReference, PerTickLoudnessAfterAGainFit)
         {2, 428, 0x7, 0x8C, true}, {0, 0, 0xC, 0x28, false}, {2, 428, 0x0, 0x00, false},
         {0, 0, 0xA, 0x01, false},
     };
-    ModSong song(4);
+    CModSong song(4);
     song.samples.push_back(Square(64, true));
     song.samples.push_back(Square(64, true, 20));
     song.orders = {0};
     for (int r = 0; r < static_cast<int>(std::size(rows)); ++r)
-        song.Cell(0, r, 0) = ModCell{rows[r].sample, rows[r].period, rows[r].effect, rows[r].param};
+        song.Cell(0, r, 0) = SModCell{rows[r].sample, rows[r].period, rows[r].effect, rows[r].param};
     const Compared c = RenderBoth(song, song, static_cast<u32>(std::size(rows)) * 6 * kTick);
     ASSERT_FALSE(c.ref.empty());
     std::vector<double> o, f;
@@ -405,17 +405,17 @@ TEST(ModReference, PerTickLoudnessAfterAGainFit)
 // is the same frame of a ramp.
 TEST(ModReference, SampleOffsetStartsOnTheSameFrame)
 {
-    ModSong song(4);
-    ModSample ramp;
+    CModSong song(4);
+    SModSample ramp;
     ramp.data.resize(2048);
     for (u32 i = 0; i < ramp.data.size(); ++i)
         ramp.data[i] = static_cast<i8>(i < 2 || i >= 2044 ? 0 : 20 + (i % 1024) / 10);
     song.samples.push_back(ramp);
     song.orders = {0};
-    song.Cell(0, 0, 0) = ModCell{0, 0, 0xF, 6};
+    song.Cell(0, 0, 0) = SModCell{0, 0, 0xF, 6};
     const u8 offsets[] = {1, 2, 3, 5, 7};
     for (int k = 0; k < 5; ++k)
-        song.Cell(0, 4 + 8 * k, 0) = ModCell{1, 428, 0x9, offsets[k]};
+        song.Cell(0, 4 + 8 * k, 0) = SModCell{1, 428, 0x9, offsets[k]};
     const Compared c = RenderBoth(song, song, 48 * 6 * kTick);
     ASSERT_FALSE(c.ref.empty());
     const std::vector<u32> ours = Onsets(c.ours, 50), ref = Onsets(c.ref, 50);

@@ -1,7 +1,7 @@
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
 #include "platform/CNullAudioBackend.h"
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "graphics/CPolyRenderer.h"
-#include "tools/writers/DemoModel.h"
+#include "tools/demo/DemoModel.h"
 #include "tools/writers/PakWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -51,7 +51,7 @@ Result DecodeImage(const std::vector<u8>& image, size_t dstSize)
     return r;
 }
 
-Result DecodeImage(const ImpImage& img)
+Result DecodeImage(const SImpImage& img)
 {
     return DecodeImage(img.bytes, img.expected.size());
 }
@@ -73,9 +73,9 @@ std::vector<u8> Text(size_t n, u32 seed)
     return v;
 }
 
-ImpFileSpec File(std::vector<u8> data, const char* name = "file.bin", u32 chain = 0)
+SImpFileSpec File(std::vector<u8> data, const char* name = "file.bin", u32 chain = 0)
 {
-    ImpFileSpec f;
+    SImpFileSpec f;
     f.name = name;
     f.data = std::move(data);
     f.chain = chain;
@@ -83,11 +83,11 @@ ImpFileSpec File(std::vector<u8> data, const char* name = "file.bin", u32 chain 
 }
 
 // Eleven literal bytes of a local header whose field is empty.
-std::vector<ImpToken> LocalHeaderTokens()
+std::vector<SImpToken> LocalHeaderTokens()
 {
-    std::vector<ImpToken> t;
+    std::vector<SImpToken> t;
     for (int i = 0; i < 11; ++i)
-        t.push_back(ImpToken::Literal(i == 4 || i == 5 ? 0 : static_cast<u8>(0x40 + i)));
+        t.push_back(SImpToken::Literal(i == 4 || i == 5 ? 0 : static_cast<u8>(0x40 + i)));
     return t;
 }
 
@@ -154,25 +154,25 @@ TEST(ImpDecoder, HandAssembledImage)
     EXPECT_EQ(std::string(r.out.begin(), r.out.end()), "xyxyx");
 
     // The same block through the writer gives the same bytes.
-    ImpBlock b;
+    SImpBlock b;
     b.last = true;
     b.defaultLengths = true;
-    b.tokens = {ImpToken::Literal(0),   ImpToken::Match(10, 1), ImpToken::Literal('x'),
-                ImpToken::Literal('y'), ImpToken::Match(2, 2),  ImpToken::Literal('x')};
+    b.tokens = {SImpToken::Literal(0),   SImpToken::Match(10, 1), SImpToken::Literal('x'),
+                SImpToken::Literal('y'), SImpToken::Match(2, 2),  SImpToken::Literal('x')};
     EXPECT_EQ(ImpEncodeBlock(b, true, 0), std::vector<u8>(block, block + 15));
 }
 
 struct RoundTrip
 {
     const char* name;
-    std::function<ImpArchiveSpec()> make;
+    std::function<SImpArchiveSpec()> make;
 };
 
 TEST(ImpDecoder, RoundTripsEveryFeature)
 {
-    auto one = [](std::vector<u8> data, ImpChainOptions o)
+    auto one = [](std::vector<u8> data, SImpChainOptions o)
     {
-        ImpArchiveSpec s;
+        SImpArchiveSpec s;
         s.files.push_back(File(std::move(data)));
         s.chains.push_back(o);
         return s;
@@ -181,7 +181,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"literal block",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.matches = false;
              return one(Text(700, 1), o);
          }},
@@ -189,14 +189,14 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"default lengths, end under 8192",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.defaultLengths = true;
              return one(Text(6000, 3), o);
          }},
         {"default lengths, end over 8192",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.defaultLengths = true;
              o.blockSize = 12000;
              return one(Text(30000, 4), o);
@@ -204,14 +204,14 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"mode 1",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.mode = 1;
              return one(Text(9000, 5), o);
          }},
         {"mode 3",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.mode = 3;
              std::vector<u8> d = Text(30000, 6);
              for (size_t i = 20000; i + 3 < d.size(); i += 97)  // length-3 matches near and far
@@ -221,14 +221,14 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"several groups",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.groups = 7;
              return one(Text(20000, 7), o);
          }},
         {"several blocks, row 0 window",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 30000;
              o.row = 0;
              o.col = 0;
@@ -239,7 +239,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"several blocks, row 1 col 7",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 40000;
              o.row = 1;
              o.col = 7;
@@ -248,7 +248,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"several blocks, row 2 col 3",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 50000;
              o.row = 2;
              o.col = 3;
@@ -259,7 +259,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"stored and coded block types",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 3000;
              o.types = {0, 1, 2, 3};
              return one(Text(20000, 11), o);
@@ -275,14 +275,14 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"symbol 285",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.use285 = true;
              return one(Text(20000, 13), o);
          }},
         {"delta regions",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 4000;
              std::vector<u8> d(16000);
              for (size_t i = 0; i < d.size(); ++i)
@@ -294,7 +294,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"more delta regions in one block than any fixed list would hold",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 8000;
              std::vector<u8> d(8000);
              for (size_t i = 0; i < d.size(); ++i)
@@ -306,7 +306,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"delta regions across stored blocks",
          [&]
          {
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 2000;
              o.types = {1, 0, 3, 2, 1};
              std::vector<u8> d(10000);
@@ -318,11 +318,11 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"solid chain, second chain, reversed directory",
          [&]
          {
-             ImpArchiveSpec s;
+             SImpArchiveSpec s;
              s.files = {File(Text(3000, 14), "a"), File(Text(70000, 15), "b"), File(Text(10, 16), "c"),
                         File(Text(5000, 17), "d", 1)};
              s.files[1].fieldLength = 300;
-             ImpChainOptions o;
+             SImpChainOptions o;
              o.blockSize = 20000;
              s.chains = {o, {}};
              s.directoryOrder = {3, 2, 1, 0, 1};
@@ -331,7 +331,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"empty file among others",
          [&]
          {
-             ImpArchiveSpec s;
+             SImpArchiveSpec s;
              s.files = {File(Text(100, 18), "a"), File({}, "empty"), File(Text(100, 19), "b")};
              return s;
          }},
@@ -343,7 +343,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
                  d[i] = 0xE8;
              d[16380] = 0xE8;         // operand split across staging chunks
              d[d.size() - 2] = 0xE8;  // operand incomplete at the end
-             ImpArchiveSpec s = one(d, {});
+             SImpArchiveSpec s = one(d, {});
              s.files[0].flags = 2;
              return s;
          }},
@@ -360,21 +360,21 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
              }
              d[16378] = 0xE8;
              d.back() = 0xE8;  // the last byte
-             ImpArchiveSpec s = one(d, {});
+             SImpArchiveSpec s = one(d, {});
              s.files[0].flags = 4;
              return s;
          }},
         {"junk prefix",
          [&]
          {
-             ImpArchiveSpec s = one(Text(2000, 23), {});
+             SImpArchiveSpec s = one(Text(2000, 23), {});
              s.junk = 1000;
              return s;
          }},
         {"stored directory, one entry per block",
          [&]
          {
-             ImpArchiveSpec s;
+             SImpArchiveSpec s;
              for (int i = 0; i < 5; ++i)
                  s.files.push_back(File(Text(200 + i, 24 + i), "f"));
              s.storedDirectory = true;
@@ -384,7 +384,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
         {"coded directory, default lengths, long fields",
          [&]
          {
-             ImpArchiveSpec s;
+             SImpArchiveSpec s;
              for (int i = 0; i < 40; ++i)
              {
                  s.files.push_back(File(Text(50, 40 + i), "some/long/path/name.dat"));
@@ -397,7 +397,7 @@ TEST(ImpDecoder, RoundTripsEveryFeature)
     };
     for (const RoundTrip& c : cases)
     {
-        const ImpImage img = BuildImpImage(c.make());
+        const SImpImage img = BuildImpImage(c.make());
         const Result r = DecodeImage(img);
         EXPECT_EQ(r.code, static_cast<i32>(img.expected.size())) << c.name;
         EXPECT_TRUE(r.out == img.expected) << c.name;
@@ -416,9 +416,9 @@ TEST(ImpDecoder, PackedFileOfAPackageEntry)
 
 TEST(ImpDecoder, JunkPrefixDecodesTheSame)
 {
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files.push_back(File(Text(3000, 50)));
-    const ImpImage plain = BuildImpImage(s);
+    const SImpImage plain = BuildImpImage(s);
     std::vector<u8> junk(5000, 0x49);  // 'I' everywhere, never followed by "MP\n"
     junk.insert(junk.end(), plain.bytes.begin(), plain.bytes.end());
     const Result r = DecodeImage(junk, plain.expected.size());
@@ -432,15 +432,15 @@ TEST(ImpDecoder, JunkPrefixDecodesTheSame)
 
 TEST(ImpDecoder, DamagedImagesGiveTheirCodes)
 {
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files = {File(Text(1000, 60), "a"), File(Text(1000, 61), "b")};
     {
-        ImpArchiveSpec d = s;
+        SImpArchiveSpec d = s;
         d.headerCheckXor = 1;
         EXPECT_EQ(DecodeImage(BuildImpImage(d)).code, kImpBadStream);
     }
     {
-        ImpArchiveSpec d = s;
+        SImpArchiveSpec d = s;
         d.flags = 1 | 4;
         EXPECT_EQ(DecodeImage(BuildImpImage(d)).code, kImpFlag0);
         d.flags = 4;
@@ -449,21 +449,21 @@ TEST(ImpDecoder, DamagedImagesGiveTheirCodes)
         EXPECT_EQ(DecodeImage(BuildImpImage(d)).code, 2000);
     }
     {
-        ImpArchiveSpec d = s;
+        SImpArchiveSpec d = s;
         d.files[1].checkXor = 0x8000;
         EXPECT_EQ(DecodeImage(BuildImpImage(d)).code, kImpBadDirectory);
     }
     {
         // A CRC mismatch is reported, and the files after it are still written.
-        ImpArchiveSpec d = s;
+        SImpArchiveSpec d = s;
         d.files[0].crcXor = 1;
-        const ImpImage img = BuildImpImage(d);
+        const SImpImage img = BuildImpImage(d);
         const Result r = DecodeImage(img);
         EXPECT_EQ(r.code, kImpBadCrc);
         EXPECT_TRUE(r.out == img.expected);
     }
     {
-        ImpArchiveSpec d = s;
+        SImpArchiveSpec d = s;
         d.files[1].method = 267;
         EXPECT_EQ(DecodeImage(BuildImpImage(d)).code, kImpUnsupportedMethod);
         d.files[1].method = 0xF000 | 266;  // only the low 12 bits count
@@ -471,7 +471,7 @@ TEST(ImpDecoder, DamagedImagesGiveTheirCodes)
     }
     {
         // A zero-size file must carry CRC 0.
-        ImpArchiveSpec d;
+        SImpArchiveSpec d;
         d.files = {File({}, "empty")};
         EXPECT_EQ(DecodeImage(BuildImpImage(d)).code, 0);
         d.files[0].crcXor = 5;
@@ -479,7 +479,7 @@ TEST(ImpDecoder, DamagedImagesGiveTheirCodes)
     }
     {
         // Too small a destination: a short write, nothing past its end.
-        const ImpImage img = BuildImpImage(s);
+        const SImpImage img = BuildImpImage(s);
         EXPECT_EQ(DecodeImage(img.bytes, 1500).code, kImpDestinationFull);
     }
 }
@@ -493,18 +493,18 @@ TEST(ImpDecoder, SignatureAndHeaderFailures)
     EXPECT_EQ(DecodeImage(small, 0).code, kImpNoSignature);
     EXPECT_EQ(DecodeImage(std::vector<u8>(100, 'I'), 0).code, kImpNoSignature);
 
-    ImpArchiveSpec none;  // no entries: nothing to do
+    SImpArchiveSpec none;  // no entries: nothing to do
     EXPECT_EQ(DecodeImage(BuildImpImage(none)).code, 0);
 }
 
 TEST(ImpDecoder, RejectsBadDistances)
 {
-    auto image = [](std::vector<ImpToken> tail, u8 mode, std::vector<u8> data = {'h', 'e', 'l', 'l', 'o'})
+    auto image = [](std::vector<SImpToken> tail, u8 mode, std::vector<u8> data = {'h', 'e', 'l', 'l', 'o'})
     {
-        ImpArchiveSpec s;
+        SImpArchiveSpec s;
         s.files.push_back(File(std::move(data)));
-        ImpChainOptions o;
-        ImpBlock b;
+        SImpChainOptions o;
+        SImpBlock b;
         b.last = true;
         b.mode = mode;
         b.tokens = LocalHeaderTokens();
@@ -513,7 +513,7 @@ TEST(ImpDecoder, RejectsBadDistances)
         s.chains = {o};
         return BuildImpImage(s);
     };
-    using T = ImpToken;
+    using T = SImpToken;
     // The recent distances start at 0 in every block.
     EXPECT_EQ(DecodeImage(image({T::Literal('h'), T::Match(4, 0, 0)}, 2)).code, kImpBadDistance);
     EXPECT_EQ(DecodeImage(image({T::Literal('h'), T::Match(4, 0, 1)}, 2)).code, kImpBadDistance);
@@ -523,7 +523,7 @@ TEST(ImpDecoder, RejectsBadDistances)
     EXPECT_EQ(DecodeImage(image({T::Literal('h'), T::Match(3, 13)}, 3)).code, kImpBadDistance);
     // Exactly as far back as the output's start is fine: at output position
     // 12 a distance of 12 copies the local header's first two bytes.
-    const ImpImage ok = image({T::Literal('h'), T::Match(2, 12)}, 2, {'h', 0x40, 0x41});
+    const SImpImage ok = image({T::Literal('h'), T::Match(2, 12)}, 2, {'h', 0x40, 0x41});
     const Result r = DecodeImage(ok);
     EXPECT_EQ(r.code, 3);
     EXPECT_TRUE(r.out == ok.expected);
@@ -537,13 +537,13 @@ TEST(ImpDecoder, RejectsBadDistances)
 
 TEST(ImpDecoder, ChainEndingEarlyIsReported)
 {
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files.push_back(File({'h', 'e', 'l', 'l', 'o'}));
-    ImpChainOptions o;
-    ImpBlock b;
+    SImpChainOptions o;
+    SImpBlock b;
     b.last = true;
     b.tokens = LocalHeaderTokens();
-    b.tokens.push_back(ImpToken::Literal('h'));
+    b.tokens.push_back(SImpToken::Literal('h'));
     o.manualBlocks = {b};
     s.chains = {o};
     EXPECT_EQ(DecodeImage(BuildImpImage(s)).code, kImpShortFile);
@@ -551,15 +551,15 @@ TEST(ImpDecoder, ChainEndingEarlyIsReported)
 
 TEST(ImpDecoder, TruncatedAndFlippedImagesStayInBounds)
 {
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files = {File(Text(3000, 70), "a"), File(Text(500, 71), "b", 1)};
     s.files[1].flags = 4;
-    ImpChainOptions o;
+    SImpChainOptions o;
     o.blockSize = 1000;
     o.types = {1, 0, 3};
     o.deltaMarkers = {{50, 1}, {1500, 2}};
     s.chains = {o, {}};
-    const ImpImage img = BuildImpImage(s);
+    const SImpImage img = BuildImpImage(s);
     ASSERT_EQ(DecodeImage(img).code, 3500);
     for (size_t n = 0; n < img.bytes.size(); ++n)
     {
@@ -583,21 +583,21 @@ namespace
 
 // One file whose chain is the given blocks; the file's data is what the
 // decoder must give back.
-ImpImage ManualImage(std::vector<u8> data, u8 flags, std::vector<ImpBlock> blocks)
+SImpImage ManualImage(std::vector<u8> data, u8 flags, std::vector<SImpBlock> blocks)
 {
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files.push_back(File(std::move(data)));
     s.files[0].flags = flags;
-    ImpChainOptions o;
+    SImpChainOptions o;
     o.manualBlocks = std::move(blocks);
     s.chains = {o};
     return BuildImpImage(s);
 }
 
-ImpBlock StoredBlock(std::vector<u8> body, bool last = true)
+SImpBlock StoredBlock(std::vector<u8> body, bool last = true)
 {
     static const u8 kLocal[11] = {1, 2, 3, 4, 0, 0, 7, 8, 9, 10, 11};
-    ImpBlock b;
+    SImpBlock b;
     b.type = 0;
     b.last = last;
     b.stored.assign(kLocal, kLocal + 11);
@@ -614,7 +614,7 @@ ImpBlock StoredBlock(std::vector<u8> body, bool last = true)
 //   0xE8 at 15: the last byte, no operand      -> unchanged
 TEST(ImpDecoder, CallFilterOperandsByHand)
 {
-    const ImpImage img32 = ManualImage(
+    const SImpImage img32 = ManualImage(
         {0xE8, 9, 0, 0, 0, 0xE8, 12, 0, 0, 0, 0xE8, 100, 0, 0, 0, 0xE8}, 4,
         {StoredBlock({0xE8, 10, 0, 0, 0, 0xE8, 0xFD, 0xFF, 0xFF, 0xFF, 0xE8, 100, 0, 0, 0, 0xE8})});
     Result r = DecodeImage(img32);
@@ -623,8 +623,8 @@ TEST(ImpDecoder, CallFilterOperandsByHand)
 
     // 16-bit, Z = 8: at 0, o = 1: 5 -> 4; at 4, o = 5: 2 -> 2 - 5 = 0xFFFD;
     // at 7 (the last byte) unchanged. The byte 0x90 between is not examined.
-    const ImpImage img16 = ManualImage({0xE8, 4, 0, 0x90, 0xE8, 0xFD, 0xFF, 0xE8}, 2,
-                                       {StoredBlock({0xE8, 5, 0, 0x90, 0xE8, 2, 0, 0xE8})});
+    const SImpImage img16 = ManualImage({0xE8, 4, 0, 0x90, 0xE8, 0xFD, 0xFF, 0xE8}, 2,
+                                        {StoredBlock({0xE8, 5, 0, 0x90, 0xE8, 2, 0, 0xE8})});
     r = DecodeImage(img16);
     EXPECT_EQ(r.code, 8);
     EXPECT_TRUE(r.out == img16.expected);
@@ -639,16 +639,16 @@ TEST(ImpDecoder, CallFilterOperandsByHand)
 // unfiltered bytes 1 1 1.
 TEST(ImpDecoder, DeltaRegionsByHand)
 {
-    using T = ImpToken;
-    ImpBlock b1;
+    using T = SImpToken;
+    SImpBlock b1;
     b1.tokens = LocalHeaderTokens();
     const std::vector<T> tail = {T::Delta(1),   T::Literal(1), T::Literal(1), T::Literal(1), T::Delta(0),
                                  T::Literal(7), T::Delta(2),   T::Literal(1), T::Literal(1)};
     b1.tokens.insert(b1.tokens.end(), tail.begin(), tail.end());
-    ImpBlock b2;
+    SImpBlock b2;
     b2.last = true;
     b2.tokens = {T::Match(3, 6)};
-    const ImpImage img = ManualImage({0x4B, 0x4C, 0x4D, 7, 0x4E, 8, 1, 1, 1}, 0, {b1, b2});
+    const SImpImage img = ManualImage({0x4B, 0x4C, 0x4D, 7, 0x4E, 8, 1, 1, 1}, 0, {b1, b2});
     const Result r = DecodeImage(img);
     EXPECT_EQ(r.code, 9);
     EXPECT_TRUE(r.out == img.expected);
@@ -660,15 +660,15 @@ namespace
 // 11-byte local header and the file) as the only block of a one-file image.
 void ExpectHandBlockDecodes(const std::vector<u8>& raw, const std::vector<u8>& file)
 {
-    ImpBlock b;
+    SImpBlock b;
     b.raw = raw;
     b.lengthField = static_cast<i64>(11 + file.size());
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files.push_back(File(file));
-    ImpChainOptions o;
+    SImpChainOptions o;
     o.manualBlocks = {b};
     s.chains = {o};
-    const ImpImage img = BuildImpImage(s);
+    const SImpImage img = BuildImpImage(s);
     const Result r = DecodeImage(img);
     EXPECT_EQ(r.code, static_cast<i32>(file.size()));
     EXPECT_TRUE(r.out == img.expected);
@@ -768,9 +768,9 @@ TEST(ImpDecoder, EngineHeapObject)
     new CHeap(&engine);
     u32 freeBefore = 0, largest = 0, blocks = 0;
     engine.heap->GetStats(&freeBefore, &largest, &blocks);
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files.push_back(File(Text(20000, 90)));
-    const ImpImage img = BuildImpImage(s);
+    const SImpImage img = BuildImpImage(s);
     std::vector<u8> out(img.expected.size());
     const u64 systemBefore = g_heapCounters.systemBytes;
     CImpDecoder* d = new (&engine) CImpDecoder();
@@ -805,15 +805,15 @@ TEST(ImpDecoder, DefaultDistanceLengthsSwitchAbove8192)
     };
     for (const Case& c : cases)
     {
-        ImpBlock b;
+        SImpBlock b;
         b.raw = c.raw;
         b.lengthField = c.length;
-        ImpArchiveSpec s;
+        SImpArchiveSpec s;
         s.files.push_back(File(std::vector<u8>(c.length - 11, 0)));
-        ImpChainOptions o;
+        SImpChainOptions o;
         o.manualBlocks = {b};
         s.chains = {o};
-        const ImpImage img = BuildImpImage(s);
+        const SImpImage img = BuildImpImage(s);
         const Result r = DecodeImage(img);
         EXPECT_EQ(r.code, static_cast<i32>(c.length - 11)) << c.length;
         EXPECT_TRUE(r.out == img.expected) << c.length;
@@ -822,28 +822,28 @@ TEST(ImpDecoder, DefaultDistanceLengthsSwitchAbove8192)
 
 TEST(ImpDecoder, BadBlockFieldsAreRefused)
 {
-    using T = ImpToken;
+    using T = SImpToken;
     auto literals = []
     {
         std::vector<T> t = LocalHeaderTokens();
         t.push_back(T::Literal('z'));
         return t;
     };
-    auto run = [&](std::vector<ImpBlock> blocks)
+    auto run = [&](std::vector<SImpBlock> blocks)
     {
-        ImpArchiveSpec s;
+        SImpArchiveSpec s;
         s.files.push_back(File({'z'}));
-        ImpChainOptions o;
+        SImpChainOptions o;
         o.manualBlocks = std::move(blocks);
         s.chains = {o};
         return DecodeImage(BuildImpImage(s)).code;
     };
-    ImpBlock good;
+    SImpBlock good;
     good.last = true;
     good.tokens = literals();
     ASSERT_EQ(run({good}), 1);
 
-    ImpBlock b = good;
+    SImpBlock b = good;
     b.mode = 0;  // table mode 0
     EXPECT_EQ(run({b}), kImpBadStream);
     b = good;
@@ -855,10 +855,10 @@ TEST(ImpDecoder, BadBlockFieldsAreRefused)
     b.stored = {0};
     EXPECT_EQ(run({b}), kImpBadStream);
     // Window row 3 in a later block.
-    ImpBlock first = good;
+    SImpBlock first = good;
     first.last = false;
     first.tokens = LocalHeaderTokens();
-    ImpBlock second;
+    SImpBlock second;
     second.last = true;
     second.row = 3;
     second.tokens = {T::Literal('z')};
@@ -868,7 +868,7 @@ TEST(ImpDecoder, BadBlockFieldsAreRefused)
     EXPECT_EQ(run({first, second}), 1);
     // Pre-code value 18: type 1, last, L = 12, P = 8, 5 skipped bits,
     // mode 2, g = 1, then the 5-bit value 18.
-    b = ImpBlock();
+    b = SImpBlock();
     b.raw = {0x91, 0x01, 0x00, 0x10, 0x00, 0x00, 0x18, 0x48};
     b.lengthField = 12;
     EXPECT_EQ(run({b}), kImpBadStream);
@@ -876,10 +876,10 @@ TEST(ImpDecoder, BadBlockFieldsAreRefused)
 
 TEST(ImpDecoder, BadDirectoryBlocksAreRefused)
 {
-    ImpArchiveSpec s;
+    SImpArchiveSpec s;
     s.files.push_back(File(Text(100, 80)));
     s.storedDirectory = true;
-    const ImpImage img = BuildImpImage(s);
+    const SImpImage img = BuildImpImage(s);
     ASSERT_EQ(DecodeImage(img).code, 100);
     const size_t dir = img.base + img.directoryOffset;
     std::vector<u8> bad = img.bytes;
@@ -909,7 +909,7 @@ TEST(ImpDecoder, RandomArchivesRoundTrip)
     {
         std::mt19937 rng(seed);
         auto pick = [&](u32 n) { return static_cast<u32>(rng() % n); };
-        ImpArchiveSpec s;
+        SImpArchiveSpec s;
         const u32 chains = 1 + pick(3);
         const u32 files = 1 + pick(5);
         for (u32 i = 0; i < files; ++i)
@@ -918,14 +918,14 @@ TEST(ImpDecoder, RandomArchivesRoundTrip)
             if (pick(3) == 0)
                 for (size_t k = pick(50); k < d.size(); k += 1 + pick(40))
                     d[k] = 0xE8;
-            ImpFileSpec f = File(std::move(d), "f", pick(chains));
+            SImpFileSpec f = File(std::move(d), "f", pick(chains));
             f.flags = static_cast<u8>(pick(3) * 2);
             f.fieldLength = static_cast<u16>(pick(2) ? pick(400) : 0);
             s.files.push_back(std::move(f));
         }
         for (u32 c = 0; c < chains; ++c)
         {
-            ImpChainOptions o;
+            SImpChainOptions o;
             o.blockSize = 500 + pick(40000);
             o.mode = static_cast<u8>(1 + pick(3));
             o.groups = static_cast<u8>(1 + pick(5));
@@ -944,7 +944,7 @@ TEST(ImpDecoder, RandomArchivesRoundTrip)
         s.storedDirectory = pick(3) == 0;
         s.entriesPerDirectoryBlock = pick(3);
         s.junk = pick(3) == 0 ? pick(3000) : 0;
-        const ImpImage img = BuildImpImage(s);
+        const SImpImage img = BuildImpImage(s);
         const Result r = DecodeImage(img);
         EXPECT_EQ(r.code, static_cast<i32>(img.expected.size())) << "seed " << seed;
         EXPECT_TRUE(r.out == img.expected) << "seed " << seed;

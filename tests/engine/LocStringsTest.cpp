@@ -6,7 +6,7 @@
 #include "engine/CTextTemplate.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestBytes.h"
-#include "tools/writers/DemoStrings.h"
+#include "tools/demo/DemoStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -206,11 +206,11 @@ TEST(LzArith, DamagedStreamsStayInBounds)
 // 4036 on. A match of distance d at ring index r starts at (r - d) mod 4096.
 TEST(LzArith, MatchesBeforeTheTextReadTheRingsStartingFill)
 {
-    using S = LzArithStep;
+    using S = SLzArithStep;
     struct Case
     {
         const char* what;
-        std::vector<LzArithStep> steps;
+        std::vector<SLzArithStep> steps;
         std::string expected;
     };
     const std::vector<Case> cases = {

@@ -477,16 +477,16 @@ TEST_F(PakTest, LoadTakesTheEngineHeap)
 // shorter than the entry's size, makes the load fail.
 TEST_F(PakTest, ImpEntriesAndTheirFailures)
 {
-    ImpArchiveSpec spec;
-    ImpFileSpec file;
+    SImpArchiveSpec spec;
+    SImpFileSpec file;
     file.name = "level.dat";
     for (u32 i = 0; i < 3000; ++i)
         file.data.push_back(static_cast<u8>("boss wave "[i % 10] + (i / 500)));
     spec.files.push_back(file);
-    const ImpImage good = BuildImpImage(spec);
+    const SImpImage good = BuildImpImage(spec);
     ASSERT_EQ(good.expected, file.data);
     spec.files[0].crcXor = 1;
-    const ImpImage badCrc = BuildImpImage(spec);
+    const SImpImage badCrc = BuildImpImage(spec);
     Bytes badHeader = good.bytes;
     badHeader[40] ^= 0xFF;  // header check
 

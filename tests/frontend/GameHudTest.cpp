@@ -28,7 +28,7 @@
 #include "scene/CScreen.h"
 #include "scene/CTextItem.h"
 #include "tests/support/TempDataFolder.h"
-#include "tools/writers/DemoHud.h"
+#include "tools/demo/DemoHud.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/RecordFileWriter.h"

@@ -19,9 +19,9 @@
 #include "scene/CLevelBase.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/ModWriter.h"
-#include "tools/writers/PreviewScene.h"
 #include "tools/writers/WavWriter.h"
 
 namespace
@@ -392,12 +392,12 @@ namespace
 TEST(GameSounds, InitSoundReservesTheBeamVoice)
 {
     CTempDataFolder folder;
-    ModSong song(4);
-    ModSample s;
+    CModSong song(4);
+    SModSample s;
     s.data.assign(64, 20);
     song.samples.push_back(s);
     song.orders = {0};
-    song.Cell(0, 0, 0) = ModCell{1, 428, 0, 0};
+    song.Cell(0, 0, 0) = SModCell{1, 428, 0, 0};
     const std::vector<u8> wav = WriteWav8(std::vector<u8>(400, 200), 11025);
     std::vector<std::pair<std::string, std::vector<u8>>> files = {{"soundtrack.mod", song.Write()}};
     for (const char* name : CGameApp::kSoundFiles)

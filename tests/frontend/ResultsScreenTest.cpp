@@ -32,7 +32,8 @@
 #include "scene/CTextItem.h"
 #include "tests/support/CActorDouble.h"
 #include "tests/support/TempDataFolder.h"
-#include "tools/writers/DemoStrings.h"
+#include "tools/demo/DemoFonts.h"
+#include "tools/demo/DemoStrings.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/StringTableWriter.h"
 

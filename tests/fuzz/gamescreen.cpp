@@ -29,7 +29,7 @@
 #include "scene/CObjectList.h"
 #include "tests/fuzz/FuzzPlay.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tools/writers/DemoArt.h"
+#include "tools/demo/DemoArt.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"

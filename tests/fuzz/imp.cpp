@@ -37,12 +37,12 @@ void DecodeWritten(const u8* data, size_t size)
     if (size < kOptions)
         return;
     const u8* o = data;
-    ImpArchiveSpec spec;
+    SImpArchiveSpec spec;
     const size_t dataSize = size - kOptions < 2048 ? size - kOptions : 2048;
     const size_t split = dataSize * (o[0] & 15) / 16;
     for (int i = 0; i < 2; ++i)
     {
-        ImpFileSpec f;
+        SImpFileSpec f;
         f.data.assign(data + kOptions + (i ? split : 0), data + kOptions + (i ? dataSize : split));
         f.flags = static_cast<u8>(((o[1] >> (2 * i)) % 3) * 2);
         f.chain = (o[1] >> 4) & i;
@@ -51,7 +51,7 @@ void DecodeWritten(const u8* data, size_t size)
     }
     for (int c = 0; c < 2; ++c)
     {
-        ImpChainOptions ch;
+        SImpChainOptions ch;
         ch.mode = static_cast<u8>(1 + o[3 + c] % 3);
         ch.defaultLengths = ch.mode != 3 && (o[3 + c] & 4);
         ch.groups = static_cast<u8>(1 + ((o[3 + c] >> 3) & 3));

@@ -27,6 +27,7 @@
 #include "scene/CTrajectorySet.h"
 #include "tests/fuzz/FuzzEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tools/demo/DemoFonts.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuWriters.h"

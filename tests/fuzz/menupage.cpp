@@ -20,6 +20,7 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 #include "tests/fuzz/FuzzEngine.h"
+#include "tools/demo/DemoFonts.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/StringTableWriter.h"

@@ -26,8 +26,8 @@
 #include "scene/CObjectList.h"
 #include "tests/fuzz/FuzzDraw.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tools/writers/DemoMenu.h"
-#include "tools/writers/DemoStrings.h"
+#include "tools/demo/DemoMenu.h"
+#include "tools/demo/DemoStrings.h"
 
 #include <cstdio>
 #include <cstdlib>

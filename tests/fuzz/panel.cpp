@@ -14,6 +14,7 @@
 #include "scene/CPanelItem.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectorySet.h"
+#include "tools/demo/DemoFonts.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TrajectoryWriter.h"

@@ -545,7 +545,7 @@ TEST_F(GameLevelFixture, MusicPositionByLevelParity)
     auto* sound = new CSoundManager(&app);
     app.sound = sound;  // the application deletes it
     ASSERT_TRUE(sound->Init(0, 128, 100, &backend));
-    ModSong song;
+    CModSong song;
     song.orders.assign(50, 0);
     song.Cell(0, 0, 0);
     const Bytes module = song.Write();

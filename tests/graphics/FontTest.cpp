@@ -12,6 +12,7 @@
 #include "app/CApplication.h"
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
+#include "tools/demo/DemoFonts.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/RecordFileWriter.h"
 

@@ -6,8 +6,8 @@
 #include "frontend/CGameApp.h"
 #include "platform/CNullAudioBackend.h"
 #include "tests/support/TempDataFolder.h"
-#include "tools/writers/DemoAudio.h"
-#include "tools/writers/PreviewScene.h"
+#include "tools/demo/DemoAudio.h"
+#include "tools/demo/PreviewScene.h"
 
 namespace
 {

@@ -8,8 +8,9 @@
 #include "platform/Profile.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demo/DemoLoadingPicture.h"
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/PicWriter.h"
-#include "tools/writers/PreviewScene.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,10 @@
 #include "platform/Process.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demo/DemoLoadingPicture.h"
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PicWriter.h"
-#include "tools/writers/PreviewScene.h"
 
 namespace fs = std::filesystem;
 

@@ -28,6 +28,7 @@
 #include "scene/CTrajectorySet.h"
 #include "tests/scene/ExplosionTestEngine.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demo/DemoPanels.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/PanelWriter.h"
 #include "tools/writers/RecordFileWriter.h"

@@ -8,8 +8,8 @@
 // Offsets of the published module layout, checked byte by byte.
 TEST(ModWriter, HeaderOrdersPatternsAndSampleData)
 {
-    ModSong song(4);
-    ModSample s;
+    CModSong song(4);
+    SModSample s;
     s.data = {1, -2, 3};  // odd: padded to 2 words
     s.finetune = -3;
     s.volume = 40;
@@ -17,7 +17,7 @@ TEST(ModWriter, HeaderOrdersPatternsAndSampleData)
     s.loopLength = 2;  // a one-word loop is written as "no loop"
     song.samples.push_back(s);
     song.orders = {1, 0};
-    song.Cell(1, 2, 3) = ModCell{0x1F, 0x1AC, 0xC, 0x20};
+    song.Cell(1, 2, 3) = SModCell{0x1F, 0x1AC, 0xC, 0x20};
     const std::vector<u8> m = song.Write();
     ASSERT_EQ(m.size(), 1084u + 2 * 1024 + 4);
     EXPECT_EQ(m[20 + 22], 0);
@@ -39,7 +39,7 @@ TEST(ModWriter, HeaderOrdersPatternsAndSampleData)
     EXPECT_EQ(static_cast<i8>(m[1084 + 2048 + 1]), -2);
     EXPECT_EQ(m[1084 + 2048 + 3], 0);
 
-    ModSong six(6);
+    CModSong six(6);
     six.orders = {0};
     const std::vector<u8> m6 = six.Write();
     EXPECT_EQ(std::string(m6.begin() + 1080, m6.begin() + 1084), "6CHN");

@@ -1,4 +1,4 @@
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "audio/CSoundManager.h"
 #include "frontend/CGameApp.h"
 #include "platform/CNullAudioBackend.h"

@@ -32,7 +32,7 @@
 #include "scene/ObjectTypes.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
-#include "tools/writers/DemoMenu.h"
+#include "tools/demo/DemoMenu.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The demo data's paths, explosion templates and explosion frames, read back
 // through the game's own readers: points on the paths worked out by hand,
 // the templates' heads, and sprite records that name frames the bank has.
-#include "tools/writers/DemoScene.h"
+#include "tools/demo/DemoScene.h"
 
 #include "engine/ByteStream.h"
 #include "engine/CEngine.h"

@@ -21,7 +21,7 @@
 
 #include "frontend/CResultsScreen.h"
 #include "tests/tools/DemoDataFixture.h"
-#include "tools/writers/DemoSea.h"
+#include "tools/demo/DemoSea.h"
 
 namespace fs = std::filesystem;
 

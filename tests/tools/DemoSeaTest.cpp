@@ -18,9 +18,9 @@
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "tests/tools/DemoLevelFixture.h"
-#include "tools/writers/DemoSea.h"
-#include "tools/writers/DemoShaftCast.h"
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoSea.h"
+#include "tools/demo/DemoShaftCast.h"
+#include "tools/demo/DemoTown.h"
 
 namespace
 {

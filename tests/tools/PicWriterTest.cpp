@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tools/demo/DemoLoadingPicture.h"
 #include "tools/writers/PicWriter.h"
 
 TEST(PicWriterTest, LayoutOfTheFile)

@@ -37,7 +37,7 @@
 #include "platform/Process.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
-#include "tools/writers/DemoMenu.h"
+#include "tools/demo/DemoMenu.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "tools/writers/StringTableWriter.h"
 
-#include "tools/writers/DemoStrings.h"
+#include "tools/demo/DemoStrings.h"
 
 #include <gtest/gtest.h>
 

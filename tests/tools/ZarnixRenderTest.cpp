@@ -4,7 +4,7 @@
 #include "engine/ByteStream.h"
 #include "platform/CNullAudioBackend.h"
 #include "platform/Process.h"
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "tools/writers/ModWriter.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +75,16 @@ protected:
 // the player and the mixer make, cut off at the length asked for.
 TEST_F(ZarnixRender, ModuleFromAPositionIntoAWavFile)
 {
-    ModSong song(4);
-    ModSample s;
+    CModSong song(4);
+    SModSample s;
     s.data.resize(64);
     for (int i = 0; i < 64; ++i)
         s.data[i] = static_cast<i8>(i < 32 ? 70 : -70);
     s.loopLength = 64;
     song.samples.push_back(s);
     song.orders = {0, 1};
-    song.Cell(1, 0, 0) = ModCell{1, 428, 0, 0};
-    song.Cell(1, 8, 1) = ModCell{1, 214, 0xA, 0x02};
+    song.Cell(1, 0, 0) = SModCell{1, 428, 0, 0};
+    song.Cell(1, 8, 1) = SModCell{1, 214, 0xA, 0x02};
     const Bytes mod = song.Write();
     Save(m_dir + "/song.mod", mod);
     ASSERT_EQ(Run("--mod '" + m_dir + "/song.mod' --position 1 --seconds 1 --out '" + m_dir +
@@ -164,7 +164,7 @@ TEST_F(ZarnixRender, RefusesBadArgumentsAndBadModules)
 // Lengths by hand: S seconds at the rate, rounded to the nearest sample.
 TEST_F(ZarnixRender, RendersExactlyTheLengthAskedFor)
 {
-    ModSong song(4);
+    CModSong song(4);
     song.orders = {0};
     Save(m_dir + "/song.mod", song.Write());
     struct SCase

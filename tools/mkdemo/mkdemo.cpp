@@ -5,20 +5,20 @@
 #include <utility>
 #include <vector>
 
-#include "tools/writers/DemoAudio.h"
-#include "tools/writers/DemoHud.h"
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoMenu.h"
-#include "tools/writers/DemoScene.h"
-#include "tools/writers/DemoSea.h"
-#include "tools/writers/DemoStrings.h"
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoAudio.h"
+#include "tools/demo/DemoFonts.h"
+#include "tools/demo/DemoHud.h"
+#include "tools/demo/DemoJoin.h"
+#include "tools/demo/DemoLoadingPicture.h"
+#include "tools/demo/DemoMenu.h"
+#include "tools/demo/DemoPanels.h"
+#include "tools/demo/DemoStrings.h"
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MaskWriter.h"
 #include "tools/writers/PakWriter.h"
 #include "tools/writers/PanelWriter.h"
 #include "tools/writers/PicWriter.h"
-#include "tools/writers/PreviewScene.h"
 
 namespace
 {
@@ -44,14 +44,12 @@ std::vector<Entry> DemoEntries(std::string* error)
     entries.emplace_back("mask1.raw", DiagonalWipeMask());
     for (DemoEntry& e : MakeDemoAudio())
         entries.push_back(std::move(e));
-    for (DemoEntry& e : MakeDemoScene())
+    // The game's levels and the files they share, joined in one place.
+    std::vector<Entry> game = MakeDemoGame(error);
+    if (game.empty())
+        return {};
+    for (Entry& e : game)
         entries.push_back(std::move(e));
-    AddDemoLevel(&entries);
-    AddDemoTown(&entries);
-    AddDemoSea(&entries);
-    // The demo has three levels of its own; the eight-level and endless
-    // games play them again as levels 3..7 (0, 1, 2, 0, 1).
-    AddDemoLevelRepeats(&entries);
     for (DemoEntry& e : MakeDemoMenu())
         entries.push_back(std::move(e));
     for (DemoEntry& e : MakePreviewScene())

@@ -1,6 +1,6 @@
 // Writer of the font files ("fonts.dat", "menu_fonts.dat"): a record file
-// (offsets from the file start) with one font per record, and the demo's
-// own pixel font.
+// (offsets from the file start) with one font per record, and the scaled
+// and tall forms of a font.
 //
 // A font record: u32 first word, u16 glyph count n, u8 line height, i8
 // spacing, u8, u8, u16, u16 (kept by the reader, read by no drawing), 2 zero
@@ -35,16 +35,6 @@ struct SFontDesc
 std::vector<u8> FontRecordBytes(const SFontDesc& font);
 std::vector<u8> FontFile(const std::vector<SFontDesc>& fonts);
 
-// The demo's pixel font: 5 x 7 letters with a row for descenders and two
-// rows above for accents (line height 10), spacing 1, ink index 1 (the
-// palette has 16 ramps of 16: index 16k + 1 is colour k, 16k + 2 a darker
-// shade, so colour offsets in steps of 16 recolour the text).
-// Code page 1250: 224 glyphs for bytes 32..255, the Polish letters at their
-// 1250 bytes and a hollow box for every other byte above 126.
-// Code page 1252: 96 glyphs for bytes 32..127, the box last. Bytes 160..255
-// map onto glyphs 0..95 there, which are the ASCII glyphs, so that layout
-// cannot give accented letters glyphs of their own.
-SFontDesc PixelFont(u32 codePage);
 // The font with every pixel drawn as factor x factor pixels, spacing and line
 // height scaled too; the lower half of each glyph takes the darker shade.
 SFontDesc ScaledFont(const SFontDesc& font, int factor);
@@ -54,10 +44,3 @@ SFontDesc ScaledFont(const SFontDesc& font, int factor);
 // The game's large font: two title words side by side fit where a font
 // twice as wide runs one into the other.
 SFontDesc TallFont(const SFontDesc& font);
-
-// The demo's font files, both laid out for code page 1250 (the English texts
-// are ASCII): "fonts.dat" holds the pixel font, then its tall form (the
-// game's large font); "menu_fonts.dat" the pixel font twice as big, then the
-// pixel font.
-std::vector<u8> DemoGameFonts();
-std::vector<u8> DemoMenuFonts();

@@ -32,7 +32,7 @@ u32 WindowSize(u32 row, u32 col)
 }
 
 // A code whose value is its base plus a number of extra bits.
-struct ExtraCode
+struct SExtraCode
 {
     u32 base;
     u32 bits;
@@ -41,7 +41,7 @@ struct ExtraCode
 // Length code i (symbol 266 + i): four codes to a group; group g carries
 // g + 1 extra bits, starts at 10 x 2^g + 1 and steps by 2^(g + 1), so each
 // group leaves a gap before the next (19-20, 37-40, 73-80, 145-160).
-ExtraCode LengthCode(u32 i)
+SExtraCode LengthCode(u32 i)
 {
     const u32 g = i / 4;
     return {(10u << g) + 1 + (i % 4) * (2u << g), g + 1};
@@ -50,11 +50,11 @@ ExtraCode LengthCode(u32 i)
 // Distance code j (symbol 6 + j): extra bits 1, 1, 2, 2, 3, 3, ...; the
 // first starts at 5 and each next one right after the last distance of the
 // one before. Enough codes for the largest table.
-const std::vector<ExtraCode>& DistanceCodes()
+const std::vector<SExtraCode>& DistanceCodes()
 {
-    static const std::vector<ExtraCode> codes = []
+    static const std::vector<SExtraCode> codes = []
     {
-        std::vector<ExtraCode> c;
+        std::vector<SExtraCode> c;
         u32 base = 5;
         for (u32 j = 0; j + 6 < kDistCount[0]; ++j)
         {
@@ -72,11 +72,11 @@ u32 MaxDistance(u32 symbols)
 {
     if (symbols <= 6)
         return symbols - 2;  // symbols 2-5 are distances 1-4
-    const ExtraCode& c = DistanceCodes()[symbols - 7];
+    const SExtraCode& c = DistanceCodes()[symbols - 7];
     return c.base + (1u << c.bits) - 1;
 }
 
-struct BitWriter
+struct CBitWriter
 {
     std::vector<u8> bytes;
     u64 bits = 0;
@@ -212,7 +212,7 @@ bool LengthSymbol(u32 len, bool use285, u32& sym, u32& extra, u32& bits)
     }
     for (u32 i = 0; i < kLengthCodes; ++i)
     {
-        const ExtraCode c = LengthCode(i);
+        const SExtraCode c = LengthCode(i);
         if (len >= c.base && len < c.base + (1u << c.bits))
         {
             sym = 266 + i;
@@ -237,7 +237,7 @@ void DistanceExtra(u32 sym, u32 dist, u32& extra, u32& bits)
     bits = 0;
     if (sym < 6)
         return;
-    const ExtraCode& c = DistanceCodes()[sym - 6];
+    const SExtraCode& c = DistanceCodes()[sym - 6];
     extra = dist >= c.base ? dist - c.base : 0;
     bits = c.bits;
 }
@@ -246,7 +246,7 @@ u32 DistanceSymbol(u32 dist)
 {
     if (dist <= 4)
         return dist + 1;
-    const std::vector<ExtraCode>& codes = DistanceCodes();
+    const std::vector<SExtraCode>& codes = DistanceCodes();
     u32 j = 0;
     while (j + 1 < codes.size() && dist >= codes[j].base + (1u << codes[j].bits))
         ++j;
@@ -254,37 +254,37 @@ u32 DistanceSymbol(u32 dist)
 }
 
 // A token as symbols of its group's tables.
-struct Coded
+struct SCoded
 {
     u32 group;
     u32 lit, litExtra, litBits;
     u32 table, dist, distExtra, distBits;  // table 3: none
 };
 
-std::vector<Coded> Symbolize(const std::vector<ImpToken>& tokens, u32 mode, u32& groups, u32& output)
+std::vector<SCoded> Symbolize(const std::vector<SImpToken>& tokens, u32 mode, u32& groups, u32& output)
 {
-    std::vector<Coded> out;
+    std::vector<SCoded> out;
     u32 group = 0, last = 0, prev = 0;
     output = 0;
-    for (const ImpToken& t : tokens)
+    for (const SImpToken& t : tokens)
     {
-        Coded c{group, 0, 0, 0, 3, 0, 0, 0};
+        SCoded c{group, 0, 0, 0, 3, 0, 0, 0};
         switch (t.kind)
         {
-        case ImpToken::kLiteral:
+        case SImpToken::kLiteral:
             c.lit = t.value;
             ++output;
             break;
-        case ImpToken::kSwitch:
+        case SImpToken::kSwitch:
             c.lit = 256;
             ++group;
             break;
-        case ImpToken::kDelta:
+        case SImpToken::kDelta:
             c.lit = 287;
             c.litExtra = t.value & 7;
             c.litBits = 3;
             break;
-        case ImpToken::kMatch:
+        case SImpToken::kMatch:
         {
             LengthSymbol(t.length, t.use285, c.lit, c.litExtra, c.litBits);
             c.table = t.length == 2 ? 1 : (t.length == 3 && mode == 3) ? 2 : 0;
@@ -317,7 +317,7 @@ std::vector<Coded> Symbolize(const std::vector<ImpToken>& tokens, u32 mode, u32&
 }
 
 // The code-length scheme: a pre-code, then each row coded against the row above.
-void PutCodeLengths(BitWriter& w, const std::vector<u8>& table, u32 groupSize)
+void PutCodeLengths(CBitWriter& w, const std::vector<u8>& table, u32 groupSize)
 {
     const u32 total = static_cast<u32>(table.size());
     std::vector<u32> steps;
@@ -407,11 +407,11 @@ void PutCodeLengths(BitWriter& w, const std::vector<u8>& table, u32 groupSize)
         w.Put(codes[s], pre[s]);
 }
 
-void PutHuffmanBlock(BitWriter& w, const std::vector<ImpToken>& tokens, u32 mode, bool defaults,
+void PutHuffmanBlock(CBitWriter& w, const std::vector<SImpToken>& tokens, u32 mode, bool defaults,
                      u32 outputEnd)
 {
     u32 groups = 0, output = 0;
-    const std::vector<Coded> coded = Symbolize(tokens, mode, groups, output);
+    const std::vector<SCoded> coded = Symbolize(tokens, mode, groups, output);
     const u32 groupSize = mode == 3 ? kGroupLarge : kGroupSmall;
     std::vector<u8> table(static_cast<size_t>(groups) * groupSize, 0);
     if (defaults)
@@ -427,7 +427,7 @@ void PutHuffmanBlock(BitWriter& w, const std::vector<ImpToken>& tokens, u32 mode
             std::vector<u32> lit(288, 0);
             std::vector<u32> dist[3] = {std::vector<u32>(42, 0), std::vector<u32>(14, 0),
                                         std::vector<u32>(28, 0)};
-            for (const Coded& c : coded)
+            for (const SCoded& c : coded)
             {
                 if (c.group != g)
                     continue;
@@ -462,7 +462,7 @@ void PutHuffmanBlock(BitWriter& w, const std::vector<ImpToken>& tokens, u32 mode
         k.resize(groupSize, 0);
         codes.push_back(std::move(k));
     }
-    for (const Coded& c : coded)
+    for (const SCoded& c : coded)
     {
         const u8* l = table.data() + c.group * groupSize;
         const std::vector<u32>& k = codes[c.group];
@@ -479,7 +479,7 @@ void PutHuffmanBlock(BitWriter& w, const std::vector<ImpToken>& tokens, u32 mode
 
 // Greedy LZ77 over data[s, e) with a hash chain; history reaches back to
 // position s - held. Markers are (position, distance) within [s, e).
-struct Matcher
+struct CMatcher
 {
     const std::vector<u8>& data;
     std::vector<i64> head;
@@ -488,7 +488,7 @@ struct Matcher
     u32 shift = 17;
 
     // The hash table grows with the data, up to 2^15 heads.
-    explicit Matcher(const std::vector<u8>& d) : data(d), prev(d.size(), -1)
+    explicit CMatcher(const std::vector<u8>& d) : data(d), prev(d.size(), -1)
     {
         u32 bits = 8;
         while (bits < 15 && (size_t{1} << bits) < d.size())
@@ -523,8 +523,8 @@ u32 Representable(u32 n)
     return n;
 }
 
-void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::pair<u32, u8>>& markers,
-              u32 mode, bool matches, bool use285, bool smallDistances, std::vector<ImpToken>& out)
+void Tokenize(CMatcher& m, size_t s, size_t e, u32 held, const std::vector<std::pair<u32, u8>>& markers,
+              u32 mode, bool matches, bool use285, bool smallDistances, std::vector<SImpToken>& out)
 {
     const std::vector<u8>& d = m.data;
     const size_t oldest = s - held;
@@ -544,7 +544,7 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
             ++mi;
         }
         if (marked)
-            out.push_back(ImpToken::Delta(mark));
+            out.push_back(SImpToken::Delta(mark));
         const size_t stop = mi < markers.size() ? std::min<size_t>(markers[mi].first, e) : e;
         const u32 room = static_cast<u32>(std::min<size_t>(stop - i, 33026));
         u32 bestLen = 0, bestDist = 0;
@@ -594,7 +594,7 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
             ok = false;
         if (ok)
         {
-            ImpToken t = ImpToken::Match(len, bestDist);
+            SImpToken t = SImpToken::Match(len, bestDist);
             t.use285 = via285;
             out.push_back(t);
             for (u32 k = 0; k < len; ++k)
@@ -603,23 +603,23 @@ void Tokenize(Matcher& m, size_t s, size_t e, u32 held, const std::vector<std::p
         }
         else
         {
-            out.push_back(ImpToken::Literal(d[i]));
+            out.push_back(SImpToken::Literal(d[i]));
             m.Insert(i);
             ++i;
         }
     }
 }
 
-void SpreadGroups(std::vector<ImpToken>& tokens, u32 groups)
+void SpreadGroups(std::vector<SImpToken>& tokens, u32 groups)
 {
     if (groups <= 1 || tokens.size() < 2)
         return;
     const size_t per = (tokens.size() + groups - 1) / groups;
-    std::vector<ImpToken> out;
+    std::vector<SImpToken> out;
     for (size_t i = 0; i < tokens.size(); ++i)
     {
         if (i > 0 && i % per == 0)
-            out.push_back(ImpToken::Switch());
+            out.push_back(SImpToken::Switch());
         out.push_back(tokens[i]);
     }
     tokens.swap(out);
@@ -636,26 +636,26 @@ void PutU32(std::vector<u8>& v, size_t at, u32 x)
         v[at + i] = static_cast<u8>(x >> (8 * i));
 }
 
-u32 OutputLength(const ImpBlock& b)
+u32 OutputLength(const SImpBlock& b)
 {
     if (!b.raw.empty())
         return b.lengthField >= 0 ? static_cast<u32>(b.lengthField) : 0;
     if (!(b.type & 1))
         return static_cast<u32>(b.stored.size());
     u32 n = 0;
-    for (const ImpToken& t : b.tokens)
-        n += t.kind == ImpToken::kLiteral ? 1 : t.kind == ImpToken::kMatch ? t.length : 0;
+    for (const SImpToken& t : b.tokens)
+        n += t.kind == SImpToken::kLiteral ? 1 : t.kind == SImpToken::kMatch ? t.length : 0;
     return n;
 }
 
 // Encodes a chain's blocks, tracking how many bytes the decoder holds.
-std::vector<u8> EncodeChain(const std::vector<ImpBlock>& blocks)
+std::vector<u8> EncodeChain(const std::vector<SImpBlock>& blocks)
 {
     std::vector<u8> out;
     u32 held = 0;
     for (size_t b = 0; b < blocks.size(); ++b)
     {
-        const ImpBlock& k = blocks[b];
+        const SImpBlock& k = blocks[b];
         if ((k.type & 1) && b > 0)
             held = std::min(held, WindowSize(k.row, k.col));
         const std::vector<u8> bytes = ImpEncodeBlock(k, b == 0, held);
@@ -665,18 +665,18 @@ std::vector<u8> EncodeChain(const std::vector<ImpBlock>& blocks)
     return out;
 }
 
-std::vector<ImpBlock> BuildBlocks(const std::vector<u8>& stream, const ImpChainOptions& o)
+std::vector<SImpBlock> BuildBlocks(const std::vector<u8>& stream, const SImpChainOptions& o)
 {
-    std::vector<ImpBlock> blocks;
+    std::vector<SImpBlock> blocks;
     std::vector<u8> raw = stream;
-    Matcher m(raw);
+    CMatcher m(raw);
     u32 held = 0;
     const size_t size = stream.size();
     const size_t bs = std::max<u32>(o.blockSize, 1);
     for (size_t s = 0, b = 0; s < size; s += bs, ++b)
     {
         const size_t e = std::min(size, s + bs);
-        ImpBlock k;
+        SImpBlock k;
         k.type = o.types.empty() ? o.type : o.types[b % o.types.size()];
         k.mode = o.mode;
         k.defaultLengths = o.defaultLengths;
@@ -783,11 +783,11 @@ std::vector<u8> ImpEncodeCalls(const std::vector<u8>& data, u8 flags)
     return out;
 }
 
-std::vector<u8> ImpEncodeBlock(const ImpBlock& block, bool first, u32 fillBefore)
+std::vector<u8> ImpEncodeBlock(const SImpBlock& block, bool first, u32 fillBefore)
 {
     if (!block.raw.empty())
         return block.raw;
-    BitWriter w;
+    CBitWriter w;
     const bool coded = (block.type & 1) != 0;
     const u32 length = block.lengthField >= 0 ? static_cast<u32>(block.lengthField) : OutputLength(block);
     w.Put(block.type, 4);
@@ -817,9 +817,9 @@ std::vector<u8> ImpEncodeBlock(const ImpBlock& block, bool first, u32 fillBefore
     return w.bytes;
 }
 
-ImpImage BuildImpImage(const ImpArchiveSpec& spec)
+SImpImage BuildImpImage(const SImpArchiveSpec& spec)
 {
-    ImpImage img;
+    SImpImage img;
     img.base = spec.junk;
     for (u32 i = 0; i < spec.junk; ++i)
         img.bytes.push_back(static_cast<u8>(0x5A + i * 7));  // never "IMP\n"
@@ -827,7 +827,7 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
     img.bytes.resize(base + 42, 0);
 
     u32 chains = 0;
-    for (const ImpFileSpec& f : spec.files)
+    for (const SImpFileSpec& f : spec.files)
         chains = std::max(chains, f.chain + 1);
     std::vector<u32> positions(spec.files.size(), 0);
     std::vector<u32> chainOffsets(chains, 0);
@@ -836,7 +836,7 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
         std::vector<u8> stream;
         for (size_t i = 0; i < spec.files.size(); ++i)
         {
-            const ImpFileSpec& f = spec.files[i];
+            const SImpFileSpec& f = spec.files[i];
             if (f.chain != c)
                 continue;
             positions[i] = static_cast<u32>(stream.size());
@@ -849,8 +849,9 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
             const std::vector<u8> coded = ImpEncodeCalls(f.data, f.flags);
             stream.insert(stream.end(), coded.begin(), coded.end());
         }
-        const ImpChainOptions o = c < spec.chains.size() ? spec.chains[c] : ImpChainOptions{};
-        const std::vector<ImpBlock> blocks = o.manualBlocks.empty() ? BuildBlocks(stream, o) : o.manualBlocks;
+        const SImpChainOptions o = c < spec.chains.size() ? spec.chains[c] : SImpChainOptions{};
+        const std::vector<SImpBlock> blocks =
+            o.manualBlocks.empty() ? BuildBlocks(stream, o) : o.manualBlocks;
         chainOffsets[c] = static_cast<u32>(img.bytes.size());
         img.chainStarts.push_back(chainOffsets[c]);
         const std::vector<u8> bytes = EncodeChain(blocks);
@@ -865,7 +866,7 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
     std::vector<std::vector<u8>> entries;
     for (u32 i : order)
     {
-        const ImpFileSpec& f = spec.files[i];
+        const SImpFileSpec& f = spec.files[i];
         std::vector<u8> e(38 + f.name.size() + f.extraA + f.extraB, 0);
         PutU16(e, 0, f.method);
         PutU32(e, 4, chainOffsets[f.chain] - static_cast<u32>(base) - 6);
@@ -901,7 +902,7 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
         }
         if (count == 0)
             break;  // an entry larger than a directory block
-        BitWriter w;
+        CBitWriter w;
         w.Put(spec.storedDirectory ? 0 : 1, 5);
         w.Put(static_cast<u32>(dir.size()), 20);
         const u64 packedAt = w.bits;
@@ -914,8 +915,8 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
         else
         {
             w.Put(0, 5);
-            std::vector<ImpToken> tokens;
-            Matcher m(dir);
+            std::vector<SImpToken> tokens;
+            CMatcher m(dir);
             Tokenize(m, 0, dir.size(), 0, {}, 2, true, false, true, tokens);
             PutHuffmanBlock(w, tokens, 2, spec.defaultDirectoryLengths, static_cast<u32>(dir.size()));
         }
@@ -943,8 +944,8 @@ ImpImage BuildImpImage(const ImpArchiveSpec& spec)
 
 std::vector<u8> ImpPackFile(const std::vector<u8>& data, const std::string& name)
 {
-    ImpArchiveSpec spec;
-    ImpFileSpec file;
+    SImpArchiveSpec spec;
+    SImpFileSpec file;
     file.name = name;
     file.data = data;
     spec.files.push_back(std::move(file));

@@ -13,54 +13,54 @@
 #include <utility>
 #include <vector>
 
-struct ImpToken
+struct SImpToken
 {
-    enum Kind : u8
+    enum EKind : u8
     {
         kLiteral,
         kMatch,
         kDelta,
         kSwitch
     };
-    Kind kind = kLiteral;
+    EKind kind = kLiteral;
     u8 value = 0;         // literal byte, or the delta distance (0-7)
     u32 length = 0;       // match length
     u32 distance = 0;     // match distance
     i32 distSymbol = -1;  // force a distance symbol (0 and 1: the recent distances)
     bool use285 = false;  // code the length with symbol 285 (lengths 1-32)
 
-    static ImpToken Literal(u8 b)
+    static SImpToken Literal(u8 b)
     {
-        ImpToken t;
+        SImpToken t;
         t.value = b;
         return t;
     }
-    static ImpToken Match(u32 len, u32 dist, i32 sym = -1)
+    static SImpToken Match(u32 len, u32 dist, i32 sym = -1)
     {
-        ImpToken t;
+        SImpToken t;
         t.kind = kMatch;
         t.length = len;
         t.distance = dist;
         t.distSymbol = sym;
         return t;
     }
-    static ImpToken Delta(u8 d)
+    static SImpToken Delta(u8 d)
     {
-        ImpToken t;
+        SImpToken t;
         t.kind = kDelta;
         t.value = d;
         return t;
     }
-    static ImpToken Switch()
+    static SImpToken Switch()
     {
-        ImpToken t;
+        SImpToken t;
         t.kind = kSwitch;
         return t;
     }
 };
 
 // One block of a chain as it is coded.
-struct ImpBlock
+struct SImpBlock
 {
     u8 type = 1;                  // 1, 3: Huffman-coded; 0, 2: stored
     u8 mode = 2;                  // number of distance tables (1-3)
@@ -68,13 +68,13 @@ struct ImpBlock
     u8 row = 0;                   // window size (blocks after the first)
     u8 col = 0;
     bool last = false;
-    std::vector<ImpToken> tokens;  // kSwitch tokens start the next table group
+    std::vector<SImpToken> tokens;  // kSwitch tokens start the next table group
     std::vector<u8> stored;
     i64 lengthField = -1;  // unpacked length written (default: the real one)
     std::vector<u8> raw;   // when not empty: the block's bytes as they stand
 };
 
-struct ImpChainOptions
+struct SImpChainOptions
 {
     u32 blockSize = 65536;  // bytes of decoded output per block
     u8 type = 1;            // block type of every block (0-3)
@@ -87,10 +87,10 @@ struct ImpChainOptions
     bool matches = true;
     bool use285 = false;                           // lengths 11-32 through symbol 285
     std::vector<std::pair<u32, u8>> deltaMarkers;  // (position in the chain's output, distance)
-    std::vector<ImpBlock> manualBlocks;            // when not empty: these blocks, as given
+    std::vector<SImpBlock> manualBlocks;           // when not empty: these blocks, as given
 };
 
-struct ImpFileSpec
+struct SImpFileSpec
 {
     std::string name = "file";
     std::vector<u8> data;
@@ -105,12 +105,12 @@ struct ImpFileSpec
     i64 positionOverride = -1;
 };
 
-struct ImpArchiveSpec
+struct SImpArchiveSpec
 {
-    std::vector<ImpFileSpec> files;
-    std::vector<ImpChainOptions> chains;  // by chain number (missing: defaults)
-    std::vector<u32> directoryOrder;      // entry order by file index (default: file order)
-    u32 junk = 0;                         // bytes before the signature
+    std::vector<SImpFileSpec> files;
+    std::vector<SImpChainOptions> chains;  // by chain number (missing: defaults)
+    std::vector<u32> directoryOrder;       // entry order by file index (default: file order)
+    u32 junk = 0;                          // bytes before the signature
     u16 flags = 0;
     u16 headerCheckXor = 0;
     bool storedDirectory = false;
@@ -118,7 +118,7 @@ struct ImpArchiveSpec
     bool defaultDirectoryLengths = false;
 };
 
-struct ImpImage
+struct SImpImage
 {
     std::vector<u8> bytes;
     std::vector<u8> expected;  // the files' data in directory order
@@ -136,9 +136,9 @@ std::vector<u8> ImpEncodeCalls(const std::vector<u8>& data, u8 flags);
 
 // One coded block: first tells whether it opens its chain; fillBefore is the
 // number of bytes the decoder holds before it (after the window).
-std::vector<u8> ImpEncodeBlock(const ImpBlock& block, bool first, u32 fillBefore);
+std::vector<u8> ImpEncodeBlock(const SImpBlock& block, bool first, u32 fillBefore);
 
-ImpImage BuildImpImage(const ImpArchiveSpec& spec);
+SImpImage BuildImpImage(const SImpArchiveSpec& spec);
 
 // An image holding one file with the default options: what a package entry
 // of method 3 or 4 holds.

@@ -209,12 +209,12 @@ std::vector<u8> LzArithEncode(const u8* data, size_t size)
     return out;
 }
 
-std::vector<u8> LzArithEncodeSteps(const std::vector<LzArithStep>& steps, u32 textSize)
+std::vector<u8> LzArithEncodeSteps(const std::vector<SLzArithStep>& steps, u32 textSize)
 {
     std::vector<u8> out(4);
     StoreU32(out.data(), textSize);
     auto coder = std::make_unique<CArithEncoder>(&out);
-    for (const LzArithStep& step : steps)
+    for (const SLzArithStep& step : steps)
     {
         if (step.length == 0)
         {

@@ -18,21 +18,21 @@ inline std::vector<u8> LzArithEncode(const std::vector<u8>& data)
 
 // One coded step of a stream: a literal byte, or a match of 3 to 60 bytes
 // starting distance (1 to 4096) bytes back in the decoder's ring.
-struct LzArithStep
+struct SLzArithStep
 {
     u32 literal = 0;
     u32 length = 0;  // 0: a literal
     u32 distance = 0;
 
-    static LzArithStep Literal(u8 b)
+    static SLzArithStep Literal(u8 b)
     {
-        LzArithStep s;
+        SLzArithStep s;
         s.literal = b;
         return s;
     }
-    static LzArithStep Match(u32 length, u32 distance)
+    static SLzArithStep Match(u32 length, u32 distance)
     {
-        LzArithStep s;
+        SLzArithStep s;
         s.length = length;
         s.distance = distance;
         return s;
@@ -41,4 +41,4 @@ struct LzArithStep
 
 // A stream of the given steps, announcing textSize bytes: for streams our
 // matcher never makes (matches into the ring's starting fill, say).
-std::vector<u8> LzArithEncodeSteps(const std::vector<LzArithStep>& steps, u32 textSize);
+std::vector<u8> LzArithEncodeSteps(const std::vector<SLzArithStep>& steps, u32 textSize);

@@ -24,14 +24,14 @@ u16 ModPeriod(int octave, int note)
     return kPeriods[std::clamp(octave * 12 + note, 0, 83)];
 }
 
-ModCell& ModSong::Cell(int pattern, int row, int channel)
+SModCell& CModSong::Cell(int pattern, int row, int channel)
 {
     if (static_cast<int>(m_patterns.size()) <= pattern)
-        m_patterns.resize(pattern + 1, std::vector<ModCell>(64 * channels));
+        m_patterns.resize(pattern + 1, std::vector<SModCell>(64 * channels));
     return m_patterns[pattern][row * channels + channel];
 }
 
-std::vector<u8> ModSong::Write() const
+std::vector<u8> CModSong::Write() const
 {
     int patternCount = 0;
     for (u8 o : orders)
@@ -41,7 +41,7 @@ std::vector<u8> ModSong::Write() const
     std::memcpy(out.data(), name.data(), std::min<size_t>(name.size(), 20));
     for (size_t i = 0; i < samples.size() && i < 31; ++i)
     {
-        const ModSample& s = samples[i];
+        const SModSample& s = samples[i];
         const size_t h = 20 + i * 30;
         std::memcpy(&out[h], s.name.data(), std::min<size_t>(s.name.size(), 22));
         PutBE16(out, h + 22, static_cast<u32>((s.data.size() + 1) / 2));
@@ -59,7 +59,7 @@ std::vector<u8> ModSong::Write() const
     {
         for (int c = 0; c < 64 * channels; ++c)
         {
-            const ModCell& cell = m_patterns[p][c];
+            const SModCell& cell = m_patterns[p][c];
             u8* b = &out[1084 + p * patternBytes + c * 4];
             b[0] = static_cast<u8>((cell.sample & 0xF0) | ((cell.period >> 8) & 0x0F));
             b[1] = static_cast<u8>(cell.period);

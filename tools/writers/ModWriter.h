@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct ModSample
+struct SModSample
 {
     std::string name;
     std::vector<i8> data;  // an odd length is padded with one zero frame
@@ -18,7 +18,7 @@ struct ModSample
     u32 loopLength = 0;  // frames (even); 0 or 2 = no loop
 };
 
-struct ModCell
+struct SModCell
 {
     u8 sample = 0;   // 1..31, 0 = none
     u16 period = 0;  // 0 = no note
@@ -26,23 +26,23 @@ struct ModCell
     u8 param = 0;
 };
 
-class ModSong
+class CModSong
 {
 public:
-    explicit ModSong(int channels = 4) : channels(channels) {}
+    explicit CModSong(int channels = 4) : channels(channels) {}
 
     int channels;
     std::string name = "zarnix";
-    std::vector<ModSample> samples;  // up to 31; sample number = index + 1
-    std::vector<u8> orders;          // played order; pattern numbers
-    int songLength = -1;             // -1: the number of orders
+    std::vector<SModSample> samples;  // up to 31; sample number = index + 1
+    std::vector<u8> orders;           // played order; pattern numbers
+    int songLength = -1;              // -1: the number of orders
 
     // The cell at (pattern, row, channel); patterns grow as they are named.
-    ModCell& Cell(int pattern, int row, int channel);
+    SModCell& Cell(int pattern, int row, int channel);
     std::vector<u8> Write() const;
 
 private:
-    std::vector<std::vector<ModCell>> m_patterns;
+    std::vector<std::vector<SModCell>> m_patterns;
 };
 
 // The note periods of the published period table: octave 0 starts at 1712

@@ -21,12 +21,12 @@ bool CPakWriter::Add(const std::string& name, const std::vector<u8>& data, u8 me
     if (data.size() > 0xFFFFFFFFu)
         return fail("too large");
     const u32 hash = CPakFile::HashName(name.c_str());
-    for (const Entry& e : m_entries)
+    for (const SEntry& e : m_entries)
     {
         if (e.hash == hash)
             return fail(e.name == name ? "name given twice" : "its hash equals that of \"" + e.name + "\"");
     }
-    Entry e{name, hash, static_cast<u32>(data.size()), method, {}};
+    SEntry e{name, hash, static_cast<u32>(data.size()), method, {}};
     e.packed = method == 2 ? LzArithEncode(data) : data;
     if (e.packed.size() > kMaxPacked)
         return fail("too large for the directory (" + std::to_string(e.packed.size()) + " bytes)");
@@ -39,7 +39,7 @@ bool CPakWriter::Build(std::vector<u8>* image, std::string* error) const
     const u64 directoryEnd =
         CPakFile::kDirectoryOffset + static_cast<u64>(m_entries.size()) * CPakFile::kEntrySize;
     u64 total = directoryEnd;
-    for (const Entry& e : m_entries)
+    for (const SEntry& e : m_entries)
         total += e.packed.size();
     if (total > 0xFFFFFFFFu)
     {
@@ -54,7 +54,7 @@ bool CPakWriter::Build(std::vector<u8>* image, std::string* error) const
     StoreU32(out + CPakFile::kCountOffset, static_cast<u32>(m_entries.size()));
     u32 offset = static_cast<u32>(directoryEnd);
     u8* dir = out + CPakFile::kDirectoryOffset;
-    for (const Entry& e : m_entries)
+    for (const SEntry& e : m_entries)
     {
         StoreU32(dir + 0, e.hash);
         StoreU32(dir + 4, offset);

@@ -27,7 +27,7 @@ public:
     size_t Count() const { return m_entries.size(); }
 
 private:
-    struct Entry
+    struct SEntry
     {
         std::string name;
         u32 hash;
@@ -35,5 +35,5 @@ private:
         u8 method;
         std::vector<u8> packed;
     };
-    std::vector<Entry> m_entries;
+    std::vector<SEntry> m_entries;
 };

@@ -1,5 +1,5 @@
 // Writer of "panels.dat": a record file (offsets from the file start) with one
-// panel record each, and the demo's own panels.
+// panel record each.
 //
 // A panel record: u32 id, u16 flags, u8 text blend, u8 blink period, i16 x,
 // i16 y, i16 sprite dx, i16 sprite dy, i16 text dx, i16 text dy, u16 string,
@@ -30,16 +30,3 @@ struct SPanelDesc
 
 std::vector<u8> PanelRecordBytes(const SPanelDesc& panel);
 std::vector<u8> PanelFile(const std::vector<SPanelDesc>& panels);
-
-// Panel ids of the demo's "panels.dat"; ids 0-8 are the head-up display's
-// (DemoHud.h).
-enum DemoPanelId : u32
-{
-    kDemoScorePanel = 21,  // a score box: digits in cells, right-aligned
-    kDemoLabelPanel = 22,  // a blinking label ("Pause")
-    kDemoGaugePanel = 23,  // a gauge: the fireball's frames as its steps
-    kDemoLivesPanel = 24,  // an icon that flies in along a menu path
-};
-// A few panels of our own: the demo fonts (0 small, 1 large), the game
-// strings and the explosion bank's frame sets.
-std::vector<SPanelDesc> DemoPanels();

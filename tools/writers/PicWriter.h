@@ -18,9 +18,3 @@ struct SPicture
 // The file's bytes; empty when the picture does not fit the format (a side
 // above 255) or the pixels do not match its size.
 std::vector<u8> WritePic(const SPicture& picture);
-
-// Our own "loading.pic". The game draws it at frame-buffer (192, 288), which
-// leaves 104 x 40 pixels of the view below and right of it, so it is a
-// 104 x 40 label that fills the view's bottom-right corner exactly: "LOADING"
-// in white capitals on dark blue inside a light blue frame.
-SPicture MakeLoadingPicture();

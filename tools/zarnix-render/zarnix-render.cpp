@@ -33,7 +33,7 @@
 
 namespace
 {
-struct Options
+struct SOptions
 {
     std::string mod, data, out;
     long position = 0, effect = -1, rate = 44100, volume = 256;
@@ -56,7 +56,7 @@ bool ParseLong(const char* s, long* out)
     return end != s && *end == 0;
 }
 
-bool Parse(int argc, char** argv, Options* o)
+bool Parse(int argc, char** argv, SOptions* o)
 {
     for (int i = 1; i < argc; ++i)
     {
@@ -108,7 +108,7 @@ u32 SampleCount(double seconds, u32 rate)
     return static_cast<u32>(std::llround(seconds * rate));
 }
 
-int RenderModule(const Options& o)
+int RenderModule(const SOptions& o)
 {
     std::vector<u8> image;
     if (!ReadFile(o.mod, &image))
@@ -181,7 +181,7 @@ bool LoadEffect(const std::string& dir, const char* name, std::vector<u8>* wav)
     return true;
 }
 
-int RenderEffect(const Options& o)
+int RenderEffect(const SOptions& o)
 {
     std::vector<std::vector<u8>> effects(kSoundCount);
     for (int i = 0; i < kSoundCount; ++i)
@@ -218,7 +218,7 @@ int RenderEffect(const Options& o)
 
 int main(int argc, char** argv)
 {
-    Options o;
+    SOptions o;
     if (!Parse(argc, argv, &o))
         return Usage();
     if (!o.mod.empty())

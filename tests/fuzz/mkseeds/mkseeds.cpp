@@ -10,11 +10,14 @@
 #include "engine/DataFolder.h"
 #include "frontend/CGameOptions.h"
 #include "platform/Profile.h"
+#include "tools/demo/DemoAudio.h"
+#include "tools/demo/DemoFonts.h"
+#include "tools/demo/DemoLoadingPicture.h"
+#include "tools/demo/DemoMenu.h"
+#include "tools/demo/DemoPanels.h"
+#include "tools/demo/DemoScene.h"
+#include "tools/demo/DemoStrings.h"
 #include "tools/writers/ByteWriter.h"
-#include "tools/writers/DemoAudio.h"
-#include "tools/writers/DemoMenu.h"
-#include "tools/writers/DemoScene.h"
-#include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/ExplosionWriters.h"
 #include "tools/writers/FontWriter.h"
@@ -616,14 +619,14 @@ void KeyScriptSeeds(const fs::path& dir)
 // slides, vibrato, volume slide, jumps, speed), on a looped sample.
 Bytes EffectsModule(int channels)
 {
-    ModSong song(channels);
-    ModSample square;
+    CModSong song(channels);
+    SModSample square;
     for (int i = 0; i < 32; ++i)
         square.data.push_back(static_cast<i8>(i < 16 ? 60 : -60));
     square.loopLength = 32;
     square.finetune = -3;
     song.samples.push_back(square);
-    ModSample once;
+    SModSample once;
     for (int i = 0; i < 51; ++i)
         once.data.push_back(static_cast<i8>(i * 5 - 120));
     once.volume = 40;
@@ -1030,7 +1033,7 @@ void ImpShapeSeeds(const fs::path& dir)
     const Bytes tail(text.begin() + 1500, text.begin() + 3000);
     auto file = [](const char* name, const Bytes& data, u8 flags, u32 chain)
     {
-        ImpFileSpec f;
+        SImpFileSpec f;
         f.name = name;
         f.data = data;
         f.flags = flags;
@@ -1042,32 +1045,32 @@ void ImpShapeSeeds(const fs::path& dir)
     Bytes code;
     for (u32 i = 0; i < 2000; ++i)
         code.push_back(static_cast<u8>(i % 9 == 0 ? 0xE8 : i % 9 == 4 && i % 4 == 0 ? 0xFF : (i * 31) >> 3));
-    ImpArchiveSpec calls;
+    SImpArchiveSpec calls;
     calls.files = {file("calls", code, 4, 0), file("text", head, 0, 0)};
-    ImpChainOptions blocks;
+    SImpChainOptions blocks;
     blocks.blockSize = 512;
     // Markers that replace an empty region, start before their distance,
     // switch the filter off and on again, and cross block ends.
     blocks.deltaMarkers = {{0, 0}, {0, 4}, {2, 6}, {100, 3}, {700, 0}, {900, 5}, {1300, 1}, {2600, 7}};
     calls.chains = {blocks};
     Put(dir, "blocks_delta_calls32", BuildImpImage(calls).bytes);
-    ImpArchiveSpec defaults;
+    SImpArchiveSpec defaults;
     defaults.files = {file("a", head, 0, 0), file("b", tail, 0, 0)};
-    ImpChainOptions plainTables;
+    SImpChainOptions plainTables;
     plainTables.defaultLengths = true;
     defaults.chains = {plainTables};
     defaults.defaultDirectoryLengths = true;
     Put(dir, "default_lengths", BuildImpImage(defaults).bytes);
-    ImpArchiveSpec junk;
+    SImpArchiveSpec junk;
     junk.junk = 37;
     junk.files = {file("one", head, 0, 0), file("two", tail, 0, 1)};
-    ImpChainOptions stored;
+    SImpChainOptions stored;
     stored.type = 0;
-    junk.chains = {ImpChainOptions(), stored};
+    junk.chains = {SImpChainOptions(), stored};
     Put(dir, "junk_two_chains", BuildImpImage(junk).bytes);
-    ImpArchiveSpec groups;
+    SImpArchiveSpec groups;
     groups.files = {file("groups", Cat(head, tail), 0, 0)};
-    ImpChainOptions three;
+    SImpChainOptions three;
     three.mode = 3;
     three.groups = 3;
     three.use285 = true;
@@ -1076,7 +1079,7 @@ void ImpShapeSeeds(const fs::path& dir)
     three.blockSize = 1024;
     groups.chains = {three};
     Put(dir, "mode3_groups", BuildImpImage(groups).bytes);
-    ImpArchiveSpec solid;
+    SImpArchiveSpec solid;
     solid.files = {file("first", code, 2, 0), file("second", tail, 2, 0)};
     solid.storedDirectory = true;
     Put(dir, "solid_calls16_stored_dir", BuildImpImage(solid).bytes);
@@ -1097,12 +1100,12 @@ void LongSeeds(const fs::path& dir)
 {
     const Bytes text = LongText();
     Put(dir / "lzarith", "long-text.bin", LzArithEncode(text));
-    ImpArchiveSpec spec;
-    ImpFileSpec file;
+    SImpArchiveSpec spec;
+    SImpFileSpec file;
     file.name = "long";
     file.data = text;
     spec.files.push_back(file);
-    ImpChainOptions chain;
+    SImpChainOptions chain;
     chain.blockSize = 8192;  // several blocks, each with its tables
     spec.chains.push_back(chain);
     Put(dir / "imp", "long-blocks", BuildImpImage(spec).bytes);
@@ -1847,8 +1850,8 @@ Bytes GameSoundsInput(u8 options, const Bytes& module, const Bytes& wav)
 
 void GameSoundsSeeds(const fs::path& dir)
 {
-    ModSong song;
-    ModSample square;
+    CModSong song;
+    SModSample square;
     for (int i = 0; i < 32; ++i)
         square.data.push_back(static_cast<i8>(i < 16 ? 60 : -60));
     square.loopLength = 32;

@@ -5,7 +5,7 @@
 // that the three levels draw and place things the same way.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
@@ -111,10 +111,6 @@ size_t MapIndex(int row, int column, int columns);
 // its end (view top -8), 768 pixels tall; and the main layer, its column 0
 // under the view's left margin, kDemoLevelHeight tall.
 std::vector<SLayerDesc> LevelLayers(std::vector<i16> backTiles, std::vector<i16> mainTiles);
-
-// Puts an entry into the package's: an entry of the same name takes the new
-// bytes (the first one only).
-void PutEntry(std::vector<DemoEntry>* entries, DemoEntry mine);
 
 // ---- Paths (relative ones: the walker's start point moves them) ----
 

@@ -1,4 +1,4 @@
-#include "tools/writers/DemoScene.h"
+#include "tools/demo/DemoScene.h"
 
 #include <cstdio>
 

@@ -1,6 +1,7 @@
-#include "tools/writers/DemoShaftCast.h"
+#include "tools/demo/DemoShaftCast.h"
 
-#include "tools/writers/DemoArt.h"
+#include "tools/demo/DemoArt.h"
+#include "tools/demo/DemoLevel.h"
 #include "tools/writers/EnemyWriters.h"
 
 namespace
@@ -89,16 +90,6 @@ SFrameSetDesc Miner()
     return BoxedFrameSet(8, 8, frames, 8);
 }
 
-// Level 1's dive paths, the first two of its block in "trajectories.dat".
-constexpr u16 kDiveLeft = kDemoTownFirstPath;
-constexpr u16 kDiveRight = kDemoTownFirstPath + 1;
-
-// Level 1's pick-ups: lasers, twin lasers, spread, missiles, wave.
-constexpr u16 Bonus(int i)
-{
-    return static_cast<u16>(kDemoTownFirstBonus + i);
-}
-
 std::vector<u8> Wave(u16 bonus, u16 path)
 {
     SWaveTemplateDesc w;
@@ -167,11 +158,20 @@ std::vector<SShipTemplateDesc> DemoShaftShips()
 std::vector<std::vector<u8>> DemoShaftTemplates()
 {
     std::vector<std::vector<u8>> t;
-    t.push_back(Wave(Bonus(0), kDiveLeft));
-    t.push_back(Wave(Bonus(1), kDiveRight));
-    t.push_back(Wave(Bonus(2), kDiveLeft));
-    t.push_back(Turret(Bonus(3)));
-    t.push_back(Turret(Bonus(4)));
+    t.push_back(Wave(kDemoTownLasersBonus, kDemoTownDiveLeftPath));
+    t.push_back(Wave(kDemoTownTwinLasersBonus, kDemoTownDiveRightPath));
+    t.push_back(Wave(kDemoTownSpreadBonus, kDemoTownDiveLeftPath));
+    t.push_back(Turret(kDemoTownMissilesBonus));
+    t.push_back(Turret(kDemoTownWaveBonus));
     t.push_back(MinerTemplate());
     return t;
+}
+
+SDemoPart DemoShaftCastPart()
+{
+    SDemoPart part;
+    part.frameSets = DemoShaftFrames();
+    part.ships = DemoShaftShips();
+    part.templates = DemoShaftTemplates();
+    return part;
 }

@@ -1,4 +1,4 @@
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 
 #include "tools/writers/ModWriter.h"
 #include "tools/writers/WavWriter.h"
@@ -13,10 +13,10 @@ constexpr u32 kEffectRate = 22050;
 
 // Everything is made with integer arithmetic and a fixed-seed generator, so
 // the bytes are the same on every machine.
-struct Noise
+struct CNoise
 {
     u32 state;
-    explicit Noise(u32 seed) : state(seed) {}
+    explicit CNoise(u32 seed) : state(seed) {}
     i32 Next()  // -127..127
     {
         state = state * 1664525u + 1013904223u;
@@ -40,10 +40,10 @@ i32 Wave(int shape, u32 phase)
     }
 }
 
-struct Synth
+struct CSynth
 {
     std::vector<i32> out;
-    explicit Synth(u32 frames) : out(frames, 0) {}
+    explicit CSynth(u32 frames) : out(frames, 0) {}
 
     // A tone sliding linearly from f0 to f1 Hz, its level falling linearly
     // from a0 to a1 (per cent).
@@ -63,7 +63,7 @@ struct Synth
     // falling from a0 to a1 per cent.
     void Hiss(u32 seed, u32 from, u32 frames, int smooth, i32 a0, i32 a1)
     {
-        Noise n(seed);
+        CNoise n(seed);
         i32 y = 0;
         for (u32 i = 0; i < frames && from + i < out.size(); ++i)
         {
@@ -93,33 +93,33 @@ std::vector<u8> MakeEffect(int index)
     {
     case 0:  // laser
     {
-        Synth s(Ms(150));
+        CSynth s(Ms(150));
         s.Tone(0, 0, Ms(150), 2200, 500, 90, 0);
         return s.Wav();
     }
     case 1:  // exp_small
     {
-        Synth s(Ms(300));
+        CSynth s(Ms(300));
         s.Hiss(11, 0, Ms(300), 2, 120, 0);
         return s.Wav();
     }
     case 2:  // exp_big
     {
-        Synth s(Ms(800));
+        CSynth s(Ms(800));
         s.Hiss(22, 0, Ms(800), 4, 140, 0);
         s.Tone(1, 0, Ms(400), 120, 40, 60, 0);
         return s.Wav();
     }
     case 3:  // missile
     {
-        Synth s(Ms(500));
+        CSynth s(Ms(500));
         s.Hiss(33, 0, Ms(500), 3, 40, 80);
         s.Tone(2, 0, Ms(500), 200, 700, 40, 10);
         return s.Wav();
     }
     case 4:  // upgrade
     {
-        Synth s(Ms(400));
+        CSynth s(Ms(400));
         const i32 notes[4] = {523, 659, 784, 1047};
         for (int k = 0; k < 4; ++k)
             s.Tone(0, Ms(100) * k, Ms(100), notes[k], notes[k], 70, 40);
@@ -127,21 +127,21 @@ std::vector<u8> MakeEffect(int index)
     }
     case 5:  // star
     {
-        Synth s(Ms(120));
+        CSynth s(Ms(120));
         s.Tone(1, 0, Ms(60), 1800, 1800, 90, 60);
         s.Tone(1, Ms(60), Ms(60), 2400, 2400, 60, 0);
         return s.Wav();
     }
     case 6:  // laserbeam (looped): 110 cycles of 100 frames
     {
-        Synth s(11000);
+        CSynth s(11000);
         for (u32 i = 0; i < 11000; ++i)
             s.out[i] = ((i % 100) < 50 ? 50 : -50) + ((i % 50) < 25 ? 25 : -25);
         return s.Wav();
     }
     case 7:  // wave (looped): 80 cycles of 150 frames, swelling twice
     {
-        Synth s(12000);
+        CSynth s(12000);
         for (u32 i = 0; i < 12000; ++i)
         {
             const u32 p = i % 150;
@@ -155,33 +155,33 @@ std::vector<u8> MakeEffect(int index)
     }
     case 8:  // lightening
     {
-        Synth s(Ms(1000));
+        CSynth s(Ms(1000));
         s.Hiss(88, 0, Ms(80), 1, 150, 60);
         s.Hiss(89, Ms(60), Ms(940), 6, 120, 0);
         return s.Wav();
     }
     case 9:  // move
     {
-        Synth s(Ms(40));
+        CSynth s(Ms(40));
         s.Tone(0, 0, Ms(40), 1000, 1000, 60, 0);
         return s.Wav();
     }
     case 10:  // select
     {
-        Synth s(Ms(100));
+        CSynth s(Ms(100));
         s.Tone(0, 0, Ms(50), 880, 880, 60, 50);
         s.Tone(0, Ms(50), Ms(50), 1320, 1320, 60, 0);
         return s.Wav();
     }
     case 11:  // humandeath
     {
-        Synth s(Ms(500));
+        CSynth s(Ms(500));
         s.Tone(1, 0, Ms(500), 600, 150, 90, 0);
         return s.Wav();
     }
     case 12:  // humanrescued
     {
-        Synth s(Ms(450));
+        CSynth s(Ms(450));
         const i32 notes[3] = {659, 784, 988};
         for (int k = 0; k < 3; ++k)
             s.Tone(1, Ms(150) * k, Ms(150), notes[k], notes[k], 90, 50);
@@ -189,27 +189,27 @@ std::vector<u8> MakeEffect(int index)
     }
     case 13:  // enemyshot
     {
-        Synth s(Ms(100));
+        CSynth s(Ms(100));
         s.Tone(0, 0, Ms(100), 700, 450, 80, 0);
         return s.Wav();
     }
     case 14:  // exp_huge
     {
-        Synth s(Ms(1500));
+        CSynth s(Ms(1500));
         s.Hiss(144, 0, Ms(1500), 6, 160, 0);
         s.Tone(1, 0, Ms(900), 90, 30, 70, 0);
         return s.Wav();
     }
     case 15:  // shield
     {
-        Synth s(Ms(600));
+        CSynth s(Ms(600));
         s.Tone(1, 0, Ms(600), 300, 1200, 80, 20);
         s.Tone(0, 0, Ms(600), 303, 1212, 20, 0);
         return s.Wav();
     }
     default:  // enemyshot2
     {
-        Synth s(Ms(150));
+        CSynth s(Ms(150));
         s.Tone(0, 0, Ms(150), 320, 150, 70, 0);
         s.Hiss(166, 0, Ms(150), 2, 30, 0);
         return s.Wav();
@@ -224,7 +224,7 @@ const char* const kEffectNames[17] = {
 
 // ---- the soundtrack ----
 
-enum Instrument : u8
+enum EInstrument : u8
 {
     kBass = 1,
     kLead,
@@ -234,9 +234,9 @@ enum Instrument : u8
     kHat,
 };
 
-ModSample LoopedWave(int shape, u32 cycleFrames, u32 cycles, u8 volume)
+SModSample LoopedWave(int shape, u32 cycleFrames, u32 cycles, u8 volume)
 {
-    ModSample s;
+    SModSample s;
     s.data.resize(cycleFrames * cycles);
     for (u32 i = 0; i < s.data.size(); ++i)
         s.data[i] = static_cast<i8>(
@@ -247,9 +247,9 @@ ModSample LoopedWave(int shape, u32 cycleFrames, u32 cycles, u8 volume)
     return s;
 }
 
-ModSample OneShot(std::vector<i32> frames, u8 volume)
+SModSample OneShot(std::vector<i32> frames, u8 volume)
 {
-    ModSample s;
+    SModSample s;
     frames.resize((frames.size() + 1) & ~size_t(1), 0);
     s.data.resize(frames.size());
     for (size_t i = 0; i < frames.size(); ++i)
@@ -260,9 +260,9 @@ ModSample OneShot(std::vector<i32> frames, u8 volume)
     return s;
 }
 
-std::vector<ModSample> Instruments()
+std::vector<SModSample> Instruments()
 {
-    std::vector<ModSample> v;
+    std::vector<SModSample> v;
     v.push_back(LoopedWave(2, 32, 4, 48));  // bass: saw
     v.push_back(LoopedWave(0, 32, 4, 34));  // lead: square
     v.push_back(LoopedWave(1, 32, 4, 30));  // pad: triangle
@@ -279,14 +279,14 @@ std::vector<ModSample> Instruments()
     }
     {
         std::vector<i32> snare(1400);
-        Noise n(7);
+        CNoise n(7);
         for (u32 i = 0; i < snare.size(); ++i)
             snare[i] = n.Next() * static_cast<i32>(snare.size() - i) / static_cast<i32>(snare.size());
         v.push_back(OneShot(snare, 44));
     }
     {
         std::vector<i32> hat(300);
-        Noise n(9);
+        CNoise n(9);
         for (u32 i = 0; i < hat.size(); ++i)
             hat[i] = n.Next() * static_cast<i32>(hat.size() - i) / static_cast<i32>(hat.size()) / 2;
         v.push_back(OneShot(hat, 30));
@@ -294,7 +294,7 @@ std::vector<ModSample> Instruments()
     return v;
 }
 
-struct Tune
+struct STune
 {
     u8 start;  // order position
     u8 speed;  // ticks a row
@@ -312,12 +312,12 @@ u16 Period(int octave, int semitone)
     return ModPeriod(octave + semitone / 12, semitone % 12);
 }
 
-void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool first, bool last)
+void ComposePattern(CModSong& song, int pattern, const STune& t, int half, bool first, bool last)
 {
     static const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
     static const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
     const int* scale = t.minor ? kMinor : kMajor;
-    Noise melody(t.seed + static_cast<u32>(half) * 7919u);
+    CNoise melody(t.seed + static_cast<u32>(half) * 7919u);
     for (int bar = 0; bar < 4; ++bar)
     {
         const int degree = t.chords[(bar + half * 2) % 4];
@@ -329,17 +329,17 @@ void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool fi
         {
             const int row = bar * 16 + step;
             // Drums on channel 0.
-            ModCell& d = song.Cell(pattern, row, 0);
+            SModCell& d = song.Cell(pattern, row, 0);
             if (step % 8 == 0 || (t.drums == 1 && step == 10))
-                d = ModCell{kKick, Period(2, 0), 0, 0};
+                d = SModCell{kKick, Period(2, 0), 0, 0};
             else if (step % 8 == 4 && t.drums != 0)
-                d = ModCell{kSnare, Period(2, 0), 0, 0};
+                d = SModCell{kSnare, Period(2, 0), 0, 0};
             else if (step % 2 == 0 && t.drums != 2)
-                d = ModCell{kHat, Period(3, 0), 0xC, static_cast<u8>(step % 4 ? 16 : 26)};
+                d = SModCell{kHat, Period(3, 0), 0xC, static_cast<u8>(step % 4 ? 16 : 26)};
             // Bass on channel 1: root and fifth.
             if (step % 4 == 0 || (t.drums == 1 && step % 4 == 2))
                 song.Cell(pattern, row, 1) =
-                    ModCell{kBass, Period(0, chordRoot % 12 + (step % 8 == 4 ? fifthUp : 0)), 0, 0};
+                    SModCell{kBass, Period(0, chordRoot % 12 + (step % 8 == 4 ? fifthUp : 0)), 0, 0};
             // Lead melody on channel 2: chord and scale notes, some held with vibrato.
             if (step % 2 == 0)
             {
@@ -348,17 +348,17 @@ void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool fi
                 {
                     const int pick = r % 7;
                     const int note = t.root + scale[(degree + pick) % 7] + ((degree + pick) >= 7 ? 12 : 0);
-                    song.Cell(pattern, row, 2) = ModCell{kLead, Period(2, note % 24), 0, 0};
+                    song.Cell(pattern, row, 2) = SModCell{kLead, Period(2, note % 24), 0, 0};
                 }
                 else
-                    song.Cell(pattern, row, 2) = ModCell{0, 0, 0x4, 0x46};
+                    song.Cell(pattern, row, 2) = SModCell{0, 0, 0x4, 0x46};
             }
             // Pad on channel 3: the chord as an arpeggio, one note a bar.
             if (step == 0)
                 song.Cell(pattern, row, 3) =
-                    ModCell{kPad, Period(1, chordRoot % 12), 0x0, static_cast<u8>(thirdUp << 4 | fifthUp)};
+                    SModCell{kPad, Period(1, chordRoot % 12), 0x0, static_cast<u8>(thirdUp << 4 | fifthUp)};
             else
-                song.Cell(pattern, row, 3) = ModCell{0, 0, 0x0, static_cast<u8>(thirdUp << 4 | fifthUp)};
+                song.Cell(pattern, row, 3) = SModCell{0, 0, 0x0, static_cast<u8>(thirdUp << 4 | fifthUp)};
         }
     }
     if (first)
@@ -371,7 +371,7 @@ void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool fi
     if (last)
     {
         // Back to the tune's own start.
-        ModCell& c = song.Cell(pattern, 63, 3);
+        SModCell& c = song.Cell(pattern, 63, 3);
         c.effect = 0xB;
         c.param = t.start;
     }
@@ -379,7 +379,7 @@ void ComposePattern(ModSong& song, int pattern, const Tune& t, int half, bool fi
 
 std::vector<u8> MakeSoundtrack()
 {
-    const Tune tunes[7] = {
+    const STune tunes[7] = {
         {0, 6, 140, 9, true, {0, 5, 2, 6}, 101, 1},    // even levels
         {21, 6, 110, 2, true, {0, 3, 4, 0}, 202, 2},   // results
         {23, 8, 96, 7, false, {0, 4, 5, 3}, 303, 0},   // game over
@@ -388,12 +388,12 @@ std::vector<u8> MakeSoundtrack()
         {43, 6, 135, 5, true, {0, 6, 5, 4}, 606, 1},   // odd levels
         {64, 6, 125, 0, false, {0, 3, 4, 0}, 707, 2},  // hiscore / end
     };
-    ModSong song(4);
+    CModSong song(4);
     song.name = "zarnix soundtrack";
     song.samples = Instruments();
     song.orders.assign(66, 0);
     int pattern = 0;
-    for (const Tune& t : tunes)
+    for (const STune& t : tunes)
     {
         for (int half = 0; half < 2; ++half)
         {
@@ -406,7 +406,7 @@ std::vector<u8> MakeSoundtrack()
     for (size_t i = 1; i < song.orders.size(); ++i)
     {
         bool used = false;
-        for (const Tune& t : tunes)
+        for (const STune& t : tunes)
             used = used || i == t.start || i == t.start + 1u;
         if (!used)
             song.orders[i] = song.orders[i - 1];

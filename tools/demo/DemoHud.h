@@ -11,7 +11,7 @@
 //     vertical bar in 16 frames; 5 the missile icon; 6 the special icon.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/PanelWriter.h"
 

@@ -14,7 +14,7 @@
 std::vector<std::pair<std::string, std::vector<u8>>> MakeDemoStrings(std::string* error);
 
 // Indices of a few game-set strings the demo's templates point at.
-enum DemoGameString : u16
+enum EDemoGameString : u16
 {
     kDemoHumanLost = 0,
     kDemoRescued = 1,

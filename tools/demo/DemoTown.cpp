@@ -1,12 +1,11 @@
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoTown.h"
 
+#include "tools/demo/DemoArt.h"
+#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoStrings.h"
 #include "tools/writers/ByteWriter.h"
-#include "tools/writers/DemoArt.h"
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoStrings.h"
 #include "tools/writers/EnemyWriters.h"
 
-#include <algorithm>
 #include <string>
 
 namespace
@@ -317,43 +316,6 @@ STrajDesc Dive(int side)
     return path;
 }
 
-// Template ids, in the order DemoTownTemplates writes them.
-enum ETemplate : u16
-{
-    kWaveLeft = kDemoTownFirstTemplate,
-    kWaveRight,
-    kWaveMiddle,
-    kTowerMissiles,
-    kTowerWave,
-    kTowerSunk,  // the one below the ground
-    kTankShield,
-    kTankLife,
-    kWalker,
-    kWaterTower,
-    kFortress,
-};
-static_assert(kWaveLeft == kDemoTownWaveLeftTemplate && kWaveRight == kDemoTownWaveRightTemplate &&
-                  kWaveMiddle == kDemoTownWaveMiddleTemplate &&
-                  kTowerMissiles == kDemoTownTowerMissilesTemplate &&
-                  kTowerWave == kDemoTownTowerWaveTemplate && kWalker == kDemoTownWalkerTemplate,
-              "the ids level 0 places are the ones written here");
-
-// Path ids, in the order DemoTownPaths writes them.
-enum EPath : u16
-{
-    kDiveLeft = kDemoTownFirstPath,
-    kDiveRight,
-    kTankRoute,
-    kWalkRoute,
-    kFortressSway,
-};
-
-// Pick-up ids: lasers, twin lasers, spread, missiles, wave, beam, shield, life.
-constexpr u16 Bonus(int i)
-{
-    return static_cast<u16>(kDemoTownFirstBonus + i);
-}
-
 std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
 {
     SWaveTemplateDesc w;
@@ -400,7 +362,7 @@ std::vector<u8> Tank(u16 bonus)
     SGroundVehicleDesc v;
     v.weaponKind = 4;
     v.turretExplosionId = 0;
-    v.trajectoryId = kTankRoute;
+    v.trajectoryId = kDemoTownTankRoutePath;
     v.speed = 0x80;
     v.fireRateTerm = 10;
     v.bonusFlag = 1;
@@ -505,18 +467,18 @@ std::vector<SBonusDesc> DemoTownBonuses()
 std::vector<std::vector<u8>> DemoTownTemplates()
 {
     std::vector<std::vector<u8>> t;
-    t.push_back(Wave(Bonus(0), kDiveLeft, 24));
-    t.push_back(Wave(Bonus(1), kDiveRight, 24));
-    t.push_back(Wave(Bonus(2), kDiveLeft, 24));
-    t.push_back(GunTower(Bonus(3), 0, 2));
-    t.push_back(GunTower(Bonus(4), 0, 2));
-    t.push_back(GunTower(Bonus(5), -0x0040, 4));  // sunk: drawn smaller, below the layer
-    t.push_back(Tank(Bonus(6)));
-    t.push_back(Tank(Bonus(7)));
+    t.push_back(Wave(kDemoTownLasersBonus, kDemoTownDiveLeftPath, 24));
+    t.push_back(Wave(kDemoTownTwinLasersBonus, kDemoTownDiveRightPath, 24));
+    t.push_back(Wave(kDemoTownSpreadBonus, kDemoTownDiveLeftPath, 24));
+    t.push_back(GunTower(kDemoTownMissilesBonus, 0, 2));
+    t.push_back(GunTower(kDemoTownWaveBonus, 0, 2));
+    t.push_back(GunTower(kDemoTownBeamBonus, -0x0040, 4));  // sunk: drawn smaller, below the layer
+    t.push_back(Tank(kDemoTownShieldBonus));
+    t.push_back(Tank(kDemoTownLifeBonus));
     SHumanDesc human;
-    human.trajectoryId = kWalkRoute;  // 40 pixels west and back
-    human.speed = 0x40;               // a quarter pixel a frame: a stroll
-    human.hitPoints = 200;            // bolts meant for the towers must not end the walk
+    human.trajectoryId = kDemoTownWalkRoutePath;  // 40 pixels west and back
+    human.speed = 0x40;                           // a quarter pixel a frame: a stroll
+    human.hitPoints = 200;                        // bolts meant for the towers must not end the walk
     human.explosionId = 0;
     human.activation = 16;
     human.rescueScore = 1000;
@@ -533,7 +495,7 @@ std::vector<std::vector<u8>> DemoTownTemplates()
     SBossTemplateDesc boss;
     boss.speed = 0x80;
     boss.bossId = kDemoTownBoss;
-    boss.trajectoryId = kFortressSway;
+    boss.trajectoryId = kDemoTownFortressSwayPath;
     boss.activation = -48;  // wakes 48 pixels into the view, and stays there
     boss.score = 5000;
     boss.wreckLayer = kDemoActorLayer;
@@ -561,11 +523,6 @@ std::vector<SBossRecordDesc> DemoTownBosses()
     return {boss};
 }
 
-std::vector<u8> DemoTownBossFile()
-{
-    return BossFile(DemoTownBosses());
-}
-
 std::vector<STrajDesc> DemoTownPaths()
 {
     return {Dive(1), Dive(-1), Patrol(0, 96, 240), Patrol(-40, 0, 200), Patrol(48, 0, 160)};
@@ -591,24 +548,25 @@ std::vector<SLevelObjectDesc> DemoTownObjects()
     std::vector<SLevelObjectDesc> objects;
     // The way up (the view's top starts at 688): waves, towers, tanks,
     // people in the street, the water tower, and the fortress at the top.
-    for (const auto& w : {std::array<int, 3>{kWaveLeft, 100, 820}, std::array<int, 3>{kWaveRight, 200, 640},
-                          std::array<int, 3>{kWaveMiddle, 120, 460}})
+    for (const auto& w : {std::array<int, 3>{kDemoTownWaveLeftTemplate, 100, 820},
+                          std::array<int, 3>{kDemoTownWaveRightTemplate, 200, 640},
+                          std::array<int, 3>{kDemoTownWaveMiddleTemplate, 120, 460}})
         objects.push_back(WaveObject(static_cast<u16>(w[0]), static_cast<i16>(w[1]), static_cast<i16>(w[2])));
-    objects.push_back(GroundTargetObject(kTowerMissiles, layer, 100, 800));
-    objects.push_back(GroundTargetObject(kTowerWave, layer, 190, 700));
-    objects.push_back(GroundTargetObject(kTowerSunk, layer, 150, 560));
+    objects.push_back(GroundTargetObject(kDemoTownTowerMissilesTemplate, layer, 100, 800));
+    objects.push_back(GroundTargetObject(kDemoTownTowerWaveTemplate, layer, 190, 700));
+    objects.push_back(GroundTargetObject(kDemoTownTowerSunkTemplate, layer, 150, 560));
     // The tanks patrol 96 pixels south and back: the first from near the
     // view's top, so its turn shows above the view's bottom; the second in
     // the road's west half.
-    objects.push_back(GroundVehicleObject(kTankShield, layer, 152, 720));
-    objects.push_back(GroundVehicleObject(kTankLife, layer, 140, 480));
-    objects.push_back(HumanObject(kWalker, layer, 136, 740));
-    objects.push_back(HumanObject(kWalker, layer, 176, 620));
-    objects.push_back(HumanObject(kWalker, layer, 120, 520));
-    objects.push_back(GroundStructureObject(kWaterTower, layer, 140, 660));
+    objects.push_back(GroundVehicleObject(kDemoTownTankShieldTemplate, layer, 152, 720));
+    objects.push_back(GroundVehicleObject(kDemoTownTankLifeTemplate, layer, 140, 480));
+    objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 136, 740));
+    objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 176, 620));
+    objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 120, 520));
+    objects.push_back(GroundStructureObject(kDemoTownWaterTowerTemplate, layer, 140, 660));
     // The fortress wakes once the view's top has climbed to 372 and then
     // keeps pace with the view, 48 pixels into it, until the town's end.
-    objects.push_back(BossObject(kFortress, layer, 120, 420));
+    objects.push_back(BossObject(kDemoTownFortressTemplate, layer, 120, 420));
     return objects;
 }
 
@@ -617,24 +575,13 @@ std::vector<SLayerDesc> DemoTownLayers(i16 firstTile)
     return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
 }
 
-std::vector<DemoEntry> MakeDemoTown(i16 firstTile)
+SDemoPart DemoTownPart()
 {
-    std::vector<DemoEntry> entries;
-    const std::string npp = kDemoLevelNppPrefix;
-    SLevelHeaderDesc header = DemoTownHeader();
-    std::vector<SLayerDesc> layers = DemoTownLayers(firstTile);
-    KeepClimbingUntilTheBossFalls(&header, &layers);
-    entries.emplace_back(npp + ".lvl001.dat", LevelFile(header, DemoTownObjects()));
-    entries.emplace_back(npp + ".lls001.dat", LayerFile(layers));
-    std::vector<STrajDesc> paths = DemoGamePaths();
-    for (STrajDesc& p : DemoTownPaths())
-        paths.push_back(std::move(p));
-    entries.emplace_back("trajectories.dat", TrajectoryFile(paths));
-    return entries;
+    return DemoBossLevelPart(DemoTownTiles(), DemoTownTilePalette(), DemoTownFrames(), DemoTownShips(),
+                             DemoTownBonuses(), DemoTownBosses(), DemoTownTemplates(), DemoTownPaths());
 }
 
-void AddDemoTown(std::vector<DemoEntry>* entries)
+std::vector<DemoEntry> DemoTownMaps(i16 firstTile)
 {
-    for (DemoEntry& mine : MakeDemoTown(DemoLevelTileCount()))
-        PutEntry(entries, std::move(mine));
+    return DemoBossLevelMaps(kDemoTownIndex, DemoTownHeader(), DemoTownLayers(firstTile), DemoTownObjects());
 }

@@ -1,4 +1,4 @@
-#include "tools/writers/DemoStrings.h"
+#include "tools/demo/DemoStrings.h"
 
 #include "tools/writers/StringTableWriter.h"
 

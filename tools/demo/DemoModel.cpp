@@ -1,4 +1,4 @@
-#include "tools/writers/DemoModel.h"
+#include "tools/demo/DemoModel.h"
 
 #include "tools/writers/ModelWriter.h"
 

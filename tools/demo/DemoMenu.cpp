@@ -1,9 +1,9 @@
-#include "tools/writers/DemoMenu.h"
+#include "tools/demo/DemoMenu.h"
 
+#include "tools/demo/PreviewScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuPageWriter.h"
 #include "tools/writers/MenuWriters.h"
-#include "tools/writers/PreviewScene.h"
 #include "tools/writers/RecordFileWriter.h"
 
 #include <array>
@@ -14,7 +14,7 @@
 namespace
 {
 // Key slots of a control record, in record order.
-enum Slot : int
+enum ESlot : int
 {
     kSlotUp = 0,
     kSlotDown = 1,
@@ -36,7 +36,7 @@ constexpr u16 kValueEffects = 50, kValueMusic = 51, kValueLanguage = 54;
 constexpr u16 kValueGameLength = 101, kValueHiscoreTable = 103, kValueFireMode = 104;
 
 // Menu string-table indices (DemoStrings.cpp's menu set).
-enum MenuString : u16
+enum EMenuString : u16
 {
     kStrStart = 0,
     kStrOptions = 1,

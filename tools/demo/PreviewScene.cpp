@@ -1,4 +1,4 @@
-#include "tools/writers/PreviewScene.h"
+#include "tools/demo/PreviewScene.h"
 
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/MenuPageWriter.h"

@@ -7,12 +7,12 @@
 // string table.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 
 #include <vector>
 
 // Page ids of the demo menu, in file order.
-enum DemoMenuPageId : u16
+enum EDemoMenuPageId : u16
 {
     kDemoMenuMain = 10,
     kDemoMenuOptions = 11,
@@ -23,7 +23,7 @@ enum DemoMenuPageId : u16
 };
 
 // Control ids of the main page, top to bottom.
-enum DemoMainControl : u16
+enum EDemoMainControl : u16
 {
     kDemoMainStart = 1,
     kDemoMainOptions = 2,
@@ -33,7 +33,7 @@ enum DemoMainControl : u16
 };
 
 // Control ids of the options page, top to bottom.
-enum DemoOptionsControl : u16
+enum EDemoOptionsControl : u16
 {
     kDemoOptMusic = 1,
     kDemoOptEffects = 2,
@@ -54,7 +54,7 @@ enum DemoOptionsControl : u16
 // Control ids of the hiscore page: back (with the focus; left and right show
 // another table), the three tables (files 0, 1, 2) and one label per table
 // naming it. Only the table that option 103 chooses is drawn.
-enum DemoHiscoresControl : u16
+enum EDemoHiscoresControl : u16
 {
     kDemoHiBack = 1,
     kDemoHiTables = 2,   // 2, 3, 4
@@ -62,7 +62,7 @@ enum DemoHiscoresControl : u16
 };
 
 // Control ids of the pages shown at the end of a game.
-enum DemoEndControl : u16
+enum EDemoEndControl : u16
 {
     kDemoEndHiscores = 1,
     kDemoEndMainMenu = 2,
@@ -74,7 +74,7 @@ constexpr u16 kDemoMainStar = 20;
 constexpr u16 kDemoFinishedStars = 20;
 
 // Entries of the scene head's table of pages shown when a game ends.
-enum DemoEndEntry : int
+enum EDemoEndEntry : int
 {
     kDemoEndGameOver = 1,     // the ship is lost: the game-over page
     kDemoEndLeft = 2,         // left through the pop-up, or a level that cannot be read: the main page

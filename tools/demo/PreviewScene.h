@@ -3,7 +3,7 @@
 // loaded whole from the demo data and show its panels and texts.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "tools/writers/SceneWriters.h"
 
 #include <string>

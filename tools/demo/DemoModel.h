@@ -1,7 +1,7 @@
 // The demo level's own vector model: "tdemo_s0.dat" and its BMP textures.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // live in, drawn in code.
 #pragma once
 
-#include "tools/writers/DemoAudio.h"
+#include "tools/demo/DemoAudio.h"
 #include "tools/writers/ExplosionWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
@@ -37,5 +37,8 @@ std::vector<STrajDesc> DemoMenuPaths();
 // creator asks, 3 a wreck that burns until it is removed.
 std::vector<SExplosionTemplateDesc> DemoExplosionTemplates();
 
-// "a001.dat", "trajectories.dat", "menu_trajs.dat" and "wybuchy.dat".
+// "a001.dat" (the explosions' frame sets only), "trajectories.dat" (the game
+// paths only), "menu_trajs.dat" and "wybuchy.dat": the scene's files on their
+// own, as the tests and the fuzz seeds read them. mkdemo's "a001.dat" and
+// "trajectories.dat" also hold every level's records (DemoJoin.h).
 std::vector<DemoEntry> MakeDemoScene();

@@ -1,9 +1,8 @@
-#include "tools/writers/DemoArt.h"
+#include "tools/demo/DemoArt.h"
 
-#include "tools/writers/DemoLevel.h"
-#include "tools/writers/DemoTown.h"
+#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoTown.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace DemoArt
@@ -95,16 +94,6 @@ std::vector<SLayerDesc> LevelLayers(std::vector<i16> backTiles, std::vector<i16>
     main.tiles = std::move(mainTiles);
     main.compress = true;
     return {back, main};
-}
-
-void PutEntry(std::vector<DemoEntry>* entries, DemoEntry mine)
-{
-    auto same = std::find_if(entries->begin(), entries->end(),
-                             [&](const DemoEntry& e) { return e.first == mine.first; });
-    if (same != entries->end())
-        same->second = std::move(mine.second);
-    else
-        entries->push_back(std::move(mine));
 }
 
 STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDesc pullTo, STrajPointDesc to,

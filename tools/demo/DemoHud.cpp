@@ -1,4 +1,4 @@
-#include "tools/writers/DemoHud.h"
+#include "tools/demo/DemoHud.h"
 
 #include <cstdio>
 #include <string>

@@ -1,12 +1,9 @@
-#include "tools/writers/DemoSea.h"
+#include "tools/demo/DemoSea.h"
 
+#include "tools/demo/DemoArt.h"
+#include "tools/demo/DemoStrings.h"
 #include "tools/writers/ByteWriter.h"
-#include "tools/writers/DemoArt.h"
-#include "tools/writers/DemoModel.h"
-#include "tools/writers/DemoStrings.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace
@@ -153,7 +150,7 @@ SFrameSetDesc Turret()
 
 // The pick-ups: diamonds (level 1's are round) in the colours of spread,
 // missiles and shield, and a white one with a red cross for a life.
-constexpr int kPickupKinds = 4;
+constexpr int kPickupKinds = kDemoSeaBonusEnd - kDemoSeaFirstBonus;
 SFrameSetDesc Pickups()
 {
     const u8 colours[3] = {kHot, kRed, kCanopy};
@@ -316,41 +313,6 @@ STrajDesc Zigzag()
     return path;
 }
 
-enum ETemplate : u16
-{
-    kSweepRightWave = kDemoSeaFirstTemplate,
-    kSweepLeftWave,
-    kZigzagWave,
-    kPillboxSpread,
-    kPillboxShield,
-    kBoatMissiles,
-    kBoatLife,
-    kCastaway,
-    kBattleship,
-    kTemplateEnd
-};
-constexpr int kTemplateCount = kTemplateEnd - kDemoSeaFirstTemplate;
-
-enum EPath : u16
-{
-    kSweepRight = kDemoSeaFirstPath,
-    kSweepLeft,
-    kZigzag,
-    kLowerCrossing,
-    kUpperCrossing,
-    kShipSway,
-    kPathEnd
-};
-
-// Pick-up ids: spread, missiles, shield, life.
-enum EPickup : u16
-{
-    kSpread = kDemoSeaFirstBonus,
-    kMissiles,
-    kShield,
-    kLife,
-};
-
 std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
 {
     SWaveTemplateDesc w;
@@ -435,26 +397,12 @@ std::vector<u8> BattleshipTemplate()
     SBossTemplateDesc boss;
     boss.speed = 0x80;
     boss.bossId = kDemoSeaBoss;
-    boss.trajectoryId = kShipSway;
+    boss.trajectoryId = kDemoSeaShipSwayPath;
     boss.activation = -96;  // wakes 96 pixels into the view (its stern clear of the display), and stays there
     boss.score = 6000;
     boss.wreckLayer = kDemoActorLayer;
     boss.scrollFlag = 1;  // it keeps its place in the view as the sea scrolls by
     return BossTemplateBytes(boss);
-}
-
-std::string LevelName(const char* kind, int level)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "%s.%s%03d.dat", kDemoLevelNppPrefix, kind, level);
-    return name;
-}
-
-std::string ModelName(int level)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "tdemo_s%d.dat", level);
-    return name;
 }
 
 }  // namespace
@@ -502,11 +450,6 @@ std::array<u16, 16> DemoSeaTilePalette()
     return kSeaColours;
 }
 
-i16 DemoSeaFirstTile()
-{
-    return static_cast<i16>(DemoLevelTileCount() + static_cast<i16>(DemoTownTiles().size()));
-}
-
 std::vector<SShipTemplateDesc> DemoSeaShips()
 {
     return {WaveFighter(Still(kDemoSeaJet, 0), 120, 0x0500, 0x200, 0x700)};
@@ -543,13 +486,13 @@ std::vector<SBonusDesc> DemoSeaBonuses()
 std::vector<std::vector<u8>> DemoSeaTemplates()
 {
     std::vector<std::vector<u8>> t;
-    t.push_back(Wave(kSpread, kSweepRight, 24));
-    t.push_back(Wave(kShield, kSweepLeft, 24));
-    t.push_back(Wave(kMissiles, kZigzag, 24));
-    t.push_back(PillboxTemplate(kSpread));
-    t.push_back(PillboxTemplate(kShield));
-    t.push_back(Gunboat(kMissiles, kLowerCrossing));
-    t.push_back(Gunboat(kLife, kUpperCrossing));
+    t.push_back(Wave(kDemoSeaSpreadBonus, kDemoSeaSweepRightPath, 24));
+    t.push_back(Wave(kDemoSeaShieldBonus, kDemoSeaSweepLeftPath, 24));
+    t.push_back(Wave(kDemoSeaMissilesBonus, kDemoSeaZigzagPath, 24));
+    t.push_back(PillboxTemplate(kDemoSeaSpreadBonus));
+    t.push_back(PillboxTemplate(kDemoSeaShieldBonus));
+    t.push_back(Gunboat(kDemoSeaMissilesBonus, kDemoSeaLowerCrossingPath));
+    t.push_back(Gunboat(kDemoSeaLifeBonus, kDemoSeaUpperCrossingPath));
     t.push_back(CastawayTemplate());
     t.push_back(BattleshipTemplate());
     return t;
@@ -602,19 +545,19 @@ std::vector<SLevelObjectDesc> DemoSeaObjects()
     // The way north (the view's top starts at 688): the waves, the islands'
     // pillboxes and castaways, the gunboats between them and the battleship
     // in the harbour at the top.
-    std::vector<SLevelObjectDesc> objects = {WaveObject(kSweepRightWave, 60, 830),
-                                             WaveObject(kSweepLeftWave, 230, 650),
-                                             WaveObject(kZigzagWave, 144, 500)};
-    objects.push_back(GroundTargetObject(kPillboxSpread, layer, 96, 800));
-    objects.push_back(GroundTargetObject(kPillboxShield, layer, 150, 560));
-    objects.push_back(GroundVehicleObject(kBoatMissiles, layer, 120, 745));
-    objects.push_back(GroundVehicleObject(kBoatLife, layer, 100, 512));
-    objects.push_back(HumanObject(kCastaway, layer, 200, 700));
-    objects.push_back(HumanObject(kCastaway, layer, 70, 620));
-    objects.push_back(HumanObject(kCastaway, layer, 224, 470));
+    std::vector<SLevelObjectDesc> objects = {WaveObject(kDemoSeaSweepRightTemplate, 60, 830),
+                                             WaveObject(kDemoSeaSweepLeftTemplate, 230, 650),
+                                             WaveObject(kDemoSeaZigzagTemplate, 144, 500)};
+    objects.push_back(GroundTargetObject(kDemoSeaPillboxSpreadTemplate, layer, 96, 800));
+    objects.push_back(GroundTargetObject(kDemoSeaPillboxShieldTemplate, layer, 150, 560));
+    objects.push_back(GroundVehicleObject(kDemoSeaBoatMissilesTemplate, layer, 120, 745));
+    objects.push_back(GroundVehicleObject(kDemoSeaBoatLifeTemplate, layer, 100, 512));
+    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 200, 700));
+    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 70, 620));
+    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 224, 470));
     // The battleship wakes once the view's top has climbed to 324 and then
     // keeps pace with the view until the harbour's end.
-    objects.push_back(BossObject(kBattleship, layer, 144, 420));
+    objects.push_back(BossObject(kDemoSeaBattleshipTemplate, layer, 144, 420));
     return objects;
 }
 
@@ -623,51 +566,13 @@ std::vector<SLayerDesc> DemoSeaLayers(i16 firstTile)
     return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
 }
 
-std::vector<DemoEntry> MakeDemoSea()
+SDemoPart DemoSeaPart()
 {
-    static_assert(kTemplateCount == 9 && kPathEnd - kDemoSeaFirstPath == 6,
-                  "the template and path enums name every record the lists write");
-    std::vector<DemoEntry> entries;
-    SLevelHeaderDesc header = DemoSeaHeader();
-    std::vector<SLayerDesc> layers = DemoSeaLayers(DemoSeaFirstTile());
-    KeepClimbingUntilTheBossFalls(&header, &layers);
-    entries.emplace_back(LevelName("lvl", kDemoSeaIndex), LevelFile(header, DemoSeaObjects()));
-    entries.emplace_back(LevelName("lls", kDemoSeaIndex), LayerFile(layers));
-    std::vector<STrajDesc> paths = DemoGamePaths();
-    for (std::vector<STrajDesc> more : {DemoTownPaths(), DemoSeaPaths()})
-        for (STrajDesc& p : more)
-            paths.push_back(std::move(p));
-    entries.emplace_back("trajectories.dat", TrajectoryFile(paths));
-    for (DemoEntry& e : DemoTownModel())
-        entries.push_back(std::move(e));
-    for (DemoEntry& e : DemoSeaModel())
-        entries.push_back(std::move(e));
-    return entries;
+    return DemoBossLevelPart(DemoSeaTiles(), DemoSeaTilePalette(), DemoSeaFrames(), DemoSeaShips(),
+                             DemoSeaBonuses(), DemoSeaBosses(), DemoSeaTemplates(), DemoSeaPaths());
 }
 
-void AddDemoSea(std::vector<DemoEntry>* entries)
+std::vector<DemoEntry> DemoSeaMaps(i16 firstTile)
 {
-    for (DemoEntry& mine : MakeDemoSea())
-        PutEntry(entries, std::move(mine));
-}
-
-void AddDemoLevelRepeats(std::vector<DemoEntry>* entries)
-{
-    // Level n of 3..7 is level n % 3 again: its level file, its layers and
-    // its model (the model's textures are shared by name).
-    for (int level = kDemoOwnLevels; level < kDemoLevelSlots; ++level)
-    {
-        const int source = level % kDemoOwnLevels;
-        const std::string names[3][2] = {{LevelName("lvl", source), LevelName("lvl", level)},
-                                         {LevelName("lls", source), LevelName("lls", level)},
-                                         {ModelName(source), ModelName(level)}};
-        for (const auto& pair : names)
-        {
-            const std::string& from = pair[0];
-            auto found = std::find_if(entries->begin(), entries->end(),
-                                      [&](const DemoEntry& e) { return e.first == from; });
-            if (found != entries->end())
-                PutEntry(entries, DemoEntry(pair[1], found->second));
-        }
-    }
+    return DemoBossLevelMaps(kDemoSeaIndex, DemoSeaHeader(), DemoSeaLayers(firstTile), DemoSeaObjects());
 }

@@ -1,0 +1,284 @@
+#include "tools/demo/DemoFonts.h"
+
+#include "tools/writers/StringTableWriter.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr int kAccentRows = 2;  // above the letters
+constexpr int kBodyRows = 8;    // 7 for the letters, 1 for descenders
+constexpr int kLineHeight = kAccentRows + kBodyRows;
+constexpr int kCellWidth = 5;
+
+struct SGlyphArt
+{
+    const char* utf8;
+    const char* rows;  // kBodyRows rows of kCellWidth '#' or '.', separated by spaces
+};
+
+// Our letters, drawn 5 x 7 with a descender row.
+const SGlyphArt kAscii[] = {
+    {"!", "..#.. ..#.. ..#.. ..#.. ..#.. ..... ..#.. ....."},
+    {"\"", ".#.#. .#.#. ..... ..... ..... ..... ..... ....."},
+    {"#", ".#.#. .#.#. ##### .#.#. ##### .#.#. .#.#. ....."},
+    {"$", "..#.. .#### #.#.. .###. ..#.# ####. ..#.. ....."},
+    {"%", "##..# ##.#. ...#. ..#.. .#... .#.## #..## ....."},
+    {"&", ".##.. #..#. #.#.. .#... #.#.# #..#. .##.# ....."},
+    {"'", "..#.. ..#.. ..... ..... ..... ..... ..... ....."},
+    {"(", "...#. ..#.. .#... .#... .#... ..#.. ...#. ....."},
+    {")", ".#... ..#.. ...#. ...#. ...#. ..#.. .#... ....."},
+    {"*", "..... ..#.. #.#.# .###. #.#.# ..#.. ..... ....."},
+    {"+", "..... ..#.. ..#.. ##### ..#.. ..#.. ..... ....."},
+    {",", "..... ..... ..... ..... ..... ..#.. ..#.. .#..."},
+    {"-", "..... ..... ..... ##### ..... ..... ..... ....."},
+    {".", "..... ..... ..... ..... ..... ..... ..#.. ....."},
+    {"/", "....# ...#. ...#. ..#.. .#... .#... #.... ....."},
+    {"0", ".###. #...# #..## #.#.# ##..# #...# .###. ....."},
+    {"1", "..#.. .##.. ..#.. ..#.. ..#.. ..#.. .###. ....."},
+    {"2", ".###. #...# ....# ...#. ..#.. .#... ##### ....."},
+    {"3", "##### ...#. ..#.. ...#. ....# #...# .###. ....."},
+    {"4", "...#. ..##. .#.#. #..#. ##### ...#. ...#. ....."},
+    {"5", "##### #.... ####. ....# ....# #...# .###. ....."},
+    {"6", "..##. .#... #.... ####. #...# #...# .###. ....."},
+    {"7", "##### ....# ...#. ..#.. .#... .#... .#... ....."},
+    {"8", ".###. #...# #...# .###. #...# #...# .###. ....."},
+    {"9", ".###. #...# #...# .#### ....# ...#. .##.. ....."},
+    {":", "..... ..#.. ..#.. ..... ..#.. ..#.. ..... ....."},
+    {";", "..... ..#.. ..#.. ..... ..#.. ..#.. .#... ....."},
+    {"<", "...#. ..#.. .#... #.... .#... ..#.. ...#. ....."},
+    {"=", "..... ..... ##### ..... ##### ..... ..... ....."},
+    {">", ".#... ..#.. ...#. ....# ...#. ..#.. .#... ....."},
+    {"?", ".###. #...# ....# ...#. ..#.. ..... ..#.. ....."},
+    {"@", ".###. #...# ....# .##.# #.#.# #.#.# .###. ....."},
+    {"A", ".###. #...# #...# ##### #...# #...# #...# ....."},
+    {"B", "####. #...# #...# ####. #...# #...# ####. ....."},
+    {"C", ".###. #...# #.... #.... #.... #...# .###. ....."},
+    {"D", "###.. #..#. #...# #...# #...# #..#. ###.. ....."},
+    {"E", "##### #.... #.... ####. #.... #.... ##### ....."},
+    {"F", "##### #.... #.... ####. #.... #.... #.... ....."},
+    {"G", ".###. #...# #.... #.### #...# #...# .#### ....."},
+    {"H", "#...# #...# #...# ##### #...# #...# #...# ....."},
+    {"I", ".###. ..#.. ..#.. ..#.. ..#.. ..#.. .###. ....."},
+    {"J", "..### ...#. ...#. ...#. ...#. #..#. .##.. ....."},
+    {"K", "#...# #..#. #.#.. ##... #.#.. #..#. #...# ....."},
+    {"L", "#.... #.... #.... #.... #.... #.... ##### ....."},
+    {"M", "#...# ##.## #.#.# #.#.# #...# #...# #...# ....."},
+    {"N", "#...# #...# ##..# #.#.# #..## #...# #...# ....."},
+    {"O", ".###. #...# #...# #...# #...# #...# .###. ....."},
+    {"P", "####. #...# #...# ####. #.... #.... #.... ....."},
+    {"Q", ".###. #...# #...# #...# #.#.# #..#. .##.# ....."},
+    {"R", "####. #...# #...# ####. #.#.. #..#. #...# ....."},
+    {"S", ".#### #.... #.... .###. ....# ....# ####. ....."},
+    {"T", "##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ....."},
+    {"U", "#...# #...# #...# #...# #...# #...# .###. ....."},
+    {"V", "#...# #...# #...# #...# #...# .#.#. ..#.. ....."},
+    {"W", "#...# #...# #...# #.#.# #.#.# #.#.# .#.#. ....."},
+    {"X", "#...# #...# .#.#. ..#.. .#.#. #...# #...# ....."},
+    {"Y", "#...# #...# .#.#. ..#.. ..#.. ..#.. ..#.. ....."},
+    {"Z", "##### ....# ...#. ..#.. .#... #.... ##### ....."},
+    {"[", ".###. .#... .#... .#... .#... .#... .###. ....."},
+    {"\\", "#.... .#... .#... ..#.. ...#. ...#. ....# ....."},
+    {"]", ".###. ...#. ...#. ...#. ...#. ...#. .###. ....."},
+    {"^", "..#.. .#.#. #...# ..... ..... ..... ..... ....."},
+    {"_", "..... ..... ..... ..... ..... ..... ..... #####"},
+    {"`", ".#... ..#.. ..... ..... ..... ..... ..... ....."},
+    {"a", "..... ..... .###. ....# .#### #...# .#### ....."},
+    {"b", "#.... #.... #.##. ##..# #...# #...# ####. ....."},
+    {"c", "..... ..... .###. #.... #.... #...# .###. ....."},
+    {"d", "....# ....# .##.# #..## #...# #...# .#### ....."},
+    {"e", "..... ..... .###. #...# ##### #.... .###. ....."},
+    {"f", "..##. .#..# .#... ###.. .#... .#... .#... ....."},
+    {"g", "..... ..... .#### #...# #...# .#### ....# .###."},
+    {"h", "#.... #.... #.##. ##..# #...# #...# #...# ....."},
+    {"i", "..#.. ..... .##.. ..#.. ..#.. ..#.. .###. ....."},
+    {"j", "...#. ..... ..##. ...#. ...#. ...#. #..#. .##.."},
+    {"k", "#.... #.... #..#. #.#.. ##... #.#.. #..#. ....."},
+    {"l", ".##.. ..#.. ..#.. ..#.. ..#.. ..#.. .###. ....."},
+    {"m", "..... ..... ##.#. #.#.# #.#.# #...# #...# ....."},
+    {"n", "..... ..... #.##. ##..# #...# #...# #...# ....."},
+    {"o", "..... ..... .###. #...# #...# #...# .###. ....."},
+    {"p", "..... ..... ####. #...# #...# ####. #.... #...."},
+    {"q", "..... ..... .##.# #..## #...# .#### ....# ....#"},
+    {"r", "..... ..... #.##. ##..# #.... #.... #.... ....."},
+    {"s", "..... ..... .###. #.... .###. ....# ####. ....."},
+    {"t", ".#... .#... ###.. .#... .#... .#..# ..##. ....."},
+    {"u", "..... ..... #...# #...# #...# #..## .##.# ....."},
+    {"v", "..... ..... #...# #...# #...# .#.#. ..#.. ....."},
+    {"w", "..... ..... #...# #...# #.#.# #.#.# .#.#. ....."},
+    {"x", "..... ..... #...# .#.#. ..#.. .#.#. #...# ....."},
+    {"y", "..... ..... #...# #...# #...# .#### ....# .###."},
+    {"z", "..... ..... ##### ...#. ..#.. .#... ##### ....."},
+    {"{", "...#. ..#.. ..#.. .#... ..#.. ..#.. ...#. ....."},
+    {"|", "..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ....."},
+    {"}", ".#... ..#.. ..#.. ...#. ..#.. ..#.. .#... ....."},
+    {"~", "..... ..... .#... #.#.# ...#. ..... ..... ....."},
+};
+
+const char kBox[] = "##### #...# #...# #...# #...# #...# ##### .....";
+
+// The Polish letters: a base letter and a mark, or a drawing of their own.
+enum EMark : u8
+{
+    kAcute,
+    kDotAbove,
+    kOgonek,
+    kOwnDrawing,
+};
+struct SAccented
+{
+    const char* utf8;
+    const char* base;  // the ASCII letter under the mark, or the whole drawing
+    EMark mark;
+};
+const SAccented kPolish[] = {
+    {"ą", "a", kOgonek},
+    {"ć", "c", kAcute},
+    {"ę", "e", kOgonek},
+    {"ł", ".##.. ..#.. ..#.# ..##. .##.. ..#.. .###. .....", kOwnDrawing},
+    {"ń", "n", kAcute},
+    {"ó", "o", kAcute},
+    {"ś", "s", kAcute},
+    {"ź", "z", kAcute},
+    {"ż", "z", kDotAbove},
+    {"Ą", "A", kOgonek},
+    {"Ć", "C", kAcute},
+    {"Ę", "E", kOgonek},
+    {"Ł", "#.... #.... #.#.. ##... #.... #.... ##### .....", kOwnDrawing},
+    {"Ń", "N", kAcute},
+    {"Ó", "O", kAcute},
+    {"Ś", "S", kAcute},
+    {"Ź", "Z", kAcute},
+    {"Ż", "Z", kDotAbove},
+};
+
+// A kLineHeight x kCellWidth cell: 1 where the glyph is inked.
+struct SCell
+{
+    u8 ink[kLineHeight][kCellWidth] = {};
+};
+
+SCell CellOf(const char* rows)
+{
+    SCell cell;
+    for (int r = 0; r < kBodyRows; ++r)
+        for (int c = 0; c < kCellWidth; ++c)
+            cell.ink[kAccentRows + r][c] = rows[r * (kCellWidth + 1) + c] == '#' ? 1 : 0;
+    return cell;
+}
+
+const char* AsciiRows(const char* utf8)
+{
+    for (const SGlyphArt& g : kAscii)
+        if (std::strcmp(g.utf8, utf8) == 0)
+            return g.rows;
+    return kBox;
+}
+
+// Capitals take their marks in the two rows above; small letters in the
+// empty rows above their x-height. The ogonek hangs below the right foot.
+SCell AccentedCell(const SAccented& letter)
+{
+    if (letter.mark == kOwnDrawing)
+        return CellOf(letter.base);
+    SCell cell = CellOf(AsciiRows(letter.base));
+    const bool capital = letter.base[0] >= 'A' && letter.base[0] <= 'Z';
+    const int top = capital ? 0 : kAccentRows;
+    switch (letter.mark)
+    {
+    case kAcute:
+        cell.ink[top][3] = 1;
+        cell.ink[top + 1][2] = 1;
+        break;
+    case kDotAbove:
+        cell.ink[top + 1][2] = 1;
+        break;
+    default:
+        cell.ink[kLineHeight - 1][3] = 1;
+        cell.ink[kLineHeight - 1][4] = 1;
+        break;
+    }
+    return cell;
+}
+
+// The cell's inked columns (a blank cell is a 3-pixel space).
+SGlyphDesc GlyphOf(const SCell& cell)
+{
+    int first = kCellWidth, last = -1;
+    for (int r = 0; r < kLineHeight; ++r)
+        for (int c = 0; c < kCellWidth; ++c)
+            if (cell.ink[r][c])
+            {
+                first = c < first ? c : first;
+                last = c > last ? c : last;
+            }
+    SGlyphDesc glyph;
+    if (last < 0)
+    {
+        glyph.width = 3;
+        glyph.pixels.assign(3 * kLineHeight, 0);
+        return glyph;
+    }
+    glyph.width = static_cast<u8>(last - first + 1);
+    for (int r = 0; r < kLineHeight; ++r)
+        for (int c = first; c <= last; ++c)
+            glyph.pixels.push_back(cell.ink[r][c]);
+    return glyph;
+}
+
+std::vector<u16> Ramps()
+{
+    // Sixteen ink colours (white, yellow, red, green, cyan, orange, ...),
+    // each followed by a shade at half brightness.
+    const u16 inks[16] = {0xFFFF, 0xFFE0, 0xF800, 0x07E0, 0x07FF, 0xFC00, 0xC618, 0x841F,
+                          0xF81F, 0xAFE5, 0xFD20, 0x8410, 0xFE19, 0x5AEB, 0xB723, 0x001F};
+    std::vector<u16> palette(256, 0);
+    for (int k = 0; k < 16; ++k)
+    {
+        palette[16 * k + 1] = inks[k];
+        palette[16 * k + 2] = static_cast<u16>((inks[k] >> 1) & 0x7BEF);
+    }
+    return palette;
+}
+}  // namespace
+
+SFontDesc PixelFont(u32 codePage)
+{
+    SFontDesc font;
+    font.lineHeight = kLineHeight;
+    font.spacing = 1;
+    font.palette = Ramps();
+    const int count = codePage == 1250 ? 224 : 96;
+    for (int c = 32; c < 32 + count; ++c)
+    {
+        const char text[2] = {static_cast<char>(c), 0};
+        font.glyphs.push_back(GlyphOf(CellOf(c == 32   ? "..... ..... ..... ..... ..... ..... ..... ....."
+                                             : c < 127 ? AsciiRows(text)
+                                                       : kBox)));
+    }
+    if (codePage != 1250)
+        return font;
+    for (const SAccented& letter : kPolish)
+    {
+        std::string bytes, error;
+        if (ToCodePage(letter.utf8, 1250, &bytes, &error) && bytes.size() == 1)
+            font.glyphs[static_cast<u8>(bytes[0]) - 32] = GlyphOf(AccentedCell(letter));
+    }
+    return font;
+}
+
+// The game's large font is tall but narrow (7-pixel letters): the results
+// screen sets two title words side by side with their middles 40 to 65
+// pixels apart, which twice-wide 10-pixel letters overrun.
+std::vector<u8> DemoGameFonts()
+{
+    const SFontDesc small = PixelFont(1250);
+    return FontFile({small, TallFont(small)});
+}
+
+std::vector<u8> DemoMenuFonts()
+{
+    const SFontDesc small = PixelFont(1250);
+    return FontFile({ScaledFont(small, 2), small});
+}
