@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // The 8-bit channels made from RGB565 are those the GL software rasteriser
@@ -20,6 +24,42 @@ u8 Widen5(u32 v)
 u8 Widen6(u32 g)
 {
     return static_cast<u8>(4 * g + g / 24);
+}
+
+// A row of RGB565 pixels as 32-bit pixels with red, green and blue in bits
+// 16, 8 and 0 (and `alpha` or-ed in): the channels widened as above, worked
+// out rather than looked up (red and blue (v * 1053) >> 7, green the high
+// half of (g << 5) * 8278, the same values), eight pixels at a time where the
+// processor has SSE2.
+void WidenRowToXrgb(const u16* in, int count, u32 alpha, u32* out)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i k1053 = _mm_set1_epi16(1053);
+    const __m128i k8278 = _mm_set1_epi16(8278);
+    const __m128i greenBits = _mm_set1_epi16(0x07E0);
+    const __m128i blueBits = _mm_set1_epi16(0x001F);
+    const __m128i alphaHigh = _mm_set1_epi16(static_cast<short>(alpha >> 16));
+    for (; x + 8 <= count; x += 8)
+    {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i r = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p, 11), k1053), 7);
+        const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, greenBits), k8278);
+        const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p, blueBits), k1053), 7);
+        const __m128i low = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+        const __m128i high = _mm_or_si128(r, alphaHigh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x)
+    {
+        const u32 p = in[x];
+        const u32 r = ((p >> 11) * 1053) >> 7;
+        const u32 g = ((p & 0x07E0) * 8278) >> 16;
+        const u32 b = ((p & 0x001F) * 1053) >> 7;
+        out[x] = alpha | r << 16 | g << 8 | b;
+    }
 }
 
 // The source pixel a nearest-pixel scale takes for output pixel i, with
@@ -406,6 +446,9 @@ void CSdlDisplay::BuildColours(SDL_Surface* screen)
         m_colours[c] = reds[c >> 11] | greens[(c >> 5) & 63] | blues[c & 31];
     }
     m_coloursFormat = format->format;
+    m_xrgb = format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+             format->Bmask == 0x000000FFu && (format->Amask == 0 || format->Amask == 0xFF000000u);
+    m_xrgbAlpha = format->Amask;
 }
 
 template <typename TPixel> void CSdlDisplay::DrawChangedRows(SDL_Surface* screen)
@@ -461,7 +504,11 @@ template <typename TPixel> void CSdlDisplay::DrawChangedRows(SDL_Surface* screen
         else
         {
             const u16* in = m_surface.data() + static_cast<size_t>(source) * width;
-            if (sameWidth)
+            if (sameWidth && m_xrgb)
+            {
+                WidenRowToXrgb(in, view.width, m_xrgbAlpha, reinterpret_cast<u32*>(out));
+            }
+            else if (sameWidth)
             {
                 for (int x = 0; x < view.width; ++x)
                 {

@@ -71,6 +71,8 @@ private:
     std::vector<u16> m_shown;    // the surface as last drawn to the window
     std::vector<u32> m_colours;  // RGB565 value -> the window's pixel value
     u32 m_coloursFormat = 0;
+    bool m_xrgb = false;  // 32-bit red, green, blue in bits 16, 8, 0: worked out, not looked up
+    u32 m_xrgbAlpha = 0;
     std::vector<int> m_columns;  // window column in the viewport -> surface column
     std::vector<int> m_rows;     // window row in the viewport -> surface row
     std::vector<u8> m_changed;   // per surface row, during a flip

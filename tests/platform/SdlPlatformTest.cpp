@@ -119,6 +119,36 @@ TEST_F(SdlPlatformTest, WindowSurfaceShowsTheRenderersColours)
     EXPECT_EQ(ScreenPixel(screen, 0, 7), SDL_MapRGB(screen->format, 0, 0, 0));
 }
 
+// Every RGB565 value, by the rule the table above pins.
+TEST_F(SdlPlatformTest, WindowSurfaceWidensEveryColourByTheSameRule)
+{
+    CSdlDisplay display;
+    ASSERT_TRUE(display.Open("Zarnix", 256, 256, false)) << SDL_GetError();
+    ASSERT_TRUE(display.CreateSurface(256, 256));
+    u16* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+    for (u32 c = 0; c < 65536; ++c)
+    {
+        pixels[static_cast<size_t>(pitch) * (c / 256) + c % 256] = static_cast<u16>(c);
+    }
+    display.Unlock();
+    display.Flip();
+    SDL_Surface* screen = SDL_GetWindowSurface(display.Window());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, 256);
+    int wrong = 0;
+    for (u32 c = 0; c < 65536; ++c)
+    {
+        const u32 r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+        const u32 expected = SDL_MapRGB(screen->format, static_cast<u8>(r * 255 / 31),
+                                        static_cast<u8>(4 * g + g / 24), static_cast<u8>(b * 255 / 31));
+        wrong +=
+            ScreenPixel(screen, static_cast<int>(c % 256), static_cast<int>(c / 256)) != expected ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(SdlDisplayTest, LogicalSizeFitsTheWindowWithBars)
 {
     struct SCase
