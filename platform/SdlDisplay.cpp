@@ -453,6 +453,11 @@ void CSdlDisplay::BuildColours(SDL_Surface* screen)
 
 template <typename TPixel> void CSdlDisplay::DrawChangedRows(SDL_Surface* screen)
 {
+    auto* pixels = static_cast<TPixel*>(screen->pixels);
+    if (pixels == nullptr)
+    {
+        return;
+    }
     const size_t width = static_cast<size_t>(m_surfaceWidth);
     m_changed.assign(static_cast<size_t>(m_surfaceHeight), 0);
     bool any = false;
@@ -471,7 +476,6 @@ template <typename TPixel> void CSdlDisplay::DrawChangedRows(SDL_Surface* screen
     {
         return;  // the window already shows this picture
     }
-    auto* pixels = static_cast<TPixel*>(screen->pixels);
     const size_t pitch = static_cast<size_t>(screen->pitch) / sizeof(TPixel);
     const SDisplayViewport& view = m_viewport;
     const u32* colours = m_colours.data();
@@ -497,7 +501,7 @@ template <typename TPixel> void CSdlDisplay::DrawChangedRows(SDL_Surface* screen
             continue;
         }
         TPixel* out = pixels + static_cast<size_t>(view.y + y) * pitch + view.x;
-        if (source == previousSource)
+        if (source == previousSource && previous != nullptr)
         {
             std::memcpy(out, previous, outBytes);  // a row the scale repeats
         }
