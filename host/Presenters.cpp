@@ -4,6 +4,39 @@
 #include <cstring>
 #include <vector>
 
+namespace
+{
+// Each of the count pixels written Zoom times side by side.
+template <int Zoom> void ZoomRowBy(const u16* from, int count, u16* to)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const u16 p = from[i];
+        for (int k = 0; k < Zoom; ++k)
+        {
+            to[Zoom * i + k] = p;
+        }
+    }
+}
+
+// The same for a zoom of 1 to 3.
+void ZoomRow(const u16* from, int count, int zoom, u16* to)
+{
+    switch (zoom)
+    {
+    case 1:
+        std::memcpy(to, from, static_cast<size_t>(count) * sizeof(u16));
+        break;
+    case 2:
+        ZoomRowBy<2>(from, count, to);
+        break;
+    default:
+        ZoomRowBy<3>(from, count, to);
+        break;
+    }
+}
+}  // namespace
+
 bool SViewPlacement::ToFrameBuffer(i32 x, i32 y, i32* fx, i32* fy) const
 {
     if (x < left || y < top || scale <= 0)
@@ -65,14 +98,22 @@ void PresentWindowed(const SWindowedCopy& copy)
     {
         return;
     }
-    // The source column of every target column, worked out once; target rows
-    // that come from the same source row are copies of the first.
-    std::vector<int> columns(static_cast<size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x)
+    // A whole-number zoom of the whole row, unclipped: each source pixel
+    // becomes z adjacent pixels, without looking up columns.
+    const bool wholeRows = copy.dest.width == srcWidth && x0 == left && x1 == left + width && srcX >= 0 &&
+                           srcX + srcWidth <= dibWidth && z >= 1 && z <= 3;
+    // Otherwise the source column of every target column, worked out once.
+    std::vector<int> columns;
+    if (!wholeRows)
     {
-        columns[static_cast<size_t>(x - x0)] =
-            srcX + static_cast<int>(static_cast<i64>(x - left) * srcWidth / width);
+        columns.resize(static_cast<size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x)
+        {
+            columns[static_cast<size_t>(x - x0)] =
+                srcX + static_cast<int>(static_cast<i64>(x - left) * srcWidth / width);
+        }
     }
+    // Target rows that come from the same source row are copies of the first.
     const u16* previous = nullptr;
     int previousSource = -1;
     const size_t rowBytes = static_cast<size_t>(x1 - x0) * sizeof(u16);
@@ -90,12 +131,19 @@ void PresentWindowed(const SWindowedCopy& copy)
             continue;
         }
         const u16* from = pixels + static_cast<size_t>(sy) * static_cast<size_t>(dibWidth);
-        for (size_t i = 0; i < columns.size(); ++i)
+        if (wholeRows)
         {
-            const int sx = columns[i];
-            if (sx >= 0 && sx < dibWidth)
+            ZoomRow(from + srcX, srcWidth, z, to);
+        }
+        else
+        {
+            for (size_t i = 0; i < columns.size(); ++i)
             {
-                to[i] = from[sx];
+                const int sx = columns[i];
+                if (sx >= 0 && sx < dibWidth)
+                {
+                    to[i] = from[sx];
+                }
             }
         }
         previous = to;
@@ -111,6 +159,10 @@ void ComposeFullScreen(const u16* frameBuffer, int width, int height, u16* surfa
     // copy loop does; on 1024 x 768 all 320 rows fit.
     const int rows = std::min(kViewHeight, surfaceHeight / 2 - 1);
     const int columns = std::min(kViewWidth, (surfaceWidth - place.left) / 2);
+    if (columns <= 0)
+    {
+        return;
+    }
     const u16* view = frameBuffer + kViewOffset * kFrameBufferWidth + kViewOffset;
     for (int r = 0; r < rows; ++r)
     {
@@ -121,14 +173,7 @@ void ComposeFullScreen(const u16* frameBuffer, int width, int height, u16* surfa
             break;
         }
         u16* upper = surface + static_cast<size_t>(y) * static_cast<size_t>(surfacePitch) + place.left;
-        u16* lower = upper + surfacePitch;
-        for (int c = 0; c < columns; ++c)
-        {
-            const u16 p = from[c];
-            upper[2 * c] = p;
-            upper[2 * c + 1] = p;
-            lower[2 * c] = p;
-            lower[2 * c + 1] = p;
-        }
+        ZoomRowBy<2>(from, columns, upper);
+        std::memcpy(upper + surfacePitch, upper, static_cast<size_t>(2 * columns) * sizeof(u16));
     }
 }

@@ -1,11 +1,28 @@
-// The display on SDL: a window, a renderer and one streaming RGB565 texture.
+// The display on SDL. Where the window has a surface of its own (the X11
+// shared-memory picture, the dummy driver's memory) the display draws into it
+// directly: each frame only the rows that changed are converted to the
+// window's pixel format, scaled and handed on. Elsewhere it falls back to a
+// renderer and one streaming RGB565 texture.
 #pragma once
+
+#include <vector>
 
 #include "platform/Display.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+
+// Where a picture of the logical size lies on a window, as a renderer's
+// logical size places it: the largest scale that fits (not only whole
+// numbers), centred, with bars on the two sides that are left over.
+struct SDisplayViewport
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    float scale = 1.0f;  // window pixels per logical pixel
+};
+SDisplayViewport FitLogicalSize(int windowWidth, int windowHeight, int logicalWidth, int logicalHeight);
 
 class CSdlDisplay : public CDisplay
 {
@@ -24,10 +41,21 @@ public:
     void Unlock() override;
     void Flip() override;
 
+    // True while frames go to the window's own surface rather than a renderer.
+    bool DrawsToWindowSurface() const { return m_renderer == nullptr && m_window != nullptr; }
+    SDL_Window* Window() const { return m_window; }
+
 private:
     bool MakeRenderer();
     void DestroyRenderer();  // the texture with it
-    static int WatchResets(void* self, union SDL_Event* event);
+    bool UseWindowSurface();
+    bool Prepare(SDL_Surface* screen);
+    void BuildColours(SDL_Surface* screen);
+    template <typename TPixel> void DrawChangedRows(SDL_Surface* screen);
+    void FlipRenderer();
+    void FlipWindowSurface();
+    void MapPointer(int* x, int* y) const;
+    static int WatchEvents(void* self, union SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -37,4 +65,19 @@ private:
     bool m_fullScreen = false;
     bool m_lost = false;
     bool m_watching = false;
+
+    // The window-surface way.
+    std::vector<u16> m_surface;  // what Lock hands out
+    std::vector<u16> m_shown;    // the surface as last drawn to the window
+    std::vector<u32> m_colours;  // RGB565 value -> the window's pixel value
+    u32 m_coloursFormat = 0;
+    bool m_xrgb = false;  // 32-bit red, green, blue in bits 16, 8, 0: worked out, not looked up
+    u32 m_xrgbAlpha = 0;
+    std::vector<int> m_columns;  // window column in the viewport -> surface column
+    std::vector<int> m_rows;     // window row in the viewport -> surface row
+    std::vector<u8> m_changed;   // per surface row, during a flip
+    SDL_Surface* m_screen = nullptr;
+    int m_screenWidth = 0, m_screenHeight = 0;
+    SDisplayViewport m_viewport;  // the whole window when windowed
+    bool m_redrawAll = true;
 };

@@ -1,10 +1,17 @@
 // The presenters run once a frame: the windowed stretch at each zoom and the
-// full-screen doubling, into memory.
+// full-screen doubling, into memory; and the whole presenter at each zoom and
+// full screen, through the SDL display to its window (SDL's dummy video
+// driver unless SDL_VIDEODRIVER says otherwise), every row of the view
+// changing from frame to frame as it does while the ground scrolls.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "host/CFullScreenPresenter.h"
+#include "host/CWindowedPresenter.h"
 #include "host/Presenters.h"
+#include "platform/SdlDisplay.h"
+#include "platform/SdlSession.h"
 
 namespace
 {
@@ -54,4 +61,57 @@ void BM_ComposeFullScreen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ComposeFullScreen);
+
+// Two frames that differ in every row, shown in turn.
+void ShowAlternately(benchmark::State& state, CHostPresenter& presenter)
+{
+    std::vector<u16> frames[2] = {FrameBuffer(), FrameBuffer()};
+    for (u16& p : frames[1])
+    {
+        p = static_cast<u16>(p ^ 0x0841);
+    }
+    size_t shown = 0;
+    for (auto _ : state)
+    {
+        presenter.Present(frames[shown].data());
+        shown ^= 1;
+    }
+}
+
+// Arg: the zoom, or 0 for full screen.
+void BM_Presenter(benchmark::State& state)
+{
+    CSdlSession sdl;
+    if (!sdl.Started())
+    {
+        state.SkipWithError("no SDL video (set SDL_VIDEODRIVER=dummy)");
+        return;
+    }
+    CSdlDisplay display;
+    const u32 zoom = static_cast<u32>(state.range(0));
+    const int side = 320 * static_cast<int>(zoom);
+    const bool fullScreen = zoom == 0;
+    const bool opened = fullScreen
+                            ? display.Open("Zarnix", kScreenWidth, kScreenHeight, true) &&
+                                  display.CreateSurface(kScreenWidth, kScreenHeight)
+                            : display.Open("Zarnix", side, side, false) && display.CreateSurface(side, side);
+    if (!opened)
+    {
+        state.SkipWithError("the display did not open");
+        return;
+    }
+    state.SetLabel(display.DrawsToWindowSurface() ? "window surface" : "renderer");
+    if (fullScreen)
+    {
+        CFullScreenPresenter presenter(display);
+        ShowAlternately(state, presenter);
+    }
+    else
+    {
+        CWindowedPresenter presenter(display, zoom);
+        ShowAlternately(state, presenter);
+    }
+    display.Close();
+}
+BENCHMARK(BM_Presenter)->Arg(1)->Arg(2)->Arg(3)->Arg(0);
 }  // namespace

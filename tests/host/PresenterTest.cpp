@@ -184,3 +184,35 @@ TEST(PresenterTest, ZoomChangeMakesTheBackBufferAgain)
     EXPECT_EQ(display.At(32, 0), Mark(8, 8));
     EXPECT_EQ(display.At(639, 639), 0);
 }
+
+TEST(PresenterTest, WindowedFramesAfterTheFirstShowEveryChangedRow)
+{
+    std::vector<u16> fb = MarkedFrameBuffer();
+    CMemoryDisplay display;
+    display.Open("Zarnix", 640, 640, false);
+    display.CreateSurface(640, 640);
+    CWindowedPresenter presenter(display, 2);
+    ASSERT_TRUE(presenter.Present(fb.data()));
+    // View rows 0, 100 and 319 change; the rest stays.
+    fb[8 * 304 + 8] = 0x1234;
+    fb[108 * 304 + 150] = 0xBEEF;
+    fb[327 * 304 + 295] = 0x4321;
+    ASSERT_TRUE(presenter.Present(fb.data()));
+    EXPECT_EQ(display.flips, 2);
+    EXPECT_EQ(display.At(32, 0), 0x1234);
+    EXPECT_EQ(display.At(33, 1), 0x1234);
+    EXPECT_EQ(display.At(34, 0), Mark(9, 8));
+    EXPECT_EQ(display.At(32 + 2 * 142, 200), 0xBEEF);
+    EXPECT_EQ(display.At(32 + 2 * 142 + 1, 201), 0xBEEF);
+    EXPECT_EQ(display.At(32 + 2 * 141, 200), Mark(149, 108));
+    EXPECT_EQ(display.At(32 + 2 * 142, 202), Mark(150, 109));
+    EXPECT_EQ(display.At(607, 639), 0x4321);
+    EXPECT_EQ(display.At(300, 300), Mark(142, 158));
+    // A new zoom stretches the whole view again.
+    display.CreateSurface(960, 960);
+    presenter.SetZoom(3);
+    ASSERT_TRUE(presenter.Present(fb.data()));
+    EXPECT_EQ(display.At(48, 0), 0x1234);
+    EXPECT_EQ(display.At(48 + 3 * 142, 300), 0xBEEF);
+    EXPECT_EQ(display.At(450, 450), Mark((450 - 48) / 3 + 8, 450 / 3 + 8));
+}

@@ -21,6 +21,16 @@ protected:
     }
     void TearDown() override { SDL_Quit(); }
 };
+
+u32 ScreenPixel(SDL_Surface* screen, int x, int y)
+{
+    const auto* row = static_cast<const u8*>(screen->pixels) + static_cast<size_t>(y) * screen->pitch;
+    if (screen->format->BytesPerPixel == 2)
+    {
+        return reinterpret_cast<const u16*>(row)[x];
+    }
+    return reinterpret_cast<const u32*>(row)[x];
+}
 }  // namespace
 
 // The program's SDL: video and events while the session lives, nothing after.
@@ -62,6 +72,106 @@ TEST_F(SdlPlatformTest, WindowSurfaceLocksAndShows)
     EXPECT_EQ(display.Lock(&pixels, &pitch), LockResult::kFailed);
 }
 
+// Each channel widened to 8 bits as the GL software rasteriser does it: red
+// and blue v * 255 / 31, green 4 g + g / 24, rounded down; and a flip after a
+// change shows the change.
+TEST_F(SdlPlatformTest, WindowSurfaceShowsTheRenderersColours)
+{
+    struct SCase
+    {
+        u16 rgb565;
+        u8 r, g, b;
+    };
+    const SCase cases[] = {
+        {0x0000, 0, 0, 0},   {0xF800, 255, 0, 0},     {0x07E0, 0, 254, 0},
+        {0x001F, 0, 0, 255}, {0x0821, 8, 4, 8},       {0x0300, 0, 97, 0},
+        {0x02A0, 0, 84, 0},  {0xAD55, 172, 169, 172}, {0x2A65, 41, 76, 41},
+    };
+    CSdlDisplay display;
+    ASSERT_TRUE(display.Open("Zarnix", 320, 320, false)) << SDL_GetError();
+    ASSERT_TRUE(display.CreateSurface(320, 320));
+    ASSERT_TRUE(display.DrawsToWindowSurface());
+    u16* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        pixels[static_cast<size_t>(pitch) * 7 + i] = cases[i].rgb565;
+    }
+    display.Unlock();
+    display.Flip();
+    SDL_Surface* screen = SDL_GetWindowSurface(display.Window());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, 320);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        u8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(ScreenPixel(screen, static_cast<int>(i), 7), screen->format, &r, &g, &b);
+        EXPECT_EQ(r, cases[i].r) << std::hex << cases[i].rgb565;
+        EXPECT_EQ(g, cases[i].g) << std::hex << cases[i].rgb565;
+        EXPECT_EQ(b, cases[i].b) << std::hex << cases[i].rgb565;
+    }
+    ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+    pixels[static_cast<size_t>(pitch) * 319 + 319] = 0xFFFF;
+    display.Unlock();
+    display.Flip();
+    EXPECT_EQ(ScreenPixel(screen, 319, 319), SDL_MapRGB(screen->format, 255, 254, 255));
+    EXPECT_EQ(ScreenPixel(screen, 0, 7), SDL_MapRGB(screen->format, 0, 0, 0));
+}
+
+// Every RGB565 value, by the rule the table above pins.
+TEST_F(SdlPlatformTest, WindowSurfaceWidensEveryColourByTheSameRule)
+{
+    CSdlDisplay display;
+    ASSERT_TRUE(display.Open("Zarnix", 256, 256, false)) << SDL_GetError();
+    ASSERT_TRUE(display.CreateSurface(256, 256));
+    u16* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+    for (u32 c = 0; c < 65536; ++c)
+    {
+        pixels[static_cast<size_t>(pitch) * (c / 256) + c % 256] = static_cast<u16>(c);
+    }
+    display.Unlock();
+    display.Flip();
+    SDL_Surface* screen = SDL_GetWindowSurface(display.Window());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, 256);
+    int wrong = 0;
+    for (u32 c = 0; c < 65536; ++c)
+    {
+        const u32 r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+        const u32 expected = SDL_MapRGB(screen->format, static_cast<u8>(r * 255 / 31),
+                                        static_cast<u8>(4 * g + g / 24), static_cast<u8>(b * 255 / 31));
+        wrong +=
+            ScreenPixel(screen, static_cast<int>(c % 256), static_cast<int>(c / 256)) != expected ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(SdlDisplayTest, LogicalSizeFitsTheWindowWithBars)
+{
+    struct SCase
+    {
+        int windowWidth, windowHeight;
+        SDisplayViewport view;
+    };
+    const SCase cases[] = {
+        {1024, 768, {0, 0, 1024, 768, 1.0f}},    {2048, 1536, {0, 0, 2048, 1536, 2.0f}},
+        {1280, 1024, {0, 32, 1280, 960, 1.25f}}, {1920, 1080, {240, 0, 1440, 1080, 1.40625f}},
+        {1366, 768, {171, 0, 1024, 768, 1.0f}},  {800, 800, {0, 100, 800, 600, 0.78125f}},
+    };
+    for (const SCase& c : cases)
+    {
+        const SDisplayViewport view = FitLogicalSize(c.windowWidth, c.windowHeight, 1024, 768);
+        EXPECT_EQ(view.x, c.view.x) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(view.y, c.view.y) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(view.width, c.view.width) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_EQ(view.height, c.view.height) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_FLOAT_EQ(view.scale, c.view.scale) << c.windowWidth << "x" << c.windowHeight;
+    }
+}
+
 TEST_F(SdlPlatformTest, FullScreenHasTheLogicalSize)
 {
     CSdlDisplay display;
@@ -73,13 +183,32 @@ TEST_F(SdlPlatformTest, FullScreenHasTheLogicalSize)
     EXPECT_GE(pitch, 1024);
     display.Unlock();
     display.Flip();
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    SDL_Renderer* renderer = SDL_GetRenderer(display.Window());
     if (renderer != nullptr)
     {
         int w = 0, h = 0;
         SDL_RenderGetLogicalSize(renderer, &w, &h);
         EXPECT_EQ(w, 1024);
         EXPECT_EQ(h, 768);
+    }
+    else
+    {
+        // Drawn into the window's surface: a logical pixel lands where the
+        // logical size's viewport puts it.
+        ASSERT_TRUE(display.DrawsToWindowSurface());
+        ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+        pixels[64 * pitch + 224] = 0xF800;
+        display.Unlock();
+        display.Flip();
+        SDL_Surface* screen = SDL_GetWindowSurface(display.Window());
+        ASSERT_NE(screen, nullptr);
+        const SDisplayViewport view = FitLogicalSize(screen->w, screen->h, 1024, 768);
+        EXPECT_EQ(ScreenPixel(screen, view.x + static_cast<int>(224.5f * view.scale),
+                              view.y + static_cast<int>(64.5f * view.scale)),
+                  SDL_MapRGB(screen->format, 255, 0, 0));
+        EXPECT_EQ(ScreenPixel(screen, view.x + static_cast<int>(223.5f * view.scale),
+                              view.y + static_cast<int>(64.5f * view.scale)),
+                  SDL_MapRGB(screen->format, 0, 0, 0));
     }
     EXPECT_TRUE(display.Restore());
     ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
