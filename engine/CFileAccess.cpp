@@ -5,6 +5,7 @@
 #include "engine/DataFolder.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -116,8 +117,37 @@ bool WriteScrambled(std::FILE* f, const u8* buffer, u32 length, u8 key)
 }
 }  // namespace
 
+bool CFileAccess::Holds(const char* name, const u8* buffer, u32 length)
+{
+    if (FileSize(name) != length || (length != 0 && !buffer))
+        return false;
+    std::FILE* f = std::fopen(m_path.c_str(), "rb");
+    if (!f)
+        return false;
+    u8 chunk[4096];
+    u32 done = 0;
+    bool same = true;
+    while (same && done < length)
+    {
+        const u32 n = length - done < sizeof chunk ? length - done : static_cast<u32>(sizeof chunk);
+        same = std::fread(chunk, 1, n, f) == n;
+        Scramble(chunk, n, static_cast<u8>(m_key));
+        same = same && std::memcmp(chunk, buffer + done, n) == 0;
+        done += n;
+    }
+    // A file that grew since its size was asked is not the same.
+    same = same && std::fgetc(f) == EOF;
+    std::fclose(f);
+    return same;
+}
+
 bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
 {
+    // Saving bytes the file already holds would only wait for the disk to
+    // take them again (the settings are saved at every exit, mostly as they
+    // were): the file stays as it is. Any other save goes through the commit.
+    if (Holds(name, buffer, length))
+        return true;
     const u8 key = static_cast<u8>(m_key);
     return SaveThroughCommit(BuildPath(name).c_str(),
                              [=](std::FILE* f) { return WriteScrambled(f, buffer, length, key); });

@@ -38,10 +38,14 @@ public:
     u8* LoadWhole(const char* name, u32* size);
 
     // Writes length bytes scrambled, leaving the caller's buffer as it is.
-    // True when the file was created and every byte written.
+    // True when the file was created and every byte written, or already held
+    // exactly these bytes (then it is not written again).
     bool Write(const char* name, const u8* buffer, u32 length);
 
 private:
+    // Whether the file holds exactly these length bytes (unscrambled).
+    bool Holds(const char* name, const u8* buffer, u32 length);
+
     u32 m_key = 0;
     std::string m_path;  // any length: paths have no fixed bound
 };

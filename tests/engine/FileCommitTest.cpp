@@ -75,6 +75,48 @@ TEST_F(FileCommitTest, AFailedCommitKeepsTheOldFile)
     }
 }
 
+// A save of exactly the bytes the file holds (after scrambling) leaves it
+// alone; any difference, a missing file included, goes through the commit.
+TEST_F(FileCommitTest, OnlyAChangedFileIsWrittenAgain)
+{
+    struct SCase
+    {
+        const char* what;
+        Bytes before;  // on disk, scrambled; empty: no file
+        bool exists;
+        Bytes saved;  // plain
+        bool written;
+    };
+    const SCase cases[] = {
+        {"the same bytes", {0x1F, 0x2F, 0x3F}, true, {0x10, 0x20, 0x30}, false},
+        {"the same empty file", {}, true, {}, false},
+        {"one byte changed", {0x1F, 0x2F, 0x3F}, true, {0x10, 0x21, 0x30}, true},
+        {"the old file longer", {0x1F, 0x2F, 0x3F, 0x4F}, true, {0x10, 0x20, 0x30}, true},
+        {"the old file shorter", {0x1F, 0x2F}, true, {0x10, 0x20, 0x30}, true},
+        {"the bytes unscrambled on disk", {0x10, 0x20, 0x30}, true, {0x10, 0x20, 0x30}, true},
+        {"no file", {}, false, {}, true},
+    };
+    files.SetKey(0x0F);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.Path("game.cfg"));
+        if (c.exists)
+        {
+            ASSERT_TRUE(folder.WriteRaw("game.cfg", c.before));
+        }
+        commit.steps.clear();
+        EXPECT_TRUE(files.Write("game.cfg", c.saved.data(), static_cast<u32>(c.saved.size())));
+        EXPECT_EQ(commit.steps.size(), c.written ? 2u : 0u);
+        Bytes expected = c.saved;
+        for (u8& b : expected)
+        {
+            b ^= 0x0F;
+        }
+        EXPECT_EQ(folder.ReadRaw("game.cfg"), expected);
+    }
+}
+
 TEST(FileCommit, NullBringsBackThePortableDefault)
 {
     CFileCommit& portable = FileCommit();
