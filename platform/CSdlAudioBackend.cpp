@@ -35,7 +35,11 @@ bool CSdlAudioBackend::Open(int device, u32 rate)
     want.freq = static_cast<int>(rate);
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    // SDL's own period, not the game's buffers (rate / 12 samples each,
+    // queued two ahead). Closing the device waits for SDL's thread to finish
+    // its period and then two more to drain: at 1024 samples that kept the
+    // program 50 to 70 ms past its last frame; 256 keeps it near 12 ms.
+    want.samples = kDevicePeriod;
     SDL_AudioSpec have{};
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_device == 0)

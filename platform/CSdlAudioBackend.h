@@ -28,6 +28,9 @@ public:
     void Restart() override;
     void Reset() override;
 
+    // Samples in SDL's device period (see Open).
+    static constexpr u16 kDevicePeriod = 256;
+
 private:
     void Drain();
 
