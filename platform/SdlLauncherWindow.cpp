@@ -90,10 +90,14 @@ bool CSdlLauncherWindow::Open(const char* title, int width, int height)
     m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (m_window != nullptr)
     {
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        // The picture goes onto the window pixel for pixel: SDL's software
+        // renderer copies it straight onto the window surface, and the
+        // launcher shows without waiting for OpenGL to start.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (m_renderer == nullptr)
         {
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
         }
     }
     if (m_renderer != nullptr)
