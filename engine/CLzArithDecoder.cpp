@@ -62,7 +62,7 @@ public:
 constexpr CPositionModel kPositions{};
 }  // namespace
 
-void CLzArithDecoder::Model::Start()
+void CLzArithDecoder::CModel::Start()
 {
     symCum[kCharCount] = 0;
     for (u32 s = kCharCount; s >= 1; --s)
@@ -80,7 +80,7 @@ void CLzArithDecoder::Model::Start()
         posCum[i - 1] = posCum[i] + PositionFrequency(i);
 }
 
-void CLzArithDecoder::Model::Halve()
+void CLzArithDecoder::CModel::Halve()
 {
     u32 c = 0;
     for (u32 i = kCharCount; i > 0; --i)
@@ -92,7 +92,7 @@ void CLzArithDecoder::Model::Halve()
     symCum[0] = c;
 }
 
-void CLzArithDecoder::Model::Update(u32 sym)
+void CLzArithDecoder::CModel::Update(u32 sym)
 {
     if (symCum[0] >= kMaxCum)
         Halve();
@@ -267,7 +267,7 @@ inline u32 FindSymbol(const u32* cum, u32 x)
     return static_cast<u32>(base - cum) + (*base > x ? 1 : 0);
 }
 
-inline u32 DecodeChar(CCoder& coder, D::Model& model)
+inline u32 DecodeChar(CCoder& coder, D::CModel& model)
 {
     const u32* cum = model.symCum;
     const u32 range = coder.Range();

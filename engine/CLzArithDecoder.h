@@ -29,8 +29,9 @@ public:
     bool Decode(const u8* src, u32 srcSize, u8* dst, u32 dstSize);
 
     // The models, shared with the encoder so both sides adapt identically.
-    struct Model
+    class CModel
     {
+    public:
         u32 symFreq[kCharCount + 1];
         u32 symCum[kCharCount + 1];
         u16 charToSym[kCharCount];
@@ -45,5 +46,5 @@ public:
     };
 
 private:
-    Model m_model;
+    CModel m_model;
 };

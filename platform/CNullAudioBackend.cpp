@@ -49,7 +49,7 @@ bool CNullAudioBackend::IsDone(int id)
 void CNullAudioBackend::Reset()
 {
     ++resets;
-    for (const Queued& q : m_queue)
+    for (const SQueued& q : m_queue)
         m_done[q.id] = true;
     m_queue.clear();
 }
@@ -58,7 +58,7 @@ void CNullAudioBackend::Advance(u32 n)
 {
     while (n > 0 && !paused && !m_queue.empty())
     {
-        Queued& q = m_queue.front();
+        SQueued& q = m_queue.front();
         const size_t take = std::min<size_t>(n, q.samples.size() - q.next);
         if (keepRecord)
             played.insert(played.end(), q.samples.begin() + static_cast<long>(q.next),
@@ -76,7 +76,7 @@ void CNullAudioBackend::Advance(u32 n)
 u32 CNullAudioBackend::QueuedSamples() const
 {
     size_t n = 0;
-    for (const Queued& q : m_queue)
+    for (const SQueued& q : m_queue)
         n += q.samples.size() - q.next;
     return static_cast<u32>(n);
 }

@@ -47,12 +47,12 @@ public:
     u32 QueuedSamples() const;
 
 private:
-    struct Queued
+    struct SQueued
     {
         int id;
         std::vector<i16> samples;
         size_t next;
     };
-    std::deque<Queued> m_queue;
+    std::deque<SQueued> m_queue;
     bool m_done[kBuffers] = {};
 };

@@ -113,7 +113,7 @@ void CSdlAudioBackend::Reset()
         return;
     SDL_ClearQueuedAudio(m_device);
     m_queuedBytes = 0;
-    for (const Pending& p : m_pending)
+    for (const SPending& p : m_pending)
         m_done[p.id] = true;
     m_pending.clear();
 }

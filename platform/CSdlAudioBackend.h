@@ -34,7 +34,7 @@ public:
 private:
     void Drain();
 
-    struct Pending
+    struct SPending
     {
         int id;
         u64 endByte;  // total bytes queued once this buffer is in
@@ -42,6 +42,6 @@ private:
     bool m_ready = false;
     u32 m_device = 0;  // SDL_AudioDeviceID, 0 = closed
     u64 m_queuedBytes = 0;
-    std::deque<Pending> m_pending;
+    std::deque<SPending> m_pending;
     bool m_done[kBuffers] = {};
 };

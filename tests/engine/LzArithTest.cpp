@@ -89,7 +89,7 @@ TEST(LzArith, HandWorkedSingleFFByte)
 // The position model's total: sum of 10000 / (i + 200) for i = 1..4096.
 TEST(LzArith, PositionModelIsStatic)
 {
-    auto model = std::make_unique<CLzArithDecoder::Model>();
+    auto model = std::make_unique<CLzArithDecoder::CModel>();
     model->Start();
     u32 sum = 0;
     for (u32 i = 1; i <= 4096; ++i)
@@ -106,7 +106,7 @@ TEST(LzArith, PositionModelIsStatic)
 // sorted (higher first) and both maps consistent.
 TEST(LzArith, ModelUpdateSwapsToTheFirstEqualSymbol)
 {
-    auto model = std::make_unique<CLzArithDecoder::Model>();
+    auto model = std::make_unique<CLzArithDecoder::CModel>();
     model->Start();
     model->Update(66);  // 'A' is symbol 66; all frequencies equal -> swap with 1
     EXPECT_EQ(model->symToChar[1], 'A');

@@ -98,7 +98,7 @@ private:
     }
 
     CBitWriter m_bits;
-    D::Model m_model;
+    D::CModel m_model;
     u32 m_low = 0, m_high = D::kQ4;
     u32 m_shifts = 0;
 };

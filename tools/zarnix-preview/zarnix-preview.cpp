@@ -56,7 +56,7 @@ constexpr i16 kGaugeX = 136;     // where the preview shows the gauge, view pixe
 constexpr i16 kGaugeY = 152;
 constexpr i32 kGaugeSteps = 40;         // frames from a full gauge to an empty one
 constexpr u32 kSceneTextTemplate = 27;  // "locstrings.dat": a centred line in the large font
-constexpr u16 kBackground = 0x0866;     // dark blue: no level's background layers are drawn yet
+constexpr u16 kBackground = 0x0866;     // dark blue: the preview draws no level background layers
 
 struct SOptions
 {
