@@ -119,22 +119,78 @@ bool CLayer::Clip(i32 cameraX, i32 cameraY)
 
 void CLayer::DrawTiles(const CLayerList& list, const SDrawTarget& target)
 {
-    if (!m_tileMap || !target.frame)
+    SLayerView view;
+    View(&view);
+    DrawView(list, target, view, nullptr);
+}
+
+void CLayer::View(SLayerView* view)
+{
+    view->row0 = m_firstRow > 0 ? m_firstRow : 0;
+    view->row1 = m_endRow < kScreenRows ? m_endRow : kScreenRows;
+    view->column0 = m_firstColumn > 0 ? m_firstColumn : 0;
+    view->column1 = m_endColumn < kScreenColumns ? m_endColumn : kScreenColumns;
+    view->fineX = m_fineX;
+    view->fineY = m_fineY;
+    if (!m_tileMap)
+    {
+        view->row1 = view->row0;
         return;
-    const i32 r0 = m_firstRow > 0 ? m_firstRow : 0, r1 = m_endRow < kScreenRows ? m_endRow : kScreenRows;
-    const i32 c0 = m_firstColumn > 0 ? m_firstColumn : 0;
-    const i32 c1 = m_endColumn < kScreenColumns ? m_endColumn : kScreenColumns;
-    for (i32 r = r0; r < r1; ++r)
+    }
+    // Screen columns past the map's last column show nothing.
+    if (view->column1 > m_firstColumn + m_tileMap->Columns())
+        view->column1 = m_firstColumn + m_tileMap->Columns();
+    for (i32 r = view->row0; r < view->row1; ++r)
     {
         const u8* row = m_tileMap->GetRow(r - m_firstRow, m_vRepeat);
+        view->hasRow[r] = row != nullptr;
         if (!row)
             continue;
-        u16* line = target.frame + (m_fineY + 8 * r) * kFrameStride + m_fineX;
-        for (i32 c = c0; c < c1; ++c)
+        for (i32 c = view->column0; c < view->column1; ++c)
+            view->words[r][c] = static_cast<i16>(LoadU16(row + 2 * (c - m_firstColumn)));
+    }
+}
+
+void CLayer::DrawView(const CLayerList& list, const SDrawTarget& target, const SLayerView& view,
+                      const SCellMask* hidden) const
+{
+    if (!target.frame)
+        return;
+    // The routine depends on the tile only through its transparency bit.
+    const TileBlitter blit[2] = {SelectTileBlitter(target.depth, false, m_blend),
+                                 SelectTileBlitter(target.depth, true, m_blend)};
+    if (!blit[0])
+        return;  // a blend outside 0..5 draws nothing
+    for (i32 r = view.row0; r < view.row1; ++r)
+    {
+        if (!view.hasRow[r])
+            continue;
+        const u64 skip = hidden ? hidden->rows[r] : 0;
+        u16* line = target.frame + (view.fineY + 8 * r) * kFrameStride + view.fineX;
+        for (i32 c = view.column0; c < view.column1; ++c)
         {
-            const i32 column = c - m_firstColumn;
-            if (column < m_tileMap->Columns())
-                DrawTile(list, target, static_cast<i16>(LoadU16(row + 2 * column)), line + 8 * c);
+            STileRef tile;
+            if (!((skip >> c) & 1) && Resolve(list, view.words[r][c], &tile))
+                blit[tile.transparent](line + 8 * c, tile.pixels, tile.palette);
+        }
+    }
+}
+
+void CLayer::OpaqueCells(const CLayerList& list, const SLayerView& view, SCellMask* cells) const
+{
+    *cells = SCellMask();
+    // A blend reads what lies beneath; a copy at either depth does not.
+    if (m_blend != kBlendCopy)
+        return;
+    for (i32 r = view.row0; r < view.row1; ++r)
+    {
+        if (!view.hasRow[r])
+            continue;
+        for (i32 c = view.column0; c < view.column1; ++c)
+        {
+            STileRef tile;
+            if (Resolve(list, view.words[r][c], &tile) && !tile.transparent)
+                cells->rows[r] |= u64{1} << c;
         }
     }
 }
@@ -142,21 +198,22 @@ void CLayer::DrawTiles(const CLayerList& list, const SDrawTarget& target)
 // Tile word t: t > 0 tile t of set A, t < 0 tile -t of set B, 0 empty (or
 // tile 0 of set A when the layer draws tile 0). Tiles or palettes outside
 // their set, and tiles of an unbound set, draw as empty.
-void CLayer::DrawTile(const CLayerList& list, const SDrawTarget& target, i32 t, u16* dst) const
+bool CLayer::Resolve(const CLayerList& list, i32 t, STileRef* ref) const
 {
     if (t == 0 && !(m_flags & kDrawTileZero))
-        return;
+        return false;
     const STileSet& set = t >= 0 ? list.TileSetA() : list.TileSetB();
     const u32 index = static_cast<u32>(t >= 0 ? t : -t);
     if (!set.tiles || !set.attributes || !set.palettes || index >= set.tileCount)
-        return;
+        return false;
     const u8 attribute = set.attributes[index];
     const u32 palette = attribute & 0x7F;
-    const bool transparent = (attribute & 0x80) != 0;
-    if (palette >= set.paletteCount || (t == 0 && transparent && m_blend == kBlendCopy))
-        return;  // a transparent copy of tile 0 is the draw-nothing routine
-    if (TileBlitter blit = SelectTileBlitter(target.depth, transparent, m_blend))
-        blit(dst, set.tiles + 32 * index, set.palettes + 16 * palette);
+    ref->transparent = (attribute & 0x80) != 0;
+    if (palette >= set.paletteCount || (t == 0 && ref->transparent && m_blend == kBlendCopy))
+        return false;  // a transparent copy of tile 0 is the draw-nothing routine
+    ref->pixels = set.tiles + 32 * index;
+    ref->palette = set.palettes + 16 * palette;
+    return true;
 }
 
 const u8* CLayer::TileAt(i32 x, i32 y)

@@ -8,6 +8,8 @@
 
 class CLayerList;
 class CTileMap;
+struct SLayerView;
+struct SCellMask;
 
 class CLayer : public CHeapObject
 {
@@ -41,7 +43,16 @@ public:
     void SetPosition(i32 x, i32 y, i32 z);
     // Places the layer for the camera; false when it shows nothing.
     bool Clip(i32 cameraX, i32 cameraY);
+    // Draws every tile in view (after Clip).
     void DrawTiles(const CLayerList& list, const SDrawTarget& target);
+    // The cells in view and their tile words, as placed by the last Clip.
+    void View(SLayerView* view);
+    // Draws a view's tiles but those whose cell is set in `hidden` (if any).
+    void DrawView(const CLayerList& list, const SDrawTarget& target, const SLayerView& view,
+                  const SCellMask* hidden) const;
+    // The view's cells this layer draws as opaque copies: every pixel of the
+    // cell is set from the tile alone, whatever the frame held.
+    void OpaqueCells(const CLayerList& list, const SLayerView& view, SCellMask* cells) const;
     // The tile word (little-endian) under a world point, or null.
     const u8* TileAt(i32 x, i32 y);
     CTileMap* GetTileMap() const { return m_tileMap; }
@@ -71,7 +82,14 @@ public:
     u8 hidden = 0;
 
 private:
-    void DrawTile(const CLayerList& list, const SDrawTarget& target, i32 word, u16* dst) const;
+    struct STileRef
+    {
+        const u8* pixels;
+        const u16* palette;
+        bool transparent;
+    };
+    // The tile and palette a tile word draws with; false when it draws nothing.
+    bool Resolve(const CLayerList& list, i32 word, STileRef* ref) const;
 
     CEngine* m_engine;
     u8 m_enabled = 0;
@@ -91,4 +109,23 @@ private:
     u8 m_mainLayer = 0;
     i32 m_x = 0, m_y = 0, m_z = 0;
     u32 m_flags = 0;
+};
+
+// What one pass shows of a layer: the screen cells in view, where its tiles
+// lie, and their tile words, read from the map once (a compressed row is
+// decoded only when the row cache lacks it).
+struct SLayerView
+{
+    i32 row0 = 0, row1 = 0;        // screen rows [row0, row1)
+    i32 column0 = 0, column1 = 0;  // screen columns [column0, column1)
+    i32 fineX = 0, fineY = 0;      // cell (c, r) has its top-left at (fineX + 8c, fineY + 8r)
+    bool hasRow[CLayer::kScreenRows] = {};
+    i16 words[CLayer::kScreenRows][CLayer::kScreenColumns];
+};
+
+// One bit a screen cell: bit c of rows[r] for the cell in column c, row r.
+struct SCellMask
+{
+    u64 rows[CLayer::kScreenRows] = {};
+    bool Has(i32 column, i32 row) const { return (rows[row] >> column) & 1; }
 };
