@@ -120,34 +120,75 @@ bool CLayer::Clip(i32 cameraX, i32 cameraY)
 void CLayer::DrawTiles(const CLayerList& list, const SDrawTarget& target)
 {
     SLayerView view;
-    View(&view);
+    View(list, &view);
     DrawView(list, target, view, nullptr);
 }
 
-void CLayer::View(SLayerView* view)
+// Tile word t: t > 0 tile t of set A, t < 0 tile -t of set B, 0 empty (or
+// tile 0 of set A when the layer draws tile 0). Tiles or palettes outside
+// their set draw as empty.
+inline bool CLayer::LookUp(const STileSet* sets, i32 t, SCellTile* tile, bool* transparent) const
 {
-    view->row0 = m_firstRow > 0 ? m_firstRow : 0;
-    view->row1 = m_endRow < kScreenRows ? m_endRow : kScreenRows;
-    view->column0 = m_firstColumn > 0 ? m_firstColumn : 0;
-    view->column1 = m_endColumn < kScreenColumns ? m_endColumn : kScreenColumns;
+    if (t == 0 && !(m_flags & kDrawTileZero))
+        return false;
+    const STileSet& set = sets[t < 0 ? 1 : 0];
+    const u32 index = static_cast<u32>(t >= 0 ? t : -t);
+    if (index >= set.tileCount)
+        return false;
+    const u8 attribute = set.attributes[index];
+    const u32 palette = attribute & 0x7F;
+    *transparent = (attribute & 0x80) != 0;
+    if (palette >= set.paletteCount || (t == 0 && *transparent && m_blend == kBlendCopy))
+        return false;  // a transparent copy of tile 0 is the draw-nothing routine
+    *tile = {static_cast<u16>(index), static_cast<u8>(palette), t < 0};
+    return true;
+}
+
+void CLayer::View(const CLayerList& list, SLayerView* view)
+{
+    // Only the masks are cleared: they say which tiles are set.
+    view->drawn = SCellMask();
+    view->opaque = SCellMask();
     view->fineX = m_fineX;
     view->fineY = m_fineY;
     if (!m_tileMap)
-    {
-        view->row1 = view->row0;
         return;
-    }
+    const i32 r0 = m_firstRow > 0 ? m_firstRow : 0, r1 = m_endRow < kScreenRows ? m_endRow : kScreenRows;
+    const i32 c0 = m_firstColumn > 0 ? m_firstColumn : 0;
+    i32 c1 = m_endColumn < kScreenColumns ? m_endColumn : kScreenColumns;
     // Screen columns past the map's last column show nothing.
-    if (view->column1 > m_firstColumn + m_tileMap->Columns())
-        view->column1 = m_firstColumn + m_tileMap->Columns();
-    for (i32 r = view->row0; r < view->row1; ++r)
+    if (c1 > m_firstColumn + m_tileMap->Columns())
+        c1 = m_firstColumn + m_tileMap->Columns();
+    // A set that lacks a part draws nothing: it is looked at as holding no tile.
+    STileSet sets[2] = {list.TileSetA(), list.TileSetB()};
+    for (STileSet& set : sets)
+        if (!set.tiles || !set.attributes || !set.palettes)
+            set.tileCount = 0;
+    // The rows the map holds decoded are read first: decoding the others then
+    // evicts only rows already read, so a pass decodes no more rows than the
+    // row cache lacked, and none twice.
+    u64 done = 0;
+    for (int pass = 0; pass < 2; ++pass)
     {
-        const u8* row = m_tileMap->GetRow(r - m_firstRow, m_vRepeat);
-        view->hasRow[r] = row != nullptr;
-        if (!row)
-            continue;
-        for (i32 c = view->column0; c < view->column1; ++c)
-            view->words[r][c] = static_cast<i16>(LoadU16(row + 2 * (c - m_firstColumn)));
+        for (i32 r = r0; r < r1; ++r)
+        {
+            if (((done >> r) & 1) || (pass == 0 && !m_tileMap->HasDecoded(r - m_firstRow, m_vRepeat)))
+                continue;
+            done |= u64{1} << r;
+            const u8* row = m_tileMap->GetRow(r - m_firstRow, m_vRepeat);
+            u64 drawn = 0, opaque = 0;
+            for (i32 c = c0; row && c < c1; ++c)
+            {
+                bool transparent = false;
+                const i32 word = static_cast<i16>(LoadU16(row + 2 * (c - m_firstColumn)));
+                if (!LookUp(sets, word, &view->tiles[r][c], &transparent))
+                    continue;
+                drawn |= u64{1} << c;
+                opaque |= u64{!transparent} << c;
+            }
+            view->drawn.rows[r] = drawn;
+            view->opaque.rows[r] = opaque;
+        }
     }
 }
 
@@ -161,59 +202,25 @@ void CLayer::DrawView(const CLayerList& list, const SDrawTarget& target, const S
                                  SelectTileBlitter(target.depth, true, m_blend)};
     if (!blit[0])
         return;  // a blend outside 0..5 draws nothing
-    for (i32 r = view.row0; r < view.row1; ++r)
+    const STileSet* sets[2] = {&list.TileSetA(), &list.TileSetB()};
+    for (i32 r = 0; r < kScreenRows; ++r)
     {
-        if (!view.hasRow[r])
-            continue;
-        const u64 skip = hidden ? hidden->rows[r] : 0;
         u16* line = target.frame + (view.fineY + 8 * r) * kFrameStride + view.fineX;
-        for (i32 c = view.column0; c < view.column1; ++c)
+        for (u64 cells = view.drawn.rows[r] & ~(hidden ? hidden->rows[r] : 0); cells != 0; cells &= cells - 1)
         {
-            STileRef tile;
-            if (!((skip >> c) & 1) && Resolve(list, view.words[r][c], &tile))
-                blit[tile.transparent](line + 8 * c, tile.pixels, tile.palette);
+            const i32 c = __builtin_ctzll(cells);
+            const SCellTile& tile = view.tiles[r][c];
+            const STileSet& set = *sets[tile.setB];
+            const bool transparent = !((view.opaque.rows[r] >> c) & 1);
+            blit[transparent](line + 8 * c, set.tiles + 32 * tile.tile, set.palettes + 16 * tile.palette);
         }
     }
 }
 
-void CLayer::OpaqueCells(const CLayerList& list, const SLayerView& view, SCellMask* cells) const
+const SCellMask* CLayer::CoveredWhole(const SLayerView& view) const
 {
-    *cells = SCellMask();
     // A blend reads what lies beneath; a copy at either depth does not.
-    if (m_blend != kBlendCopy)
-        return;
-    for (i32 r = view.row0; r < view.row1; ++r)
-    {
-        if (!view.hasRow[r])
-            continue;
-        for (i32 c = view.column0; c < view.column1; ++c)
-        {
-            STileRef tile;
-            if (Resolve(list, view.words[r][c], &tile) && !tile.transparent)
-                cells->rows[r] |= u64{1} << c;
-        }
-    }
-}
-
-// Tile word t: t > 0 tile t of set A, t < 0 tile -t of set B, 0 empty (or
-// tile 0 of set A when the layer draws tile 0). Tiles or palettes outside
-// their set, and tiles of an unbound set, draw as empty.
-bool CLayer::Resolve(const CLayerList& list, i32 t, STileRef* ref) const
-{
-    if (t == 0 && !(m_flags & kDrawTileZero))
-        return false;
-    const STileSet& set = t >= 0 ? list.TileSetA() : list.TileSetB();
-    const u32 index = static_cast<u32>(t >= 0 ? t : -t);
-    if (!set.tiles || !set.attributes || !set.palettes || index >= set.tileCount)
-        return false;
-    const u8 attribute = set.attributes[index];
-    const u32 palette = attribute & 0x7F;
-    ref->transparent = (attribute & 0x80) != 0;
-    if (palette >= set.paletteCount || (t == 0 && ref->transparent && m_blend == kBlendCopy))
-        return false;  // a transparent copy of tile 0 is the draw-nothing routine
-    ref->pixels = set.tiles + 32 * index;
-    ref->palette = set.palettes + 16 * palette;
-    return true;
+    return m_blend == kBlendCopy ? &view.opaque : nullptr;
 }
 
 const u8* CLayer::TileAt(i32 x, i32 y)

@@ -8,8 +8,18 @@
 
 class CLayerList;
 class CTileMap;
-struct SLayerView;
+struct STileSet;
 struct SCellMask;
+struct SLayerView;
+
+// Where a drawn cell's tile is: tile `tile` and palette `palette` of set A,
+// or of set B.
+struct SCellTile
+{
+    u16 tile;
+    u8 palette;
+    bool setB;
+};
 
 class CLayer : public CHeapObject
 {
@@ -45,14 +55,14 @@ public:
     bool Clip(i32 cameraX, i32 cameraY);
     // Draws every tile in view (after Clip).
     void DrawTiles(const CLayerList& list, const SDrawTarget& target);
-    // The cells in view and their tile words, as placed by the last Clip.
-    void View(SLayerView* view);
+    // The cells in view, as placed by the last Clip, and the tile each draws.
+    void View(const CLayerList& list, SLayerView* view);
     // Draws a view's tiles but those whose cell is set in `hidden` (if any).
     void DrawView(const CLayerList& list, const SDrawTarget& target, const SLayerView& view,
                   const SCellMask* hidden) const;
-    // The view's cells this layer draws as opaque copies: every pixel of the
-    // cell is set from the tile alone, whatever the frame held.
-    void OpaqueCells(const CLayerList& list, const SLayerView& view, SCellMask* cells) const;
+    // The view's cells whose every pixel this layer sets from the tile alone,
+    // whatever the frame held: its opaque tiles when it copies; else none.
+    const SCellMask* CoveredWhole(const SLayerView& view) const;
     // The tile word (little-endian) under a world point, or null.
     const u8* TileAt(i32 x, i32 y);
     CTileMap* GetTileMap() const { return m_tileMap; }
@@ -82,14 +92,10 @@ public:
     u8 hidden = 0;
 
 private:
-    struct STileRef
-    {
-        const u8* pixels;
-        const u16* palette;
-        bool transparent;
-    };
-    // The tile and palette a tile word draws with; false when it draws nothing.
-    bool Resolve(const CLayerList& list, i32 word, STileRef* ref) const;
+    // The tile a tile word draws from sets[0] (A) or sets[1] (B), and whether
+    // it is transparent; false when it draws nothing. A set that lacks a
+    // part comes with a tile count of 0.
+    bool LookUp(const STileSet* sets, i32 word, SCellTile* tile, bool* transparent) const;
 
     CEngine* m_engine;
     u8 m_enabled = 0;
@@ -111,21 +117,19 @@ private:
     u32 m_flags = 0;
 };
 
-// What one pass shows of a layer: the screen cells in view, where its tiles
-// lie, and their tile words, read from the map once (a compressed row is
-// decoded only when the row cache lacks it).
-struct SLayerView
-{
-    i32 row0 = 0, row1 = 0;        // screen rows [row0, row1)
-    i32 column0 = 0, column1 = 0;  // screen columns [column0, column1)
-    i32 fineX = 0, fineY = 0;      // cell (c, r) has its top-left at (fineX + 8c, fineY + 8r)
-    bool hasRow[CLayer::kScreenRows] = {};
-    i16 words[CLayer::kScreenRows][CLayer::kScreenColumns];
-};
-
 // One bit a screen cell: bit c of rows[r] for the cell in column c, row r.
 struct SCellMask
 {
     u64 rows[CLayer::kScreenRows] = {};
-    bool Has(i32 column, i32 row) const { return (rows[row] >> column) & 1; }
+};
+
+// What one pass shows of a layer: the screen cells in view, where its tiles
+// lie, and the tile each cell draws, looked up once (a compressed map row is
+// decoded only when the row cache lacks it).
+struct SLayerView
+{
+    i32 fineX = 0, fineY = 0;  // cell (c, r) has its top-left at (fineX + 8c, fineY + 8r)
+    SCellMask drawn;           // the cells with a tile to draw
+    SCellMask opaque;          // of those, the ones whose tile is opaque
+    SCellTile tiles[CLayer::kScreenRows][CLayer::kScreenColumns];  // only the drawn cells' are set
 };

@@ -74,7 +74,7 @@ public:
         {
             if (!layer->Clip(m_cameraX, m_cameraY))
                 return;
-            layer->View(&m_views[m_current]);
+            layer->View(m_list, &m_views[m_current]);
         }
         const SLayerView& view = m_views[m_current];
         SCellMask covered;
@@ -111,10 +111,11 @@ private:
         if (!m_aheadShown)
             return false;
         SLayerView& aheadView = m_views[m_current ^ 1];
-        above->View(&aheadView);
-        SCellMask opaque;
-        above->OpaqueCells(m_list, aheadView, &opaque);
-        CoveredCells(view, aheadView, opaque, covered);
+        above->View(m_list, &aheadView);
+        const SCellMask* whole = above->CoveredWhole(aheadView);
+        if (!whole)
+            return false;
+        CoveredCells(view, aheadView, *whole, covered);
         return true;
     }
 

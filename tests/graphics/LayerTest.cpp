@@ -113,9 +113,15 @@ TEST(TileMap, CacheEvictsTheFarthestRow)
     EXPECT_EQ(m.Tile(39, 1, 0), 40);
     EXPECT_EQ(m.map.SlotRow(1), 39);
     // Row 13 is cached: nothing moves. Row 0 again: row 39 (slot 1) is the farthest.
+    EXPECT_TRUE(m.map.HasDecoded(13, 1));
+    EXPECT_TRUE(m.map.HasDecoded(53, 2));  // row 13 of the repeat
+    EXPECT_FALSE(m.map.HasDecoded(0, 1));
     EXPECT_EQ(m.Tile(13, 1, 0), 14);
     EXPECT_EQ(m.Tile(0, 1, 0), 1);
     EXPECT_EQ(m.map.SlotRow(1), 0);
+    EXPECT_TRUE(m.map.HasDecoded(0, 1));
+    EXPECT_FALSE(m.map.HasDecoded(39, 1));
+    EXPECT_TRUE(m.map.HasDecoded(40, 1));  // no such row: answered at once
 
     // A tie keeps the lower slot: with rows 0..12 (slots 0..12) and 26..38
     // (slots 13..25) cached, row 19 is 19 from both row 0 and row 38.
