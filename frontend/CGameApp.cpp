@@ -28,6 +28,7 @@
 #include "graphics/CFont.h"
 #include "graphics/CLayerList.h"
 #include "graphics/CPolyRenderer.h"
+#include "graphics/CScreenEffect.h"
 #include "graphics/CTransition.h"
 #include "scene/CCamera.h"
 #include "scene/CChoiceDialog.h"
@@ -173,6 +174,12 @@ void CGameApp::DrawModel(i32 cameraX, i32 cameraY)
 {
     if (renderer)
         renderer->DrawModel(cameraX, cameraY);
+}
+
+bool CGameApp::DrawsInPlace(int depth)
+{
+    const CScreenEffect* effect = transition ? transition->Effect() : nullptr;
+    return !effect || effect->Phase() != depth;
 }
 
 CGameLevel* CGameApp::CreateGameLevel(int arg)

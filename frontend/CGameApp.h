@@ -76,6 +76,10 @@ public:
     // The game level's model depth; -1 in the menu or without a model.
     int ModelDepth() override;
     void DrawModel(i32 cameraX, i32 cameraY) override;
+    // No head-up display draws in the pass, and the model's fills set each
+    // pixel alone; a screen effect may read the whole frame, so a depth with
+    // one is not in place.
+    bool DrawsInPlace(int depth) override;
     // A CLevelBanner with the level's banner time and briefing lines.
     CGameObject* CreateLevelBanner(CScreen* screen, const CGameLevel* level, int number) override;
     // A CResultsScreen over the game-play screen.

@@ -1,5 +1,7 @@
 #include "graphics/Blit.h"
 
+#include "graphics/TileCopySimd.h"
+
 namespace
 {
 
@@ -208,7 +210,15 @@ TileBlitter SelectTileBlitter(u8 depth, bool transparent, u8 blend)
 {
     if (blend >= kBlendCount)
         return nullptr;
-    return (depth == 12 ? kTiles12 : kTiles16)[transparent ? 1 : 0][blend];
+    const TileBlitter plain = (depth == 12 ? kTiles12 : kTiles16)[transparent ? 1 : 0][blend];
+    // The copies, most of what a frame draws, have a twin that expands eight
+    // pixels at a time where the processor can; it writes the same pixels.
+    if (plain == DrawTileCopy || plain == DrawTileCopyT)
+    {
+        if (TileBlitter wide = SimdTileCopy(transparent))
+            return wide;
+    }
+    return plain;
 }
 
 SpriteBlitter SelectSpriteBlitter(u8 depth, u8 drawMode, u8 blend)

@@ -59,7 +59,8 @@ void DrawSpriteShadow(u16* dst, const u8* src, const u16* palette, int rows, int
 
 // Routine for a tile: by pixel depth (16 or 12), the tile's transparency bit
 // and the blend mode. Null for a blend outside 0..5. At depth 12 only the
-// opaque copy draws; every other entry is an empty routine.
+// opaque copy draws; every other entry is an empty routine. The copies may
+// come back as their SIMD twins (TileCopySimd.h), which draw the same.
 TileBlitter SelectTileBlitter(u8 depth, bool transparent, u8 blend);
 // Routine for sprite rows: draw mode 1 is the shadow, otherwise the blend
 // mode picks it. Null for a blend outside 0..5. At depth 12 every entry is

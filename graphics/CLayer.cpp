@@ -119,44 +119,108 @@ bool CLayer::Clip(i32 cameraX, i32 cameraY)
 
 void CLayer::DrawTiles(const CLayerList& list, const SDrawTarget& target)
 {
-    if (!m_tileMap || !target.frame)
-        return;
-    const i32 r0 = m_firstRow > 0 ? m_firstRow : 0, r1 = m_endRow < kScreenRows ? m_endRow : kScreenRows;
-    const i32 c0 = m_firstColumn > 0 ? m_firstColumn : 0;
-    const i32 c1 = m_endColumn < kScreenColumns ? m_endColumn : kScreenColumns;
-    for (i32 r = r0; r < r1; ++r)
-    {
-        const u8* row = m_tileMap->GetRow(r - m_firstRow, m_vRepeat);
-        if (!row)
-            continue;
-        u16* line = target.frame + (m_fineY + 8 * r) * kFrameStride + m_fineX;
-        for (i32 c = c0; c < c1; ++c)
-        {
-            const i32 column = c - m_firstColumn;
-            if (column < m_tileMap->Columns())
-                DrawTile(list, target, static_cast<i16>(LoadU16(row + 2 * column)), line + 8 * c);
-        }
-    }
+    SLayerView view;
+    View(list, &view);
+    DrawView(list, target, view, nullptr);
 }
 
 // Tile word t: t > 0 tile t of set A, t < 0 tile -t of set B, 0 empty (or
 // tile 0 of set A when the layer draws tile 0). Tiles or palettes outside
-// their set, and tiles of an unbound set, draw as empty.
-void CLayer::DrawTile(const CLayerList& list, const SDrawTarget& target, i32 t, u16* dst) const
+// their set draw as empty.
+inline bool CLayer::LookUp(const STileSet* sets, i32 t, SCellTile* tile, bool* transparent) const
 {
     if (t == 0 && !(m_flags & kDrawTileZero))
-        return;
-    const STileSet& set = t >= 0 ? list.TileSetA() : list.TileSetB();
+        return false;
+    const STileSet& set = sets[t < 0 ? 1 : 0];
     const u32 index = static_cast<u32>(t >= 0 ? t : -t);
-    if (!set.tiles || !set.attributes || !set.palettes || index >= set.tileCount)
-        return;
+    if (index >= set.tileCount)
+        return false;
     const u8 attribute = set.attributes[index];
     const u32 palette = attribute & 0x7F;
-    const bool transparent = (attribute & 0x80) != 0;
-    if (palette >= set.paletteCount || (t == 0 && transparent && m_blend == kBlendCopy))
-        return;  // a transparent copy of tile 0 is the draw-nothing routine
-    if (TileBlitter blit = SelectTileBlitter(target.depth, transparent, m_blend))
-        blit(dst, set.tiles + 32 * index, set.palettes + 16 * palette);
+    *transparent = (attribute & 0x80) != 0;
+    if (palette >= set.paletteCount || (t == 0 && *transparent && m_blend == kBlendCopy))
+        return false;  // a transparent copy of tile 0 is the draw-nothing routine
+    *tile = {static_cast<u16>(index), static_cast<u8>(palette), t < 0};
+    return true;
+}
+
+void CLayer::View(const CLayerList& list, SLayerView* view)
+{
+    // Only the masks are cleared: they say which tiles are set.
+    view->drawn = SCellMask();
+    view->opaque = SCellMask();
+    view->fineX = m_fineX;
+    view->fineY = m_fineY;
+    if (!m_tileMap)
+        return;
+    const i32 r0 = m_firstRow > 0 ? m_firstRow : 0, r1 = m_endRow < kScreenRows ? m_endRow : kScreenRows;
+    const i32 c0 = m_firstColumn > 0 ? m_firstColumn : 0;
+    i32 c1 = m_endColumn < kScreenColumns ? m_endColumn : kScreenColumns;
+    // Screen columns past the map's last column show nothing.
+    if (c1 > m_firstColumn + m_tileMap->Columns())
+        c1 = m_firstColumn + m_tileMap->Columns();
+    // A set that lacks a part draws nothing: it is looked at as holding no tile.
+    STileSet sets[2] = {list.TileSetA(), list.TileSetB()};
+    for (STileSet& set : sets)
+        if (!set.tiles || !set.attributes || !set.palettes)
+            set.tileCount = 0;
+    // The rows the map holds decoded are read first: decoding the others then
+    // evicts only rows already read, so a pass decodes no more rows than the
+    // row cache lacked, and none twice.
+    u64 done = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (i32 r = r0; r < r1; ++r)
+        {
+            if (((done >> r) & 1) || (pass == 0 && !m_tileMap->HasDecoded(r - m_firstRow, m_vRepeat)))
+                continue;
+            done |= u64{1} << r;
+            const u8* row = m_tileMap->GetRow(r - m_firstRow, m_vRepeat);
+            u64 drawn = 0, opaque = 0;
+            for (i32 c = c0; row && c < c1; ++c)
+            {
+                bool transparent = false;
+                const i32 word = static_cast<i16>(LoadU16(row + 2 * (c - m_firstColumn)));
+                if (!LookUp(sets, word, &view->tiles[r][c], &transparent))
+                    continue;
+                drawn |= u64{1} << c;
+                opaque |= u64{!transparent} << c;
+            }
+            view->drawn.rows[r] = drawn;
+            view->opaque.rows[r] = opaque;
+        }
+    }
+}
+
+void CLayer::DrawView(const CLayerList& list, const SDrawTarget& target, const SLayerView& view,
+                      const SCellMask* hidden) const
+{
+    if (!target.frame)
+        return;
+    // The routine depends on the tile only through its transparency bit.
+    const TileBlitter blit[2] = {SelectTileBlitter(target.depth, false, m_blend),
+                                 SelectTileBlitter(target.depth, true, m_blend)};
+    if (!blit[0])
+        return;  // a blend outside 0..5 draws nothing
+    const STileSet* sets[2] = {&list.TileSetA(), &list.TileSetB()};
+    for (i32 r = 0; r < kScreenRows; ++r)
+    {
+        u16* line = target.frame + (view.fineY + 8 * r) * kFrameStride + view.fineX;
+        for (u64 cells = view.drawn.rows[r] & ~(hidden ? hidden->rows[r] : 0); cells != 0; cells &= cells - 1)
+        {
+            const i32 c = __builtin_ctzll(cells);
+            const SCellTile& tile = view.tiles[r][c];
+            const STileSet& set = *sets[tile.setB];
+            const bool transparent = !((view.opaque.rows[r] >> c) & 1);
+            blit[transparent](line + 8 * c, set.tiles + 32 * tile.tile, set.palettes + 16 * tile.palette);
+        }
+    }
+}
+
+const SCellMask* CLayer::CoveredWhole(const SLayerView& view) const
+{
+    // A blend reads what lies beneath; a copy at either depth does not.
+    return m_blend == kBlendCopy ? &view.opaque : nullptr;
 }
 
 const u8* CLayer::TileAt(i32 x, i32 y)

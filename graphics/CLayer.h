@@ -8,6 +8,18 @@
 
 class CLayerList;
 class CTileMap;
+struct STileSet;
+struct SCellMask;
+struct SLayerView;
+
+// Where a drawn cell's tile is: tile `tile` and palette `palette` of set A,
+// or of set B.
+struct SCellTile
+{
+    u16 tile;
+    u8 palette;
+    bool setB;
+};
 
 class CLayer : public CHeapObject
 {
@@ -41,7 +53,16 @@ public:
     void SetPosition(i32 x, i32 y, i32 z);
     // Places the layer for the camera; false when it shows nothing.
     bool Clip(i32 cameraX, i32 cameraY);
+    // Draws every tile in view (after Clip).
     void DrawTiles(const CLayerList& list, const SDrawTarget& target);
+    // The cells in view, as placed by the last Clip, and the tile each draws.
+    void View(const CLayerList& list, SLayerView* view);
+    // Draws a view's tiles but those whose cell is set in `hidden` (if any).
+    void DrawView(const CLayerList& list, const SDrawTarget& target, const SLayerView& view,
+                  const SCellMask* hidden) const;
+    // The view's cells whose every pixel this layer sets from the tile alone,
+    // whatever the frame held: its opaque tiles when it copies; else none.
+    const SCellMask* CoveredWhole(const SLayerView& view) const;
     // The tile word (little-endian) under a world point, or null.
     const u8* TileAt(i32 x, i32 y);
     CTileMap* GetTileMap() const { return m_tileMap; }
@@ -71,7 +92,10 @@ public:
     u8 hidden = 0;
 
 private:
-    void DrawTile(const CLayerList& list, const SDrawTarget& target, i32 word, u16* dst) const;
+    // The tile a tile word draws from sets[0] (A) or sets[1] (B), and whether
+    // it is transparent; false when it draws nothing. A set that lacks a
+    // part comes with a tile count of 0.
+    bool LookUp(const STileSet* sets, i32 word, SCellTile* tile, bool* transparent) const;
 
     CEngine* m_engine;
     u8 m_enabled = 0;
@@ -91,4 +115,21 @@ private:
     u8 m_mainLayer = 0;
     i32 m_x = 0, m_y = 0, m_z = 0;
     u32 m_flags = 0;
+};
+
+// One bit a screen cell: bit c of rows[r] for the cell in column c, row r.
+struct SCellMask
+{
+    u64 rows[CLayer::kScreenRows] = {};
+};
+
+// What one pass shows of a layer: the screen cells in view, where its tiles
+// lie, and the tile each cell draws, looked up once (a compressed map row is
+// decoded only when the row cache lacks it).
+struct SLayerView
+{
+    i32 fineX = 0, fineY = 0;  // cell (c, r) has its top-left at (fineX + 8c, fineY + 8r)
+    SCellMask drawn;           // the cells with a tile to draw
+    SCellMask opaque;          // of those, the ones whose tile is opaque
+    SCellTile tiles[CLayer::kScreenRows][CLayer::kScreenColumns];  // only the drawn cells' are set
 };

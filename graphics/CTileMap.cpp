@@ -72,6 +72,14 @@ void CTileMap::DecodeRow(int row, u8* out) const
     DecodeTileRow(m_data + from, to > from ? to - from : 0, m_columns, out);
 }
 
+bool CTileMap::HasDecoded(int row, int repeat) const
+{
+    if (!m_compressed || m_slots == 0 || row < 0 || m_rows == 0 || !m_data ||
+        static_cast<i64>(row) >= static_cast<i64>(m_rows) * repeat)
+        return true;
+    return m_rowToSlot[row % m_rows] != kNoSlot;
+}
+
 const u8* CTileMap::GetRow(int row, int repeat)
 {
     if (row < 0 || m_rows == 0 || !m_data || static_cast<i64>(row) >= static_cast<i64>(m_rows) * repeat)

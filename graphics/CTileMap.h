@@ -34,6 +34,9 @@ public:
     // Row `row` (0 .. rows x repeat - 1, reduced modulo rows) as columns
     // little-endian tile words, or null.
     const u8* GetRow(int row, int repeat);
+    // Whether GetRow answers for the row without decoding it: plain rows,
+    // rows in the cache, and rows it has no answer for.
+    bool HasDecoded(int row, int repeat) const;
     int Columns() const { return m_columns; }
     int Rows() const { return m_rows; }
     bool IsCompressed() const { return m_compressed; }

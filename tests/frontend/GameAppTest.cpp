@@ -17,6 +17,7 @@
 #include "game/CWeapon.h"
 #include "graphics/CFont.h"
 #include "graphics/CPolyRenderer.h"
+#include "graphics/CTransition.h"
 #include "host/CFrameCapture.h"
 #include "scene/CObjectList.h"
 #include "tools/writers/ModelWriter.h"
@@ -423,6 +424,30 @@ TEST(GameApp, EffectIndexesMapToTheirRegisteredSamples)
     EXPECT_EQ(game.GetEffectSample(kSoundExpSmall), 9);
     EXPECT_EQ(game.GetEffectSample(kSoundCount), -1);
     EXPECT_EQ(game.GetEffectSample(-1), -1);
+}
+
+// The layer list may leave out tiles that opaque tiles of a later layer hide
+// only where nothing between reads the frame: a screen effect's depth.
+TEST(GameApp, TheDrawPassIsInPlaceButAtTheScreenEffectsDepth)
+{
+    CBareGame game;
+    new CHeap(&game);
+    std::vector<u16> frame(304 * 336, 0);
+    game.frameBuffer = frame.data();
+    game.bufferWidth = 304;
+    game.bufferHeight = 336;
+    game.bitsPerPixel = 16;
+    ASSERT_EQ(game.transition, nullptr);
+    EXPECT_TRUE(game.DrawsInPlace(3));
+    CTransition transition(&game);
+    game.transition = &transition;
+    EXPECT_TRUE(game.DrawsInPlace(3));                                     // no effect
+    ASSERT_TRUE(transition.Start(CTransition::kStateIn, 1, 20, 0, 0, 3));  // a fade in at depth 3
+    for (int depth = 0; depth <= 8; ++depth)
+        EXPECT_EQ(game.DrawsInPlace(depth), depth != 3) << depth;
+    transition.Stop();
+    game.transition = nullptr;
+    game.frameBuffer = nullptr;  // the test's, not the engine's to free
 }
 
 // The layer list's model hook: the game level's model depth while a model is

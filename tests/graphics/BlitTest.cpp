@@ -1,7 +1,10 @@
 #include "graphics/Blit.h"
+#include "graphics/TileCopySimd.h"
+#include "tests/support/FrameImage.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace
@@ -112,6 +115,64 @@ TEST(Blit, TileNibbleOrderAndTransparency)
     f.Fill(0x5555);
     DrawTileNone(&f.At(0, 0), tile, pal, 0x1234);
     EXPECT_EQ(f.At(0, 0), 0x5555);
+}
+
+// The shuffling copies against the plain loop, on tiles that put every index
+// in every column, index 0 (transparent) at both ends of rows, and palettes
+// whose colours differ in both bytes, placed where a layer puts its outermost
+// tiles: at each edge of the frame buffer, for every fine offset's extremes.
+TEST(Blit, WideTileCopiesDrawWhatThePlainLoopDraws)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    ASSERT_NE(SimdTileCopy(false), nullptr)
+        << "this processor lacks SSSE3: the wide copies cannot be checked";
+#else
+    if (!SimdTileCopy(false))
+        GTEST_SKIP() << "no wide tile copy on this target";
+#endif
+    std::vector<std::array<u8, 32>> tiles;
+    auto pack = [&](auto index)
+    {
+        std::array<u8, 32> t{};
+        for (int p = 0; p < 64; ++p)
+            t[static_cast<size_t>(p / 2)] |= static_cast<u8>((index(p % 8, p / 8) & 15) << (p % 2 ? 4 : 0));
+        tiles.push_back(t);
+    };
+    pack([](int x, int y) { return x + 3 * y; });                               // each index in each column
+    pack([](int x, int y) { return x == 0 || x == 7 || y == 3 ? 0 : x + y; });  // holes at the row ends
+    pack([](int x, int y) { return (x + y) & 1 ? 15 : 0; });                    // a checker of 0 and 15
+    pack([](int, int) { return 0; });
+    u16 ramp[16], extremes[16];
+    for (int i = 0; i < 16; ++i)
+    {
+        ramp[i] = static_cast<u16>(0x0103 * i + 0x8040);  // both bytes change, bit 5 and bit 15 vary
+        extremes[i] = static_cast<u16>(i % 2 ? 0xFFFF : 0x0000);
+    }
+    const int xs[] = {0, 7, 288, 295, 296}, ys[] = {0, 7, 320, 327, 328};
+    for (bool transparent : {false, true})
+    {
+        const TileBlitter plain = transparent ? DrawTileCopyT : DrawTileCopy;
+        const TileBlitter wide = SimdTileCopy(transparent);
+        for (size_t t = 0; t < tiles.size(); ++t)
+            for (const u16* pal : {ramp, extremes})
+                for (int y : ys)
+                    for (int x : xs)
+                    {
+                        SCOPED_TRACE(testing::Message() << "transparent " << transparent << " tile " << t
+                                                        << " at " << x << "," << y);
+                        CTestFrame expected, got;
+                        for (size_t i = 0; i < expected.pixels.size(); ++i)
+                            expected.pixels[i] = got.pixels[i] = static_cast<u16>(i * 0x9E37);
+                        EXPECT_EQ(plain(&expected.At(x, y), tiles[t].data(), pal), &expected.At(x, y + 8));
+                        EXPECT_EQ(wide(&got.At(x, y), tiles[t].data(), pal), &got.At(x, y + 8));
+                        ASSERT_EQ(got.pixels, expected.pixels);
+                    }
+    }
+    // The plain loop's colours are pinned above; one of the wide copy's by hand:
+    // tile 0 row 1 pixel 2 is index 2 + 3 = 5, ramp[5] = 0x0103 * 5 + 0x8040 = 0x854F.
+    CTestFrame f;
+    SimdTileCopy(false)(&f.At(8, 8), tiles[0].data(), ramp);
+    EXPECT_EQ(f.At(10, 9), 0x854F);
 }
 
 TEST(Blit, SpriteRowsAdvanceBySkipAndStride)

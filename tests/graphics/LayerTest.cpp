@@ -1,3 +1,4 @@
+#include "graphics/Blit.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
@@ -112,9 +113,15 @@ TEST(TileMap, CacheEvictsTheFarthestRow)
     EXPECT_EQ(m.Tile(39, 1, 0), 40);
     EXPECT_EQ(m.map.SlotRow(1), 39);
     // Row 13 is cached: nothing moves. Row 0 again: row 39 (slot 1) is the farthest.
+    EXPECT_TRUE(m.map.HasDecoded(13, 1));
+    EXPECT_TRUE(m.map.HasDecoded(53, 2));  // row 13 of the repeat
+    EXPECT_FALSE(m.map.HasDecoded(0, 1));
     EXPECT_EQ(m.Tile(13, 1, 0), 14);
     EXPECT_EQ(m.Tile(0, 1, 0), 1);
     EXPECT_EQ(m.map.SlotRow(1), 0);
+    EXPECT_TRUE(m.map.HasDecoded(0, 1));
+    EXPECT_FALSE(m.map.HasDecoded(39, 1));
+    EXPECT_TRUE(m.map.HasDecoded(40, 1));  // no such row: answered at once
 
     // A tie keeps the lower slot: with rows 0..12 (slots 0..12) and 26..38
     // (slots 13..25) cached, row 19 is 19 from both row 0 and row 38.
@@ -418,3 +425,135 @@ TEST(LayerList, DepthOrderCallsTheHooks)
 }
 
 }  // namespace
+
+// A back layer of solid tile 1 (red) under a front layer at the next depth
+// holding a 3 x 3 block of solid tile 2 at map cells (2..4, 2..4) and the
+// transparent tile 3 at (6, 2); both at z = 0, so with the camera at (0, 0)
+// map cell (c, r) lies at (x + 8c, y + 8r). Between the two, the hooks mark
+// a bar across the block's bottom edge in place, and the probe keeps the
+// frame as the back layer left it, to see which of its tiles were drawn.
+struct CoverProbe : ILayerDrawHooks
+{
+    CTestFrame* frame = nullptr;
+    bool inPlace = true;
+    std::vector<u16> beneath;
+    void DrawHud(int depth) override
+    {
+        if (depth != 0)
+            return;
+        beneath = frame->pixels;
+        Mark(frame);
+    }
+    bool DrawsInPlace(int) override { return inPlace; }
+    static void Mark(CTestFrame* f)
+    {
+        for (int y = 40; y < 56; ++y)
+            for (int x = 10; x < 70; ++x)
+                f->At(x, y) = BlendPixel(kBlend50, 0x001F, f->At(x, y));
+    }
+};
+
+TEST(LayerList, OpaqueTilesAboveLeaveOutOnlyTheTilesTheyHideWhole)
+{
+    constexpr u16 kRed = 0xF800, kBackground = 0x5555;
+    struct Point
+    {
+        int x, y;
+        bool backDrawn;
+    };
+    struct Case
+    {
+        const char* name;
+        i32 frontX, frontY;
+        bool inPlace, frontHidden;
+        u8 frontBlend;
+        std::vector<Point> points;
+    };
+    // The back layer lies at (12, 12): its tiles start at 12 + 8k.
+    const Case cases[] = {
+        // Aligned: the block covers [28, 52) both ways; the transparent tile
+        // and the empty cells beside the block hide nothing.
+        {"aligned",
+         12,
+         12,
+         true,
+         false,
+         kBlendCopy,
+         {{28, 28, false}, {51, 51, false}, {54, 34, true}, {61, 31, true}}},
+        // Block 3 right and 2 down, at [31, 55) x [30, 54): the back tiles at
+        // 36 and 44 lie inside it; those at 28 straddle its left and top
+        // edges, those at 52 its right and bottom ones.
+        {"3 right, 2 down",
+         15,
+         14,
+         true,
+         false,
+         kBlendCopy,
+         {{36, 36, false}, {51, 51, false}, {33, 40, true}, {40, 33, true}}},
+        // Block 3 left and 2 up, at [25, 49) x [26, 50): tiles at 28 and 36
+        // inside, at 44 not.
+        {"3 left, 2 up",
+         9,
+         10,
+         true,
+         false,
+         kBlendCopy,
+         {{28, 28, false}, {43, 43, false}, {46, 30, true}, {30, 46, true}}},
+        // Whatever lies between does not keep to its pixels, or the block is
+        // not drawn, or drawn blended: nothing is left out.
+        {"not in place", 12, 12, false, false, kBlendCopy, {{30, 30, true}}},
+        {"front hidden", 12, 12, true, true, kBlendCopy, {{30, 30, true}}},
+        {"front blended", 12, 12, true, false, kBlend50, {{30, 30, true}}},
+    };
+    Tiles tiles;
+    std::vector<i16> backTiles(40 * 44, 1), frontTiles(40 * 44, 0);
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 4; ++c)
+            frontTiles[static_cast<size_t>(r * 40 + c)] = 2;
+    frontTiles[2 * 40 + 6] = 3;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Map back(backTiles, 40, 44, false), front(frontTiles, 40, 44, true);
+        CLayer backLayer(nullptr, &back.map), frontLayer(nullptr, &front.map);
+        backLayer.SetPosition(12, 12, 0);
+        frontLayer.SetPosition(k.frontX, k.frontY, 0);
+        frontLayer.SetDepth(1);
+        frontLayer.hidden = k.frontHidden ? 1 : 0;
+        frontLayer.SetBlend(k.frontBlend);
+        CLayerList list(nullptr);
+        list.SetTileSetA(tiles.set);
+        list.AppendPtr(&backLayer);
+        list.AppendPtr(&frontLayer);
+
+        CTestFrame frame;
+        frame.Fill(kBackground);
+        CoverProbe probe;
+        probe.frame = &frame;
+        probe.inPlace = k.inPlace;
+        SLayerDrawContext ctx;
+        ctx.target = SDrawTarget{frame.Data(), 16, nullptr};
+        ctx.hooks = &probe;
+        list.Draw(0, 0, ctx);
+        list.RemoveAll();
+        ASSERT_EQ(probe.beneath.size(), frame.pixels.size()) << "the probe never looked";
+        for (const Point& p : k.points)
+            EXPECT_EQ(probe.beneath[static_cast<size_t>(p.y * CTestFrame::kWidth + p.x)],
+                      p.backDrawn ? kRed : kBackground)
+                << p.x << "," << p.y;
+
+        // Every layer drawn whole, one after the other: the same picture.
+        CTestFrame expected;
+        expected.Fill(kBackground);
+        const SDrawTarget target{expected.Data(), 16, nullptr};
+        ASSERT_TRUE(backLayer.Clip(0, 0));
+        backLayer.DrawTiles(list, target);
+        CoverProbe::Mark(&expected);
+        if (!k.frontHidden && frontLayer.Clip(0, 0))
+            frontLayer.DrawTiles(list, target);
+        EXPECT_EQ(frame.pixels, expected.pixels);
+        const u16 block = k.frontHidden ? kRed : BlendPixel(k.frontBlend, 0x07E0, kRed);
+        EXPECT_EQ(frame.At(40, 38), block);
+        EXPECT_EQ(frame.At(12, 50), BlendPixel(kBlend50, 0x001F, kRed));  // the mark shows beside the block
+    }
+}
