@@ -51,7 +51,7 @@ class CFrameHook;
 
 // Also the layer list's draw hooks: the screen transition runs at each
 // depth of the draw pass.
-class CGameApp : public CApplication, public ILayerDrawHooks
+class CGameApp : public CApplication, public CLayerDrawHooks
 {
 public:
     static constexpr int kWeaponKinds = 15;

@@ -143,7 +143,7 @@ private:
 
 void CLayerList::Draw(i32 cameraX, i32 cameraY, const SLayerDrawContext& context)
 {
-    ILayerDrawHooks* hooks = context.hooks;
+    CLayerDrawHooks* hooks = context.hooks;
     const int modelDepth = hooks ? hooks->ModelDepth() : -1;
     CTilePass pass(*this, context, cameraX, cameraY);
     for (int depth = 0; depth <= 8; ++depth)

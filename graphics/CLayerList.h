@@ -24,10 +24,10 @@ struct STileSet
 // What the draw pass calls besides the tile layers and the draw queue; the
 // owners of the head-up display, the level's model and the transition
 // provide it.
-class ILayerDrawHooks
+class CLayerDrawHooks
 {
 public:
-    virtual ~ILayerDrawHooks() = default;
+    virtual ~CLayerDrawHooks() = default;
     virtual void DrawHud(int depth) { (void)depth; }
     virtual int ModelDepth() { return -1; }  // -1: no model
     virtual void DrawModel(i32 cameraX, i32 cameraY)
@@ -55,7 +55,7 @@ struct SLayerDrawContext
     SDrawTarget target;
     CDrawQueue* queue = nullptr;
     i32 viewX = 0, viewY = 0;
-    ILayerDrawHooks* hooks = nullptr;
+    CLayerDrawHooks* hooks = nullptr;
 };
 
 class CLayerList : public CDynArray
@@ -69,7 +69,7 @@ public:
     void SetTileSetB(const STileSet& set) { m_setB = set; }
     const STileSet& TileSetA() const { return m_setA; }
     const STileSet& TileSetB() const { return m_setB; }
-    void SetHooks(ILayerDrawHooks* hooks) { m_hooks = hooks; }
+    void SetHooks(CLayerDrawHooks* hooks) { m_hooks = hooks; }
     CLayer* LayerAt(i32 i) const { return GetPtrAt<CLayer>(i); }
 
     // The pass on the engine's frame buffer and draw queue.
@@ -79,5 +79,5 @@ public:
 private:
     CEngine* m_engine;
     STileSet m_setA, m_setB;
-    ILayerDrawHooks* m_hooks = nullptr;
+    CLayerDrawHooks* m_hooks = nullptr;
 };

@@ -354,7 +354,7 @@ struct Scene
     ~Scene() { list.RemoveAll(); }
 };
 
-struct HookLog : ILayerDrawHooks
+struct HookLog : CLayerDrawHooks
 {
     std::string log;
     void DrawHud(int d) override { log += "h" + std::to_string(d); }
@@ -432,7 +432,7 @@ TEST(LayerList, DepthOrderCallsTheHooks)
 // map cell (c, r) lies at (x + 8c, y + 8r). Between the two, the hooks mark
 // a bar across the block's bottom edge in place, and the probe keeps the
 // frame as the back layer left it, to see which of its tiles were drawn.
-struct CoverProbe : ILayerDrawHooks
+struct CoverProbe : CLayerDrawHooks
 {
     CTestFrame* frame = nullptr;
     bool inPlace = true;

@@ -980,7 +980,7 @@ TEST_F(MaskPackage, NoPackageRunsNoMaskType)
 
 // --- Depth in the draw pass ------------------------------------------------
 
-struct TransitionHooks : ILayerDrawHooks
+struct TransitionHooks : CLayerDrawHooks
 {
     CTransition* transition = nullptr;
     void UpdateTransition(int depth) override { transition->Update(depth); }
