@@ -81,6 +81,7 @@ protected:
     CDropChance m_chance;
 };
 
+// One shot up, or one shot along the given velocity; the player's laser.
 class CWeaponType0 : public CDroppableWeapon
 {
 public:
@@ -166,6 +167,7 @@ private:
     u32 m_shots = 0;
 };
 
+// One shot up or along the given velocity, silent.
 class CWeaponType4 : public CKindWeapon
 {
 public:
@@ -179,6 +181,7 @@ private:
     Row m_speed = {};
 };
 
+// Two shots side by side, turned with the source's angle when fired from a point; silent.
 class CWeaponType5 : public CKindWeapon
 {
 public:
@@ -207,6 +210,7 @@ private:
     Row m_count = {}, m_speed = {};
 };
 
+// One shot up; from a point, a following salvo when there is a source, else one shot.
 class CWeaponType7 : public CKindWeapon
 {
 public:
@@ -252,6 +256,7 @@ private:
     u8 m_beamFrame = 0;
 };
 
+// One homing missile leaving at the body's (or the source's) angle.
 class CWeaponType10 : public CMissileWeapon
 {
 public:
@@ -277,6 +282,7 @@ public:
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
 };
 
+// A burst of following shots: at rest from the body, with the given velocity from a point.
 class CWeaponType12 : public CKindWeapon
 {
 public:
@@ -290,6 +296,7 @@ private:
     u8 m_beamArgument = 0;
 };
 
+// Fires only from a point with a source: a fixed salvo at the source's position.
 class CWeaponType13 : public CKindWeapon
 {
 public:
