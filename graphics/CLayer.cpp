@@ -164,9 +164,9 @@ void CLayer::View(const CLayerList& list, SLayerView* view)
     for (STileSet& set : sets)
         if (!set.tiles || !set.attributes || !set.palettes)
             set.tileCount = 0;
-    // The rows the map holds decoded are read first: decoding the others then
-    // evicts only rows already read, so a pass decodes no more rows than the
-    // row cache lacked, and none twice.
+    // The rows the map holds decoded are read first, so decoding the others
+    // evicts only rows already read. (A view of more distinct rows than the
+    // cache has slots still decodes some of them again.)
     u64 done = 0;
     for (int pass = 0; pass < 2; ++pass)
     {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -424,8 +426,6 @@ TEST(LayerList, DepthOrderCallsTheHooks)
     EXPECT_EQ(hooks.log, "h0t0h1t1h2mt2h3t3h4t4h5t5h6t6h7t7h8t8");
 }
 
-}  // namespace
-
 // A back layer of solid tile 1 (red) under a front layer at the next depth
 // holding a 3 x 3 block of solid tile 2 at map cells (2..4, 2..4) and the
 // transparent tile 3 at (6, 2); both at z = 0, so with the camera at (0, 0)
@@ -557,3 +557,136 @@ TEST(LayerList, OpaqueTilesAboveLeaveOutOnlyTheTilesTheyHideWhole)
         EXPECT_EQ(frame.At(12, 50), BlendPixel(kBlend50, 0x001F, kRed));  // the mark shows beside the block
     }
 }
+
+// Random layer lists drawn three ways: with hooks that keep to each pixel and
+// say so (tiles hidden under the next layer's opaque copies are left out),
+// with the same hooks saying nothing (nothing is left out), and one layer
+// after another drawn whole. Every frame must be the same, and the first way
+// must really leave tiles out in some of them.
+struct SLayerSketch
+{
+    std::vector<i16> tiles;
+    int columns, rows;
+    bool compressed, hidden;
+    i32 x, y, z;
+    u16 depth;
+    u32 flags;
+    u8 blend;
+};
+
+// Marks each pixel from itself alone at every depth, and keeps the frame as
+// it was before each mark, to see whether anything was left out beneath.
+struct CInPlaceMarks : CLayerDrawHooks
+{
+    CTestFrame* frame = nullptr;
+    bool tell = true;
+    std::vector<u32> seen;  // a hash of the frame before each mark
+    void DrawHud(int depth) override
+    {
+        if (depth > 3)  // no layer lies deeper
+            return;
+        u32 hash = 2166136261u;
+        for (u16 p : frame->pixels)
+            hash = (hash ^ p) * 16777619u;
+        seen.push_back(hash);
+        for (int y = 100; y < 200; ++y)  // a band across the view
+            for (int x = 0; x < CTestFrame::kWidth; ++x)
+                frame->At(x, y) = static_cast<u16>(frame->At(x, y) ^ (0x0841u * static_cast<u32>(depth + 1)));
+    }
+    bool DrawsInPlace(int) override { return tell; }
+};
+
+struct SLayerWorld
+{
+    std::vector<std::unique_ptr<Map>> maps;
+    std::deque<CLayer> layers;  // the layers' own operator new takes an engine
+    CLayerList list{nullptr};
+    SLayerWorld(const std::vector<SLayerSketch>& sketches, const STileSet& set)
+    {
+        list.SetTileSetA(set);
+        list.SetTileSetB(set);
+        for (const SLayerSketch& k : sketches)
+        {
+            maps.push_back(std::make_unique<Map>(k.tiles, k.columns, k.rows, k.compressed));
+            CLayer& layer = layers.emplace_back(nullptr, &maps.back()->map);
+            layer.SetPosition(k.x, k.y, k.z);
+            layer.SetDepth(k.depth);
+            layer.SetFlags(layer.Flags() | k.flags);  // keeps the map not owned
+            layer.SetBlend(k.blend);
+            layer.hidden = k.hidden ? 1 : 0;
+            list.AppendPtr(&layer);
+        }
+    }
+    ~SLayerWorld() { list.RemoveAll(); }
+};
+
+TEST(LayerList, LeavingHiddenTilesOutNeverChangesTheFrame)
+{
+    std::mt19937 rng(20261213);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Tiles tiles;
+    int framesWithTilesLeftOut = 0;
+    for (int round = 0; round < 80; ++round)
+    {
+        std::vector<SLayerSketch> sketches(static_cast<size_t>(pick(2, 4)));
+        for (SLayerSketch& k : sketches)
+        {
+            k.columns = pick(0, 3) ? pick(30, 50) : pick(1, 40);
+            k.rows = pick(0, 3) ? pick(30, 60) : pick(1, 40);
+            k.compressed = pick(0, 1) == 1;
+            k.hidden = pick(0, 7) == 0;
+            k.x = pick(-40, 40);
+            k.y = pick(-40, 40);
+            const i32 zs[] = {0, 0, 0, 64, -256};
+            k.z = zs[pick(0, 4)];
+            k.depth = static_cast<u16>(pick(0, 3));
+            k.flags = (pick(0, 3) == 0 ? u32{CLayer::kWrapVertical} : 0u) |
+                      (pick(0, 3) == 0 ? u32{CLayer::kDrawTileZero} : 0u);
+            k.blend = static_cast<u8>(pick(0, 4) == 0 ? pick(1, 6) : 0);
+            // Mostly opaque tiles 1 and 2; some empty, transparent (3), of a
+            // palette that does not exist (4), or of set B (negative).
+            const i16 kinds[] = {1, 1, 2, 2, 1, 0, 3, 4, -1, -3};
+            k.tiles.resize(static_cast<size_t>(k.columns * k.rows));
+            for (i16& t : k.tiles)
+                t = kinds[pick(0, 9)];
+        }
+        SLayerWorld told(sketches, tiles.set), untold(sketches, tiles.set), whole(sketches, tiles.set);
+        CTestFrame toldFrame, untoldFrame, wholeFrame;
+        for (CTestFrame* f : {&toldFrame, &untoldFrame, &wholeFrame})
+            f->Fill(0x5A5A);
+        CInPlaceMarks toldMarks, untoldMarks, wholeMarks;
+        toldMarks.frame = &toldFrame;
+        untoldMarks.frame = &untoldFrame;
+        untoldMarks.tell = false;
+        wholeMarks.frame = &wholeFrame;
+        for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
+        {
+            const i32 cameraX = pick(-60, 60), cameraY = pick(0, 3) ? pick(-60, 60) : pick(-400, 700);
+            toldMarks.seen.clear();
+            untoldMarks.seen.clear();
+            for (auto [world, marks] : {std::pair{&told, &toldMarks}, std::pair{&untold, &untoldMarks}})
+            {
+                SLayerDrawContext ctx;
+                ctx.target = SDrawTarget{marks->frame->Data(), 16, nullptr};
+                ctx.hooks = marks;
+                world->list.Draw(cameraX, cameraY, ctx);
+            }
+            const SDrawTarget target{wholeFrame.Data(), 16, nullptr};
+            for (u16 depth = 0; depth <= 8; ++depth)
+            {
+                for (CLayer& layer : whole.layers)
+                    if (layer.GetDepth() == depth && !layer.hidden && layer.Clip(cameraX, cameraY))
+                        layer.DrawTiles(whole.list, target);
+                wholeMarks.DrawHud(depth);
+            }
+            ASSERT_EQ(toldFrame.pixels, wholeFrame.pixels) << "round " << round << ", frame " << frameNumber;
+            ASSERT_EQ(untoldFrame.pixels, wholeFrame.pixels)
+                << "round " << round << ", frame " << frameNumber;
+            if (toldMarks.seen != untoldMarks.seen)
+                ++framesWithTilesLeftOut;
+        }
+    }
+    EXPECT_GE(framesWithTilesLeftOut, 30) << "too few frames left a tile out to show anything";
+}
+
+}  // namespace
