@@ -470,11 +470,7 @@ bool CSdlDisplay::Prepare(SDL_Surface* screen)
     m_screenWidth = screen->w;
     m_screenHeight = screen->h;
     m_redrawAll = true;
-    SDisplayViewport view{0, 0, m_screenWidth, m_screenHeight, 1.0f};
-    if (m_fullScreen)
-    {
-        view = FitLogicalSize(m_screenWidth, m_screenHeight, m_width, m_height);
-    }
+    const SDisplayViewport view = ViewFor(m_screenWidth, m_screenHeight);
     m_viewport = view;
     // Windowed, the surface is stretched over the whole window; full screen,
     // over the logical size at the viewport's scale.

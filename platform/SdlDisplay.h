@@ -14,6 +14,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_PixelFormat;
+struct SDL_WindowEvent;
 
 // Where a picture of the logical size lies on a window, as a renderer's
 // logical size places it: the largest scale that fits (not only whole
@@ -75,7 +76,7 @@ private:
     void FlipWindowSurface();
     SDisplayViewport ViewFor(int width, int height) const;
     void PointerViewFromWindow();
-    void OnWindowEvent(const struct SDL_WindowEvent& event);
+    void OnWindowEvent(const SDL_WindowEvent& event);
     void MapPointer(int* x, int* y) const;
     static int WatchEvents(void* self, union SDL_Event* event);
 
