@@ -145,10 +145,20 @@ bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
 {
     // Saving bytes the file already holds would only wait for the disk to
     // take them again (the settings are saved at every exit, mostly as they
-    // were): the file stays as it is. Any other save goes through the commit.
-    if (Holds(name, buffer, length))
+    // were): the file stays as it is. Not after a failed save of that file,
+    // though: a commit that failed late (renamed, not yet on the disk) may
+    // have left these very bytes in place. Any other save goes through the
+    // commit.
+    const bool holds = Holds(name, buffer, length);
+    if (holds && m_path != m_failedPath)
         return true;
     const u8 key = static_cast<u8>(m_key);
-    return SaveThroughCommit(BuildPath(name).c_str(),
-                             [=](std::FILE* f) { return WriteScrambled(f, buffer, length, key); });
+    const std::string path = BuildPath(name);
+    const bool saved =
+        SaveThroughCommit(path.c_str(), [=](std::FILE* f) { return WriteScrambled(f, buffer, length, key); });
+    if (!saved)
+        m_failedPath = path;
+    else if (path == m_failedPath)
+        m_failedPath.clear();
+    return saved;
 }

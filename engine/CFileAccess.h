@@ -39,7 +39,8 @@ public:
 
     // Writes length bytes scrambled, leaving the caller's buffer as it is.
     // True when the file was created and every byte written, or already held
-    // exactly these bytes (then it is not written again).
+    // exactly these bytes (then it is not written again, unless this object's
+    // last save of that file failed: the bytes may be there but not on disk).
     bool Write(const char* name, const u8* buffer, u32 length);
 
 private:
@@ -47,7 +48,8 @@ private:
     bool Holds(const char* name, const u8* buffer, u32 length);
 
     u32 m_key = 0;
-    std::string m_path;  // any length: paths have no fixed bound
+    std::string m_path;        // any length: paths have no fixed bound
+    std::string m_failedPath;  // the file whose last save failed, if any
 };
 
 // Buffers for file data: the engine heap, or the counted system heap when

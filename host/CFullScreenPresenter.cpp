@@ -1,5 +1,7 @@
 #include "host/CFullScreenPresenter.h"
 
+#include "platform/Display.h"
+
 CFullScreenPresenter::CFullScreenPresenter(CDisplay& display)
     : m_display(display), m_offscreen(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0)
 {
@@ -18,6 +20,7 @@ bool CFullScreenPresenter::Present(const u16* frameBuffer)
 
 bool CFullScreenPresenter::Repaint()
 {
+    m_display.Invalidate();
     return CopyToDisplay(m_display, m_offscreen.data(), kScreenWidth, kScreenHeight);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/Display.h"
+
 CWindowedPresenter::CWindowedPresenter(CDisplay& display, u32 zoom) : m_display(display), m_zoom(zoom)
 {
     CreateBackBuffer();
@@ -91,6 +93,12 @@ void CWindowedPresenter::StretchViewRows(const u16* frameBuffer, int first, int 
         std::memcpy(&m_stretched[static_cast<size_t>(row) * kViewWidth], ViewRow(frameBuffer, row),
                     kViewWidth * sizeof(u16));
     }
+}
+
+bool CWindowedPresenter::Repaint()
+{
+    m_display.Invalidate();
+    return BlitBackBuffer();
 }
 
 bool CWindowedPresenter::BlitBackBuffer()

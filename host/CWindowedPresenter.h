@@ -14,7 +14,7 @@ public:
     CWindowedPresenter(CDisplay& display, u32 zoom);
 
     bool Present(const u16* frameBuffer) override;
-    bool Repaint() override { return BlitBackBuffer(); }
+    bool Repaint() override;
     SViewPlacement Placement() const override { return WindowedPlacement(m_zoom); }
 
     // A new zoom: the back buffer is made again at the new client size.

@@ -28,4 +28,7 @@ public:
     virtual void Unlock() = 0;
     // Shows the surface on the screen.
     virtual void Flip() = 0;
+    // The window's picture is to be drawn again: the next Flip shows the
+    // whole surface, though it may not have changed since the last.
+    virtual void Invalidate() = 0;
 };

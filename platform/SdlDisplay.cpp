@@ -62,15 +62,6 @@ void WidenRowToXrgb(const u16* in, int count, u32 alpha, u32* out)
     }
 }
 
-// The source pixel a nearest-pixel scale takes for output pixel i, with
-// `step` output pixels to a source pixel: the one under the output pixel's
-// centre. (Where a fractional scale puts a centre exactly on the edge between
-// two source pixels, a GL rasteriser's rounding may take either.)
-int SourceIndex(int i, double step, int count)
-{
-    const int index = static_cast<int>(std::floor((i + 0.5) / step));
-    return std::clamp(index, 0, count - 1);
-}
 }  // namespace
 
 SDisplayViewport FitLogicalSize(int windowWidth, int windowHeight, int logicalWidth, int logicalHeight)
@@ -101,6 +92,42 @@ SDisplayViewport FitLogicalSize(int windowWidth, int windowHeight, int logicalWi
     return view;
 }
 
+void MapWindowToLogical(const SDisplayViewport& view, int* x, int* y)
+{
+    if (view.scale <= 0.0f)
+    {
+        return;
+    }
+    *x = static_cast<int>(static_cast<float>(*x - view.x) / view.scale);
+    *y = static_cast<int>(static_cast<float>(*y - view.y) / view.scale);
+}
+
+int SourceIndex(int i, double step, int count)
+{
+    const int index = static_cast<int>(std::floor((i + 0.5) / step));
+    return std::clamp(index, 0, count - 1);
+}
+
+std::vector<u32> MakeColourTable(const SDL_PixelFormat& format)
+{
+    u32 reds[32], greens[64], blues[32];
+    for (u32 v = 0; v < 32; ++v)
+    {
+        reds[v] = SDL_MapRGB(&format, Widen5(v), 0, 0);
+        blues[v] = SDL_MapRGB(&format, 0, 0, Widen5(v));
+    }
+    for (u32 g = 0; g < 64; ++g)
+    {
+        greens[g] = SDL_MapRGB(&format, 0, Widen6(g), 0);
+    }
+    std::vector<u32> colours(65536);
+    for (u32 c = 0; c < 65536; ++c)
+    {
+        colours[c] = reds[c >> 11] | greens[(c >> 5) & 63] | blues[c & 31];
+    }
+    return colours;
+}
+
 CSdlDisplay::~CSdlDisplay()
 {
     Close();
@@ -124,9 +151,27 @@ bool CSdlDisplay::Open(const char* title, int width, int height, bool fullScreen
         Close();
         return false;
     }
+    m_windowId = SDL_GetWindowID(m_window);
+    PointerViewFromWindow();
     SDL_AddEventWatch(&CSdlDisplay::WatchEvents, this);
     m_watching = true;
     return true;
+}
+
+SDisplayViewport CSdlDisplay::ViewFor(int width, int height) const
+{
+    if (m_fullScreen)
+    {
+        return FitLogicalSize(width, height, m_width, m_height);
+    }
+    return SDisplayViewport{0, 0, width, height, 1.0f};
+}
+
+void CSdlDisplay::PointerViewFromWindow()
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    m_pointerView = ViewFor(width, height);
 }
 
 bool CSdlDisplay::UseWindowSurface()
@@ -215,6 +260,7 @@ bool CSdlDisplay::Resize(int width, int height)
     m_width = width;
     m_height = height;
     SDL_SetWindowSize(m_window, width, height);
+    PointerViewFromWindow();
     return CreateSurface(width, height);
 }
 
@@ -245,20 +291,23 @@ int CSdlDisplay::WatchEvents(void* self, SDL_Event* event)
         display->m_lost = true;
         break;
     case SDL_WINDOWEVENT:
-        // The window's picture was lost or moved: the next flip draws it whole.
-        if (event->window.event == SDL_WINDOWEVENT_EXPOSED || event->window.event == SDL_WINDOWEVENT_SHOWN ||
-            event->window.event == SDL_WINDOWEVENT_RESTORED ||
-            event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event->window.windowID == display->m_windowId)
         {
-            display->m_redrawAll = true;
+            display->OnWindowEvent(event->window);
         }
         break;
     case SDL_MOUSEMOTION:
-        display->MapPointer(&event->motion.x, &event->motion.y);
+        if (event->motion.windowID == display->m_windowId)
+        {
+            display->MapPointer(&event->motion.x, &event->motion.y);
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        display->MapPointer(&event->button.x, &event->button.y);
+        if (event->button.windowID == display->m_windowId)
+        {
+            display->MapPointer(&event->button.x, &event->button.y);
+        }
         break;
     default:
         break;
@@ -266,16 +315,35 @@ int CSdlDisplay::WatchEvents(void* self, SDL_Event* event)
     return 0;
 }
 
+void CSdlDisplay::OnWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event)
+    {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_pointerView = ViewFor(event.data1, event.data2);
+        m_redrawAll = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The window's picture was lost, or may have been: the next flip
+        // draws it whole.
+        m_redrawAll = true;
+        break;
+    default:
+        break;
+    }
+}
+
 void CSdlDisplay::MapPointer(int* x, int* y) const
 {
     // Full screen, the pointer is told in logical pixels, as the renderer's
-    // logical size would tell it.
-    if (!m_fullScreen || !DrawsToWindowSurface() || m_screen == nullptr || m_viewport.scale <= 0.0f)
+    // logical size would tell it (a renderer does it itself).
+    if (m_fullScreen && DrawsToWindowSurface())
     {
-        return;
+        MapWindowToLogical(m_pointerView, x, y);
     }
-    *x = static_cast<int>(static_cast<float>(*x - m_viewport.x) / m_viewport.scale);
-    *y = static_cast<int>(static_cast<float>(*y - m_viewport.y) / m_viewport.scale);
 }
 
 LockResult CSdlDisplay::Lock(u16** pixels, int* pitch)
@@ -402,11 +470,7 @@ bool CSdlDisplay::Prepare(SDL_Surface* screen)
     m_screenWidth = screen->w;
     m_screenHeight = screen->h;
     m_redrawAll = true;
-    SDisplayViewport view{0, 0, m_screenWidth, m_screenHeight, 1.0f};
-    if (m_fullScreen)
-    {
-        view = FitLogicalSize(m_screenWidth, m_screenHeight, m_width, m_height);
-    }
+    const SDisplayViewport view = ViewFor(m_screenWidth, m_screenHeight);
     m_viewport = view;
     // Windowed, the surface is stretched over the whole window; full screen,
     // over the logical size at the viewport's scale.
@@ -430,21 +494,7 @@ bool CSdlDisplay::Prepare(SDL_Surface* screen)
 void CSdlDisplay::BuildColours(SDL_Surface* screen)
 {
     const SDL_PixelFormat* format = screen->format;
-    u32 reds[32], greens[64], blues[32];
-    for (u32 v = 0; v < 32; ++v)
-    {
-        reds[v] = SDL_MapRGB(format, Widen5(v), 0, 0);
-        blues[v] = SDL_MapRGB(format, 0, 0, Widen5(v));
-    }
-    for (u32 g = 0; g < 64; ++g)
-    {
-        greens[g] = SDL_MapRGB(format, 0, Widen6(g), 0);
-    }
-    m_colours.resize(65536);
-    for (u32 c = 0; c < 65536; ++c)
-    {
-        m_colours[c] = reds[c >> 11] | greens[(c >> 5) & 63] | blues[c & 31];
-    }
+    m_colours = MakeColourTable(*format);
     m_coloursFormat = format->format;
     m_xrgb = format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
              format->Bmask == 0x000000FFu && (format->Amask == 0 || format->Amask == 0xFF000000u);
@@ -539,13 +589,16 @@ template <typename TPixel> void CSdlDisplay::DrawChangedRows(SDL_Surface* screen
             bands.push_back(SDL_Rect{view.x, view.y + y, view.width, 1});
         }
     }
+    int updated = 0;
     if (m_redrawAll)
     {
-        SDL_UpdateWindowSurface(m_window);
+        updated = SDL_UpdateWindowSurface(m_window);
     }
     else if (!bands.empty())
     {
-        SDL_UpdateWindowSurfaceRects(m_window, bands.data(), static_cast<int>(bands.size()));
+        updated = SDL_UpdateWindowSurfaceRects(m_window, bands.data(), static_cast<int>(bands.size()));
     }
-    m_redrawAll = false;
+    // m_shown already holds this frame: a picture the window did not take is
+    // drawn whole at the next flip.
+    m_redrawAll = updated != 0;
 }

@@ -13,6 +13,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_PixelFormat;
+struct SDL_WindowEvent;
 
 // Where a picture of the logical size lies on a window, as a renderer's
 // logical size places it: the largest scale that fits (not only whole
@@ -23,6 +25,23 @@ struct SDisplayViewport
     float scale = 1.0f;  // window pixels per logical pixel
 };
 SDisplayViewport FitLogicalSize(int windowWidth, int windowHeight, int logicalWidth, int logicalHeight);
+
+// The logical pixel under a window point, as a renderer's logical size tells
+// the pointer: (point - viewport origin) / scale, truncated toward zero, not
+// clamped. A point in a bar lies outside the logical size (negative, or past
+// its end), except within one logical pixel of the picture on the left or top,
+// which truncates to 0.
+void MapWindowToLogical(const SDisplayViewport& view, int* x, int* y);
+
+// The source pixel a nearest-pixel scale takes for output pixel i, with
+// `step` output pixels to a source pixel: the one under the output pixel's
+// centre, floor((i + 0.5) / step), within 0 .. count - 1. A centre exactly on
+// the edge between two source pixels takes the right-hand (lower) one.
+int SourceIndex(int i, double step, int count);
+
+// RGB565 value -> the pixel value of that colour in `format`, each channel
+// widened to 8 bits as the GL software rasteriser does it.
+std::vector<u32> MakeColourTable(const SDL_PixelFormat& format);
 
 class CSdlDisplay : public CDisplay
 {
@@ -40,6 +59,7 @@ public:
     bool Restore() override;
     void Unlock() override;
     void Flip() override;
+    void Invalidate() override { m_redrawAll = true; }
 
     // True while frames go to the window's own surface rather than a renderer.
     bool DrawsToWindowSurface() const { return m_renderer == nullptr && m_window != nullptr; }
@@ -54,10 +74,14 @@ private:
     template <typename TPixel> void DrawChangedRows(SDL_Surface* screen);
     void FlipRenderer();
     void FlipWindowSurface();
+    SDisplayViewport ViewFor(int width, int height) const;
+    void PointerViewFromWindow();
+    void OnWindowEvent(const SDL_WindowEvent& event);
     void MapPointer(int* x, int* y) const;
     static int WatchEvents(void* self, union SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
+    u32 m_windowId = 0;  // events of other windows are left alone
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     int m_width = 0, m_height = 0;
@@ -79,5 +103,8 @@ private:
     SDL_Surface* m_screen = nullptr;
     int m_screenWidth = 0, m_screenHeight = 0;
     SDisplayViewport m_viewport;  // the whole window when windowed
+    // The viewport in window coordinates, kept current from the window's size
+    // (not the surface's, known only at a flip) for the pointer.
+    SDisplayViewport m_pointerView;
     bool m_redrawAll = true;
 };

@@ -25,12 +25,13 @@ public:
     bool Replace(const char* temp, const char* path) override
     {
         steps.push_back(std::string("replace ") + temp + " " + path);
-        return !failReplace && CFileCommit::Replace(temp, path);
+        return !failReplace && CFileCommit::Replace(temp, path) && !failAfterReplace;
     }
 
     std::vector<std::string> steps;
     bool failFlush = false;
     bool failReplace = false;
+    bool failAfterReplace = false;  // the file is put in place, then the step reports failure
 };
 
 struct FileCommitTest : ::testing::Test
@@ -42,6 +43,14 @@ struct FileCommitTest : ::testing::Test
     FileCommitTest() { SetFileCommit(&commit); }
     ~FileCommitTest() override { SetFileCommit(nullptr); }
 };
+
+// 5000 zero bytes but one, at 4500: in the second chunk the compare reads.
+Bytes Saved5000()
+{
+    Bytes bytes(5000, 0x00);
+    bytes[4500] = 0x01;
+    return bytes;
+}
 }  // namespace
 
 // The bytes go to "NAME.tmp", which is flushed, closed and then put in place.
@@ -95,6 +104,8 @@ TEST_F(FileCommitTest, OnlyAChangedFileIsWrittenAgain)
         {"the old file shorter", {0x1F, 0x2F}, true, {0x10, 0x20, 0x30}, true},
         {"the bytes unscrambled on disk", {0x10, 0x20, 0x30}, true, {0x10, 0x20, 0x30}, true},
         {"no file", {}, false, {}, true},
+        {"a change past the first 4096 bytes", Bytes(5000, 0x0F), true, Saved5000(), true},
+        {"5000 bytes the same", Bytes(5000, 0x0F), true, Bytes(5000, 0x00), false},
     };
     files.SetKey(0x0F);
     for (const SCase& c : cases)
@@ -115,6 +126,26 @@ TEST_F(FileCommitTest, OnlyAChangedFileIsWrittenAgain)
         }
         EXPECT_EQ(folder.ReadRaw("game.cfg"), expected);
     }
+}
+
+// A commit that failed after putting the file in place leaves the new bytes
+// there, perhaps not on the disk: saving them again writes them again, and
+// only a save after that one succeeded is skipped.
+TEST_F(FileCommitTest, ASaveThatFailedIsNotSkippedWhenRetried)
+{
+    ASSERT_TRUE(folder.WriteRaw("game.cfg", {1, 2, 3}));
+    const u8 bytes[] = {9};
+    commit.failAfterReplace = true;
+    EXPECT_FALSE(files.Write("game.cfg", bytes, 1));
+    ASSERT_EQ(folder.ReadRaw("game.cfg"), (Bytes{9}));
+    commit.failAfterReplace = false;
+    for (const size_t steps : {2u, 0u})
+    {
+        commit.steps.clear();
+        EXPECT_TRUE(files.Write("game.cfg", bytes, 1));
+        EXPECT_EQ(commit.steps.size(), steps);
+    }
+    EXPECT_EQ(folder.ReadRaw("game.cfg"), (Bytes{9}));
 }
 
 TEST(FileCommit, NullBringsBackThePortableDefault)

@@ -209,6 +209,7 @@ TEST(WindowTest, ActivationInFullScreenShowsTheCursorAndRepaints)
     rig.queue.PumpMessage();
     EXPECT_EQ(rig.app.active, 1);
     EXPECT_EQ(rig.display.flips, 1);
+    EXPECT_EQ(rig.display.invalidates, 1);  // the same picture, drawn whole
     // Start-up hid it twice (count -2): two shows make it visible (0), one hide hides it again.
     EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true, true, false}));
     // A window ignores activation: it is always active.

@@ -31,6 +31,48 @@ u32 ScreenPixel(SDL_Surface* screen, int x, int y)
     }
     return reinterpret_cast<const u32*>(row)[x];
 }
+
+// The pixel value a colour has in `format`, by the widening rule: red and
+// blue v * 255 / 31, green 4 g + g / 24, rounded down.
+u32 Widened(const SDL_PixelFormat* format, u32 rgb565)
+{
+    const u32 r = rgb565 >> 11, g = (rgb565 >> 5) & 63, b = rgb565 & 31;
+    return SDL_MapRGB(format, static_cast<u8>(r * 255 / 31), static_cast<u8>(4 * g + g / 24),
+                      static_cast<u8>(b * 255 / 31));
+}
+
+// Pushes an event through the queue (and so past the display's watch) and
+// takes it back as the watch left it.
+SDL_Event Pushed(SDL_Event event)
+{
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(SDL_PushEvent(&event), 1);
+    SDL_Event back{};
+    EXPECT_EQ(SDL_PollEvent(&back), 1);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return back;
+}
+
+SDL_Event WindowEvent(Uint32 windowId, Uint8 what, int data1 = 0, int data2 = 0)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event = what;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    return event;
+}
+
+SDL_Event Motion(Uint32 windowId, int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = windowId;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
 }  // namespace
 
 // The program's SDL: video and events while the session lives, nothing after.
@@ -125,6 +167,7 @@ TEST_F(SdlPlatformTest, WindowSurfaceWidensEveryColourByTheSameRule)
     CSdlDisplay display;
     ASSERT_TRUE(display.Open("Zarnix", 256, 256, false)) << SDL_GetError();
     ASSERT_TRUE(display.CreateSurface(256, 256));
+    ASSERT_TRUE(display.DrawsToWindowSurface());
     u16* pixels = nullptr;
     int pitch = 0;
     ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
@@ -169,6 +212,221 @@ TEST(SdlDisplayTest, LogicalSizeFitsTheWindowWithBars)
         EXPECT_EQ(view.width, c.view.width) << c.windowWidth << "x" << c.windowHeight;
         EXPECT_EQ(view.height, c.view.height) << c.windowWidth << "x" << c.windowHeight;
         EXPECT_FLOAT_EQ(view.scale, c.view.scale) << c.windowWidth << "x" << c.windowHeight;
+    }
+}
+
+// A row of odd width: the widening worked out eight pixels at a time, then
+// the three left over one by one, every colour by the same rule.
+TEST_F(SdlPlatformTest, AnOddWidthRowIsWidenedToItsEnd)
+{
+    constexpr int kWidth = 259, kHeight = 254;  // 65786 pixels: every colour once, some twice
+    CSdlDisplay display;
+    ASSERT_TRUE(display.Open("Zarnix", kWidth, kHeight, false)) << SDL_GetError();
+    ASSERT_TRUE(display.CreateSurface(kWidth, kHeight));
+    ASSERT_TRUE(display.DrawsToWindowSurface());
+    u16* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+    {
+        pixels[static_cast<size_t>(pitch) * (i / kWidth) + i % kWidth] = static_cast<u16>(i);
+    }
+    display.Unlock();
+    display.Flip();
+    SDL_Surface* screen = SDL_GetWindowSurface(display.Window());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, kWidth);
+    // The 32-bit format whose channels are worked out rather than looked up.
+    ASSERT_EQ(screen->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+    int wrong = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i)
+    {
+        const u32 shown = ScreenPixel(screen, i % kWidth, i / kWidth);
+        wrong += shown != Widened(screen->format, static_cast<u16>(i)) ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The looked-up colours, for the window formats other than the one worked
+// out: every RGB565 value by the same rule.
+TEST(SdlDisplayTest, ColourTablesWidenEveryColourByTheSameRule)
+{
+    const Uint32 formats[] = {SDL_PIXELFORMAT_RGB565,   SDL_PIXELFORMAT_BGR565,   SDL_PIXELFORMAT_RGB555,
+                              SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+                              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_BGR888,   SDL_PIXELFORMAT_RGB888};
+    for (const Uint32 id : formats)
+    {
+        SDL_PixelFormat* format = SDL_AllocFormat(id);
+        ASSERT_NE(format, nullptr) << SDL_GetPixelFormatName(id);
+        const std::vector<u32> table = MakeColourTable(*format);
+        ASSERT_EQ(table.size(), 65536u);
+        int wrong = 0;
+        for (u32 c = 0; c < 65536; ++c)
+        {
+            wrong += table[c] != Widened(format, c) ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0) << SDL_GetPixelFormatName(id);
+        SDL_FreeFormat(format);
+    }
+}
+
+// A 1024-pixel row over 1280 window columns (scale 1.25): the column under
+// each window pixel's centre, (i + 0.5) / 1.25. Every fifth centre lies
+// exactly on the edge of two source pixels and takes the right-hand one. At
+// a whole scale no centre lies on an edge.
+TEST(SdlDisplayTest, SourceIndexTakesThePixelUnderTheCentre)
+{
+    struct SCase
+    {
+        int i;
+        double step;
+        int count;
+        int source;
+    };
+    const SCase cases[] = {
+        {0, 1.25, 1024, 0},       {1, 1.25, 1024, 1},       {2, 1.25, 1024, 2},  // 2.0: between 1 and 2
+        {3, 1.25, 1024, 2},       {4, 1.25, 1024, 3},       {5, 1.25, 1024, 4},       {6, 1.25, 1024, 5},
+        {7, 1.25, 1024, 6},                                                            // 6.0: between 5 and 6
+        {8, 1.25, 1024, 6},       {9, 1.25, 1024, 7},       {1277, 1.25, 1024, 1022},  // 1022.0
+        {1278, 1.25, 1024, 1022}, {1279, 1.25, 1024, 1023}, {1280, 1.25, 1024, 1023},  // past the end
+        {0, 2.0, 512, 0},         {1, 2.0, 512, 0},         {2, 2.0, 512, 1},         {1023, 2.0, 512, 511},
+    };
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(SourceIndex(c.i, c.step, c.count), c.source) << c.i << " at " << c.step;
+    }
+}
+
+// The pointer in logical pixels: (point - origin) / scale, truncated toward
+// zero and not clamped, as a renderer's logical size tells it. A point in a
+// bar lies outside the picture, but for the one logical pixel's width next to
+// it on the left or top, which truncates to 0.
+TEST(SdlDisplayTest, WindowPointsMapToLogicalPixels)
+{
+    struct SCase
+    {
+        SDisplayViewport view;
+        int x, y;
+        int logicalX, logicalY;
+    };
+    const SDisplayViewport bars = {0, 32, 1280, 960, 1.25f};        // 1280 x 1024: bars above and below
+    const SDisplayViewport sides = {240, 0, 1440, 1080, 1.40625f};  // 1920 x 1080: bars left and right
+    const SCase cases[] = {
+        {bars, 0, 0, 0, -25},          {bars, 1, 10, 0, -17},         {bars, 2, 31, 1, 0},
+        {bars, 3, 32, 2, 0},           {bars, 5, 34, 4, 1},           {bars, 1278, 991, 1022, 767},
+        {bars, 1277, 992, 1021, 768},  {bars, 640, 1023, 512, 792},   {sides, 0, 540, -170, 384},
+        {sides, 238, 540, -1, 384},    {sides, 239, 540, 0, 384},     {sides, 242, 540, 1, 384},
+        {sides, 1679, 540, 1023, 384}, {sides, 1680, 540, 1024, 384}, {sides, 1919, 1079, 1193, 767},
+    };
+    for (const SCase& c : cases)
+    {
+        int x = c.x, y = c.y;
+        MapWindowToLogical(c.view, &x, &y);
+        EXPECT_EQ(x, c.logicalX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.logicalY) << c.x << "," << c.y;
+    }
+}
+
+// Full screen, this window's pointer is in logical pixels from the start (no
+// flip needed) and follows the window's size at once; another window's is
+// left alone.
+TEST_F(SdlPlatformTest, FullScreenPointerFollowsTheWindowsSize)
+{
+    CSdlDisplay display;
+    ASSERT_TRUE(display.Open("Zarnix", 512, 384, true)) << SDL_GetError();
+    ASSERT_TRUE(display.DrawsToWindowSurface());
+    int width = 0, height = 0;
+    SDL_GetWindowSize(display.Window(), &width, &height);
+    ASSERT_EQ(width, 1024);  // the dummy driver's desktop: scale 2, no bars
+    ASSERT_EQ(height, 768);
+    const Uint32 id = SDL_GetWindowID(display.Window());
+    SDL_Event event = Pushed(Motion(id, 101, 51));
+    EXPECT_EQ(event.motion.x, 50);
+    EXPECT_EQ(event.motion.y, 25);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = id;
+    press.button.x = 1023;
+    press.button.y = 3;
+    event = Pushed(press);
+    EXPECT_EQ(event.button.x, 511);
+    EXPECT_EQ(event.button.y, 1);
+    event = Pushed(Motion(id + 1, 101, 51));
+    EXPECT_EQ(event.motion.x, 101);
+    EXPECT_EQ(event.motion.y, 51);
+    // 1280 x 1024: scale 2.5, bars of 32 rows above and below.
+    Pushed(WindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 1024));
+    event = Pushed(Motion(id, 1277, 992));
+    EXPECT_EQ(event.motion.x, 510);
+    EXPECT_EQ(event.motion.y, 384);
+    event = Pushed(Motion(id, 0, 0));
+    EXPECT_EQ(event.motion.x, 0);
+    EXPECT_EQ(event.motion.y, -12);
+    // Another window's size is not this one's.
+    Pushed(WindowEvent(id + 1, SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 768));
+    event = Pushed(Motion(id, 1277, 992));
+    EXPECT_EQ(event.motion.x, 510);
+}
+
+// A repaint, or this window's picture lost (exposed, shown, restored, resized)
+// or the focus back, draws the unchanged frame whole again at the next flip;
+// another window's events do not.
+TEST_F(SdlPlatformTest, ARepaintDrawsTheSameFrameAgain)
+{
+    CSdlDisplay display;
+    ASSERT_TRUE(display.Open("Zarnix", 64, 64, false)) << SDL_GetError();
+    ASSERT_TRUE(display.CreateSurface(64, 64));
+    ASSERT_TRUE(display.DrawsToWindowSurface());
+    u16* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+    pixels[0] = 0xF800;
+    pixels[static_cast<size_t>(pitch) * 63 + 63] = 0x001F;
+    display.Unlock();
+    display.Flip();
+    SDL_Surface* screen = SDL_GetWindowSurface(display.Window());
+    ASSERT_NE(screen, nullptr);
+    const u32 red = SDL_MapRGB(screen->format, 255, 0, 0);
+    const u32 blue = SDL_MapRGB(screen->format, 0, 0, 255);
+    const u32 black = SDL_MapRGB(screen->format, 0, 0, 0);
+    const u32 scribble = SDL_MapRGB(screen->format, 0, 255, 0);
+    ASSERT_EQ(ScreenPixel(screen, 0, 0), red);
+    const Uint32 id = SDL_GetWindowID(display.Window());
+    struct SCase
+    {
+        const char* what;
+        Uint32 windowId;  // 0: the display's Invalidate
+        Uint8 event;
+        bool drawn;
+    };
+    const SCase cases[] = {
+        {"a repaint", 0, 0, true},
+        {"the focus back", id, SDL_WINDOWEVENT_FOCUS_GAINED, true},
+        {"exposed", id, SDL_WINDOWEVENT_EXPOSED, true},
+        {"shown", id, SDL_WINDOWEVENT_SHOWN, true},
+        {"restored", id, SDL_WINDOWEVENT_RESTORED, true},
+        {"resized", id, SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {"nothing", id, SDL_WINDOWEVENT_MOVED, false},
+        {"another window exposed", id + 1, SDL_WINDOWEVENT_EXPOSED, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SDL_FillRect(screen, nullptr, scribble), 0);
+        if (c.windowId == 0)
+        {
+            display.Invalidate();
+        }
+        else
+        {
+            Pushed(WindowEvent(c.windowId, c.event, 64, 64));
+        }
+        ASSERT_EQ(display.Lock(&pixels, &pitch), LockResult::kOk);
+        display.Unlock();
+        display.Flip();
+        EXPECT_EQ(ScreenPixel(screen, 0, 0), c.drawn ? red : scribble);
+        EXPECT_EQ(ScreenPixel(screen, 63, 63), c.drawn ? blue : scribble);
+        EXPECT_EQ(ScreenPixel(screen, 1, 0), c.drawn ? black : scribble);
     }
 }
 

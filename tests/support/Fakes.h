@@ -95,6 +95,8 @@ public:
         }
     }
 
+    void Invalidate() override { ++invalidates; }
+
     u16 At(int x, int y) const
     {
         return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
@@ -110,7 +112,7 @@ public:
     std::vector<u16> pixels;
     std::deque<LockResult> lockResults;
     bool locked = false;
-    int locks = 0, restores = 0, flips = 0;
+    int locks = 0, restores = 0, flips = 0, invalidates = 0;
     std::function<void()> onFlip;
 };
 
