@@ -19,7 +19,7 @@
 #include <cstdarg>
 
 // Flags of StrNumber.
-enum EStrFlags : u32
+enum StrFlags : u32
 {
     kStrZeroPad = 1,   // pad with '0' (ignored with kStrLeft)
     kStrSigned = 2,    // value is signed (two's complement in 64 bits)

@@ -210,7 +210,8 @@ private:
     Row m_count = {}, m_speed = {};
 };
 
-// One shot up; from a point, a following salvo when there is a source, else one shot.
+// One shot up; from a point, a following salvo from the source's position when there
+// is a source, else one shot from the point.
 class CWeaponType7 : public CKindWeapon
 {
 public:
@@ -282,7 +283,8 @@ public:
     void FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source) override;
 };
 
-// A burst of following shots: at rest from the body, with the given velocity from a point.
+// A burst of following shots: at rest from the body, or with the given velocity
+// from the source's position (nothing without a source).
 class CWeaponType12 : public CKindWeapon
 {
 public:

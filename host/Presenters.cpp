@@ -155,8 +155,8 @@ void ComposeFullScreen(const u16* frameBuffer, int width, int height, u16* surfa
                        int surfaceHeight, int surfacePitch)
 {
     const SViewPlacement place = FullScreenPlacement(surfaceWidth, surfaceHeight, width, height);
-    // Rows stop short of the surface's middle row less one, as the original
-    // copy loop does; on 1024 x 768 all 320 rows fit.
+    // Rows stop short of the surface's middle row less one; on 1024 x 768
+    // all 320 rows fit.
     const int rows = std::min(kViewHeight, surfaceHeight / 2 - 1);
     const int columns = std::min(kViewWidth, (surfaceWidth - place.left) / 2);
     if (columns <= 0)
