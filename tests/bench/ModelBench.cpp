@@ -31,7 +31,7 @@ void BM_ModelFrame(benchmark::State& state)
         state.SkipWithError("no scratch folder");
         return;
     }
-    const std::vector<DemoEntry> entries = DemoLevelModel();
+    const std::vector<DemoEntry> entries = DemoShaftModel();
     CPakWriter writer;
     for (const DemoEntry& e : entries)
         writer.Add(e.first, e.second, 0, nullptr);

@@ -3,7 +3,7 @@
 // the whole per-pixel pass), at both depths. Type 3, the burn, is the busiest.
 #include "graphics/CScreenEffect.h"
 #include "graphics/CTransition.h"
-#include "tools/writers/MaskWriter.h"
+#include "tools/demo/DemoMask.h"
 
 #include <benchmark/benchmark.h>
 

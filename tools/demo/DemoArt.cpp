@@ -1,6 +1,6 @@
 #include "tools/demo/DemoArt.h"
 
-#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoLayout.h"
 #include "tools/demo/DemoTown.h"
 
 #include <utility>

@@ -16,7 +16,7 @@
 
 namespace DemoArt
 {
-// Entries of the main palette the sprites are drawn in (DemoLevel.cpp sets
+// Entries of the main palette the sprites are drawn in (DemoShaft.cpp sets
 // the colours). 1-4 are the explosion colours (DemoScene.cpp draws in
 // them); all stay within the first sixteen, the entries a lightning flash
 // recolours.

@@ -13,8 +13,9 @@ constexpr u32 kEffectRate = 22050;
 
 // Everything is made with integer arithmetic and a fixed-seed generator, so
 // the bytes are the same on every machine.
-struct CNoise
+class CNoise
 {
+public:
     u32 state;
     explicit CNoise(u32 seed) : state(seed) {}
     i32 Next()  // -127..127
@@ -40,8 +41,9 @@ i32 Wave(int shape, u32 phase)
     }
 }
 
-struct CSynth
+class CSynth
 {
+public:
     std::vector<i32> out;
     explicit CSynth(u32 frames) : out(frames, 0) {}
 

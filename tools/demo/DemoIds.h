@@ -1,13 +1,14 @@
 // The ids of the records in the files the demo's levels share, handed out in
-// one place. Every shared file holds the parts' records block after block,
-// in the order the joiner (DemoJoin.h) writes them: the game's own records
-// (the player's ship, its sprites, shots and pick-ups, the game paths),
-// level 0's shaft, level 1's town, level 2's sea, then level 0's cast (its
-// enemies and people, which came last). Each block starts where the one before it ends,
-// and within a block the records are counted in the order the part writes
-// them: a record added to one part takes the next id of its block and the
-// blocks behind it follow, with no number written by hand. The joiner checks
-// every part's lists against its blocks here.
+// one place. Every shared file holds the parts' records block after block, in
+// the order the joiner (DemoJoin.h) writes them: the game's own records (the
+// player's ship, its sprites, shots and pick-ups, the game paths), level 0's
+// shaft, level 1's town, level 2's sea, then level 0's cast (its enemies and
+// people, kept last so that the package's bytes, and the replays pinned on
+// them, stay as they are). Each block starts where the one before it ends, and
+// within a block the records are counted in the order the part writes them: a
+// record added to one part takes the next id of its block and the blocks
+// behind it follow, with no number written by hand. The joiner checks every
+// part's lists against its blocks here.
 //
 // The tiles are counted the same way, but while the parts are joined (their
 // first tile is handed to the levels' maps): DemoJoin.h.

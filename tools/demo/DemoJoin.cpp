@@ -2,10 +2,11 @@
 
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoIds.h"
-#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoLayout.h"
 #include "tools/demo/DemoModel.h"
 #include "tools/demo/DemoScene.h"
 #include "tools/demo/DemoSea.h"
+#include "tools/demo/DemoShaft.h"
 #include "tools/demo/DemoShaftCast.h"
 #include "tools/demo/DemoTown.h"
 #include "tools/writers/ExplosionWriters.h"
@@ -40,7 +41,7 @@ constexpr SDemoBlocks kBlocks[kPartCount] = {kDemoGameBlocks, kDemoShaftBlocks, 
 
 std::vector<SDemoPart> Parts()
 {
-    return {DemoGamePart(), DemoLevelPart(), DemoTownPart(), DemoSeaPart(), DemoShaftCastPart()};
+    return {DemoGamePart(), DemoShaftPart(), DemoTownPart(), DemoSeaPart(), DemoShaftCastPart()};
 }
 
 // Appends a part's list to the joined one; fails when the list does not
@@ -224,13 +225,13 @@ std::vector<DemoEntry> MakeDemoGame(std::string* error)
     SSceneDesc scene = DemoGameSceneDesc();
     scene.tiles = TileSetFiles(joined.tiles, joined.tileAttributes, joined.tilePalettes);
     Append(&entries, SceneFiles(scene, kDemoLevelNpsPrefix, kDemoLevelNppPrefix));
-    Append(&entries, DemoLevelMaps());
+    Append(&entries, DemoShaftMaps());
     entries.emplace_back("flyingships.dat", ShipTemplateFile(joined.ships));
     entries.emplace_back("tware_weaps.dat", WeaponFile(DemoWeapons()));
     entries.emplace_back("bonusy.dat", RawTemplateFile(joined.bonuses));
     entries.emplace_back("bossy.dat", BossFile(joined.bosses));
     entries.emplace_back("stw_templates.dat", RawTemplateFile(joined.templates));
-    Append(&entries, DemoLevelModel());
+    Append(&entries, DemoShaftModel());
     Append(&entries, DemoTownMaps(joined.firstTiles[kTownPart]));
     Append(&entries, DemoSeaMaps(joined.firstTiles[kSeaPart]));
     Append(&entries, DemoTownModel());

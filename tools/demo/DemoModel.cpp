@@ -79,7 +79,7 @@ template <typename Rule> std::vector<u8> Texture(Rule rule)
 
 }  // namespace
 
-std::vector<DemoEntry> DemoLevelModel()
+std::vector<DemoEntry> DemoShaftModel()
 {
     // Two towers of girders (flat) carrying lit windows (textured) on either
     // side of the shaft, seen far behind it while the view climbs.

@@ -10,7 +10,7 @@
 constexpr u8 kDemoModelDepth = 0;
 
 // The texture set and its textures, as package entries.
-std::vector<DemoEntry> DemoLevelModel();
+std::vector<DemoEntry> DemoShaftModel();
 // Level 1's ("tdemo_s1.dat"): pyramids and a radio mast far out in the
 // desert.
 std::vector<DemoEntry> DemoTownModel();

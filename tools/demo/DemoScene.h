@@ -1,4 +1,5 @@
-// The demo data's paths and explosions, all made here: "trajectories.dat" and
+// The demo data's paths and explosions: the game paths of "trajectories.dat"
+// (mkdemo's copy also holds every level's paths, DemoJoin.h) and
 // "menu_trajs.dat" (a straight pass, a loop and an S-curve each), and
 // "wybuchy.dat" (a few explosion templates) with the sprite bank their frames
 // live in, drawn in code.

@@ -526,7 +526,7 @@ std::vector<STrajDesc> DemoSeaPaths()
 
 SLevelHeaderDesc DemoSeaHeader()
 {
-    SLevelHeaderDesc h = DemoLevelHeader();
+    SLevelHeaderDesc h = DemoShaftHeader();
     h.flags = 0;  // only the battleship's sinking ends the level
     // No kill share asked for in any game length: the level is the end of a
     // three-level game, which can then always be finished.

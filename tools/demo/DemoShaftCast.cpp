@@ -1,7 +1,7 @@
 #include "tools/demo/DemoShaftCast.h"
 
 #include "tools/demo/DemoArt.h"
-#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoShaft.h"
 #include "tools/writers/EnemyWriters.h"
 
 namespace

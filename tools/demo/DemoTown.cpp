@@ -1,7 +1,7 @@
 #include "tools/demo/DemoTown.h"
 
 #include "tools/demo/DemoArt.h"
-#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoShaft.h"
 #include "tools/demo/DemoStrings.h"
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/EnemyWriters.h"
@@ -530,7 +530,7 @@ std::vector<STrajDesc> DemoTownPaths()
 
 SLevelHeaderDesc DemoTownHeader()
 {
-    SLevelHeaderDesc h = DemoLevelHeader();
+    SLevelHeaderDesc h = DemoShaftHeader();
     h.flags = 0;  // only the fortress's fall ends the level
     h.starSprite[0] = Playing(kDemoTownStar, 3, 0, 3);
     const u16 briefing[8] = {kDemoThroughTheTown, kDemoBringDownTheFortress,

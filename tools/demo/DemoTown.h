@@ -15,8 +15,8 @@
 
 #include "tools/demo/DemoIds.h"
 #include "tools/demo/DemoJoin.h"
-#include "tools/demo/DemoLevel.h"
 #include "tools/demo/DemoScene.h"
+#include "tools/demo/DemoShaft.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"

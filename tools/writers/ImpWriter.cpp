@@ -76,8 +76,9 @@ u32 MaxDistance(u32 symbols)
     return c.base + (1u << c.bits) - 1;
 }
 
-struct CBitWriter
+class CBitWriter
 {
+public:
     std::vector<u8> bytes;
     u64 bits = 0;
 
@@ -479,8 +480,9 @@ void PutHuffmanBlock(CBitWriter& w, const std::vector<SImpToken>& tokens, u32 mo
 
 // Greedy LZ77 over data[s, e) with a hash chain; history reaches back to
 // position s - held. Markers are (position, distance) within [s, e).
-struct CMatcher
+class CMatcher
 {
+public:
     const std::vector<u8>& data;
     std::vector<i64> head;
     std::vector<i64> prev;

@@ -11,7 +11,3 @@
 
 // width x height bytes, threshold(x, y) each; empty for a size of 0.
 std::vector<u8> TransitionMaskFile(u32 width, u32 height, const std::function<u8(u32 x, u32 y)>& threshold);
-
-// A diagonal wipe from the top-left corner to the bottom-right one, broken up
-// by a 4 x 4 ordered dither: thresholds 0..32.
-std::vector<u8> DiagonalWipeMask(u32 width = 304, u32 height = 336);

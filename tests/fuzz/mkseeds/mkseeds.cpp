@@ -13,6 +13,7 @@
 #include "tools/demo/DemoAudio.h"
 #include "tools/demo/DemoFonts.h"
 #include "tools/demo/DemoLoadingPicture.h"
+#include "tools/demo/DemoMask.h"
 #include "tools/demo/DemoMenu.h"
 #include "tools/demo/DemoPanels.h"
 #include "tools/demo/DemoScene.h"

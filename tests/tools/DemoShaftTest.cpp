@@ -37,9 +37,9 @@ size_t SpriteRecordLength(CByteCursor c)
     return c.Has(8) ? 8 + 4 * static_cast<size_t>(c.pos[4]) : 0;
 }
 
-struct DemoLevelFixture : demolevel::CDemoLevelFixture
+struct DemoShaftFixture : demolevel::CDemoLevelFixture
 {
-    DemoLevelFixture() : CDemoLevelFixture(0) {}
+    DemoShaftFixture() : CDemoLevelFixture(0) {}
     // Takes one sprite record off c and checks that it names a frame set of
     // the game's own bank (bank 1, its frames behind the explosions'), or
     // nothing (id -1).
@@ -61,7 +61,7 @@ struct DemoLevelFixture : demolevel::CDemoLevelFixture
 };
 }  // namespace
 
-TEST_F(DemoLevelFixture, ThePackageHoldsEveryFileOfTheLevel)
+TEST_F(DemoShaftFixture, ThePackageHoldsEveryFileOfTheLevel)
 {
     const char* const names[] = {
         "tware.nps",        "tdemo.npp",        "tdemo.pals.dat",    "tdemo.brk.dat",   "tdemo.brk.pals.dat",
@@ -74,7 +74,7 @@ TEST_F(DemoLevelFixture, ThePackageHoldsEveryFileOfTheLevel)
     EXPECT_EQ(Level()->loadedPrefix, "tdemo");
 }
 
-TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
+TEST_F(DemoShaftFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
 {
     const std::vector<u8>& file = Level()->bytes;
     ASSERT_GE(file.size(), 76u);
@@ -152,7 +152,7 @@ TEST_F(DemoLevelFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
     EXPECT_FALSE(trigger.overrun || area.overrun);
 }
 
-TEST_F(DemoLevelFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
+TEST_F(DemoShaftFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
 {
     std::unique_ptr<CPlainRecordFile> file(new (&app) CPlainRecordFile(&app, 0));
     ASSERT_NE(file, nullptr);
@@ -209,7 +209,7 @@ TEST_F(DemoLevelFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
     }
 }
 
-TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
+TEST_F(DemoShaftFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
 {
     // Two tile palettes (space, metal), both counted by the scene byte so
     // that a lightning flash reaches the layers; the third and fourth, not
@@ -278,7 +278,7 @@ TEST_F(DemoLevelFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
 // 1: the capsules' squares are 8 pixels either side, the stars' 6; a length
 // of half x 362 at 225 degrees, cos = sin = -181 / 256, gives
 // (-181 x 2896) >> 8 = -2048 and (-181 x 2172) >> 8 = -1536.
-TEST_F(DemoLevelFixture, EveryPickUpAndStarHasABoxTheShipCanTouch)
+TEST_F(DemoShaftFixture, EveryPickUpAndStarHasABoxTheShipCanTouch)
 {
     struct SBox
     {

@@ -413,12 +413,12 @@ SReplay Play(const std::string& dataDir)
     return r;
 }
 
-class DemoLevelReplay : public CDemoDataTest
+class DemoShaftReplay : public CDemoDataTest
 {
 };
 }  // namespace
 
-TEST_F(DemoLevelReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAlive)
+TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAlive)
 {
     const SReplay first = Play(m_data.string());
     ASSERT_TRUE(first.entered);

@@ -1,4 +1,4 @@
-#include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoShaft.h"
 
 #include "tools/demo/DemoArt.h"
 #include "tools/demo/DemoModel.h"
@@ -271,7 +271,7 @@ std::vector<u8> TemplateHead()
 
 }  // namespace
 
-std::vector<SLayerDesc> DemoLevelLayers()
+std::vector<SLayerDesc> DemoShaftLayers()
 {
     return LevelLayers(BackTiles(), MainTiles());
 }
@@ -305,7 +305,7 @@ void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerD
     }
 }
 
-SLevelHeaderDesc DemoLevelHeader()
+SLevelHeaderDesc DemoShaftHeader()
 {
     SLevelHeaderDesc h;
     h.playLeft = 0;
@@ -339,7 +339,7 @@ std::vector<DemoEntry> DemoBossLevelMaps(int level, SLevelHeaderDesc header, std
             {DemoLevelFileName("lls", level), LayerFile(layers)}};
 }
 
-std::vector<SLevelObjectDesc> DemoLevelObjects()
+std::vector<SLevelObjectDesc> DemoShaftObjects()
 {
     // The star-field area: centred on the shaft, reaching its whole height.
     SLevelObjectDesc area;
@@ -377,7 +377,7 @@ std::vector<SLevelObjectDesc> DemoLevelObjects()
     return objects;
 }
 
-std::vector<std::vector<u8>> DemoObjectTemplates()
+std::vector<std::vector<u8>> DemoShaftObjectTemplates()
 {
     std::vector<u8> trigger = TemplateHead();
     CByteWriter t;
@@ -390,17 +390,17 @@ std::vector<std::vector<u8>> DemoObjectTemplates()
     return {t.Take(), a.Take()};
 }
 
-SDemoPart DemoLevelPart()
+SDemoPart DemoShaftPart()
 {
     SDemoPart part;
     part.tiles = LevelTiles(&part.tileAttributes);
     part.tilePalettes = {kSpaceColours, kMetalColours};
-    part.templates = DemoObjectTemplates();
+    part.templates = DemoShaftObjectTemplates();
     return part;
 }
 
-std::vector<DemoEntry> DemoLevelMaps()
+std::vector<DemoEntry> DemoShaftMaps()
 {
-    return {{DemoLevelFileName("lvl", 0), LevelFile(DemoLevelHeader(), DemoLevelObjects())},
-            {DemoLevelFileName("lls", 0), LayerFile(DemoLevelLayers())}};
+    return {{DemoLevelFileName("lvl", 0), LevelFile(DemoShaftHeader(), DemoShaftObjects())},
+            {DemoLevelFileName("lls", 0), LayerFile(DemoShaftLayers())}};
 }

@@ -1,7 +1,7 @@
 // The demo's first game level, all made here: level 0's level file and its
 // two background layers (prefix "tdemo"), its tiles and its trigger and
-// area templates, and what every level of the demo is laid out by (the
-// sizes of the play area and the layers, the boss levels' endless climb).
+// area templates, and the boss levels' endless climb. The sizes every level
+// is laid out by are in DemoLayout.h.
 // Its enemies and people are its cast (DemoShaftCast.h); the player's
 // ship, sprites and weapons are the game's own (DemoGame.h).
 //
@@ -20,6 +20,7 @@
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoIds.h"
 #include "tools/demo/DemoJoin.h"
+#include "tools/demo/DemoLayout.h"
 #include "tools/demo/DemoScene.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
@@ -29,31 +30,11 @@
 
 #include <vector>
 
-constexpr const char* kDemoLevelNpsPrefix = "tware";
-constexpr const char* kDemoLevelNppPrefix = "tdemo";
-
-// Pixel sizes of the level: the play area is 288 wide (the view's width
-// between its margins) and this tall; the main layer is wider than the view.
-constexpr int kDemoLevelHeight = 1024;
-constexpr int kDemoPlayWidth = 288;
-constexpr int kDemoMainLayerColumns = 72;  // 576 pixels
-constexpr int kDemoBackLayerColumns = 48;
-constexpr int kDemoBackLayerRows = 48;
-
-// Draw-queue layer of the level's actors and draw depths of the two layers.
-constexpr u8 kDemoActorLayer = 4;
-constexpr u16 kDemoBackDepth = 0;
-constexpr u16 kDemoMainDepth = 1;
-
-// Object records of the level.
-constexpr u16 kDemoTriggerType = 38;
-constexpr u16 kDemoAreaType = 34;
-
 // Layer 0 the far field (stars, nebula, a planet; half speed, repeated twice
 // down), layer 1 the main layer (the shaft's walls and girders, with
 // see-through gaps), 576 x kDemoLevelHeight pixels.
-std::vector<SLayerDesc> DemoLevelLayers();
-SLevelHeaderDesc DemoLevelHeader();
+std::vector<SLayerDesc> DemoShaftLayers();
+SLevelHeaderDesc DemoShaftHeader();
 // A level that only its boss's fall ends. The ship and a boss that keeps pace
 // with the view climb on every frame, while the view stops at the play
 // area's top: so the play area reaches far above the map, the main layer
@@ -65,12 +46,12 @@ void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerD
 // (KeepClimbingUntilTheBossFalls).
 std::vector<DemoEntry> DemoBossLevelMaps(int level, SLevelHeaderDesc header, std::vector<SLayerDesc> layers,
                                          const std::vector<SLevelObjectDesc>& objects);
-std::vector<SLevelObjectDesc> DemoLevelObjects();
+std::vector<SLevelObjectDesc> DemoShaftObjects();
 // Template 0 the scroll trigger, template 1 the star-field area.
-std::vector<std::vector<u8>> DemoObjectTemplates();
+std::vector<std::vector<u8>> DemoShaftObjectTemplates();
 
 // Level 0's records for the shared files: its tiles in palettes 0 (space)
 // and 1 (metal) and its trigger and area templates.
-SDemoPart DemoLevelPart();
+SDemoPart DemoShaftPart();
 // The level's own files: its level file and layer file.
-std::vector<DemoEntry> DemoLevelMaps();
+std::vector<DemoEntry> DemoShaftMaps();
