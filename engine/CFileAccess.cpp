@@ -119,26 +119,17 @@ bool WriteScrambled(std::FILE* f, const u8* buffer, u32 length, u8 key)
 
 bool CFileAccess::Holds(const char* name, const u8* buffer, u32 length)
 {
-    if (FileSize(name) != length || (length != 0 && !buffer))
-        return false;
-    std::FILE* f = std::fopen(m_path.c_str(), "rb");
-    if (!f)
+    if (!CanOpen(name) || FileSize(name) != length || (length != 0 && !buffer))
         return false;
     u8 chunk[4096];
-    u32 done = 0;
-    bool same = true;
-    while (same && done < length)
+    for (u32 done = 0; done < length;)
     {
         const u32 n = length - done < sizeof chunk ? length - done : static_cast<u32>(sizeof chunk);
-        same = std::fread(chunk, 1, n, f) == n;
-        Scramble(chunk, n, static_cast<u8>(m_key));
-        same = same && std::memcmp(chunk, buffer + done, n) == 0;
+        if (ReadAt(name, chunk, done, n) != n || std::memcmp(chunk, buffer + done, n) != 0)
+            return false;
         done += n;
     }
-    // A file that grew since its size was asked is not the same.
-    same = same && std::fgetc(f) == EOF;
-    std::fclose(f);
-    return same;
+    return true;
 }
 
 bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
@@ -149,11 +140,10 @@ bool CFileAccess::Write(const char* name, const u8* buffer, u32 length)
     // though: a commit that failed late (renamed, not yet on the disk) may
     // have left these very bytes in place. Any other save goes through the
     // commit.
-    const bool holds = Holds(name, buffer, length);
-    if (holds && m_path != m_failedPath)
+    const std::string path = BuildPath(name);
+    if (path != m_failedPath && Holds(name, buffer, length))
         return true;
     const u8 key = static_cast<u8>(m_key);
-    const std::string path = BuildPath(name);
     const bool saved =
         SaveThroughCommit(path.c_str(), [=](std::FILE* f) { return WriteScrambled(f, buffer, length, key); });
     if (!saved)

@@ -250,13 +250,7 @@ void CMenuPage::BuildLayers()
         return;
     if (screen)
     {
-        STileSet set;
-        set.tiles = screen->BreakRecords().pos;
-        set.tileCount = screen->BreakCount();
-        set.attributes = screen->BreakPalettes().pos;
-        set.palettes = screen->ColourSets();
-        set.paletteCount = screen->ColourSetCount() / 16;
-        m_layers->SetTileSetA(set);
+        m_layers->SetTileSetA(screen->TileSet());
     }
     for (u32 i = 0; m_layerFile && i < m_layerFile->Count(); ++i)
     {

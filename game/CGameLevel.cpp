@@ -196,13 +196,7 @@ void CGameLevel::LoadLayers(int number, const char* prefix)
     CScreen* screen = m_engine->screen;
     if (m_layers && screen)
     {
-        STileSet set;
-        set.tiles = screen->BreakRecords().pos;
-        set.tileCount = screen->BreakCount();
-        set.attributes = screen->BreakPalettes().pos;
-        set.palettes = screen->ColourSets();
-        set.paletteCount = screen->ColourSetCount() / 16;
-        m_layers->SetTileSetA(set);
+        m_layers->SetTileSetA(screen->TileSet());
     }
     char name[64];
     const int length = prefix ? StrPrintf(name, sizeof name, "%s.lls%03d.dat", prefix, number) : 0;

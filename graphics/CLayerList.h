@@ -38,10 +38,10 @@ public:
     virtual void UpdateTransition(int depth) { (void)depth; }
     // True when all the hooks do at `depth` sets each pixel from that pixel's
     // old value and what is drawn there alone, keeps nothing of the frame,
-    // and changes no layer or tile set and reads no layer's placement (the
-    // next layer of the pass is placed before the hooks beneath it run). Then a pixel that a tile drawn later
-    // as an opaque copy overwrites cannot show, and the pass leaves out the
-    // tiles beneath it.
+    // changes no layer or tile set and reads no layer's placement (the next
+    // layer of the pass is placed before the hooks beneath it run). Then a
+    // pixel that a tile drawn later as an opaque copy overwrites cannot show,
+    // and the pass leaves out the tiles beneath it.
     virtual bool DrawsInPlace(int depth)
     {
         (void)depth;

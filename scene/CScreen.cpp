@@ -345,6 +345,17 @@ CByteCursor CScreen::BreakRecords() const
     return m_brk ? CByteCursor(m_brk + 4, m_breakCount * kBreakRecordBytes) : CByteCursor();
 }
 
+STileSet CScreen::TileSet() const
+{
+    STileSet set;
+    set.tiles = BreakRecords().pos;
+    set.tileCount = BreakCount();
+    set.attributes = BreakPalettes().pos;
+    set.palettes = ColourSets();
+    set.paletteCount = ColourSetCount() / 16;
+    return set;
+}
+
 // The level is made first and owned by the screen from then on; its level
 // file is handed over to it (the level keeps the buffer and frees it).
 bool CScreen::MakeLevel(int number, const char* nppPrefix)

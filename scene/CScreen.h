@@ -36,6 +36,7 @@
 #include "engine/CDynArray.h"
 #include "engine/CHeap.h"
 #include "graphics/CFont.h"
+#include "graphics/CLayerList.h"
 
 class CLevelBase;
 class CLocStrings;
@@ -132,6 +133,8 @@ public:
     u32 BreakCount() const { return m_breakCount; }
     CByteCursor BreakRecords() const;
     CByteCursor BreakPalettes() const { return CByteCursor(m_brkPals, m_brkPalsSize); }
+    // The tiles, their attributes and the colour sets as a layer list's tile set.
+    STileSet TileSet() const;
     u32 NpsHead() const { return m_npsHead; }
     // The bits of sprite banks (bit b = bank b) this screen loaded and frees.
     u8 OwnedBanks() const { return m_ownedBanks; }

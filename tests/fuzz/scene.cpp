@@ -180,13 +180,7 @@ CLayerList* MakeLayers(CSceneEngine& engine, const CFuzzScreen& screen)
     auto* layers = new (&engine) CLayerList(&engine);
     if (!layers)
         return nullptr;
-    STileSet set;
-    set.tiles = screen.BreakRecords().pos;
-    set.tileCount = screen.BreakCount();
-    set.attributes = screen.BreakPalettes().pos;
-    set.palettes = screen.ColourSets();
-    set.paletteCount = screen.ColourSetCount() / 16;
-    layers->SetTileSetA(set);
+    layers->SetTileSetA(screen.TileSet());
     static const std::array<std::vector<u8>, 2> records = []
     {
         SLayerDesc main;

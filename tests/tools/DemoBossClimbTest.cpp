@@ -54,13 +54,7 @@ TEST_P(DemoBossClimb, TheLayersDrawTheWholeViewUpToThePlayAreasTop)
     std::unique_ptr<CPlainRecordFile> file(new (&app) CPlainRecordFile(&app, 0));
     ASSERT_NE(layers, nullptr);
     ASSERT_NE(file, nullptr);
-    STileSet set;
-    set.tiles = screen->BreakRecords().pos;
-    set.tileCount = screen->BreakCount();
-    set.attributes = screen->BreakPalettes().pos;
-    set.palettes = screen->ColourSets();
-    set.paletteCount = screen->ColourSetCount() / 16;
-    layers->SetTileSetA(set);
+    layers->SetTileSetA(screen->TileSet());
     const std::string name = "tdemo.lls00" + std::to_string(GetParam()) + ".dat";
     ASSERT_GT(file->Load(name.c_str(), false), 0u);
     ASSERT_EQ(file->Count(), 2u);
