@@ -85,7 +85,7 @@ public:
     i32 chainPoints = 0;
     i32 stars = 0;
     i32 humans = 0;
-    i32 shotsLost = 0;   // counted by the player's shots
+    i32 shotsLost = 0;   // counted by the player's shots: those that have not hit anything
     i32 shotsFired = 0;  // counted by the player's shots
     i32 specialCharge = 0;
 

@@ -120,9 +120,16 @@ CShot::CShot(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y, i32 vx, i32 vy, 
     box.body = &body;
     if (m_sprite.Make(engine, spriteRecord))
         m_sprite.sprite->GetDirection(&body.halfX, &body.halfY);
+    // A player shot counts as lost from its firing to its first hit, so that
+    // each one that never hits anything (off view, out of life, burst, still
+    // flying when the results are drawn up) is lost exactly once.
     if (!enemy)
         if (CPlayerShip* ship = PlayerShipOf(engine))
+        {
             ++ship->shotsFired;
+            ++ship->shotsLost;
+            m_countedLost = 1;
+        }
     if (CObjectList* list = engine->GetObjectList())
     {
         if (enemy)
@@ -186,9 +193,15 @@ void CShot::LeaveIfOffView(u32 drawn)
     if ((drawn & 0xFF) != 0 || m_grace != 0 || !InList())
         return;
     End();
-    if (!m_enemy)
-        if (CPlayerShip* ship = PlayerShipOf(m_engine))
-            ++ship->shotsLost;
+}
+
+void CShot::CountHit()
+{
+    if (!m_countedLost)
+        return;
+    m_countedLost = 0;
+    if (CPlayerShip* ship = PlayerShipOf(m_engine); ship && ship->shotsLost > 0)
+        --ship->shotsLost;
 }
 
 u32 CShot::DrawSprite(i32 x, i32 y, bool rotated)
@@ -245,6 +258,7 @@ void CShot::OnCollide(const CHitBox* other)
 {
     if (PassesThrough(other))
         return;
+    CountHit();
     End();
     Explode();
 }
@@ -343,8 +357,10 @@ void CWaveShot::Draw()
 void CWaveShot::OnCollide(const CHitBox* other)
 {
     // A wave goes on through what it hits: only the explosion is left.
-    if (!PassesThrough(other))
-        Explode();
+    if (PassesThrough(other))
+        return;
+    CountHit();
+    Explode();
 }
 
 CHomingMissile::CHomingMissile(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y,
