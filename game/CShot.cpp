@@ -120,15 +120,15 @@ CShot::CShot(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y, i32 vx, i32 vy, 
     box.body = &body;
     if (m_sprite.Make(engine, spriteRecord))
         m_sprite.sprite->GetDirection(&body.halfX, &body.halfY);
-    // A player shot counts as lost from its firing to its first hit, so that
-    // each one that never hits anything (off view, out of life, burst, still
-    // flying when the results are drawn up) is lost exactly once.
+    // A player shot is in flight from its firing until its first hit or its
+    // end; one that ends without having hit anything (off view, out of life,
+    // burst) is lost, once.
     if (!enemy)
         if (CPlayerShip* ship = PlayerShipOf(engine))
         {
             ++ship->shotsFired;
-            ++ship->shotsLost;
-            m_countedLost = 1;
+            ++ship->shotsFlying;
+            m_flying = 1;
         }
     if (CObjectList* list = engine->GetObjectList())
     {
@@ -195,13 +195,18 @@ void CShot::LeaveIfOffView(u32 drawn)
     End();
 }
 
-void CShot::CountHit()
+void CShot::Land(bool hit)
 {
-    if (!m_countedLost)
+    if (!m_flying)
         return;
-    m_countedLost = 0;
-    if (CPlayerShip* ship = PlayerShipOf(m_engine); ship && ship->shotsLost > 0)
-        --ship->shotsLost;
+    m_flying = 0;
+    CPlayerShip* ship = PlayerShipOf(m_engine);
+    if (!ship)
+        return;
+    if (ship->shotsFlying > 0)
+        --ship->shotsFlying;
+    if (!hit)
+        ++ship->shotsLost;
 }
 
 u32 CShot::DrawSprite(i32 x, i32 y, bool rotated)
@@ -235,6 +240,7 @@ bool CShot::PassesThrough(const CHitBox* other)
 
 void CShot::End()
 {
+    Land(false);
     if (CObjectList* list = m_engine->GetObjectList())
     {
         list->Remove(this);
@@ -258,7 +264,7 @@ void CShot::OnCollide(const CHitBox* other)
 {
     if (PassesThrough(other))
         return;
-    CountHit();
+    Land(true);
     End();
     Explode();
 }
@@ -359,7 +365,7 @@ void CWaveShot::OnCollide(const CHitBox* other)
     // A wave goes on through what it hits: only the explosion is left.
     if (PassesThrough(other))
         return;
-    CountHit();
+    Land(true);
     Explode();
 }
 

@@ -716,8 +716,8 @@ TEST(Shot, APlayerShotHittingATargetInTheListsPassExplodesOnce)
 }
 
 // However a player shot ends, it counts as fired once and as lost once
-// unless it hit something: the results' accuracy is the share of shots that
-// hit. A wave goes on through what it hits, a missile and a timed shot end
+// unless it hit something; until it hits or ends it counts as in flight,
+// which the results leave out. A wave goes on through what it hits, a missile and a timed shot end
 // at the end of their lives, a timed shot's burst fires shots of its own.
 TEST(Shot, AShotIsLostOnceWhenItNeverHitAnything)
 {
@@ -737,7 +737,7 @@ TEST(Shot, AShotIsLostOnceWhenItNeverHitAnything)
         const char* name;
         std::function<void(CWeaponWorld&)> fire;
         int frames;
-        i32 fired, lost;
+        i32 fired, lost, flying = 0;
     } cases[] = {
         {"plain shot off the top", [](CWeaponWorld& w) { MakeShot(w, 0, 100, 150, 0, -4 * 256); }, 60, 1, 1},
         {"plain shot into a target",
@@ -784,9 +784,9 @@ TEST(Shot, AShotIsLostOnceWhenItNeverHitAnything)
              w.Make(14, 0, 0)->FireAt(100 * 256, 120 * 256, 0, 0, nullptr);
          },
          150, 1, 0},
-        // The results are drawn up while shots fly: one that has not hit
-        // by then counts as a miss.
-        {"still flying", [](CWeaponWorld& w) { MakeShot(w, 0, 100, 150); }, kStillFlying, 1, 1},
+        // The results are drawn up while shots fly: one that has neither
+        // hit nor ended by then is neither a hit nor a miss.
+        {"still flying", [](CWeaponWorld& w) { MakeShot(w, 0, 100, 150); }, kStillFlying, 1, 0, 1},
     };
     for (const auto& c : cases)
     {
@@ -799,5 +799,6 @@ TEST(Shot, AShotIsLostOnceWhenItNeverHitAnything)
         EXPECT_EQ(world.Shots().empty(), c.frames != kStillFlying) << c.name;
         EXPECT_EQ(ship->shotsFired, c.fired) << c.name;
         EXPECT_EQ(ship->shotsLost, c.lost) << c.name;
+        EXPECT_EQ(ship->shotsFlying, c.flying) << c.name;
     }
 }

@@ -484,7 +484,7 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // pinned apart so that a change to level 1 does not move them.
     constexpr u64 kPinnedLevelHash = 0xb4aaacf1acebc437ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x729cbebc3a57aa4dull;
+    constexpr u64 kPinnedHash = 0x1fb7b1790f048213ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

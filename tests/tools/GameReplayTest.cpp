@@ -99,10 +99,10 @@ namespace fs = std::filesystem;
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // drones and their fire, climbing to the top and its tally (8100) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
-// (8750: its one shot still flying counts as a miss, 0% accuracy) over the town ("GAME" at view columns
-// 115..145, "OVER" at 155..185, in the tall large font).
+// (8750: its one shot still flying is left out, so no shot counts: 0% accuracy) over the town ("GAME" at view
+// columns 115..145, "OVER" at 155..185, in the tall large font).
 //  table:    that results' hiscore table with the name typed, before confirm:
-//            "HIGH SCORES", REPLAYER0 72910 (the HUD above it: 5 lives, 87%
+//            "HIGH SCORES", REPLAYER0 73310 (the HUD above it: 5 lives, 87%
 //            kills) over the harbour for length 0; REPLAYER1/2 8750 over
 //            the town (0 lives, 3% kills) for lengths 1 and 2;
 //            the seeded LOW0..LOW8 (1000 down to 200) below.
@@ -122,7 +122,7 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x708de8c60905e277ull, 0xaf551da3c3828fa5ull},
+    {0, 0x778b5e8456cd7451ull, 0x0fb29938d30941baull},
     {1, 0xbd864c4b7c3d106dull, 0x836898a8f1fcfb5aull},
     {2, 0x96ef63754aeec362ull, 0x89e485a00b507d6dull},
 };
