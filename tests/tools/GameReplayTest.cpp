@@ -92,9 +92,9 @@ namespace fs = std::filesystem;
 // drones, laser turrets and miners in yellow suits met and its tally
 // (14400) at the top; the desert town
 // ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
-// its tally (39400); the sea ("LEVEL 3") with its islands, lighthouse,
+// its tally (39600); the sea ("LEVEL 3") with its islands, lighthouse,
 // jets and gunboats, the battleship at the view's top, sunk and drifting
-// down as a wreck; the "TRAINING COMPLETE" tally (72910) over the harbour,
+// down as a wreck; the "TRAINING COMPLETE" tally (73310) over the harbour,
 // its far water drawn up to the view's top (frames 4400-4500).
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // drones and their fire, climbing to the top and its tally (8100) on its
