@@ -311,7 +311,9 @@ void CResultsScreen::MakeTally()
     const i32 stars = ship ? ship->stars : 0;
     const i32 starTotal = level ? static_cast<i32>(level->starsReleased) : 0;
     const i32 starPoints = level ? level->starPoints : 0;
-    m_accuracy = ship ? Accuracy(ship->shotsFired, ship->shotsLost) : 0;
+    // Shots still in flight have neither hit nor missed yet: they are left
+    // out, so a shot fired just before the end is no miss and no hit.
+    m_accuracy = ship ? Accuracy(ship->shotsFired - ship->shotsFlying, ship->shotsLost) : 0;
     const i32 humans = ship ? ship->humans : 0;
     const i32 placed = level ? static_cast<i32>(level->humansPlaced) : 0;
     const i32 chain = ship ? ship->chainPoints : 0;

@@ -143,7 +143,7 @@ void CGroundGunner::Update()
         list->AddTargetBox(&box);
     if (m_stopFlag && m_turretWrecked)
         return;
-    SteerTowards(&m_turn, &body, m_waypoint);
+    SteerTowards(&m_turn, &body, m_trajectory, m_waypoint);
     if (const CPlayerShip* ship = PlayerShipOf(m_engine))
         m_turretAngle = AimAt(body.x, body.y, ship->body.x, ship->body.y);
     if (FireCounterStep(m_fireInterval, &m_fireCounter))

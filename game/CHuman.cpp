@@ -65,7 +65,7 @@ void CHuman::Update()
         list->AddTargetBox(&box);
         list->AddContactBox(&box);
     }
-    SteerTowards(&m_turn, &body, m_waypoint);
+    SteerTowards(&m_turn, &body, m_trajectory, m_waypoint);
     if (!m_stopped)
         MoveAlongHeading(&body, m_speed);
     ++m_frames;

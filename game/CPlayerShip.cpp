@@ -506,9 +506,12 @@ void CPlayerShip::TakeBonus(const CBonus* bonus)
     }
     if (bonus->flags & CBonus::kLives)
     {
+        // Up to the display's cap, never down: a player holding more lives
+        // than the display shows keeps them.
         const int raised = lives + bonus->lives;
         const int cap = LivesCap();
-        lives = static_cast<u8>(raised > cap ? cap : raised);
+        const int capped = raised > cap ? cap : raised;
+        lives = static_cast<u8>(capped > lives ? capped : lives);
     }
 }
 

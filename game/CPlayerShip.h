@@ -85,8 +85,11 @@ public:
     i32 chainPoints = 0;
     i32 stars = 0;
     i32 humans = 0;
-    i32 shotsLost = 0;   // counted by the player's shots
-    i32 shotsFired = 0;  // counted by the player's shots
+    // Counted by the player's shots: every shot fired, those that ended
+    // without hitting anything, and those neither hit nor ended yet.
+    i32 shotsLost = 0;
+    i32 shotsFired = 0;
+    i32 shotsFlying = 0;
     i32 specialCharge = 0;
 
     // Read by tests and the display.

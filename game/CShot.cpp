@@ -120,9 +120,16 @@ CShot::CShot(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y, i32 vx, i32 vy, 
     box.body = &body;
     if (m_sprite.Make(engine, spriteRecord))
         m_sprite.sprite->GetDirection(&body.halfX, &body.halfY);
+    // A player shot is in flight from its firing until its first hit or its
+    // end; one that ends without having hit anything (off view, out of life,
+    // burst) is lost, once.
     if (!enemy)
         if (CPlayerShip* ship = PlayerShipOf(engine))
+        {
             ++ship->shotsFired;
+            ++ship->shotsFlying;
+            m_flying = 1;
+        }
     if (CObjectList* list = engine->GetObjectList())
     {
         if (enemy)
@@ -186,9 +193,20 @@ void CShot::LeaveIfOffView(u32 drawn)
     if ((drawn & 0xFF) != 0 || m_grace != 0 || !InList())
         return;
     End();
-    if (!m_enemy)
-        if (CPlayerShip* ship = PlayerShipOf(m_engine))
-            ++ship->shotsLost;
+}
+
+void CShot::Land(bool hit)
+{
+    if (!m_flying)
+        return;
+    m_flying = 0;
+    CPlayerShip* ship = PlayerShipOf(m_engine);
+    if (!ship)
+        return;
+    if (ship->shotsFlying > 0)
+        --ship->shotsFlying;
+    if (!hit)
+        ++ship->shotsLost;
 }
 
 u32 CShot::DrawSprite(i32 x, i32 y, bool rotated)
@@ -222,6 +240,7 @@ bool CShot::PassesThrough(const CHitBox* other)
 
 void CShot::End()
 {
+    Land(false);
     if (CObjectList* list = m_engine->GetObjectList())
     {
         list->Remove(this);
@@ -245,6 +264,7 @@ void CShot::OnCollide(const CHitBox* other)
 {
     if (PassesThrough(other))
         return;
+    Land(true);
     End();
     Explode();
 }
@@ -343,8 +363,10 @@ void CWaveShot::Draw()
 void CWaveShot::OnCollide(const CHitBox* other)
 {
     // A wave goes on through what it hits: only the explosion is left.
-    if (!PassesThrough(other))
-        Explode();
+    if (PassesThrough(other))
+        return;
+    Land(true);
+    Explode();
 }
 
 CHomingMissile::CHomingMissile(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y,

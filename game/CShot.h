@@ -39,7 +39,8 @@ public:
     static constexpr i32 kBoxTop = 14;     // no box above view top + 14 pixels
 
     // Enters itself in the object list: an enemy shot at the tail, a player
-    // shot at the head; a player shot counts as fired.
+    // shot at the head; a player shot counts as fired, and as in flight
+    // until it hits something or ends.
     CShot(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y, i32 vx, i32 vy, CByteCursor spriteRecord,
           u16 explosionId);
     ~CShot() override;
@@ -73,14 +74,19 @@ protected:
     // Queues the sprite at (x, y) (24.8), turned by the heading when
     // `rotated`; the answer's low byte is 0 when it is off view.
     u32 DrawSprite(i32 x, i32 y, bool rotated);
-    // A shot not drawn (off view) after its grace ends; a player shot counts as lost.
+    // A shot not drawn (off view) after its grace ends.
     void LeaveIfOffView(u32 drawn);
+    // A player shot's flight is over: it hit something (the first hit only,
+    // however many things a wave goes through), or it ended without a hit
+    // and counts as lost.
+    void Land(bool hit);
 
     u8 m_grace;
     u8 m_enemy;
     SAnimatedSprite m_sprite;
     u16 m_explosionId;
     u8 m_layer;
+    u8 m_flying = 0;  // a player shot in the ship's count of shots in flight
 };
 
 // A laser-beam segment. A player beam stays on the ship's x and climbs its own

@@ -430,8 +430,10 @@ GroundWalk WalkGround(CGameObject* actor, const CTrajectory* trajectory, const C
     return GroundWalk::kGoOn;
 }
 
-void SteerTowards(CTurnRate* turn, CBody* body, const SWaypoint& waypoint)
+void SteerTowards(CTurnRate* turn, CBody* body, const CTrajectory* path, const SWaypoint& waypoint)
 {
+    if (!path)
+        return;
     turn->Update(GroundSteeringSign(body->auxC, waypoint.x - Sar(body->x, 8), waypoint.y - Sar(body->y, 8)),
                  &body->auxC);
 }

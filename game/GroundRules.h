@@ -228,8 +228,10 @@ bool StartGroundWalk(const CTrajectory* trajectory, CBody* body, i32 z, SWaypoin
 // An enemy weapon of `kind` at `level` (low byte) owned by `owner`, its shots
 // on `layer`; none without the game screen's records or for a kind past them.
 CWeapon* MakeEnemyWeapon(CGameObject* owner, u8 layer, int kind, u16 level);
-// One steering step of the heading (body auxC) towards a whole-pixel waypoint.
-void SteerTowards(CTurnRate* turn, CBody* body, const SWaypoint& waypoint);
+// One steering step of the heading (body auxC) towards a whole-pixel waypoint
+// of `path`. Without a path there is no waypoint to steer for: the heading
+// (and the exhaust and smoke that follow it) stays as it is.
+void SteerTowards(CTurnRate* turn, CBody* body, const CTrajectory* path, const SWaypoint& waypoint);
 // Velocity of `speed` along the heading, and the position moved by it.
 void MoveAlongHeading(CBody* body, u32 speed);
 

@@ -426,20 +426,23 @@ TEST_F(ResultsScreen, TallyWithEveryBonus)
     }
 }
 
-// Without bonuses: 1 of 3 stars, 3 shots with 1 lost (2 * 100 / 3 = 66 %),
-// no human of 1, 50 % kills. Score 66 * 200 + 50 * 100 = 18200.
-// A level that released no stars and placed no humans gives both bonuses.
+// Without bonuses: 1 of 3 stars, 3 shots with 1 lost (2 * 100 / 3 = 66 %;
+// a fourth still in flight is left out), no human of 1, 50 % kills. Score
+// 66 * 200 + 50 * 100 = 18200. A level that released no stars and placed no
+// humans gives both bonuses. A game lost with its only shot still in flight
+// has no accuracy and no accuracy bonus.
 TEST_F(ResultsScreen, TallyWithoutBonusesAndWithNothingToCollect)
 {
     const struct
     {
-        i32 stars, released, fired, lost, humans, placed, percent;
+        i32 stars, released, fired, lost, flying, humans, placed, percent;
         int items;
         i32 score;
     } rows[] = {
-        {1, 3, 3, 1, 0, 1, 50, 22, 18200},
-        {0, 0, 0, 0, 0, 0, 0, 26, 2000 + 4000},
-        {0, 0, 5000, 0, 0, 0, 0, 28, 2000 + 20000 + 3000 + 4000},  // past the reciprocal table: 100 %
+        {1, 3, 4, 1, 1, 0, 1, 50, 22, 18200},
+        {0, 0, 0, 0, 0, 0, 0, 0, 26, 2000 + 4000},
+        {0, 0, 5000, 0, 0, 0, 0, 0, 28, 2000 + 20000 + 3000 + 4000},  // past the reciprocal table: 100 %
+        {0, 0, 1, 0, 1, 0, 0, 0, 26, 2000 + 4000},
     };
     for (const auto& r : rows)
     {
@@ -449,6 +452,7 @@ TEST_F(ResultsScreen, TallyWithoutBonusesAndWithNothingToCollect)
         level->starsReleased = static_cast<u32>(r.released);
         ship->shotsFired = r.fired;
         ship->shotsLost = r.lost;
+        ship->shotsFlying = r.flying;
         ship->humans = r.humans;
         level->humansPlaced = static_cast<u32>(r.placed);
         screen->killPercent = r.percent;

@@ -672,6 +672,35 @@ TEST(PlayerShip, LivesBonusCapPastTheSignedByte)
     }
 }
 
+// A lives bonus raises the lives up to the display's cap and never lowers
+// them: a player holding more lives than the display shows keeps them.
+TEST(PlayerShip, LivesBonusNeverTakesLivesAway)
+{
+    const struct
+    {
+        int frames;
+        int livesBefore;
+        u16 bonusLives;
+        int livesAfter;
+    } rows[] = {
+        {0, 3, 1, 3}, {1, 3, 1, 3}, {3, 3, 1, 3}, {3, 5, 2, 5},
+        {3, 1, 1, 2}, {3, 1, 5, 2}, {3, 2, 0, 2}, {0, 0, 1, 0},
+    };
+    for (const auto& r : rows)
+    {
+        CShipEngine e;
+        e.fakeHud.livesFrames = r.frames;
+        CPlayerShip* ship = e.Ship(100, 300);
+        ship->lives = static_cast<u8>(r.livesBefore);
+        CBonus bonus(&e);
+        bonus.flags = CBonus::kLives;
+        bonus.lives = r.bonusLives;
+        ship->TakeBonus(&bonus);
+        EXPECT_EQ(ship->lives, r.livesAfter)
+            << r.frames << " frames, " << r.livesBefore << " + " << r.bonusLives;
+    }
+}
+
 TEST(PlayerShip, LostLifeScattersTheMainWeapons)
 {
     struct Case

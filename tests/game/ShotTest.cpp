@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace
@@ -712,4 +713,92 @@ TEST(Shot, APlayerShotHittingATargetInTheListsPassExplodesOnce)
     world.Frame(3);
     EXPECT_EQ(ship->shotsFired, 1);
     EXPECT_EQ(ship->shotsLost, 0);
+}
+
+// However a player shot ends, it counts as fired once and as lost once
+// unless it hit something; until it hits or ends it counts as in flight,
+// which the results leave out. A wave goes on through what it hits, a missile and a timed shot end
+// at the end of their lives, a timed shot's burst fires shots of its own.
+TEST(Shot, AShotIsLostOnceWhenItNeverHitAnything)
+{
+    constexpr int kStillFlying = 5;  // frames
+    // Two 8 x 8 targets on the way of a shot climbing 4 pixels a frame.
+    const auto targets = [](CWeaponWorld& world)
+    {
+        for (i32 y : {120, 60})
+        {
+            CActorDouble* t = CActorDouble::Spawn(world.List(), "t", nullptr, kObjectEnemyShip);
+            t->Place(100, y, 4, 4);
+            t->RegisterIn(CObjectList::kTargetBoxes);
+        }
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(CWeaponWorld&)> fire;
+        int frames;
+        i32 fired, lost, flying = 0;
+    } cases[] = {
+        {"plain shot off the top", [](CWeaponWorld& w) { MakeShot(w, 0, 100, 150, 0, -4 * 256); }, 60, 1, 1},
+        {"plain shot into a target",
+         [&](CWeaponWorld& w)
+         {
+             targets(w);
+             MakeShot(w, 0, 100, 150, 0, -4 * 256);
+         },
+         60, 1, 0},
+        {"wave through two targets and off the top",
+         [&](CWeaponWorld& w)
+         {
+             targets(w);
+             new (&w) CWaveShot(3, &w, 0, 100 * 256, 150 * 256, 0, -4 * 256, SpriteOf(kSet0), 0);
+         },
+         60, 1, 0},
+        {"wave off the top unhit",
+         [](CWeaponWorld& w)
+         { new (&w) CWaveShot(3, &w, 0, 100 * 256, 150 * 256, 0, -4 * 256, SpriteOf(kSet0), 0); },
+         60, 1, 1},
+        {"missile expiring unhit",
+         [](CWeaponWorld& w) { new (&w) CHomingMissile(3, &w, 0, 100 * 256, 150 * 256, Still(0)); },
+         CHomingMissile::kLife, 1, 1},
+        {"missile into a target",
+         [&](CWeaponWorld& w)
+         {
+             targets(w);
+             new (&w) CHomingMissile(3, &w, 0, 100 * 256, 120 * 256, Still(0));
+         },
+         CHomingMissile::kLife, 1, 0},
+        // The timed shot bursts unhit after 3 frames; its three shots leave.
+        {"timed shot, its burst off view",
+         [](CWeaponWorld& w)
+         {
+             ASSERT_TRUE(w.Load(TimedFile(3)));
+             w.Make(14, 0, 0)->FireAt(100 * 256, 150 * 256, 0, 0, nullptr);
+         },
+         150, 4, 4},
+        {"timed shot into a target, its burst off view",
+         [&](CWeaponWorld& w)
+         {
+             targets(w);
+             ASSERT_TRUE(w.Load(TimedFile(3)));
+             w.Make(14, 0, 0)->FireAt(100 * 256, 120 * 256, 0, 0, nullptr);
+         },
+         150, 1, 0},
+        // The results are drawn up while shots fly: one that has neither
+        // hit nor ended by then is neither a hit nor a miss.
+        {"still flying", [](CWeaponWorld& w) { MakeShot(w, 0, 100, 150); }, kStillFlying, 1, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        CWeaponWorld world;
+        CPlayerShip* ship = world.Ship();
+        c.fire(world);
+        ASSERT_FALSE(world.Shots().empty()) << c.name;
+        world.Frame(c.frames);
+        // Only the last case's shot is still flying.
+        EXPECT_EQ(world.Shots().empty(), c.frames != kStillFlying) << c.name;
+        EXPECT_EQ(ship->shotsFired, c.fired) << c.name;
+        EXPECT_EQ(ship->shotsLost, c.lost) << c.name;
+        EXPECT_EQ(ship->shotsFlying, c.flying) << c.name;
+    }
 }

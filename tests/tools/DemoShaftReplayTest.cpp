@@ -482,9 +482,9 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
     // pinned apart so that a change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0x712c87f5abe528e3ull;
+    constexpr u64 kPinnedLevelHash = 0xb4aaacf1acebc437ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x80dee982918e3eebull;
+    constexpr u64 kPinnedHash = 0x1fb7b1790f048213ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

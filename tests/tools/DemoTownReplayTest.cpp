@@ -89,14 +89,13 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // frame 800 and its ruin scrolling down at frames 900-1000 with the fourth
     // life showing; the results' tally over the darkened town at frames
     // 1100-1200 under "LEVEL COMPLETE", the two words apart (two of three
-    // people, 72% kills, 24000 points); behind the town all along, the level
-    // model's far pyramids and lattice radio mast; level 2's briefing at
-    // frame 1300, its "LEVEL 3" banner over the sea at frame 1400 and played
-    // on at frame 1500 (its own replay test tells what it shows). The
-    // darkened sand fills the tally's top rows at frame 1200 too: with the
-    // view above the map's top it is still drawn, where it once left a strip
-    // of stale pixels.
-    constexpr u64 kPinnedHash = 0x9f0ae832e27c0432ull;
+    // people, 29% accuracy with the waves that went through their targets
+    // counted as hits and the bolts still flying left out, 72% kills, 25600 points); behind the town all
+    // along, the level model's far pyramids and lattice radio mast; level 2's briefing at frame 1300, its
+    // "LEVEL 3" banner over the sea at frame 1400 and played on at frame 1500 (its own replay test tells what
+    // it shows). The darkened sand fills the tally's top rows at frame 1200 too: with the view above the
+    // map's top it is still drawn, where it once left a strip of stale pixels.
+    constexpr u64 kPinnedHash = 0x8510de95fb81ddb3ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -1,0 +1,119 @@
+// What the three ground walkers (targets, vehicles and humans) share beyond
+// the rules' own tests: a walker whose path is missing stands where its
+// record puts it and keeps its heading.
+#include "game/CGroundTarget.h"
+#include "game/CGroundVehicle.h"
+#include "game/CHuman.h"
+
+#include "scene/CObjectList.h"
+#include "tests/game/GroundTestWorld.h"
+#include "tools/writers/EnemyWriters.h"
+#include "tools/writers/TemplateWriters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<u8>;
+
+constexpr u16 kNoPath = 0xFFFF;
+constexpr u32 kSpeed = 0x200;  // 2 pixels a frame
+constexpr i16 kActivation = 40;
+
+// A level record from offset 0: type, template, the head's two bytes, a
+// byte not read, layer 3, x 100, y -50.
+Bytes Record(u8 type)
+{
+    return {type, 0x00, 0x01, 0x00, 0xEE, 0xEE, 0xAB, 0x03, 0x64, 0x00, 0xCE, 0xFF};
+}
+
+Bytes TargetTemplate()
+{
+    SGroundTargetDesc d;
+    d.trajectoryId = kNoPath;
+    d.speed = kSpeed;
+    d.hitPoints = 10;
+    d.activation = kActivation;
+    d.explosionId = 0xFFFF;
+    return GroundTargetTemplateBytes(d);
+}
+
+Bytes VehicleTemplate()
+{
+    SGroundVehicleDesc d;
+    d.trajectoryId = kNoPath;
+    d.speed = kSpeed;
+    d.hullHitPoints = 10;
+    d.activation = kActivation;
+    d.hullExplosionId = d.turretExplosionId = 0xFFFF;
+    return GroundVehicleTemplateBytes(d);
+}
+
+Bytes HumanTemplate()
+{
+    SHumanDesc d;
+    d.trajectoryId = kNoPath;
+    d.speed = kSpeed;
+    d.hitPoints = 3;
+    d.activation = kActivation;
+    d.explosionId = 0xFFFF;
+    return HumanTemplateBytes(d);
+}
+
+using Maker = std::function<CGameObject*(CEngine*, CByteCursor record, CByteCursor templ)>;
+using Awake = std::function<bool(const CGameObject*)>;
+
+bool GunnerAwake(const CGameObject* o)
+{
+    return static_cast<const CGroundGunner*>(o)->Active();
+}
+}  // namespace
+
+// The walk's steering once aimed such a walker at the point (0, 0) every
+// frame, turning it (and its exhaust and smoke) on the spot.
+TEST(GroundWalker, WithoutAPathKeepsItsHeading)
+{
+    const struct
+    {
+        const char* name;
+        u8 type;
+        Bytes templ;
+        Maker make;
+        Awake awake;
+    } kinds[] = {
+        {"ground target", 52, TargetTemplate(),
+         [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundTarget(e, r, t); },
+         GunnerAwake},
+        {"ground vehicle", 27, VehicleTemplate(),
+         [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundVehicle(e, r, t); },
+         GunnerAwake},
+        {"human", 36, HumanTemplate(),
+         [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CHuman(e, r, t); },
+         [](const CGameObject* o) { return static_cast<const CHuman*>(o)->Active(); }},
+    };
+    // Heading 0 points up the screen; (0, 0) lies up and to the left of the
+    // walker at (100, -50), so the steering would turn it either way.
+    for (const auto& k : kinds)
+        for (const i32 heading : {0, 0x5000})
+        {
+            CGroundWorld world;
+            const Bytes record = Record(k.type);
+            CGameObject* walker = k.make(&world.app, CByteCursor(record.data(), record.size()).At(6),
+                                         CByteCursor(k.templ.data(), k.templ.size()).At(8));
+            ASSERT_NE(walker, nullptr) << k.name;
+            CBody* body = walker->GetBody();
+            ASSERT_NE(body, nullptr) << k.name;
+            body->auxC = heading;
+            world.SetView(0, -200);
+            for (int frame = 0; frame < 30; ++frame)
+                world.Frame();
+            ASSERT_TRUE(world.List()->Contains(walker)) << k.name << ": still on the ground";
+            ASSERT_TRUE(k.awake(walker)) << k.name << ": woken";
+            EXPECT_EQ(body->auxC, heading) << k.name << ", heading " << heading;
+            EXPECT_EQ(body->x, 100 * 256) << k.name;
+            EXPECT_EQ(body->y, -50 * 256) << k.name;
+        }
+}
