@@ -57,11 +57,41 @@ void CKeyInput::Bind(CEngine* newEngine)
     engine = newEngine;
     std::memset(isDown, 0, sizeof isDown);
     std::memset(wasDown, 0, sizeof wasDown);
+    m_downThisFrame = 0;
+    m_upAtEndFrame = 0;
 }
 
 void CKeyInput::EndFrame()
 {
     std::memcpy(wasDown, isDown, sizeof wasDown);
+    for (int k = 0; k < kKeyCount; ++k)
+        if (m_upAtEndFrame & (1u << k))
+            isDown[k] = 0;
+    m_downThisFrame = 0;
+    m_upAtEndFrame = 0;
+}
+
+void CKeyInput::SetDown(int key, bool down)
+{
+    const u32 bit = 1u << key;
+    if (down)
+    {
+        isDown[key] = 1;
+        m_downThisFrame |= bit;
+        m_upAtEndFrame &= ~bit;
+    }
+    else if (m_downThisFrame & bit)
+        m_upAtEndFrame |= bit;  // a tap: this frame's tick still sees it down
+    else
+        isDown[key] = 0;
+}
+
+void CKeyInput::LetGo(int key)
+{
+    const u32 bit = 1u << key;
+    isDown[key] = 0;
+    m_downThisFrame &= ~bit;
+    m_upAtEndFrame &= ~bit;
 }
 
 void CKeyInput::OnGameKey(int key, bool down)
@@ -69,7 +99,7 @@ void CKeyInput::OnGameKey(int key, bool down)
     if (!engine)
         return;
     if (key >= 0 && key < kKeyCount)
-        isDown[key] = down;
+        SetDown(key, down);
     Forward(key, down);
 }
 
@@ -88,7 +118,7 @@ void CKeyInput::OnHostKey(u32 code, bool down)
         {
             if (key >= kKeyCount)
                 continue;
-            isDown[key] = down;
+            SetDown(key, down);
         }
         Forward(key, down);
     }
@@ -102,7 +132,7 @@ void CKeyInput::SetMode(u32 newMode)
         {
             if (!isDown[k])
                 continue;
-            isDown[k] = 0;
+            LetGo(k);
             Forward(k, false);
         }
         CKeyState* state = engine->keyState;

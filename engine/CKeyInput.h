@@ -11,6 +11,10 @@ class CEventListener;
 // Entry point for host keys: maps a host key code to game keys, keeps the
 // current and previous state of the 24 game keys and forwards presses and
 // releases to the engine's key state. One listener may watch raw host codes.
+//
+// A key that went down since the last EndFrame stays down until the next
+// one: a quick tap (press and release between two frames) is seen down by
+// one tick and up by the next, as the key state sends it.
 class CKeyInput
 {
 public:
@@ -41,6 +45,7 @@ public:
     // first: their release would arrive mapped by the other mode and leave
     // them held for good.
     void SetMode(u32 newMode);
+    // wasDown = isDown, then the quick taps of this frame are let go.
     void EndFrame();
     bool IsDown(int key) const { return key >= 0 && key < kKeyCount && isDown[key]; }
     bool WasDown(int key) const { return key >= 0 && key < kKeyCount && wasDown[key]; }
@@ -63,6 +68,11 @@ public:
 
 private:
     void Forward(int key, bool down);
+    void SetDown(int key, bool down);
+    void LetGo(int key);
+
+    u32 m_downThisFrame = 0;  // bit k: game key k went down since the last EndFrame
+    u32 m_upAtEndFrame = 0;   // bit k: its release waits for EndFrame
 };
 
 // The key map of the game: the host code table and the text-entry mapping.

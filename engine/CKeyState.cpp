@@ -49,18 +49,18 @@ void CKeyState::KeyDown(int key)
         // Drags steer the ship; the menu and the pop-up ignore them.
         if (!PointerKeysFrozen())
         {
-            m_mask |= KeyMask(key);
+            Press(KeyMask(key));
             m_pointerPressedThisFrame = 1;
         }
     }
     else if (IsChar(key))
     {
-        m_mask |= kKeyCharBit;
+        Press(kKeyCharBit);
         m_lastChar = static_cast<u8>(key);
     }
     else
     {
-        m_mask |= KeyMask(key);
+        Press(KeyMask(key));
     }
     i32 x = 0, y = 0;
     if (HostPointer(&x, &y))
@@ -70,20 +70,31 @@ void CKeyState::KeyDown(int key)
     }
 }
 
+void CKeyState::Press(u32 bit)
+{
+    m_mask |= bit;
+    m_downSinceUpdate |= bit;
+    m_upAtUpdate &= ~bit;
+}
+
 void CKeyState::KeyUp(int key)
 {
     // The drag's release is always honoured: a drag held when the menu or a
     // pop-up took over must still end there, or it would be sent to them
     // every frame.
-    if (key != kKeyPointerDrag && IsChar(key))
+    const bool character = key != kKeyPointerDrag && IsChar(key);
+    const u32 bit = character ? kKeyCharBit : KeyMask(key);
+    if (bit & m_downSinceUpdate)
     {
-        m_mask &= ~kKeyCharBit;
+        // A tap: the next update still latches it down. A character keeps
+        // the last one pressed, so that of several typed together the
+        // later one is sent, down and up.
+        m_upAtUpdate |= bit;
+        return;
+    }
+    m_mask &= ~bit;
+    if (character)
         m_lastChar = static_cast<u8>(key);
-    }
-    else
-    {
-        m_mask &= ~KeyMask(key);
-    }
 }
 
 void CKeyState::Update()
@@ -95,6 +106,11 @@ void CKeyState::Update()
     m_prevPointerX = m_pointerX;
     m_prevPointerY = m_pointerY;
     m_pointerPressedThisFrame = 0;
+    // The taps latched above are let go; keys pressed from here on (during
+    // the dispatch too) belong to the next update.
+    m_mask &= ~m_upAtUpdate;
+    m_downSinceUpdate = 0;
+    m_upAtUpdate = 0;
     DispatchFrame();
     m_dispatchedMask = m_latchedMask;
     LatchPlayer();

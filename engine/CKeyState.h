@@ -5,6 +5,11 @@
 // Update sends the difference between the masks latched by the two updates
 // before it. The pointer-drag key is sent as a down event in every frame
 // while it is held.
+//
+// A key that went down since the last update is held at least until the
+// next one: a quick tap (a touchpad's tap-to-click sends the press and the
+// release together) is latched down by that update and let go right after
+// it, so the listener sees it as a key held through exactly one update.
 #pragma once
 
 #include "engine/Types.h"
@@ -48,9 +53,12 @@ public:
     CKeyState& operator=(const CKeyState&) = delete;
 
     void KeyDown(int key);
+    // A key that went down since the last update is let go by that update,
+    // after it has latched the key down.
     void KeyUp(int key);
-    // Once per frame: ends the drag that got no message, then sends the
-    // changes latched by the previous update to this frame's listener.
+    // Once per frame: ends the drag that got no message, latches the mask,
+    // lets go of the quick taps, then sends the changes latched by the
+    // previous update to this frame's listener.
     void Update();
     // Sends the latched changes to a listener (null receives nothing).
     void Dispatch(CEventListener* listener, int player) const;
@@ -77,6 +85,8 @@ protected:
     virtual void DispatchFrame();                    // to the menu level, the game or the pop-up
 
 private:
+    void Press(u32 bit);
+
     CEngine* m_engine;
     u8 m_pointerPressedThisFrame = 0;
     i32 m_pointerX = 0, m_pointerY = 0;
@@ -87,4 +97,6 @@ private:
     u32 m_dispatchedMask = 0;
     u32 m_prevMask = 0;
     u32 m_mask = 0;
+    u32 m_downSinceUpdate = 0;  // bits that went down since the last update
+    u32 m_upAtUpdate = 0;       // bits among those whose release waits for the update
 };

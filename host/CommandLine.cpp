@@ -1,8 +1,36 @@
 #include "host/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+bool HelpAsked(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AnswerHelp(int argc, const char* const* argv, const char* usage)
+{
+    if (!HelpAsked(argc, argv))
+    {
+        return false;
+    }
+    std::fputs(usage, stdout);
+    const size_t length = std::strlen(usage);
+    if (length == 0 || usage[length - 1] != '\n')
+    {
+        std::fputc('\n', stdout);
+    }
+    return true;
+}
 
 bool ParseNumber(const std::string& text, u64 limit, u32* value)
 {
@@ -51,15 +79,15 @@ bool TakeNumber(int argc, const char* const* argv, int* i, u64 limit, u32* value
 
 bool ParseHostOptions(int argc, const char* const* argv, SHostOptions* options, std::string* error)
 {
+    if (HelpAsked(argc, argv))
+    {
+        options->help = true;
+        return true;  // whatever else the line holds, the usage is all that is asked for
+    }
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         u32 number = 0;
-        if (arg == "--help" || arg == "-h")
-        {
-            options->help = true;
-            return true;  // whatever follows, the usage is all that is asked for
-        }
         if (arg == "--data")
         {
             if (!TakeValue(argc, argv, &i, &options->dataDir, error))

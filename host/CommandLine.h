@@ -17,7 +17,17 @@ struct SHostOptions
 };
 
 // False (and a one-line reason) on an unknown option, a missing or bad value.
+// A line asking for help (HelpAsked) is read as help alone.
 bool ParseHostOptions(int argc, const char* const* argv, SHostOptions* options, std::string* error);
+
+// True when "--help" (or "-h") stands anywhere on the line after the
+// program's name: the usage is then all that is asked for, whatever else the
+// line holds, even options or values the program would refuse.
+bool HelpAsked(int argc, const char* const* argv);
+// The rule of every program we ship, asked before anything else: when help
+// is asked, prints usage to standard output and returns true, and the program
+// ends with status 0.
+bool AnswerHelp(int argc, const char* const* argv, const char* usage);
 
 // A whole unsigned number (decimal, or hex with 0x) no larger than limit.
 // Leading zeros stay decimal: "010" is ten, not an octal eight.

@@ -82,6 +82,14 @@ public:
     CLog game{"game"};
 };
 
+// One frame of the host's loop: the tick's key state update, then the
+// frame's end. A key pressed before it is held across it.
+void RunFrame(CKeyEngine& engine)
+{
+    engine.keyState->Update();
+    engine.keyMap.EndFrame();
+}
+
 TEST(KeyInput, BindTakesTheSettingsKeys)
 {
     CKeyEngine engine;
@@ -112,7 +120,7 @@ TEST(KeyInput, OneHostKeyPressesSeveralGameKeys)
     EXPECT_TRUE(map.IsDown(kKeyConfirm));
     EXPECT_EQ(engine.announced, (std::vector<int>{kKeyFire, kKeyConfirm}));
     EXPECT_FALSE(map.WasDown(kKeyFire));
-    map.EndFrame();
+    RunFrame(engine);
     EXPECT_TRUE(map.WasDown(kKeyFire));
 
     map.OnHostKey(0x0D, false);
@@ -122,6 +130,79 @@ TEST(KeyInput, OneHostKeyPressesSeveralGameKeys)
     EXPECT_TRUE(map.WasDown(kKeyFire));  // one EndFrame behind
     map.EndFrame();
     EXPECT_FALSE(map.WasDown(kKeyFire));
+}
+
+// What a tick reads of a key: a script of the key's host events ('d' down,
+// 'u' up) and frames ('|': the tick reads IsDown and WasDown, then the frame
+// ends), read back as "<IsDown><WasDown>" per frame. A key that went down
+// since the last frame is seen down by the next tick (once, for a quick tap)
+// and up by the one after; a key held across a frame is read as before.
+TEST(KeyInput, QuickTapsAreSeenForOneTick)
+{
+    const struct
+    {
+        const char* script;
+        const char* reads;
+    } cases[] = {
+        {"d|u||", "10 01 00"},      // held through one tick
+        {"du||", "10 01"},          // a tap reads the same
+        {"d||u||", "10 11 01 00"},  // held through two ticks
+        {"dud||u|", "10 11 01"},    // tapped and pressed again: held
+        {"d|ud|u|", "10 11 01"},    // let go and pressed again: still held
+        {"d|udu||", "10 11 01"},    // let go and tapped: the tap is seen
+        {"u|d|", "00 10"},          // a release of nothing
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool host : {true, false})
+        {
+            CKeyEngine engine;
+            CKeyMap& map = engine.keyMap;
+            map.Bind(&engine);
+            std::string reads;
+            for (const char* p = c.script; *p; ++p)
+            {
+                if (*p == '|')
+                {
+                    reads += std::string(reads.empty() ? "" : " ") + (map.IsDown(kKeyFire) ? "1" : "0") +
+                             (map.WasDown(kKeyFire) ? "1" : "0");
+                    map.EndFrame();
+                }
+                else if (host)
+                    map.OnHostKey('Q', *p == 'd');
+                else
+                    map.OnGameKey(kKeyFire, *p == 'd');
+            }
+            EXPECT_EQ(reads, c.reads) << c.script << (host ? " by its host key" : " as a game key");
+        }
+    }
+}
+
+// A tap whose release waits for the frame's end is let go at once by a change
+// of mode or of screen; it is not let go a second time at the frame's end.
+TEST(KeyInput, ModeChangeLetsGoOfATap)
+{
+    CKeyEngine engine;
+    CKeyMap& map = engine.keyMap;
+    map.Bind(&engine);
+    map.OnHostKey('Q', true);
+    map.OnHostKey('Q', false);
+    map.SetMode(CKeyInput::kModeTextEntry);
+    EXPECT_FALSE(map.IsDown(kKeyFire));
+    engine.keyState->Update();  // the key state latches the tap, then lets go
+    EXPECT_EQ(engine.keyState->Mask(), 0u);
+    map.SetMode(CKeyInput::kModeGameKeys);
+    map.OnHostKey('Q', true);  // pressed anew before the frame ends
+    map.EndFrame();
+    EXPECT_TRUE(map.IsDown(kKeyFire));
+
+    map.OnHostKey('A', true);
+    map.OnHostKey('A', false);
+    map.Bind(&engine);
+    EXPECT_FALSE(map.IsDown(kKeySpecial));
+    map.OnHostKey('A', true);
+    map.EndFrame();
+    EXPECT_TRUE(map.IsDown(kKeySpecial));
 }
 
 TEST(KeyInput, UnboundKeysReachNothing)
@@ -150,6 +231,7 @@ TEST(KeyInput, TextEntry)
     map.OnHostKey('A', true);
     EXPECT_EQ(engine.keyState->Mask(), kKeyCharBit);
     EXPECT_EQ(engine.keyState->LastChar(), 'A');
+    RunFrame(engine);
     map.OnHostKey('A', false);
     EXPECT_EQ(engine.keyState->Mask(), 0u);
     // 'Q' is a letter here, not fire; Escape is the exit key; isDown is left alone.
@@ -246,7 +328,8 @@ TEST(KeyInput, ModeChangeLetsGoOfHeldKeys)
     CKeyMap& map = engine.keyMap;
     CKeyState& state = *engine.keyState;
 
-    map.OnHostKey('Q', true);                // fire held when name entry starts
+    map.OnHostKey('Q', true);  // fire held when name entry starts
+    RunFrame(engine);
     EXPECT_EQ(state.Mask() & 0x10u, 0x10u);  // the fire bit
     map.SetMode(1);
     EXPECT_EQ(state.Mask(), 0u);
@@ -255,10 +338,12 @@ TEST(KeyInput, ModeChangeLetsGoOfHeldKeys)
     map.SetMode(0);
     map.OnHostKey('Q', true);
     EXPECT_EQ(state.Mask() & 0x10u, 0x10u);  // the fire bit
+    RunFrame(engine);
     map.OnHostKey('Q', false);
 
     map.SetMode(1);
     map.OnHostKey('A', true);  // a letter held when name entry ends
+    RunFrame(engine);
     EXPECT_EQ(state.Mask(), kKeyCharBit);
     map.SetMode(0);
     EXPECT_EQ(state.Mask(), 0u);
@@ -284,6 +369,7 @@ TEST(KeyInput, BindLetsGoOfKeysHeldInTextEntry)
 
     map.SetMode(CKeyInput::kModeTextEntry);
     map.OnHostKey('A', true);
+    RunFrame(engine);
     EXPECT_EQ(state.Mask(), kKeyCharBit);
     map.Bind(&engine);  // the screen changes while 'A' is held
     EXPECT_EQ(map.mode, CKeyInput::kModeGameKeys);
@@ -295,6 +381,7 @@ TEST(KeyInput, BindLetsGoOfKeysHeldInTextEntry)
     // In game keys nothing is let go: a key held across the screen change
     // stays held in the key state until its release.
     map.OnHostKey('Q', true);
+    RunFrame(engine);
     map.Bind(&engine);
     EXPECT_EQ(state.Mask(), 0x10u);  // the fire bit
     map.OnHostKey('Q', false);

@@ -175,7 +175,43 @@ const Case kCases[] = {
     {"one update late",
      {D(kKeyFire), kUpdate, kUpdate, U(kKeyFire), kUpdate, kUpdate},
      " 2:game D10 4:game U10"},
-    {"press and release between updates", {D(kKeyFire), U(kKeyFire), kUpdate, kUpdate, kUpdate}, ""},
+    // A quick tap (press and release between two updates) is sent as a key
+    // held through exactly one update is: down one update late, up at the next.
+    {"held through one update",
+     {D(kKeyFire), kUpdate, U(kKeyFire), kUpdate, kUpdate, kUpdate},
+     " 2:game D10 3:game U10"},
+    {"tap between updates", {D(kKeyFire), U(kKeyFire), kUpdate, kUpdate, kUpdate}, " 2:game D10 3:game U10"},
+    {"tap then pressed again",
+     {D(kKeyConfirm), U(kKeyConfirm), D(kKeyConfirm), kUpdate, kUpdate, kUpdate},
+     " 2:game D13"},
+    // A held key let go and tapped before one update: it went down since the
+    // last update, so that update still sees it down.
+    {"held key let go and tapped",
+     {D(kKeyConfirm), kUpdate, kUpdate, U(kKeyConfirm), D(kKeyConfirm), U(kKeyConfirm), kUpdate, kUpdate,
+      kUpdate},
+     " 2:game D13 5:game U13"},
+    {"tap beside a held key",
+     {D(kKeyLeft), kUpdate, D(kKeyFire), U(kKeyFire), kUpdate, kUpdate, kUpdate},
+     " 2:game D14 3:game D10 4:game U10"},
+    // A tap-to-click: the menu, the pop-up and the game all hear it, at the
+    // place pressed.
+    {"tap-to-click in the menu",
+     {{Step::Menu, 1}, kPress, {Step::Pointer, 15, 25}, kRelease, kUpdate, kUpdate, kUpdate},
+     " 2:menu D21@10,20 3:menu U21@10,20"},
+    {"tap-to-click under a pop-up",
+     {{Step::Popup, 1}, kPress, kRelease, kUpdate, kUpdate},
+     " 2:pop D21@10,20"},
+    {"tap-to-click during play",
+     {kPress, kRelease, kUpdate, kUpdate, kUpdate},
+     " 2:game D21@110,1020 3:game U21@110,1020"},
+    // A drag and the button's release in one frame: the drag arrived, so it
+    // lasts through that frame as any drag does.
+    {"drag released in its frame",
+     {kPress, kDrag, U(kKeyPointerDrag), kRelease, kUpdate, kUpdate, kUpdate},
+     " 2:game D21@110,1020 2:game D22@110,1020 3:game U21@110,1020 3:game U22@110,1020"},
+    {"exit key tapped",
+     {D(kKeyExit), U(kKeyExit), kUpdate, kUpdate, kUpdate},
+     " K18/clear 2:game D18 3:game U18"},
     {"release and press again between updates",
      {D(kKeyConfirm), kUpdate, kUpdate, U(kKeyConfirm), D(kKeyConfirm), kUpdate, kUpdate},
      " 2:game D13"},
@@ -207,13 +243,22 @@ const Case kCases[] = {
     {"drag held into the menu",
      {kDrag, kUpdate, {Step::Menu, 1}, kUpdate, kUpdate, kUpdate, kUpdate},
      " 2:menu D22@110,1020 3:menu U22@110,1020"},
+    // Released by the host under the pop-up in the frame it arrived: it is
+    // sent there once, as a drag held into the pop-up is, and ends.
     {"drag released by the host under a pop-up",
-     {kDrag, {Step::Popup, 1}, U(kKeyPointerDrag), kUpdate, kUpdate},
-     ""},
+     {kDrag, {Step::Popup, 1}, U(kKeyPointerDrag), kUpdate, kUpdate, kUpdate},
+     " 2:pop D22@110,1020 3:pop U22@110,1020"},
     {"two characters",
      {D('A'), D('B'), kUpdate, kUpdate, U('A'), kUpdate, kUpdate},
      " 2:game D66 4:game U65"},
-    {"character typed and released", {D('A'), U('A'), kUpdate, kUpdate}, ""},
+    {"character typed and released", {D('A'), U('A'), kUpdate, kUpdate, kUpdate}, " 2:game D65 3:game U65"},
+    // Of characters typed together the later one is sent.
+    {"two characters tapped",
+     {D('A'), U('A'), D('B'), U('B'), kUpdate, kUpdate, kUpdate},
+     " 2:game D66 3:game U66"},
+    {"a character let go under a later one",
+     {D('A'), D('B'), U('A'), kUpdate, kUpdate, kUpdate},
+     " 2:game D66 3:game U66"},
     // OnKey hears the exit key (18) before its bit is set, whoever gets the key.
     {"exit key announced first", {D(kKeyExit), kUpdate, kUpdate}, " K18/clear 2:game D18"},
     {"exit key in the menu", {{Step::Menu, 1}, D(kKeyExit), kUpdate, kUpdate}, " K18/clear 2:menu D18"},

@@ -44,6 +44,11 @@ TEST(CommandLineTest, ProgramOptions)
         const char* const line[] = {"zarnix", "--mode", "1", help, "--fast"};
         ASSERT_TRUE(Host(line, &asked, &error)) << help << ": " << error;
         EXPECT_TRUE(asked.help) << help;
+        // Also after what the parser would refuse.
+        SHostOptions late;
+        const char* const refused[] = {"zarnix", "--mode", "9", "--fast", help};
+        ASSERT_TRUE(Host(refused, &late, &error)) << help << ": " << error;
+        EXPECT_TRUE(late.help) << help;
     }
     EXPECT_FALSE(none.help);
 }

@@ -120,6 +120,65 @@ TEST_F(ProgramTest, HelpPrintsTheUsage)
     EXPECT_NE(out.find("--help"), std::string::npos) << out;
 }
 
+// Every program we ship answers --help the same way, wherever it stands on
+// the line and whatever else is there (even options it does not know, or
+// values it would refuse): the usage on standard output, naming --help,
+// nothing on standard error, status 0, and nothing done (no file written in
+// the working folder, no window, no data read).
+TEST(Programs, HelpIsAnsweredWhateverElseIsOnTheLine)
+{
+    const struct
+    {
+        const char* path;  // in the build folder
+        const char* name;
+    } programs[] = {
+        {"host/zarnix", "zarnix"},
+        {"tools/zarnix-replay", "zarnix-replay"},
+        {"tools/zarnix-preview", "zarnix-preview"},
+        {"tools/zarnix-render", "zarnix-render"},
+        {"tools/zpak", "zpak"},
+        {"tools/mkdemo", "mkdemo"},
+        {"tools/mksplash", "mksplash"},
+        {"tests/mkseeds", "mkseeds"},
+    };
+    const char* const lines[] = {
+        "--help",
+        "--no-such-option --help",
+        "--help --no-such-option",
+        "--mode 9 --help",
+        "--data --help",
+        "out --frames -1 --level 99 --help",
+        "pack out.pak --method 7 --help",
+        "list --help",
+    };
+    CTempFolder scratch;
+    ASSERT_FALSE(scratch.Dir().empty());
+    const fs::path work = fs::path(scratch.Dir()) / "work";
+    const fs::path errors = fs::path(scratch.Dir()) / "stderr.txt";
+    setenv("XDG_CONFIG_HOME", (fs::path(scratch.Dir()) / "config").c_str(), 1);
+    for (const auto& program : programs)
+    {
+        const std::string path = BuiltProgram(program.path);
+        ASSERT_FALSE(path.empty()) << program.path << " is not built";
+        const std::string usage = std::string("usage: ") + program.name + " ";
+        for (const char* line : lines)
+        {
+            SCOPED_TRACE(std::string(program.name) + " " + line);
+            fs::remove_all(work);
+            fs::create_directories(work);
+            std::string out;
+            const int status = RunCommand("cd '" + work.string() + "' && '" + path + "' " + line + " 2>'" +
+                                              errors.string() + "'",
+                                          &out);
+            EXPECT_EQ(status, 0) << out;
+            EXPECT_EQ(out.rfind(usage, 0), 0u) << out;
+            EXPECT_NE(out.find(std::string(program.name) + " --help"), std::string::npos) << out;
+            EXPECT_EQ(fs::file_size(errors), 0u);
+            EXPECT_TRUE(fs::is_empty(work)) << "the program did more than answer";
+        }
+    }
+}
+
 TEST_F(ProgramTest, ReplayIsTheSameOnEveryRun)
 {
     const std::string args = "--data " + (m_folder / "data").string() +

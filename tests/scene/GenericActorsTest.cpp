@@ -614,16 +614,16 @@ TEST_F(ChoiceDialogs, LeftSelectsTheFirstChoiceAndFireLeaves)
     ExpectClosed();
 }
 
-TEST_F(ChoiceDialogs, PressAndReleaseInOneFrameIsNotSeen)
+// A quick tap (down and up before one frame) is a press like any other: it
+// confirms the selected choice, the second one.
+TEST_F(ChoiceDialogs, PressAndReleaseInOneFrameConfirms)
 {
     engine.keyState->KeyDown(kKeyConfirm);
     engine.keyState->KeyUp(kKeyConfirm);
     engine.Frame();
     engine.Frame();
-    engine.Frame();
-    EXPECT_EQ(engine.popup, dialog);
-    EXPECT_FALSE(dialog->Closed());
-    EXPECT_EQ(Overlays().size(), 4u);
+    EXPECT_TRUE(dialog->Closing());
+    ExpectClosed();
 }
 
 TEST_F(ChoiceDialogs, ThePointerPicksAChoice)

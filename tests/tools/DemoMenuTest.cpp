@@ -23,12 +23,15 @@
 #include "frontend/CMenuScreen.h"
 #include "frontend/GameFlow.h"
 #include "frontend/Hiscores.h"
+#include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
 #include "headless/CFrameDriver.h"
 #include "headless/ReplayCommandLine.h"
 #include "host/CFrameCapture.h"
 #include "platform/Process.h"
+#include "scene/CChoiceDialog.h"
 #include "scene/CObjectList.h"
+#include "scene/CTextItem.h"
 #include "scene/ObjectTypes.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
@@ -87,6 +90,16 @@ protected:
         const u32 now = m_driver.Frame();
         m_driver.AddKey({now, true, false, key});
         m_driver.AddKey({now + 2, false, false, key});
+        m_driver.Run(settle);
+    }
+
+    // A quick tap: down and up before the same frame, as a touchpad's
+    // tap-to-click sends a click.
+    void Tap(u32 key, u32 settle = 40)
+    {
+        const u32 now = m_driver.Frame();
+        m_driver.AddKey({now, true, false, key});
+        m_driver.AddKey({now, false, false, key});
         m_driver.Run(settle);
     }
 
@@ -293,6 +306,76 @@ TEST_F(DemoMenu, ThePointerChoosesItemsAndDragsTheSliders)
     m_driver.SetPointer(160, 302);
     Press(kKeyPointerPress);
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
+}
+
+// Quick taps do what presses do: a tap-to-click on an item chooses it, one on
+// a volume bar sets it, and tapped keys move the focus and choose.
+TEST_F(DemoMenu, TapsChooseItemsAndSetTheBars)
+{
+    m_driver.Run(20);
+    m_driver.SetPointer(160, 162);  // OPTIONS
+    Tap(kKeyPointerPress);
+    ASSERT_EQ(CurrentId(), kDemoMenuOptions);
+    const u32 focus = FocusId();
+    m_driver.SetPointer(110, 116);  // the music bar's left end
+    Tap(kKeyPointerPress, 3);
+    EXPECT_LT(Game()->GetValue(51, -1), 64);
+    m_driver.SetPointer(202, 116);  // its right end
+    Tap(kKeyPointerPress, 3);
+    EXPECT_GT(Game()->GetValue(51, -1), 192);
+    EXPECT_EQ(FocusId(), focus);
+    m_driver.SetPointer(160, 302);  // BACK
+    Tap(kKeyPointerPress);
+    ASSERT_EQ(CurrentId(), kDemoMenuMain);
+
+    Tap(kKeyDown, 5);
+    EXPECT_EQ(FocusId(), kDemoMainOptions);
+    Tap(kKeyConfirm);
+    EXPECT_EQ(CurrentId(), kDemoMenuOptions);
+}
+
+// In a game with fire held to shoot, a tap of the fire key fires one volley,
+// as holding it for one frame does; a tap of exit opens the quit pop-up and a
+// tap-to-click on its first choice leaves the game.
+TEST_F(DemoMenu, TapsFireOnceAndAnswerTheQuitPopUp)
+{
+    m_driver.Run(20);
+    Tap(kKeyConfirm, 60);
+    ASSERT_FALSE(Game()->inMenu);
+    m_driver.Run(100);
+    const CPlayerShip* ship = PlayerShipOf(Game());
+    ASSERT_NE(ship, nullptr);
+    Game()->SetValue(kOptionFireMode, 0, -1);
+    m_driver.Run(2);
+    const i32 before = ship->shotsFired;
+    m_driver.Run(40);
+    ASSERT_EQ(ship->shotsFired, before) << "no fire while the key is up";
+
+    // Fire held through one frame, then the weapon left to cool down.
+    u32 now = m_driver.Frame();
+    m_driver.AddKey({now, true, false, kKeyFire});
+    m_driver.AddKey({now + 1, false, false, kKeyFire});
+    m_driver.Run(40);
+    const i32 volley = ship->shotsFired - before;
+    ASSERT_GT(volley, 0);
+    Tap(kKeyFire);
+    EXPECT_EQ(ship->shotsFired - before, 2 * volley);
+
+    Tap(kKeyExit, 5);
+    const auto* popup = dynamic_cast<const CChoiceDialog*>(Game()->popup);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->Choice(0), nullptr);
+    // A point on the first choice ("leave"), in the pointer's pixels.
+    i32 px = -1, py = -1;
+    for (i32 y = 0; y < 336 && px < 0; ++y)
+        for (i32 x = 0; x < 304 && px < 0; ++x)
+            if (popup->Choice(0)->Contains(x, y))
+                px = x, py = y;
+    ASSERT_GE(px, 0);
+    m_driver.SetPointer(px, py);
+    Tap(kKeyPointerPress, 60);
+    EXPECT_EQ(Game()->popup, nullptr);
+    EXPECT_TRUE(Game()->inMenu);
 }
 
 // Game length on the options page: the value label of the current length is

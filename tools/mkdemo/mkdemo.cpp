@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/CommandLine.h"
 #include "tools/demo/DemoAudio.h"
 #include "tools/demo/DemoFonts.h"
 #include "tools/demo/DemoHud.h"
@@ -22,6 +23,9 @@
 
 namespace
 {
+constexpr const char* kUsage = "usage: mkdemo DIR\n"
+                               "       mkdemo --help\n";
+
 using Entry = std::pair<std::string, std::vector<u8>>;
 
 // "panels.dat" (the demo's own panels and the head-up display's 0-8) and the
@@ -69,9 +73,11 @@ std::vector<Entry> DemoEntries(std::string* error)
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelp(argc, argv, kUsage))
+        return 0;
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: mkdemo DIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string dir = argv[1];

@@ -3,13 +3,22 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/CommandLine.h"
 #include "tools/writers/JpegWriter.h"
+
+namespace
+{
+constexpr const char* kUsage = "usage: mksplash OUT.cpp\n"
+                               "       mksplash --help\n";
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelp(argc, argv, kUsage))
+        return 0;
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: mksplash OUT.cpp\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::vector<u8> jpeg = MakeSplashPicture();

@@ -24,6 +24,7 @@
 #include "graphics/CFont.h"
 #include "graphics/CLayerList.h"
 #include "host/CFrameCapture.h"
+#include "host/CommandLine.h"
 #include "scene/CCamera.h"
 #include "scene/CExplosionEmitter.h"
 #include "scene/CExplosionPool.h"
@@ -40,7 +41,8 @@
 namespace
 {
 constexpr const char* kUsage =
-    "usage: zarnix-preview --data DIR --frames N [--seed S] [--scene PREFIX] [--capture-every K --out DIR]\n";
+    "usage: zarnix-preview --data DIR --frames N [--seed S] [--scene PREFIX] [--capture-every K --out DIR]\n"
+    "       zarnix-preview --help\n";
 
 constexpr i32 kCentreX = 152;  // the view's centre in level pixels while the view origin is (0, 0)
 constexpr i32 kCentreY = 168;
@@ -352,6 +354,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelp(argc, argv, kUsage))
+        return 0;
     SOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, &options, &error))

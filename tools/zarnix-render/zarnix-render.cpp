@@ -19,6 +19,7 @@
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
 #include "frontend/CGameApp.h"
+#include "host/CommandLine.h"
 #include "platform/CWavFileBackend.h"
 
 #include <algorithm>
@@ -40,12 +41,14 @@ struct SOptions
     double seconds = 10.0;
 };
 
+constexpr const char* kUsage =
+    "usage: zarnix-render --mod FILE --position P --seconds S --out OUT.wav [--rate R] [--volume V]\n"
+    "       zarnix-render --data DIR --effect N --out OUT.wav [--seconds S]\n"
+    "       zarnix-render --help\n";
+
 int Usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: zarnix-render --mod FILE --position P --seconds S --out OUT.wav [--rate R] [--volume V]\n"
-        "       zarnix-render --data DIR --effect N --out OUT.wav [--seconds S]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -218,6 +221,8 @@ int RenderEffect(const SOptions& o)
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelp(argc, argv, kUsage))
+        return 0;
     SOptions o;
     if (!Parse(argc, argv, &o))
         return Usage();

@@ -29,6 +29,7 @@
 #include "headless/ReplayCommandLine.h"
 #include "host/CFrameCapture.h"
 #include "host/CWindowedPresenter.h"
+#include "host/CommandLine.h"
 #include "platform/CSystemClock.h"
 #include "tests/support/Fakes.h"
 
@@ -36,7 +37,8 @@ namespace
 {
 constexpr const char* kUsage =
     "usage: zarnix-replay --data DIR --seed N --frames N [--keys FILE | --random-keys N] [--write-keys FILE] "
-    "[--capture-every N --out DIR] [--level N]\n";
+    "[--capture-every N --out DIR] [--level N]\n"
+    "       zarnix-replay --help\n";
 
 // The last level of a game's tier (levels 0..7).
 constexpr int kLastLevel = kLevelsPerTier - 1;
@@ -95,6 +97,10 @@ bool WriteText(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelp(argc, argv, kUsage))
+    {
+        return 0;
+    }
     SReplayOptions options;
     std::string error;
     std::vector<char*> args(argv, argv + argc);

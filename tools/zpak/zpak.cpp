@@ -11,6 +11,7 @@
 // Any error prints one line on stderr and exits non-zero.
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
+#include "host/CommandLine.h"
 #include "tools/writers/PakWriter.h"
 
 #include <cstdio>
@@ -24,8 +25,8 @@
 
 namespace
 {
-constexpr const char* kUsage =
-    "usage: zpak list FILE | zpak extract FILE NAME [OUT] | zpak pack OUT [--method 0|2] FILE...";
+constexpr const char* kUsage = "usage: zpak list FILE | zpak extract FILE NAME [OUT] | zpak pack OUT "
+                               "[--method 0|2] FILE... | zpak --help";
 
 int Fail(const std::string& message, int code = 1)
 {
@@ -141,6 +142,8 @@ int Pack(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelp(argc, argv, kUsage))
+        return 0;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return Fail(kUsage, 2);

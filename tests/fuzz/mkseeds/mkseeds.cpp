@@ -9,6 +9,7 @@
 #include "engine/CSettings.h"
 #include "engine/DataFolder.h"
 #include "frontend/CGameOptions.h"
+#include "host/CommandLine.h"
 #include "platform/Profile.h"
 #include "tools/demo/DemoAudio.h"
 #include "tools/demo/DemoFonts.h"
@@ -58,6 +59,9 @@ namespace
 {
 namespace fs = std::filesystem;
 using Bytes = std::vector<u8>;
+
+constexpr const char* kUsage = "usage: mkseeds DIR\n"
+                               "       mkseeds --help\n";
 
 bool g_failed = false;
 
@@ -2029,9 +2033,11 @@ void JpegSeeds(const fs::path& dir)
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelp(argc, argv, kUsage))
+        return 0;
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: mkseeds DIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const fs::path dir = argv[1];
