@@ -126,14 +126,19 @@ bool CKeyBindingList::AddRow(int stringIndex, u16 key)
     return true;
 }
 
-void CKeyBindingList::EndLabel(CTextItem** label)
+bool CKeyBindingList::Holds(const SLabel& label) const
 {
-    CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
+    const CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
+    return label.item && list && list->Holds(label.item, label.serial);
+}
+
+void CKeyBindingList::EndLabel(SLabel* label)
+{
     // Only a label still on the list is ended here: one that left it has
     // been ended (and perhaps deleted) by someone else.
-    if (*label && list && list->Contains(*label))
-        list->DeferDelete(*label);
-    *label = nullptr;
+    if (Holds(*label))
+        m_engine->GetObjectList()->DeferDelete(label->item);
+    *label = SLabel();
 }
 
 void CKeyBindingList::ClearRows()
@@ -324,17 +329,21 @@ u32 CKeyBindingList::AlignmentOf(int pair) const
     return 0;
 }
 
-CTextItem* CKeyBindingList::EnsureLabel(CTextItem** label)
+CTextItem* CKeyBindingList::EnsureLabel(SLabel* label)
 {
+    if (Holds(*label))
+        return label->item;
+    *label = SLabel();
     CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
-    if (*label || !m_font || !list)
-        return *label;
+    if (!m_font || !list)
+        return nullptr;
     auto* made = new (m_engine) CTextItem(m_engine, m_font, 0);
     if (!made)
         return nullptr;
     made->layer = m_layer;
     list->AddTail(made);
-    *label = made;
+    label->item = made;
+    label->serial = made->Serial();
     return made;
 }
 

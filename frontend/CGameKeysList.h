@@ -92,9 +92,9 @@ public:
     u32 RowCount() const { return m_rowCount; }
     u16 RowKey(u32 r) const { return r < m_rowCount ? m_rows[r].key : 0; }
     const char* RowName(u32 r) const { return r < m_rowCount ? m_rows[r].name : nullptr; }
-    CTextItem* NameLabel(u32 r) const { return r < m_rowCount ? m_rows[r].nameLabel : nullptr; }
-    CTextItem* KeyLabel(u32 r) const { return r < m_rowCount ? m_rows[r].keyLabel : nullptr; }
-    CTextItem* DefaultsLabel() const { return m_defaultsLabel; }
+    CTextItem* NameLabel(u32 r) const { return r < m_rowCount ? m_rows[r].nameLabel.item : nullptr; }
+    CTextItem* KeyLabel(u32 r) const { return r < m_rowCount ? m_rows[r].keyLabel.item : nullptr; }
+    CTextItem* DefaultsLabel() const { return m_defaultsLabel.item; }
     u32 Selected() const { return m_selected; }
     u8 Mode() const { return m_mode; }
     const u16* WorkingKeys() const { return m_working; }
@@ -109,10 +109,17 @@ protected:
     u32 m_selected = 0;  // m_rowCount: the defaults row
 
 private:
+    // A label the list made, and its serial: the arena may give the address
+    // of a label ended elsewhere to a new object, which is not the label.
+    struct SLabel
+    {
+        CTextItem* item = nullptr;
+        u32 serial = 0;
+    };
     struct SRow
     {
-        CTextItem* nameLabel = nullptr;
-        CTextItem* keyLabel = nullptr;
+        SLabel nameLabel;
+        SLabel keyLabel;
         char* name = nullptr;  // a copy on the engine heap
         u16 key = 0;
     };
@@ -124,12 +131,15 @@ private:
     const char* String(int index) const;
     // The text flags of alignment pair `pair` (0 name, 1 key, 2 defaults).
     u32 AlignmentOf(int pair) const;
-    // A label of the list's font on the object list, made when missing.
-    CTextItem* EnsureLabel(CTextItem** label);
+    // Whether the label is still on the object list and still the one made.
+    bool Holds(const SLabel& label) const;
+    // A label of the list's font on the object list, made when missing or
+    // ended elsewhere.
+    CTextItem* EnsureLabel(SLabel* label);
     // Sets the label's text and place when either changed.
     static void Place(CTextItem* label, u32 flags, i32 px, i32 py, const char* text);
     void Tint(CTextItem* label, u8 bankColour, u8 blendColour) const;
-    void EndLabel(CTextItem** label);
+    void EndLabel(SLabel* label);
 
     i32 m_x = 0, m_y = 0;  // 24.8
     u8 m_layer = kLayer;
@@ -141,7 +151,7 @@ private:
     SRow m_rows[kMaxRows];
     u16 m_working[CKeyInput::kKeyCount] = {};
     u32 m_rowCount = 0;
-    CTextItem* m_defaultsLabel = nullptr;
+    SLabel m_defaultsLabel;
     u8 m_mode = kIdle;
     const CLocStrings* m_strings = nullptr;
 };

@@ -608,6 +608,34 @@ TEST_F(GameKeysList, LabelsPlacesAndColours)
     Frame();
 }
 
+// A row's label ended elsewhere, and a new text item made at its address:
+// the list does not take the newcomer for its label. Drawing makes the row
+// a label of its own and leaves the newcomer's text as it was; leaving the
+// page does not end the newcomer.
+TEST_F(GameKeysList, AnItemMadeWhereAnEndedLabelWasIsNotTheLabel)
+{
+    Enter();
+    list->Draw();
+    CTextItem* ended = list->KeyLabel(2);
+    ASSERT_NE(ended, nullptr);
+    level->GetObjectList()->DeferDelete(ended);
+    level->GetObjectList()->DeleteDeferred();
+    auto* stranger = new (&app) CTextItem(&app, fontSet->GetFont(0), 0);
+    ASSERT_EQ(static_cast<void*>(stranger), static_cast<void*>(ended)) << "the arena gave the address again";
+    stranger->SetString(0, 5, 5, "POP");
+    level->GetObjectList()->AddTail(stranger);
+
+    list->Draw();
+    EXPECT_STREQ(stranger->Text(), "POP");
+    ASSERT_NE(list->KeyLabel(2), nullptr);
+    EXPECT_NE(list->KeyLabel(2), stranger);
+    EXPECT_STREQ(list->KeyLabel(2)->Text(), "ARR LEFT");
+    list->OnPageLeave();
+    level->GetObjectList()->DeleteDeferred();
+    EXPECT_TRUE(level->GetObjectList()->Contains(stranger))
+        << "leaving the page ended an item the list did not make";
+}
+
 // Without a control 1 the list still edits its copy; nothing is stored.
 TEST_F(GameKeysList, WithoutControl1NothingIsStored)
 {
