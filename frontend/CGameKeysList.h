@@ -7,6 +7,11 @@
 // engine's key map and the settings record (saved in "game.cfg"). Leaving
 // the page any other way drops them.
 //
+// The exit action always keeps a key, as the quit pop-up opens only through
+// it: while a row waits, the exit key cancels the wait and changes nothing
+// (rather than passing to the row), and a table that comes to the page
+// without an exit key gets the default one back.
+//
 // Record (little-endian, read when made): 1 byte not read, u8 draw layer
 // (the list always draws on 7), i16 x, i16 y (pixels), the common control
 // record, u16 alignment flags (bits 0-1 the name column, 2-3 the key column,
@@ -125,6 +130,10 @@ private:
     };
 
     bool OnDefaultsRow() const { return m_selected >= m_rowCount; }
+    // The exit action's key in the working table or in the key map in force
+    // (the key the menu goes back with).
+    bool IsExitKey(u32 code) const;
+    void GiveExitAKey();
     void RestoreDefaults();
     u32 PointerPress(SMenuRequest* request);
     void StopListening();
