@@ -15,6 +15,7 @@
 
 #include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
+#include "frontend/CGameKeysList.h"
 #include "frontend/CHiscoreTable.h"
 #include "frontend/CMenuControl.h"
 #include "frontend/CMenuLabel.h"
@@ -24,11 +25,13 @@
 #include "frontend/GameFlow.h"
 #include "frontend/Hiscores.h"
 #include "game/GameWorld.h"
+#include "graphics/CSprite.h"
 #include "headless/CFrameDriver.h"
 #include "headless/ReplayCommandLine.h"
 #include "host/CFrameCapture.h"
 #include "platform/Process.h"
 #include "scene/CObjectList.h"
+#include "scene/CTextItem.h"
 #include "scene/ObjectTypes.h"
 #include "tests/support/BuiltPrograms.h"
 #include "tests/support/TempDataFolder.h"
@@ -89,6 +92,24 @@ protected:
         m_driver.AddKey({now + 2, false, false, key});
         m_driver.Run(settle);
     }
+
+    // A host key (a virtual-key code) pressed now and let go two frames later,
+    // as the desktop sends it; then frames run until the menu has settled.
+    void PressHost(u32 code, u32 settle = 5)
+    {
+        const u32 now = m_driver.Frame();
+        m_driver.AddKey({now, true, true, code});
+        m_driver.AddKey({now + 2, false, true, code});
+        m_driver.Run(settle);
+    }
+    CGameKeysList* KeyList() const
+    {
+        for (CGameObject* o = Game()->GetObjectList()->Head(); o; o = o->Next())
+            if (o->GetType() == kObjectKeyList)
+                return static_cast<CGameKeysList*>(o);
+        return nullptr;
+    }
+    u16 Pixel(i32 x, i32 y) const { return Game()->frameBuffer[y * 304 + x]; }
 
     // With ZARNIX_MENU_SHOTS set, the frame as a BMP in that folder, to look at.
     void Shot(const std::string& name) const
@@ -295,6 +316,83 @@ TEST_F(DemoMenu, ThePointerChoosesItemsAndDragsTheSliders)
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
 }
 
+// The music bar stands at frame-buffer columns 112 to 207, rows 116 to 123,
+// its inside 113..206 by 117..122; its 96 frames give one to each column.
+// A press or drag at column p gives the value (p - 112) x 256 / 96 (through
+// the reciprocal 682: (p - 112) x 256 x 682 >> 16, capped at 250), whose
+// frame lights the inside through column p, the last lit column white: the
+// fill ends under the pointer all along the bar, empty at its left end and
+// full at its right (250: frame 93). Left and right on the music item step
+// the value by 16, the fill by 6 columns.
+TEST_F(DemoMenu, TheVolumeBarsFillToThePointer)
+{
+    m_driver.Run(20);
+    Press(kKeyDown, 5);
+    Press(kKeyConfirm);
+    ASSERT_EQ(CurrentId(), kDemoMenuOptions);
+    ASSERT_EQ(FocusId(), kDemoOptMusic);
+    constexpr i32 kRow = 119, kInsideLeft = 113, kInsideRight = 206;
+    constexpr u16 kHot = 0xFFE0, kWhite = 0xFFFF;
+    // The inside's last lit column, or kInsideLeft - 1 when none is lit; -1
+    // when the lit run has a gap or the last lit column is not white.
+    const auto lastLit = [&]()
+    {
+        i32 last = kInsideLeft - 1;
+        for (i32 x = kInsideLeft; x <= kInsideRight; ++x)
+        {
+            const u16 c = Pixel(x, kRow);
+            if (c != kHot && c != kWhite)
+                break;
+            last = x;
+        }
+        for (i32 x = last + 1; x <= kInsideRight; ++x)
+            if (Pixel(x, kRow) == kHot || Pixel(x, kRow) == kWhite)
+                return -1;
+        return last < kInsideLeft || Pixel(last, kRow) == kWhite ? last : -1;
+    };
+    const struct
+    {
+        i32 x;  // the pointer's column
+        i32 value;
+        i32 lastLit;
+        const char* shot;
+    } drags[] = {
+        {112, 0, 112, "bar-empty"}, {113, 2, 112, nullptr},      {114, 5, 114, nullptr},
+        {122, 26, 122, nullptr},    {160, 127, 160, "bar-half"}, {161, 130, 161, nullptr},
+        {200, 234, 200, nullptr},   {205, 247, 205, nullptr},    {206, 250, 206, "bar-full"},
+        {207, 250, 206, nullptr},   {109, 0, 112, nullptr},
+    };
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE(d.x);
+        m_driver.SetPointer(d.x, 120);
+        Press(kKeyPointerPress, 3);
+        EXPECT_EQ(Game()->GetValue(51, -1), d.value);
+        EXPECT_EQ(lastLit(), d.lastLit);
+        if (d.shot)
+            Shot(d.shot);
+    }
+    // A press, then drags along the bar: the value follows.
+    m_driver.SetPointer(140, 118);
+    Press(kKeyPointerPress, 1);
+    m_driver.SetPointer(184, 118);
+    Press(kKeyPointerDrag, 3);
+    EXPECT_EQ(Game()->GetValue(51, -1), 191);  // 72 x 256 x 682 >> 16
+    EXPECT_EQ(lastLit(), 184);
+    EXPECT_EQ(FocusId(), kDemoOptMusic) << "the bar does not take the focus";
+
+    // Keys from 0: 6 columns a step, full at the cap.
+    m_driver.SetPointer(112, 120);
+    Press(kKeyPointerPress, 3);
+    ASSERT_EQ(Game()->GetValue(51, -1), 0);
+    for (i32 step = 1; step <= 16; ++step)
+    {
+        Press(kKeyRight, 3);
+        EXPECT_EQ(Game()->GetValue(51, -1), step < 16 ? 16 * step : 250) << step;
+        EXPECT_EQ(lastLit(), step < 16 ? 113 + 6 * step : kInsideRight) << step;
+    }
+}
+
 // Game length on the options page: the value label of the current length is
 // the one checked, and left and right on the item move the check along with
 // option 101, clamped at both ends; a press on a value label sets it and
@@ -485,9 +583,10 @@ TEST_F(DemoMenu, EachEndOfAGameShowsItsPage)
 // Every page, entered afresh and left to settle for 60 frames (the rows of a
 // table appear within 40, the transitions last 16), in a fresh run: the
 // frames' hash is pinned. Looked at: the main page (title, five items, the
-// star on its loop); options (two volume bars, the value rows under
-// language (ENGLISH lit: none is chosen yet, so the texts are in English),
-// game length (8 LEVELS lit) and fire mode (AUTO lit)); the key list; the
+// star on its loop); options (two volume bars, music filled to 38 of its 94
+// inner columns, effects to 47, the value rows under language (ENGLISH lit:
+// none is chosen yet, so the texts are in English), game length (8 LEVELS
+// lit) and fire mode (AUTO lit)); the key list; the
 // hiscores (8 LEVELS lit over the default table in yellow, ZARNIX 100000
 // down to POLARIS 10000, the hint and BACK lit); game over (GAME OVER, TRY
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU); finished
@@ -509,7 +608,7 @@ TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
         Shot(names[i]);
         hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
     }
-    constexpr u64 kPinnedHash = 0xa39bf7adbb9f9b50ull;
+    constexpr u64 kPinnedHash = 0x976bfc45c6a6e730ull;
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace

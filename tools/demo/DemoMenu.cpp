@@ -77,7 +77,16 @@ constexpr u8 kLabelLayer = 5;
 // main page's spinning star, drawn in the menu palette's colours 1-4.
 constexpr u8 kMenuBank = 0;
 constexpr i16 kSliderSet = 0, kStarSet = 1;
-constexpr int kSliderFrames = 16, kSliderWidth = 96, kSliderHeight = 8;
+// A volume bar of 96 x 8 pixels with a frame for every pixel column: a drag
+// at column d gives the value d x 256 / frames, whose frame (frames x value
+// / 256) is d - 1 and lights the bar through column d, so the fill ends under
+// the pointer. The menus cap a volume at 250, frame 93, which fills the bar;
+// the options' value step of 16 moves the fill 6 columns a press. The sprite
+// is the bar and a see-through margin of 4 columns on its right and 4 rows
+// under it: the slider is hit in a box 4 pixels left of and above where it is
+// drawn, which the margin stretches over the whole bar.
+constexpr int kSliderFrames = 96, kBarWidth = 96, kBarHeight = 8;
+constexpr int kSliderWidth = kBarWidth + 4, kSliderHeight = kBarHeight + 4;
 constexpr u8 kSmoke = 1, kFlame = 2, kHot = 3, kWhite = 4;
 // Control flags.
 constexpr u16 kTakesFocus = 0x0001, kLinked = 0x0002, kLinkedFocus = 0x0008, kShowsFocus = 0x0010;
@@ -211,7 +220,9 @@ void AddAll(SMenuPageDesc* page, const std::vector<SMenuLabelDesc>& labels)
         page->objects.push_back(Object(label));
 }
 
-// Frame k of the bar: a smoke trough with k + 1 of 16 segments lit.
+// Frame k of the bar: a smoke trough lit from its first inner column through
+// column k + 1 (none in frame 0, the value 0; from frame 93 on, all 94), the
+// last lit column white.
 SFrameSetDesc SliderBar()
 {
     SFrameSetDesc set;
@@ -219,13 +230,14 @@ SFrameSetDesc SliderBar()
     set.height = kSliderHeight;
     for (int k = 0; k < kSliderFrames; ++k)
     {
-        std::vector<u8> px(size_t{kSliderWidth} * kSliderHeight, kSmoke);
-        for (int y = 1; y < kSliderHeight - 1; ++y)
-            for (int x = 1; x < kSliderWidth - 1; ++x)
+        std::vector<u8> px(size_t{kSliderWidth} * kSliderHeight, 0);
+        const int end = k == 0 ? 0 : k + 1 < kBarWidth - 2 ? k + 1 : kBarWidth - 2;
+        for (int y = 0; y < kBarHeight; ++y)
+            for (int x = 0; x < kBarWidth; ++x)
             {
-                const int segment = (x - 1) / 6;
-                const bool lit = segment <= k && (x - 1) % 6 != 5;
-                px[size_t(y) * kSliderWidth + x] = lit ? (segment == k ? kWhite : kHot) : 0;
+                const bool edge = x == 0 || y == 0 || x == kBarWidth - 1 || y == kBarHeight - 1;
+                const u8 lit = x == end ? kWhite : kHot;
+                px[size_t(y) * kSliderWidth + x] = edge ? kSmoke : x <= end ? lit : 0;
             }
         set.frames.push_back(px);
     }
@@ -262,8 +274,10 @@ SMenuObjectDesc Slider(u16 id, u16 valueId, i16 y)
 {
     SMenuSliderDesc slider;
     slider.layer = kLabelLayer;
-    slider.x = kCentreX;
-    slider.y = y;
+    // The sprite's centre, half the margin right of and below the bar's, so
+    // the bar stands centred on the page with its top at y + 4.
+    slider.x = kCentreX + 2;
+    slider.y = static_cast<i16>(y + 2);
     slider.control.controlId = id;
     slider.control.flags = kOwnColours | kBound | kActsWithoutFocus;
     slider.control.boundId = valueId;
