@@ -257,8 +257,7 @@ TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
     Press(kKeyConfirm);
     EXPECT_EQ(CurrentId(), kDemoMenuKeys);
     Shot("keys");
-    Press(kKeyExit, 5);  // the list hands the focus to "back"
-    Press(kKeyConfirm);
+    Press(kKeyExit);  // one press leaves, as on the options
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
     for (int i = 0; i < 3; ++i)
         Press(kKeyDown, 5);
@@ -391,6 +390,82 @@ TEST_F(DemoMenu, TheVolumeBarsFillToThePointer)
         EXPECT_EQ(Game()->GetValue(51, -1), step < 16 ? 16 * step : 250) << step;
         EXPECT_EQ(lastLit(), step < 16 ? 113 + 6 * step : kInsideRight) << step;
     }
+}
+
+// The CONTROLS page by the keys a player presses (virtual-key codes). The
+// rows' names are grey and their keys cyan, drawn half over the page (blend
+// 2); the chosen row is drawn whole (blend 0), its name yellow; a row waiting
+// for its key shows its name green and its key yellow (the font's inks: grey
+// 0xC618, yellow 0xFFE0, green 0x07E0, cyan 0x07FF), and each step changes
+// the picture. Escape while a row waits cancels the wait
+// and changes nothing; a new key is taken; one Escape then leaves the page,
+// keeping the change: the main menu moves down with W.
+TEST_F(DemoMenu, TheControlsPageShowsTheChosenRowAndEscapeLeavesKeepingTheChanges)
+{
+    constexpr u32 kVkReturn = 0x0D, kVkEscape = 0x1B, kVkDown = 0x28;
+    constexpr u16 kGrey = 0xC618, kYellow = 0xFFE0, kGreen = 0x07E0, kCyan = 0x07FF;
+    m_driver.Run(20);
+    PressHost(kVkDown);
+    PressHost(kVkDown);
+    PressHost(kVkReturn, 40);
+    ASSERT_EQ(CurrentId(), kDemoMenuKeys);
+    CGameKeysList* list = KeyList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->RowCount(), 7u);
+    ASSERT_EQ(FocusId(), list->ControlId());
+    // A label's ink (its palette's colour 1) and blend mode.
+    const auto look = [](const CTextItem* label)
+    {
+        return label && label->Sprite() ? std::make_pair(label->Sprite()->palette[1], label->Sprite()->blend)
+                                        : std::make_pair(u16{0}, u8{9});
+    };
+    const auto expectRows = [&](u32 chosen, u16 nameInk, u16 keyInk)
+    {
+        for (u32 r = 0; r < list->RowCount(); ++r)
+        {
+            SCOPED_TRACE(r);
+            const bool here = r == chosen;
+            const u8 blend = here ? 0 : 2;
+            EXPECT_EQ(look(list->NameLabel(r)), std::make_pair(here ? nameInk : kGrey, blend));
+            EXPECT_EQ(look(list->KeyLabel(r)), std::make_pair(here ? keyInk : kCyan, blend));
+        }
+    };
+    expectRows(0, kYellow, kCyan);
+    Shot("keys-idle");
+    const u64 idle = HashFrameBuffer(Game()->frameBuffer, 304 * 336);
+    PressHost(kVkDown);
+    EXPECT_EQ(list->Selected(), 1u);
+    expectRows(1, kYellow, kCyan);
+    Shot("keys-down");
+    const u64 down = HashFrameBuffer(Game()->frameBuffer, 304 * 336);
+    PressHost(kVkReturn);
+    EXPECT_EQ(list->Mode(), CKeyBindingList::kWaiting);
+    expectRows(1, kGreen, kYellow);
+    Shot("keys-waiting");
+    const u64 waiting = HashFrameBuffer(Game()->frameBuffer, 304 * 336);
+    EXPECT_NE(idle, down);
+    EXPECT_NE(down, waiting);
+
+    PressHost(kVkEscape, 40);
+    EXPECT_EQ(CurrentId(), kDemoMenuKeys) << "Escape while a row waits stays on the page";
+    EXPECT_EQ(list->Mode(), CKeyBindingList::kIdle);
+    EXPECT_EQ(list->WorkingKeys()[kKeyDown], kVkDown);
+    EXPECT_EQ(list->WorkingKeys()[kKeyExit], kVkEscape);
+    expectRows(1, kYellow, kCyan);
+    PressHost(kVkReturn);
+    PressHost('W');
+    EXPECT_EQ(list->WorkingKeys()[kKeyDown], 'W');
+    EXPECT_EQ(list->Mode(), CKeyBindingList::kIdle);
+    Shot("keys-down-on-w");
+
+    PressHost(kVkEscape, 40);
+    EXPECT_EQ(CurrentId(), kDemoMenuMain) << "one Escape leaves";
+    EXPECT_EQ(Game()->keyMap.hostKeys[kKeyDown], 'W');
+    EXPECT_EQ(Game()->settings->hostKeys[kKeyDown], 'W');
+    EXPECT_EQ(Game()->keyMap.hostKeys[kKeyExit], kVkEscape);
+    ASSERT_EQ(FocusId(), kDemoMainStart);
+    PressHost('W');
+    EXPECT_EQ(FocusId(), kDemoMainOptions);
 }
 
 // Game length on the options page: the value label of the current length is
@@ -586,7 +661,9 @@ TEST_F(DemoMenu, EachEndOfAGameShowsItsPage)
 // star on its loop); options (two volume bars, music filled to 38 of its 94
 // inner columns, effects to 47, the value rows under language (ENGLISH lit:
 // none is chosen yet, so the texts are in English), game length (8 LEVELS
-// lit) and fire mode (AUTO lit)); the key list; the
+// lit) and fire mode (AUTO lit)); the key list (UP chosen: its name yellow
+// and ARROW UP bright cyan, the other rows dimmer grey and cyan, EXIT on
+// KEY (27)); the
 // hiscores (8 LEVELS lit over the default table in yellow, ZARNIX 100000
 // down to POLARIS 10000, the hint and BACK lit); game over (GAME OVER, TRY
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU); finished
@@ -608,7 +685,7 @@ TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
         Shot(names[i]);
         hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
     }
-    constexpr u64 kPinnedHash = 0x976bfc45c6a6e730ull;
+    constexpr u64 kPinnedHash = 0x7feaf22e1c0aa84cull;
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace

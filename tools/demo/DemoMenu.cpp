@@ -29,7 +29,7 @@ enum ESlot : int
 };
 
 // Action types and commands the navigator carries out.
-constexpr u16 kFocus = 1, kPage = 2, kCommand = 3;
+constexpr u16 kFocus = 1, kPage = 2, kCommand = 3, kForward = 4;
 constexpr u16 kCmdStart = 0, kCmdQuit = 1, kCmdUp = 2, kCmdDown = 3, kCmdSet = 4, kCmdBack = 9;
 // Application values the pages show and change.
 constexpr u16 kValueEffects = 50, kValueMusic = 51, kValueLanguage = 54;
@@ -98,6 +98,14 @@ constexpr u8 kPageColours[4] = {6 << 3, 1 << 3, 4 << 3, 3 << 3};
 // value is not the current one, half grey while its item has the focus;
 // cyan when it is the current value, yellow with the focus.
 constexpr u8 kValueColours[4] = {6 << 3 | 3, 6 << 3 | 2, 4 << 3, 1 << 3};
+// The key list's own colours (it takes no page colours). Its rows take them
+// by their state: a row's name in c1 and its key in c3's bank, both blended
+// by c1; the chosen row's name in c0, the row blended by c3; a row waiting
+// for its key has its name in c2 and its key in c0's bank, blended by c2. So
+// names are grey and keys cyan (a row's value, as the options' current
+// values), half over the page; the chosen row stands out whole, its name
+// yellow as a focused item's; a waiting row's name is green, its key yellow.
+constexpr u8 kKeyListColours[4] = {1 << 3, 6 << 3 | 2, 3 << 3, 4 << 3};
 // A hiscore table's rows: blend mode 7 draws nothing, so only the checked
 // table (the one option 103 chooses) shows, in the font's own colours (the
 // rows' colour offset picks its yellow).
@@ -379,7 +387,11 @@ SMenuPageDesc KeysPage()
     list.head.y = 90;
     list.head.control.controlId = 2;
     list.head.control.flags = 0x0001;
-    list.head.control.slots[kSlotExit] = Action(kFocus, 1);
+    for (int i = 0; i < 4; ++i)
+        list.head.control.colours[i] = kKeyListColours[i];
+    // Exit is handed to "back", so one press leaves the page as on the
+    // others, and through control 1, which keeps the edits.
+    list.head.control.slots[kSlotExit] = Action(kForward, 1);
     list.alignment = 0x15;  // names, keys and the defaults row from their column's left edge
     list.fontId = kSmallFont;
     list.rowHeight = 16;
