@@ -126,14 +126,19 @@ bool CKeyBindingList::AddRow(int stringIndex, u16 key)
     return true;
 }
 
-void CKeyBindingList::EndLabel(CTextItem** label)
+bool CKeyBindingList::Holds(const SLabel& label) const
 {
-    CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
+    const CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
+    return label.item && list && list->Holds(label.item, label.serial);
+}
+
+void CKeyBindingList::EndLabel(SLabel* label)
+{
     // Only a label still on the list is ended here: one that left it has
     // been ended (and perhaps deleted) by someone else.
-    if (*label && list && list->Contains(*label))
-        list->DeferDelete(*label);
-    *label = nullptr;
+    if (Holds(*label))
+        m_engine->GetObjectList()->DeferDelete(label->item);
+    *label = SLabel();
 }
 
 void CKeyBindingList::ClearRows()
@@ -156,8 +161,25 @@ void CKeyBindingList::EnterPage()
     m_mode = kIdle;
     if (m_engine)
         std::memcpy(m_working, m_engine->keyMap.hostKeys, sizeof m_working);
+    GiveExitAKey();
     if (CMenuControl* commit = FindMenuControl(m_engine, kCommitControl))
         commit->SetListener(this, 0);
+}
+
+// A table without an exit key (a settings file saved so) would leave the
+// game with no way to the quit pop-up: the exit action takes its default key
+// back, from whichever listed row held it.
+void CKeyBindingList::GiveExitAKey()
+{
+    if (m_working[kKeyExit] != 0)
+        return;
+    u16 defaults[CKeyInput::kKeyCount] = {};
+    CKeyMap::SetDefaultKeys(defaults);
+    const u16 code = defaults[kKeyExit];
+    for (u32 r = 0; r < m_rowCount; ++r)
+        if (m_working[m_rows[r].key] == code)
+            m_working[m_rows[r].key] = 0;
+    m_working[kKeyExit] = code;
 }
 
 void CKeyBindingList::LeavePage()
@@ -275,6 +297,12 @@ bool CKeyBindingList::IsAssignable(u32 code)
            code != kPointerDragCode;
 }
 
+bool CKeyBindingList::IsExitKey(u32 code) const
+{
+    return code != 0 &&
+           (code == m_working[kKeyExit] || (m_engine && code == m_engine->keyMap.hostKeys[kKeyExit]));
+}
+
 void CKeyBindingList::OnHostKey(u32 code)
 {
     if (m_mode != kWaiting)
@@ -282,6 +310,18 @@ void CKeyBindingList::OnHostKey(u32 code)
     // A code the table cannot hold keeps the list waiting for a usable key.
     if (!IsAssignable(code) || OnDefaultsRow())
         return;
+    // The key event that follows a mapped code is swallowed; an unmapped
+    // code sends none, so the list is idle at once.
+    const bool mapped = m_engine && m_engine->keyMap.MapKey(code, nullptr) != kKeyNone;
+    if (IsExitKey(code))
+    {
+        // The exit key (the one the menu goes back with, or the one the
+        // table gives the exit action) cancels the wait and changes nothing:
+        // given to another row, it would leave the game with no key that
+        // opens the quit pop-up.
+        m_mode = mapped ? kAssigned : kIdle;
+        return;
+    }
     const u16 key = m_rows[m_selected].key;
     m_working[key] = 0;
     // A host key belongs to one listed action only.
@@ -289,7 +329,6 @@ void CKeyBindingList::OnHostKey(u32 code)
         if (m_working[m_rows[r].key] == code)
             m_working[m_rows[r].key] = 0;
     m_working[key] = static_cast<u16>(code);
-    const bool mapped = m_engine && m_engine->keyMap.MapKey(code, nullptr) != kKeyNone;
     m_mode = mapped ? kAssigned : kIdle;
 }
 
@@ -324,17 +363,21 @@ u32 CKeyBindingList::AlignmentOf(int pair) const
     return 0;
 }
 
-CTextItem* CKeyBindingList::EnsureLabel(CTextItem** label)
+CTextItem* CKeyBindingList::EnsureLabel(SLabel* label)
 {
+    if (Holds(*label))
+        return label->item;
+    *label = SLabel();
     CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
-    if (*label || !m_font || !list)
-        return *label;
+    if (!m_font || !list)
+        return nullptr;
     auto* made = new (m_engine) CTextItem(m_engine, m_font, 0);
     if (!made)
         return nullptr;
     made->layer = m_layer;
     list->AddTail(made);
-    *label = made;
+    label->item = made;
+    label->serial = made->Serial();
     return made;
 }
 

@@ -7,6 +7,11 @@
 // engine's key map and the settings record (saved in "game.cfg"). Leaving
 // the page any other way drops them.
 //
+// The exit action always keeps a key, as the quit pop-up opens only through
+// it: while a row waits, the exit key cancels the wait and changes nothing
+// (rather than passing to the row), and a table that comes to the page
+// without an exit key gets the default one back.
+//
 // Record (little-endian, read when made): 1 byte not read, u8 draw layer
 // (the list always draws on 7), i16 x, i16 y (pixels), the common control
 // record, u16 alignment flags (bits 0-1 the name column, 2-3 the key column,
@@ -92,9 +97,9 @@ public:
     u32 RowCount() const { return m_rowCount; }
     u16 RowKey(u32 r) const { return r < m_rowCount ? m_rows[r].key : 0; }
     const char* RowName(u32 r) const { return r < m_rowCount ? m_rows[r].name : nullptr; }
-    CTextItem* NameLabel(u32 r) const { return r < m_rowCount ? m_rows[r].nameLabel : nullptr; }
-    CTextItem* KeyLabel(u32 r) const { return r < m_rowCount ? m_rows[r].keyLabel : nullptr; }
-    CTextItem* DefaultsLabel() const { return m_defaultsLabel; }
+    CTextItem* NameLabel(u32 r) const { return r < m_rowCount ? m_rows[r].nameLabel.item : nullptr; }
+    CTextItem* KeyLabel(u32 r) const { return r < m_rowCount ? m_rows[r].keyLabel.item : nullptr; }
+    CTextItem* DefaultsLabel() const { return m_defaultsLabel.item; }
     u32 Selected() const { return m_selected; }
     u8 Mode() const { return m_mode; }
     const u16* WorkingKeys() const { return m_working; }
@@ -109,27 +114,41 @@ protected:
     u32 m_selected = 0;  // m_rowCount: the defaults row
 
 private:
+    // A label the list made, and its serial: the arena may give the address
+    // of a label ended elsewhere to a new object, which is not the label.
+    struct SLabel
+    {
+        CTextItem* item = nullptr;
+        u32 serial = 0;
+    };
     struct SRow
     {
-        CTextItem* nameLabel = nullptr;
-        CTextItem* keyLabel = nullptr;
+        SLabel nameLabel;
+        SLabel keyLabel;
         char* name = nullptr;  // a copy on the engine heap
         u16 key = 0;
     };
 
     bool OnDefaultsRow() const { return m_selected >= m_rowCount; }
+    // The exit action's key in the working table or in the key map in force
+    // (the key the menu goes back with).
+    bool IsExitKey(u32 code) const;
+    void GiveExitAKey();
     void RestoreDefaults();
     u32 PointerPress(SMenuRequest* request);
     void StopListening();
     const char* String(int index) const;
     // The text flags of alignment pair `pair` (0 name, 1 key, 2 defaults).
     u32 AlignmentOf(int pair) const;
-    // A label of the list's font on the object list, made when missing.
-    CTextItem* EnsureLabel(CTextItem** label);
+    // Whether the label is still on the object list and still the one made.
+    bool Holds(const SLabel& label) const;
+    // A label of the list's font on the object list, made when missing or
+    // ended elsewhere.
+    CTextItem* EnsureLabel(SLabel* label);
     // Sets the label's text and place when either changed.
     static void Place(CTextItem* label, u32 flags, i32 px, i32 py, const char* text);
     void Tint(CTextItem* label, u8 bankColour, u8 blendColour) const;
-    void EndLabel(CTextItem** label);
+    void EndLabel(SLabel* label);
 
     i32 m_x = 0, m_y = 0;  // 24.8
     u8 m_layer = kLayer;
@@ -141,7 +160,7 @@ private:
     SRow m_rows[kMaxRows];
     u16 m_working[CKeyInput::kKeyCount] = {};
     u32 m_rowCount = 0;
-    CTextItem* m_defaultsLabel = nullptr;
+    SLabel m_defaultsLabel;
     u8 m_mode = kIdle;
     const CLocStrings* m_strings = nullptr;
 };

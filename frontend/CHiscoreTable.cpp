@@ -81,22 +81,28 @@ void CHiscoreTable::OnFocus()
         const i32 rowY = y + r * m_rowHeight;
         const u16 delay = static_cast<u16>(kRowDelay * r);
         if (!m_names[r])
-        {
-            m_names[r] = MakeLabel(kNameAlign, x - halfColumn + 8, rowY, m_entries.rows[r].name);
-            if (m_names[r])
-                m_names[r]->SetAppearanceDelay(delay);
-        }
+            MakeRowLabel(&m_names[r], &m_nameSerials[r], kNameAlign, x - halfColumn + 8, rowY,
+                         m_entries.rows[r].name, delay);
         if (!m_scores[r])
         {
             // Unsigned: a score past 2^31 from a damaged file is not shown
             // as a negative number.
             char score[kScoreTextBytes];
             StrPrintf(score, sizeof score, "%u", m_entries.rows[r].score);
-            m_scores[r] = MakeLabel(kScoreAlign, x + halfColumn + 8, rowY, score);
-            if (m_scores[r])
-                m_scores[r]->SetAppearanceDelay(delay);
+            MakeRowLabel(&m_scores[r], &m_scoreSerials[r], kScoreAlign, x + halfColumn + 8, rowY, score,
+                         delay);
         }
     }
+}
+
+void CHiscoreTable::MakeRowLabel(CMenuLabel** label, u32* serial, u32 align, i32 x, i32 y, const char* text,
+                                 u16 delay)
+{
+    *label = MakeLabel(align, x, y, text);
+    if (!*label)
+        return;
+    *serial = (*label)->Serial();
+    (*label)->SetAppearanceDelay(delay);
 }
 
 CMenuLabel* CHiscoreTable::MakeLabel(u32 align, i32 x, i32 y, const char* text)
@@ -146,9 +152,9 @@ void CHiscoreTable::OnPageLeave()
     }
 }
 
-bool CHiscoreTable::Owns(const CMenuLabel* label) const
+bool CHiscoreTable::Owns(const CMenuLabel* label, u32 serial) const
 {
-    return label && m_list && m_engine && m_engine->GetObjectList() == m_list && m_list->Contains(label);
+    return label && m_list && m_engine && m_engine->GetObjectList() == m_list && m_list->Holds(label, serial);
 }
 
 void CHiscoreTable::ForgetLostLabels()
@@ -156,9 +162,9 @@ void CHiscoreTable::ForgetLostLabels()
     bool held = false;
     for (int r = 0; r < kRows; ++r)
     {
-        if (!Owns(m_names[r]))
+        if (!Owns(m_names[r], m_nameSerials[r]))
             m_names[r] = nullptr;
-        if (!Owns(m_scores[r]))
+        if (!Owns(m_scores[r], m_scoreSerials[r]))
             m_scores[r] = nullptr;
         held = held || m_names[r] || m_scores[r];
     }
@@ -168,10 +174,10 @@ void CHiscoreTable::ForgetLostLabels()
 
 CMenuLabel* CHiscoreTable::NameLabel(int r) const
 {
-    return r >= 0 && r < kRows && Owns(m_names[r]) ? m_names[r] : nullptr;
+    return r >= 0 && r < kRows && Owns(m_names[r], m_nameSerials[r]) ? m_names[r] : nullptr;
 }
 
 CMenuLabel* CHiscoreTable::ScoreLabel(int r) const
 {
-    return r >= 0 && r < kRows && Owns(m_scores[r]) ? m_scores[r] : nullptr;
+    return r >= 0 && r < kRows && Owns(m_scores[r], m_scoreSerials[r]) ? m_scores[r] : nullptr;
 }

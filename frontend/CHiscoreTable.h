@@ -70,7 +70,11 @@ private:
     // Forgets the labels that are no longer on the list (ended by someone
     // else), so nothing touches them again.
     void ForgetLostLabels();
-    bool Owns(const CMenuLabel* label) const;
+    // Whether the label made with that serial is still on the list: an
+    // object made later at a deleted label's address is not taken for it.
+    bool Owns(const CMenuLabel* label, u32 serial) const;
+    // A row's label of one column, its serial kept, shown after `delay` frames.
+    void MakeRowLabel(CMenuLabel** label, u32* serial, u32 align, i32 x, i32 y, const char* text, u16 delay);
 
     u8 m_layer = 0;
     i32 m_x = 0, m_y = 0;  // 24.8
@@ -79,6 +83,8 @@ private:
     CFont* m_font = nullptr;
     CMenuLabel* m_names[kRows] = {};
     CMenuLabel* m_scores[kRows] = {};
+    u32 m_nameSerials[kRows] = {};
+    u32 m_scoreSerials[kRows] = {};
     // The list the rows were put on; they are touched only while it is the
     // current level's.
     CObjectList* m_list = nullptr;

@@ -117,11 +117,11 @@ const char* CResultsScreen::Template(u32 id) const
 }
 
 // An item ends itself when its life runs out, and the list deletes it: only
-// one still on the list may be touched.
-bool CResultsScreen::Alive(const CTextItem* item) const
+// one still on the list, and still the one that was made, may be touched.
+bool CResultsScreen::Alive(const CTextItem* item, u32 serial) const
 {
     const CObjectList* list = m_engine ? m_engine->GetObjectList() : nullptr;
-    return item && list && list->Contains(item);
+    return item && list && list->Holds(item, serial);
 }
 
 CTextItem* CResultsScreen::MakeItem(CFont* font, u32 life)
@@ -144,7 +144,10 @@ CTextItem* CResultsScreen::MakeTallyItem(CFont* font)
 {
     CTextItem* item = MakeItem(font, m_screen ? static_cast<u32>(Countdown()) : 0);
     if (m_itemCount < kTallyItems)
-        m_items[m_itemCount++] = item;
+    {
+        m_items[m_itemCount] = item;
+        m_itemSerials[m_itemCount++] = item ? item->Serial() : 0;
+    }
     return item;
 }
 
@@ -356,7 +359,7 @@ void CResultsScreen::Update()
         return;
     Countdown() = kSkipFrames;
     for (int i = 0; i < m_itemCount; ++i)
-        if (Alive(m_items[i]))
+        if (Alive(m_items[i], m_itemSerials[i]))
             m_items[i]->lifetime = kSkipFrames;
 }
 
@@ -436,12 +439,15 @@ void CResultsScreen::MakeTableRows()
         CTextItem* score = MakeItem(m_rowFont, kEntryFrames);
         m_nameItems[i] = name;
         m_scoreItems[i] = score;
+        m_nameSerials[i] = name ? name->Serial() : 0;
+        m_scoreSerials[i] = score ? score->Serial() : 0;
         if (name)
         {
             if (i == m_entryRow)
             {
                 name->SetText(kRightEdge, kTitleColumn, startY, "%s", kEmptyEntry);
                 m_entryItem = name;
+                m_entrySerial = m_nameSerials[i];
             }
             else
             {
@@ -493,7 +499,7 @@ void CResultsScreen::Type(int key)
 // The entry keeps its place on the table while it moves in.
 void CResultsScreen::ShowEntry()
 {
-    if (!Alive(m_entryItem))
+    if (!Alive(m_entryItem, m_entrySerial))
         return;
     const i32 y = m_entryItem->y >> 8;
     m_entryItem->SetText(kRightEdge, kTitleColumn, y, "%s", m_name);
@@ -512,7 +518,7 @@ void CResultsScreen::Close(bool confirmed)
         const bool unnamed = !confirmed && m_nameLength == 0;
         SetHiscoreName(&m_table.rows[m_entryRow], unnamed ? kHiscorePlaceholder : m_name);
         m_saveFailed = !SaveHiscores(m_engine, m_table, m_app->tier);
-        if (Alive(m_entryItem))
+        if (Alive(m_entryItem, m_entrySerial))
         {
             m_entryItem->SetHighlight(-1, -1);
             ShowEntry();
@@ -535,9 +541,9 @@ void CResultsScreen::Close(bool confirmed)
     const u32 life = m_saveFailed ? static_cast<u32>(frames) : kTableItemCloseLife;
     for (u32 i = 0; i < SHiscoreTable::kRows; ++i)
     {
-        if (Alive(m_nameItems[i]))
+        if (Alive(m_nameItems[i], m_nameSerials[i]))
             m_nameItems[i]->lifetime = life;
-        if (Alive(m_scoreItems[i]))
+        if (Alive(m_scoreItems[i], m_scoreSerials[i]))
             m_scoreItems[i]->lifetime = life;
     }
     Countdown() = frames;

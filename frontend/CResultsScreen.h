@@ -103,7 +103,9 @@ private:
     i32& Countdown();
     CPlayerShip* Ship() const;
     const char* Template(u32 id) const;
-    bool Alive(const CTextItem* item) const;
+    // Whether the item made with that serial still lives: an item ends when
+    // its life runs out, and the arena may give its address to a new object.
+    bool Alive(const CTextItem* item, u32 serial) const;
     CTextItem* MakeItem(CFont* font, u32 life);
     CTextItem* MakeTallyItem(CFont* font);
     void Judge();
@@ -130,6 +132,7 @@ private:
     const CLocStrings* m_strings;
     CFont* m_rowFont;
     CTextItem* m_items[kTallyItems] = {};
+    u32 m_itemSerials[kTallyItems] = {};
     int m_itemCount = 0;
     int m_savedEffectsVolume = 0;
     i8 m_nameLength = 0;
@@ -140,7 +143,10 @@ private:
     bool m_saveFailed = false;
     CTextItem* m_nameItems[SHiscoreTable::kRows] = {};
     CTextItem* m_scoreItems[SHiscoreTable::kRows] = {};
+    u32 m_nameSerials[SHiscoreTable::kRows] = {};
+    u32 m_scoreSerials[SHiscoreTable::kRows] = {};
     CTextItem* m_entryItem = nullptr;
+    u32 m_entrySerial = 0;
     CTextItem* m_heading = nullptr;
     CTextItem* m_notSaved = nullptr;
     int m_entryRow = kHiscoreNoRow;

@@ -16,6 +16,7 @@
 
 #include "app/CApplication.h"
 #include "engine/CHeap.h"
+#include "engine/CKeyState.h"
 #include "engine/CListenerList.h"
 #include "engine/CLocStrings.h"
 #include "engine/CSettings.h"
@@ -606,6 +607,106 @@ TEST_F(GameKeysList, LabelsPlacesAndColours)
     EXPECT_EQ(defaults->Sprite()->palette[0], 0x1000 + 16);
     EXPECT_EQ(defaults->blend, 4);
     Frame();
+}
+
+// A row's label ended elsewhere, and a new text item made at its address:
+// the list does not take the newcomer for its label. Drawing makes the row
+// a label of its own and leaves the newcomer's text as it was; leaving the
+// page does not end the newcomer.
+TEST_F(GameKeysList, AnItemMadeWhereAnEndedLabelWasIsNotTheLabel)
+{
+    Enter();
+    list->Draw();
+    CTextItem* ended = list->KeyLabel(2);
+    ASSERT_NE(ended, nullptr);
+    level->GetObjectList()->DeferDelete(ended);
+    level->GetObjectList()->DeleteDeferred();
+    auto* stranger = new (&app) CTextItem(&app, fontSet->GetFont(0), 0);
+    ASSERT_EQ(static_cast<void*>(stranger), static_cast<void*>(ended)) << "the arena gave the address again";
+    stranger->SetString(0, 5, 5, "POP");
+    level->GetObjectList()->AddTail(stranger);
+
+    list->Draw();
+    EXPECT_STREQ(stranger->Text(), "POP");
+    ASSERT_NE(list->KeyLabel(2), nullptr);
+    EXPECT_NE(list->KeyLabel(2), stranger);
+    EXPECT_STREQ(list->KeyLabel(2)->Text(), "ARR LEFT");
+    list->OnPageLeave();
+    level->GetObjectList()->DeleteDeferred();
+    EXPECT_TRUE(level->GetObjectList()->Contains(stranger))
+        << "leaving the page ended an item the list did not make";
+}
+
+// Sequences of host keys on the page, each press reaching the list as the
+// key input hands it over (the raw code first, then its game key), then
+// control 1 commits: the exit action (18), the only way to the quit pop-up,
+// always ends with a key. The exit key, the one the table gives exit or the
+// one the menu goes back with, cancels a wait and changes nothing; a table
+// that comes without an exit key gets Escape back, from the row holding it.
+TEST_F(GameKeysList, NoSequenceOfKeysLeavesExitWithoutAKey)
+{
+    constexpr u32 kUp = 0x26, kDown = 0x28, kReturn = 0x0D, kEscape = 0x1B, kF5 = 0x74;
+    const std::vector<u32> toExit = {kDown, kDown, kDown, kDown, kDown, kDown};  // row 6
+    const auto then = [](std::vector<u32> a, const std::vector<u32>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
+    {
+        const char* name;
+        bool savedWithoutExit;
+        std::vector<u32> codes;
+        std::vector<std::pair<int, u16>> changed;  // game key, host code; the rest stay the defaults
+    } cases[] = {
+        {"Escape while up waits", false, {kReturn, kEscape}, {}},
+        {"Escape while fire waits", false, {kDown, kDown, kDown, kDown, kReturn, kEscape}, {}},
+        {"Escape while exit waits", false, then(toExit, {kReturn, kEscape}), {}},
+        {"exit takes fire's key", false, then(toExit, {kReturn, 'Q'}), {{18, 'Q'}, {10, 0}}},
+        {"exit's new key on fire", false, then(toExit, {kReturn, 'X', kUp, kUp, kReturn, 'X'}), {{18, 'X'}}},
+        {"Escape on fire once exit has X",
+         false,
+         then(toExit, {kReturn, 'X', kUp, kUp, kReturn, kEscape}),
+         {{18, 'X'}}},
+        {"exit on a key that maps to nothing",
+         false,
+         then(toExit, {kReturn, kF5, kUp, kReturn, 'W'}),
+         {{18, kF5}, {11, 'W'}}},
+        {"defaults after exit moved", false, then(toExit, {kReturn, 'X', kDown, kReturn}), {}},
+        {"a table saved without an exit key", true, {}, {{10, 0}}},
+        {"then Escape while fire waits", true, {kDown, kDown, kDown, kDown, kReturn, kEscape}, {{10, 0}}},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        CKeyMap::SetDefaultKeys(settings.hostKeys);
+        app.keyMap.LoadDefaults(nullptr);
+        if (k.savedWithoutExit)
+        {
+            app.keyMap.hostKeys[18] = 0;  // Escape on fire, exit without a key
+            app.keyMap.hostKeys[10] = kEscape;
+        }
+        Enter();
+        for (const u32 code : k.codes)
+        {
+            HostKey(code);
+            const int key = app.keyMap.MapKey(code, nullptr);
+            if (key != kKeyNone)
+                (void)Key(static_cast<u32>(key));
+        }
+        EXPECT_EQ(list->Mode(), 0) << "nothing left waiting or to swallow";
+        EXPECT_EQ(done->HandleKey(13, &request), 2u);
+        u16 expected[24];
+        CKeyMap::SetDefaultKeys(expected);
+        for (const auto& [key, code] : k.changed)
+            expected[key] = code;
+        for (int key = 0; key < 24; ++key)
+            EXPECT_EQ(settings.hostKeys[key], expected[key]) << "key " << key;
+        EXPECT_NE(settings.hostKeys[18], 0);
+        level->GetObjectList()->Remove(list);
+        delete list;
+        list = nullptr;
+    }
 }
 
 // Without a control 1 the list still edits its copy; nothing is stored.

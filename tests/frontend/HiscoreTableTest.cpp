@@ -462,6 +462,33 @@ TEST_F(HiscoreTables, RowsEndedElsewhereAndAMissingFont)
     EXPECT_EQ(ObjectCount(), 1);
 }
 
+// A row ended elsewhere whose address the arena gives to another page's
+// label: the table does not take the newcomer for its row, neither lighting
+// it with its focus nor ending it when the page is left; it makes its own
+// row again.
+TEST_F(HiscoreTables, ALabelMadeWhereAnEndedRowWasIsNotTheRow)
+{
+    CHiscoreTable* table = Table(TableRecord(0x0001, 0));
+    table->SetFocus(true);
+    CMenuLabel* third = table->NameLabel(3);
+    ASSERT_NE(third, nullptr);
+    List().DeferDelete(third);
+    List().DeleteDeferred();
+    auto* stranger = new (&app) CMenuLabel(&app);
+    ASSERT_EQ(static_cast<void*>(stranger), static_cast<void*>(third)) << "the arena gave the address again";
+    List().AddTail(stranger);
+
+    EXPECT_EQ(table->NameLabel(3), nullptr);
+    table->Draw();
+    EXPECT_FALSE(stranger->IsFocused()) << "the table's focus reached a label it does not own";
+    ASSERT_NE(table->NameLabel(3), nullptr) << "row 3 is made again";
+    EXPECT_NE(table->NameLabel(3), stranger);
+    table->OnPageLeave();
+    List().DeleteDeferred();
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_TRUE(List().Contains(stranger)) << "leaving the page ended a label the table does not own";
+}
+
 TEST_F(HiscoreTables, ACutRecordReadsZerosAndStaysInside)
 {
     const Bytes cut(kTableRecord.begin(), kTableRecord.begin() + 70);

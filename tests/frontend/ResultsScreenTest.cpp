@@ -549,6 +549,51 @@ TEST_F(ResultsScreen, KeyCutsTheCountdownShort)
     }
 }
 
+// An item that ended (its life ran out) and whose address the arena gave to
+// a new text item (a score pop-up, say): the results no longer touch it.
+// Cutting the tally short leaves the newcomer's life alone; typing does not
+// write the name into it, and closing the table does not shorten its life.
+TEST_F(ResultsScreen, AnItemMadeWhereAnEndedItemWasIsLeftAlone)
+{
+    const auto replace = [&](CTextItem* ended)
+    {
+        EXPECT_NE(ended, nullptr);
+        List().DeferDelete(ended);
+        List().DeleteDeferred();
+        auto* stranger = new (&game) CTextItem(&game, fontSet->GetFont(0), 1);
+        EXPECT_EQ(static_cast<void*>(stranger), static_cast<void*>(ended))
+            << "the arena gave the address again";
+        stranger->lifetime = 400;
+        stranger->SetText(0, 10, 10, "%s", "POP");
+        List().AddTail(stranger);
+        return stranger;
+    };
+
+    CResultsScreen* results = Make();
+    ASSERT_NE(results, nullptr);
+    ASSERT_GT(results->TallyItemCount(), 3);
+    CTextItem* tallyStranger = replace(results->TallyItem(3));
+    Press(kKeyConfirm);
+    results->Update();
+    EXPECT_EQ(screen->endCode, 18);
+    EXPECT_EQ(tallyStranger->lifetime, 400u);
+    EXPECT_EQ(results->TallyItem(2)->lifetime, 18u);
+    List().Remove(results);
+    delete results;
+
+    results = GameOverWith(55000);
+    EndTally(results);
+    ASSERT_EQ(results->EntryRow(), 5);
+    CTextItem* entryStranger = replace(results->EntryItem());
+    results->OnDown('a', 0, 0, 0);
+    EXPECT_STREQ(results->Name(), "a");
+    EXPECT_EQ(TextOf(entryStranger), "POP");
+    results->OnDown(kKeyConfirm, 0, 0, 0);
+    EXPECT_EQ(TextOf(entryStranger), "POP");
+    EXPECT_EQ(entryStranger->lifetime, 400u);
+    EXPECT_EQ(results->ScoreItem(5)->lifetime, 30u);
+}
+
 // A passed level: 256 frames, the enemies cleared two frames before the end
 // (the ship stays), then code 1; the tick goes on to the next level.
 TEST_F(ResultsScreen, PassedLevelCountsDownAndGoesOn)

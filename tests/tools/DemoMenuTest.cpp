@@ -15,6 +15,7 @@
 
 #include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
+#include "frontend/CGameKeysList.h"
 #include "frontend/CHiscoreTable.h"
 #include "frontend/CMenuControl.h"
 #include "frontend/CMenuLabel.h"
@@ -25,6 +26,7 @@
 #include "frontend/Hiscores.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
+#include "graphics/CSprite.h"
 #include "headless/CFrameDriver.h"
 #include "headless/ReplayCommandLine.h"
 #include "host/CFrameCapture.h"
@@ -102,6 +104,23 @@ protected:
         m_driver.AddKey({now, false, false, key});
         m_driver.Run(settle);
     }
+    // A host key (a virtual-key code) pressed now and let go two frames later,
+    // as the desktop sends it; then frames run until the menu has settled.
+    void PressHost(u32 code, u32 settle = 5)
+    {
+        const u32 now = m_driver.Frame();
+        m_driver.AddKey({now, true, true, code});
+        m_driver.AddKey({now + 2, false, true, code});
+        m_driver.Run(settle);
+    }
+    CGameKeysList* KeyList() const
+    {
+        for (CGameObject* o = Game()->GetObjectList()->Head(); o; o = o->Next())
+            if (o->GetType() == kObjectKeyList)
+                return static_cast<CGameKeysList*>(o);
+        return nullptr;
+    }
+    u16 Pixel(i32 x, i32 y) const { return Game()->frameBuffer[y * 304 + x]; }
 
     // With ZARNIX_MENU_SHOTS set, the frame as a BMP in that folder, to look at.
     void Shot(const std::string& name) const
@@ -249,8 +268,7 @@ TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
     Press(kKeyConfirm);
     EXPECT_EQ(CurrentId(), kDemoMenuKeys);
     Shot("keys");
-    Press(kKeyExit, 5);  // the list hands the focus to "back"
-    Press(kKeyConfirm);
+    Press(kKeyExit);  // one press leaves, as on the options
     EXPECT_EQ(CurrentId(), kDemoMenuMain);
     for (int i = 0; i < 3; ++i)
         Press(kKeyDown, 5);
@@ -376,6 +394,159 @@ TEST_F(DemoMenu, TapsFireOnceAndAnswerTheQuitPopUp)
     Tap(kKeyPointerPress, 60);
     EXPECT_EQ(Game()->popup, nullptr);
     EXPECT_TRUE(Game()->inMenu);
+}
+
+// The music bar stands at frame-buffer columns 112 to 207, rows 116 to 123,
+// its inside 113..206 by 117..122; its 96 frames give one to each column.
+// A press or drag at column p gives the value (p - 112) x 256 / 96 (through
+// the reciprocal 682: (p - 112) x 256 x 682 >> 16, capped at 250), whose
+// frame lights the inside through column p, the last lit column white: the
+// fill ends under the pointer all along the bar, empty at its left end and
+// full at its right (250: frame 93). Left and right on the music item step
+// the value by 16, the fill by 6 columns.
+TEST_F(DemoMenu, TheVolumeBarsFillToThePointer)
+{
+    m_driver.Run(20);
+    Press(kKeyDown, 5);
+    Press(kKeyConfirm);
+    ASSERT_EQ(CurrentId(), kDemoMenuOptions);
+    ASSERT_EQ(FocusId(), kDemoOptMusic);
+    constexpr i32 kRow = 119, kInsideLeft = 113, kInsideRight = 206;
+    constexpr u16 kHot = 0xFFE0, kWhite = 0xFFFF;
+    // The inside's last lit column, or kInsideLeft - 1 when none is lit; -1
+    // when the lit run has a gap or the last lit column is not white.
+    const auto lastLit = [&]()
+    {
+        i32 last = kInsideLeft - 1;
+        for (i32 x = kInsideLeft; x <= kInsideRight; ++x)
+        {
+            const u16 c = Pixel(x, kRow);
+            if (c != kHot && c != kWhite)
+                break;
+            last = x;
+        }
+        for (i32 x = last + 1; x <= kInsideRight; ++x)
+            if (Pixel(x, kRow) == kHot || Pixel(x, kRow) == kWhite)
+                return -1;
+        return last < kInsideLeft || Pixel(last, kRow) == kWhite ? last : -1;
+    };
+    const struct
+    {
+        i32 x;  // the pointer's column
+        i32 value;
+        i32 lastLit;
+        const char* shot;
+    } drags[] = {
+        {112, 0, 112, "bar-empty"}, {113, 2, 112, nullptr},      {114, 5, 114, nullptr},
+        {122, 26, 122, nullptr},    {160, 127, 160, "bar-half"}, {161, 130, 161, nullptr},
+        {200, 234, 200, nullptr},   {205, 247, 205, nullptr},    {206, 250, 206, "bar-full"},
+        {207, 250, 206, nullptr},   {109, 0, 112, nullptr},
+    };
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE(d.x);
+        m_driver.SetPointer(d.x, 120);
+        Press(kKeyPointerPress, 3);
+        EXPECT_EQ(Game()->GetValue(51, -1), d.value);
+        EXPECT_EQ(lastLit(), d.lastLit);
+        if (d.shot)
+            Shot(d.shot);
+    }
+    // A press, then drags along the bar: the value follows.
+    m_driver.SetPointer(140, 118);
+    Press(kKeyPointerPress, 1);
+    m_driver.SetPointer(184, 118);
+    Press(kKeyPointerDrag, 3);
+    EXPECT_EQ(Game()->GetValue(51, -1), 191);  // 72 x 256 x 682 >> 16
+    EXPECT_EQ(lastLit(), 184);
+    EXPECT_EQ(FocusId(), kDemoOptMusic) << "the bar does not take the focus";
+
+    // Keys from 0: 6 columns a step, full at the cap.
+    m_driver.SetPointer(112, 120);
+    Press(kKeyPointerPress, 3);
+    ASSERT_EQ(Game()->GetValue(51, -1), 0);
+    for (i32 step = 1; step <= 16; ++step)
+    {
+        Press(kKeyRight, 3);
+        EXPECT_EQ(Game()->GetValue(51, -1), step < 16 ? 16 * step : 250) << step;
+        EXPECT_EQ(lastLit(), step < 16 ? 113 + 6 * step : kInsideRight) << step;
+    }
+}
+
+// The CONTROLS page by the keys a player presses (virtual-key codes). The
+// rows' names are grey and their keys cyan, drawn half over the page (blend
+// 2); the chosen row is drawn whole (blend 0), its name yellow; a row waiting
+// for its key shows its name green and its key yellow (the font's inks: grey
+// 0xC618, yellow 0xFFE0, green 0x07E0, cyan 0x07FF), and each step changes
+// the picture. Escape while a row waits cancels the wait
+// and changes nothing; a new key is taken; one Escape then leaves the page,
+// keeping the change: the main menu moves down with W.
+TEST_F(DemoMenu, TheControlsPageShowsTheChosenRowAndEscapeLeavesKeepingTheChanges)
+{
+    constexpr u32 kVkReturn = 0x0D, kVkEscape = 0x1B, kVkDown = 0x28;
+    constexpr u16 kGrey = 0xC618, kYellow = 0xFFE0, kGreen = 0x07E0, kCyan = 0x07FF;
+    m_driver.Run(20);
+    PressHost(kVkDown);
+    PressHost(kVkDown);
+    PressHost(kVkReturn, 40);
+    ASSERT_EQ(CurrentId(), kDemoMenuKeys);
+    CGameKeysList* list = KeyList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->RowCount(), 7u);
+    ASSERT_EQ(FocusId(), list->ControlId());
+    // A label's ink (its palette's colour 1) and blend mode.
+    const auto look = [](const CTextItem* label)
+    {
+        return label && label->Sprite() ? std::make_pair(label->Sprite()->palette[1], label->Sprite()->blend)
+                                        : std::make_pair(u16{0}, u8{9});
+    };
+    const auto expectRows = [&](u32 chosen, u16 nameInk, u16 keyInk)
+    {
+        for (u32 r = 0; r < list->RowCount(); ++r)
+        {
+            SCOPED_TRACE(r);
+            const bool here = r == chosen;
+            const u8 blend = here ? 0 : 2;
+            EXPECT_EQ(look(list->NameLabel(r)), std::make_pair(here ? nameInk : kGrey, blend));
+            EXPECT_EQ(look(list->KeyLabel(r)), std::make_pair(here ? keyInk : kCyan, blend));
+        }
+    };
+    expectRows(0, kYellow, kCyan);
+    Shot("keys-idle");
+    const u64 idle = HashFrameBuffer(Game()->frameBuffer, 304 * 336);
+    PressHost(kVkDown);
+    EXPECT_EQ(list->Selected(), 1u);
+    expectRows(1, kYellow, kCyan);
+    Shot("keys-down");
+    const u64 down = HashFrameBuffer(Game()->frameBuffer, 304 * 336);
+    PressHost(kVkReturn);
+    EXPECT_EQ(list->Mode(), CKeyBindingList::kWaiting);
+    expectRows(1, kGreen, kYellow);
+    Shot("keys-waiting");
+    const u64 waiting = HashFrameBuffer(Game()->frameBuffer, 304 * 336);
+    EXPECT_NE(idle, down);
+    EXPECT_NE(down, waiting);
+
+    PressHost(kVkEscape, 40);
+    EXPECT_EQ(CurrentId(), kDemoMenuKeys) << "Escape while a row waits stays on the page";
+    EXPECT_EQ(list->Mode(), CKeyBindingList::kIdle);
+    EXPECT_EQ(list->WorkingKeys()[kKeyDown], kVkDown);
+    EXPECT_EQ(list->WorkingKeys()[kKeyExit], kVkEscape);
+    expectRows(1, kYellow, kCyan);
+    PressHost(kVkReturn);
+    PressHost('W');
+    EXPECT_EQ(list->WorkingKeys()[kKeyDown], 'W');
+    EXPECT_EQ(list->Mode(), CKeyBindingList::kIdle);
+    Shot("keys-down-on-w");
+
+    PressHost(kVkEscape, 40);
+    EXPECT_EQ(CurrentId(), kDemoMenuMain) << "one Escape leaves";
+    EXPECT_EQ(Game()->keyMap.hostKeys[kKeyDown], 'W');
+    EXPECT_EQ(Game()->settings->hostKeys[kKeyDown], 'W');
+    EXPECT_EQ(Game()->keyMap.hostKeys[kKeyExit], kVkEscape);
+    ASSERT_EQ(FocusId(), kDemoMainStart);
+    PressHost('W');
+    EXPECT_EQ(FocusId(), kDemoMainOptions);
 }
 
 // Game length on the options page: the value label of the current length is
@@ -568,9 +739,12 @@ TEST_F(DemoMenu, EachEndOfAGameShowsItsPage)
 // Every page, entered afresh and left to settle for 60 frames (the rows of a
 // table appear within 40, the transitions last 16), in a fresh run: the
 // frames' hash is pinned. Looked at: the main page (title, five items, the
-// star on its loop); options (two volume bars, the value rows under
-// language (ENGLISH lit: none is chosen yet, so the texts are in English),
-// game length (8 LEVELS lit) and fire mode (AUTO lit)); the key list; the
+// star on its loop); options (two volume bars, music filled to 38 of its 94
+// inner columns, effects to 47, the value rows under language (ENGLISH lit:
+// none is chosen yet, so the texts are in English), game length (8 LEVELS
+// lit) and fire mode (AUTO lit)); the key list (UP chosen: its name yellow
+// and ARROW UP bright cyan, the other rows dimmer grey and cyan, EXIT on
+// KEY (27)); the
 // hiscores (8 LEVELS lit over the default table in yellow, ZARNIX 100000
 // down to POLARIS 10000, the hint and BACK lit); game over (GAME OVER, TRY
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU); finished
@@ -592,7 +766,7 @@ TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
         Shot(names[i]);
         hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
     }
-    constexpr u64 kPinnedHash = 0xa39bf7adbb9f9b50ull;
+    constexpr u64 kPinnedHash = 0x7feaf22e1c0aa84cull;
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace

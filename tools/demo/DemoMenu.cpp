@@ -29,7 +29,7 @@ enum ESlot : int
 };
 
 // Action types and commands the navigator carries out.
-constexpr u16 kFocus = 1, kPage = 2, kCommand = 3;
+constexpr u16 kFocus = 1, kPage = 2, kCommand = 3, kForward = 4;
 constexpr u16 kCmdStart = 0, kCmdQuit = 1, kCmdUp = 2, kCmdDown = 3, kCmdSet = 4, kCmdBack = 9;
 // Application values the pages show and change.
 constexpr u16 kValueEffects = 50, kValueMusic = 51, kValueLanguage = 54;
@@ -77,7 +77,16 @@ constexpr u8 kLabelLayer = 5;
 // main page's spinning star, drawn in the menu palette's colours 1-4.
 constexpr u8 kMenuBank = 0;
 constexpr i16 kSliderSet = 0, kStarSet = 1;
-constexpr int kSliderFrames = 16, kSliderWidth = 96, kSliderHeight = 8;
+// A volume bar of 96 x 8 pixels with a frame for every pixel column: a drag
+// at column d gives the value d x 256 / frames, whose frame (frames x value
+// / 256) is d - 1 and lights the bar through column d, so the fill ends under
+// the pointer. The menus cap a volume at 250, frame 93, which fills the bar;
+// the options' value step of 16 moves the fill 6 columns a press. The sprite
+// is the bar and a see-through margin of 4 columns on its right and 4 rows
+// under it: the slider is hit in a box 4 pixels left of and above where it is
+// drawn, which the margin stretches over the whole bar.
+constexpr int kSliderFrames = 96, kBarWidth = 96, kBarHeight = 8;
+constexpr int kSliderWidth = kBarWidth + 4, kSliderHeight = kBarHeight + 4;
 constexpr u8 kSmoke = 1, kFlame = 2, kHot = 3, kWhite = 4;
 // Control flags.
 constexpr u16 kTakesFocus = 0x0001, kLinked = 0x0002, kLinkedFocus = 0x0008, kShowsFocus = 0x0010;
@@ -89,6 +98,14 @@ constexpr u8 kPageColours[4] = {6 << 3, 1 << 3, 4 << 3, 3 << 3};
 // value is not the current one, half grey while its item has the focus;
 // cyan when it is the current value, yellow with the focus.
 constexpr u8 kValueColours[4] = {6 << 3 | 3, 6 << 3 | 2, 4 << 3, 1 << 3};
+// The key list's own colours (it takes no page colours). Its rows take them
+// by their state: a row's name in c1 and its key in c3's bank, both blended
+// by c1; the chosen row's name in c0, the row blended by c3; a row waiting
+// for its key has its name in c2 and its key in c0's bank, blended by c2. So
+// names are grey and keys cyan (a row's value, as the options' current
+// values), half over the page; the chosen row stands out whole, its name
+// yellow as a focused item's; a waiting row's name is green, its key yellow.
+constexpr u8 kKeyListColours[4] = {1 << 3, 6 << 3 | 2, 3 << 3, 4 << 3};
 // A hiscore table's rows: blend mode 7 draws nothing, so only the checked
 // table (the one option 103 chooses) shows, in the font's own colours (the
 // rows' colour offset picks its yellow).
@@ -211,7 +228,9 @@ void AddAll(SMenuPageDesc* page, const std::vector<SMenuLabelDesc>& labels)
         page->objects.push_back(Object(label));
 }
 
-// Frame k of the bar: a smoke trough with k + 1 of 16 segments lit.
+// Frame k of the bar: a smoke trough lit from its first inner column through
+// column k + 1 (none in frame 0, the value 0; from frame 93 on, all 94), the
+// last lit column white.
 SFrameSetDesc SliderBar()
 {
     SFrameSetDesc set;
@@ -219,13 +238,14 @@ SFrameSetDesc SliderBar()
     set.height = kSliderHeight;
     for (int k = 0; k < kSliderFrames; ++k)
     {
-        std::vector<u8> px(size_t{kSliderWidth} * kSliderHeight, kSmoke);
-        for (int y = 1; y < kSliderHeight - 1; ++y)
-            for (int x = 1; x < kSliderWidth - 1; ++x)
+        std::vector<u8> px(size_t{kSliderWidth} * kSliderHeight, 0);
+        const int end = k == 0 ? 0 : k + 1 < kBarWidth - 2 ? k + 1 : kBarWidth - 2;
+        for (int y = 0; y < kBarHeight; ++y)
+            for (int x = 0; x < kBarWidth; ++x)
             {
-                const int segment = (x - 1) / 6;
-                const bool lit = segment <= k && (x - 1) % 6 != 5;
-                px[size_t(y) * kSliderWidth + x] = lit ? (segment == k ? kWhite : kHot) : 0;
+                const bool edge = x == 0 || y == 0 || x == kBarWidth - 1 || y == kBarHeight - 1;
+                const u8 lit = x == end ? kWhite : kHot;
+                px[size_t(y) * kSliderWidth + x] = edge ? kSmoke : x <= end ? lit : 0;
             }
         set.frames.push_back(px);
     }
@@ -262,8 +282,10 @@ SMenuObjectDesc Slider(u16 id, u16 valueId, i16 y)
 {
     SMenuSliderDesc slider;
     slider.layer = kLabelLayer;
-    slider.x = kCentreX;
-    slider.y = y;
+    // The sprite's centre, half the margin right of and below the bar's, so
+    // the bar stands centred on the page with its top at y + 4.
+    slider.x = kCentreX + 2;
+    slider.y = static_cast<i16>(y + 2);
     slider.control.controlId = id;
     slider.control.flags = kOwnColours | kBound | kActsWithoutFocus;
     slider.control.boundId = valueId;
@@ -365,7 +387,11 @@ SMenuPageDesc KeysPage()
     list.head.y = 90;
     list.head.control.controlId = 2;
     list.head.control.flags = 0x0001;
-    list.head.control.slots[kSlotExit] = Action(kFocus, 1);
+    for (int i = 0; i < 4; ++i)
+        list.head.control.colours[i] = kKeyListColours[i];
+    // Exit is handed to "back", so one press leaves the page as on the
+    // others, and through control 1, which keeps the edits.
+    list.head.control.slots[kSlotExit] = Action(kForward, 1);
     list.alignment = 0x15;  // names, keys and the defaults row from their column's left edge
     list.fontId = kSmallFont;
     list.rowHeight = 16;
