@@ -106,6 +106,55 @@ bool InRecipRange(i64 d)
     return d >= -FixedMath::kRecipCount / 2 && d < FixedMath::kRecipCount / 2;
 }
 
+// Edges up to this long along the cut axis are cut through the reciprocal
+// table. 65536 / 1024 is exact, so an edge of this length is cut the same way
+// by both cuts below.
+constexpr i64 kTableCutSpan = 1024;
+
+// floor(n / d), d not 0.
+i64 FloorDiv(i64 n, i64 d)
+{
+    const i64 q = n / d;
+    return n % d != 0 && (n < 0) != (d < 0) ? q - 1 : q;
+}
+
+// The vertex where the edge from a to b crosses the boundary (a and b on
+// either side of it, the edge's span along the cut axis within the table).
+//
+// A short edge is cut through the table: t = (boundary - pa) x (65536 /
+// span), each other coordinate ((65536 - t) x first + t x second) >> 16. The
+// truncated reciprocal shortens t by up to (boundary - pa) / 65536 of the
+// edge: on a long edge that moves the cut by many pixels, and by a different
+// amount from each end. A long edge is cut exactly, first + floor((boundary -
+// pa) x (second - first) / span): the true crossing floored, as the blend's
+// shift floors its own, and the same vertex whichever end the walk starts
+// from, so two polygons sharing the edge meet on it.
+SPolyVertex CutEdge(const SPolyVertex& a, const SPolyVertex& b, int axis, i32 boundary, bool texels)
+{
+    const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
+    const i64 span = static_cast<i64>(pb) - pa;
+    const i64 toBoundary = static_cast<i64>(boundary) - pa;
+    // The crossing lies between the two vertices; the clamps only guard it.
+    const bool table = span >= -kTableCutSpan && span <= kTableCutSpan;
+    const i64 t = table ? std::clamp<i64>(toBoundary * Recip(static_cast<i32>(span)), 0, 65536) : 0;
+    const i64 reach = std::clamp(toBoundary, std::min<i64>(span, 0), std::max<i64>(span, 0));
+    auto at = [&](i32 first, i32 second)
+    {
+        if (table)
+            return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16));
+        return static_cast<i32>(first + FloorDiv(reach * (static_cast<i64>(second) - first), span));
+    };
+    SPolyVertex c;
+    c.x = axis == 0 ? boundary : at(a.x, b.x);
+    c.y = axis == 1 ? boundary : at(a.y, b.y);
+    if (texels)
+    {
+        c.u = at(a.u, b.u);
+        c.v = at(a.v, b.v);
+    }
+    return c;
+}
+
 // One clip pass against a vertical (axis 0) or horizontal (axis 1) boundary;
 // -1 when an edge to be cut spans more than the reciprocal table reaches.
 int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 boundary, i32 outBit, bool texels)
@@ -120,24 +169,10 @@ int ClipPass(const SPolyVertex* in, int n, SPolyVertex* out, int axis, i32 bound
             out[m++] = a;
         if (aIn == bIn)
             continue;
-        const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
-        const i64 span = static_cast<i64>(pb) - pa;
+        const i64 span = axis == 0 ? static_cast<i64>(b.x) - a.x : static_cast<i64>(b.y) - a.y;
         if (!InRecipRange(span))
             return -1;
-        // The truncated reciprocal keeps t within the edge; the clamp only
-        // guards it.
-        i64 t = (static_cast<i64>(boundary) - pa) * Recip(static_cast<i32>(span));
-        t = t < 0 ? 0 : (t > 65536 ? 65536 : t);
-        auto lerp = [t](i32 first, i32 second)
-        { return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16)); };
-        SPolyVertex c;
-        c.x = axis == 0 ? boundary : lerp(a.x, b.x);
-        c.y = axis == 1 ? boundary : lerp(a.y, b.y);
-        if (texels)
-        {
-            c.u = lerp(a.u, b.u);
-            c.v = lerp(a.v, b.v);
-        }
+        SPolyVertex c = CutEdge(a, b, axis, boundary, texels);
         CPolyRenderer::SetOutcode(&c);
         // The vertex lies on this boundary: it is inside for this pass.
         c.outcode &= ~outBit;

@@ -82,9 +82,11 @@ public:
     static void SetOutcode(SPolyVertex* v) { v->outcode = OutcodeX(v->x) | OutcodeY(v->y); }
     // Clips a polygon of n (<= 11) whole-pixel vertices, u and v interpolated,
     // against the box; returns the vertex count written to out (room for
-    // kMaxClipVertices). Each cut divides by the edge's extent along the cut
-    // axis through the reciprocal table, so an edge to be cut may span
-    // -4096..4095 pixels; a polygon with a longer one gives 0 (not drawn).
+    // kMaxClipVertices). An edge spanning up to 1024 pixels along the cut
+    // axis is cut through the reciprocal table, a longer one exactly (its
+    // true crossing floored, the same from either end). An edge to be cut may
+    // span -4096..4095 pixels, as far as the table reaches; a polygon with a
+    // longer one gives 0 (not drawn).
     static int ClipTextured(const SPolyVertex* in, int n, SPolyVertex* out);
     // As ClipTextured with u and v left alone.
     static int ClipFlat(const SPolyVertex* in, int n, SPolyVertex* out);

@@ -41,7 +41,8 @@ void CExplosionEmitter::Update()
     if (m_timer == 0)
     {
         m_timer = m_interval;
-        DropPiece();
+        if (LivePieces() < kMaxLivePieces)
+            DropPiece();
     }
     if (m_timer > 0)
         --m_timer;
@@ -65,10 +66,22 @@ void CExplosionEmitter::DropPiece()
         new (m_engine) CExplosionPiece(m_layer, m_engine, WrapAdd(m_x, dx), WrapAdd(m_y, dy), m_template);
     if (!piece)
         return;
+    piece->SetEmitterSerial(Serial());
     if (CObjectList* list = m_engine->GetObjectList())
         list->AddTail(piece);
     else
         delete piece;
+}
+
+int CExplosionEmitter::LivePieces() const
+{
+    const CObjectList* list = m_engine->GetObjectList();
+    int n = 0;
+    for (const CGameObject* o = list ? list->Head() : nullptr; o; o = o->Next())
+        if (o->GetType() == kObjectExplosionPiece &&
+            static_cast<const CExplosionPiece*>(o)->EmitterSerial() == Serial())
+            ++n;
+    return n;
 }
 
 void CExplosionEmitter::End()

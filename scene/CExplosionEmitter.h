@@ -9,6 +9,14 @@
 class CExplosionEmitter : public CGameObject
 {
 public:
+    // At most this many of an emitter's pieces are alive at once; while they
+    // are, a piece that falls due is not dropped (no draws, no sound). A piece
+    // lives as long as its sprites play, some tens of frames, at most its
+    // longest life (about half a minute); where the view stands still, an
+    // emitter that never ends could otherwise keep adding pieces until the
+    // heap is full.
+    static constexpr int kMaxLivePieces = 32;
+
     // x, y: the centre in pixels; templ: the explosion template's record. The
     // spread given here is used when the template asks for the creator's.
     // A damaged template drops no piece: the emitter ends at its first Update.
@@ -21,6 +29,8 @@ public:
     i32 SpreadY() const { return m_spreadY; }
     i16 Timer() const { return m_timer; }
     u32 Lifetime() const { return m_lifetime; }
+    // Its pieces on the object list's active list.
+    int LivePieces() const;
 
     // The sound effect played with every piece (-1: none); the creator may set it.
     i8 soundEffect = -1;

@@ -37,6 +37,17 @@ bool MakeAnimated(CEngine* engine, CByteCursor record, CSprite** sprite, CHeapAn
     (*animation)->Start((*sprite)->animTable, (*sprite)->animTableSize);
     return true;
 }
+
+// Whether a sprite's animation has ended: its script ran past its last
+// command, or it has no script at all. A sprite without an animation table
+// (or with an empty one) plays as one zero-tick pass of its frame 0: a pool
+// particle ends at its first draw then, before it is drawn; a piece draws
+// each sprite before it looks for the end, so such a sprite shows for one
+// frame, as a one-frame script would, and is done.
+bool Ended(const CHeapAnimSequencer& animation)
+{
+    return (animation.flags & ExplosionAnim::kPlayedThrough) || !animation.HasScript();
+}
 }  // namespace
 
 CExplosionPiece::CExplosionPiece(int layer, CEngine* engine, i32 x, i32 y, CByteCursor templ)
@@ -124,9 +135,13 @@ void CExplosionPiece::Update()
         End();
 }
 
+// A script that rests on a stop or loops for ever never ends; such a piece
+// ends at its longest life as a pool particle does (drawn 1,023 times), so
+// that where the view stands still it cannot live for good.
 void CExplosionPiece::Draw()
 {
-    if (m_sprites[0].done && m_sprites[1].done && m_sprites[2].done)
+    const bool allDone = m_sprites[0].done && m_sprites[1].done && m_sprites[2].done;
+    if (allDone || ++m_draws >= CExplosionPool::kMaxAge)
     {
         End();
         return;
@@ -144,7 +159,7 @@ void CExplosionPiece::DrawDebris(SExplosionDebris& d)
     {
         d.sprite->SelectFrame(static_cast<u8>(d.animation->CurrentFrame()));
         d.sprite->Draw(m_layer, Sar(d.x, 8), Sar(d.y, 8), CImage::kDrawNormal);
-        if (d.animation->flags & ExplosionAnim::kPlayedThrough)
+        if (Ended(*d.animation))
             d.alive = 0;
     }
     const i32 cs = FixCos(Step(d.direction)), sn = FixSin(Step(d.direction));
@@ -178,7 +193,7 @@ void CExplosionPiece::DrawSprite(SSpriteSlot& slot)
         return;
     slot.sprite->SelectFrame(static_cast<u8>(slot.animation->CurrentFrame()));
     slot.sprite->Draw(m_layer, m_x, m_y, CImage::kDrawNormal);
-    if (slot.animation->flags & ExplosionAnim::kPlayedThrough)
+    if (Ended(*slot.animation))
     {
         slot.done = 1;
         slot.active = 0;

@@ -1,6 +1,7 @@
 // A piece of an explosion (object type 31): up to three animated sprites at
 // one point, and debris parts thrown outward in an even star, each leaving a
-// trail of pool particles. The piece ends when its three sprites are done.
+// trail of pool particles. The piece ends when its three sprites are done, or
+// at its longest life when one of them never ends.
 #pragma once
 
 #include "engine/ByteStream.h"
@@ -52,6 +53,10 @@ public:
     // The first, second and third sprite (null when not shown).
     const CSprite* SpriteAt(int i) const { return i >= 0 && i < 3 ? m_sprites[i].sprite : nullptr; }
     bool Done(int i) const { return i >= 0 && i < 3 && m_sprites[i].done; }
+    // The serial of the emitter that dropped the piece (0: none), by which the
+    // emitter counts its pieces still alive.
+    u32 EmitterSerial() const { return m_emitterSerial; }
+    void SetEmitterSerial(u32 serial) { m_emitterSerial = serial; }
 
 private:
     struct SSpriteSlot
@@ -76,4 +81,6 @@ private:
     u8 m_trailInterval = 0, m_trailLength = 0, m_flags = 0;
     u32 m_debrisSpeed = 0, m_debrisDamping = 0, m_trailDamping = 0;
     u8 m_layer;
+    u16 m_draws = 0;  // Draw calls so far
+    u32 m_emitterSerial = 0;
 };

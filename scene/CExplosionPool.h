@@ -17,7 +17,8 @@ public:
     static constexpr int kLowDetailSize = 96;  // when the engine's explosion detail is 0
     // A script that rests on a stop or loops for ever never plays through;
     // such a particle ends after this many draws (about half a minute) so
-    // that it cannot hold its slot for good.
+    // that it cannot hold its slot for good. Explosion pieces end at the same
+    // age.
     static constexpr u16 kMaxAge = 1024;
 
     // Spawn flags.

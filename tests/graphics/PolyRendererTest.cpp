@@ -86,20 +86,40 @@ TEST(PolyModelMath, ATriangleLeftOfTheBoxIsClippedAway)
     EXPECT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 0);
 }
 
-TEST(PolyModelMath, FarVerticesAreCutThroughTheTableUpToItsReach)
+TEST(PolyModelMath, EdgesAreCutThroughTheTableUpTo1024PixelsAndExactlyBeyond)
 {
-    // A(ax, 100) B(40, 60) C(40, 140). With ax = -1500: A-B spans 1540,
-    // t = (8 + 1500) x trunc(65536 / 1540) = 1508 x 42 = 63336, y =
-    // (2200 x 100 + 63336 x 60) >> 16 = 61; C-A spans -1540, t = -32 x -42
-    // = 1344, y = (64192 x 140 + 1344 x 100) >> 16 = 139.
-    SPolyVertex in[3] = {V(-1500, 100), V(40, 60), V(40, 140)};
-    SPolyVertex out[CPolyRenderer::kMaxClipVertices];
-    ASSERT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 4);
-    const i32 expect[4][2] = {{8, 61}, {40, 60}, {40, 140}, {8, 139}};
-    for (int i = 0; i < 4; ++i)
+    // A(ax, ay) B(40, 60) C(40, 140), cut at x = 8: A-B walked from A, C-A
+    // from C. An edge spanning at most 1024 pixels along x is cut through the
+    // table, t = (8 - pa) x trunc(65536 / span), y = ((65536 - t) x first +
+    // t x second) >> 16; a longer one exactly, y = first + floor((8 - pa) x
+    // (second - first) / span).
+    // - A(-980, 320), spans 1020: t = 988 x 64 = 63232, y = (2304 x 320 +
+    //   63232 x 60) >> 16 = 69 (the true crossing is 68.16); C-A: t = -32 x
+    //   -64 = 2048, y = (63488 x 140 + 2048 x 320) >> 16 = 145.
+    // - A(-984, 100), spans 1024, where 65536 / 1024 = 64 is exact and the
+    //   two cuts agree: t = 992 x 64 = 63488, y = (2048 x 100 + 63488 x 60)
+    //   >> 16 = 61 = 100 + floor(992 x -40 / 1024); C-A: t = 2048, y = (63488
+    //   x 140 + 2048 x 100) >> 16 = 138 = 140 + floor(-32 x -40 / -1024).
+    // - A(-1500, 100), spans 1540: y = 100 + floor(1508 x -40 / 1540) = 100 +
+    //   floor(-39.17) = 60 (the table's t = 1508 x 42 = 63336 would give 61);
+    //   C-A: y = 140 + floor(-32 x -40 / -1540) = 140 + floor(-0.83) = 139.
+    const struct
     {
-        EXPECT_EQ(out[i].x, expect[i][0]) << i;
-        EXPECT_EQ(out[i].y, expect[i][1]) << i;
+        i32 ax, ay;
+        i32 yAB, yCA;
+    } cuts[] = {{-980, 320, 69, 145}, {-984, 100, 61, 138}, {-1500, 100, 60, 139}};
+    SPolyVertex in[3] = {V(0, 0), V(40, 60), V(40, 140)};
+    SPolyVertex out[CPolyRenderer::kMaxClipVertices];
+    for (const auto& c : cuts)
+    {
+        in[0] = V(c.ax, c.ay);
+        ASSERT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 4) << c.ax;
+        const i32 expect[4][2] = {{8, c.yAB}, {40, 60}, {40, 140}, {8, c.yCA}};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(out[i].x, expect[i][0]) << c.ax << " " << i;
+            EXPECT_EQ(out[i].y, expect[i][1]) << c.ax << " " << i;
+        }
     }
     // The table holds 1 / k for k in -4096..4095: A-B may span 4095
     // (A at -4055), not 4096 (A at -4056); nor can a cut far up the frame.
@@ -113,6 +133,38 @@ TEST(PolyModelMath, FarVerticesAreCutThroughTheTableUpToItsReach)
         in[0] = V(r.ax, r.ay);
         EXPECT_EQ(CPolyRenderer::ClipFlat(in, 3, out), r.count) << r.ax << "," << r.ay;
         EXPECT_EQ(CPolyRenderer::ClipTextured(in, 3, out), r.count) << r.ax << "," << r.ay;
+    }
+}
+
+TEST(PolyModelMath, AFarEdgeIsCutAtItsTrueCrossingFromEitherEnd)
+{
+    // A(-3567, -3407) to B(289, 449) rises 3856 over 3856: it crosses x = 8 at
+    // y = -3407 + (8 + 3567) = 168. From A: y = -3407 + floor(3575 x 3856 /
+    // 3856) = 168, u = 0 + floor(3575 x 240 / 3856) = floor(222.51) = 222,
+    // v = 100 + floor(3575 x -100 / 3856) = 100 + floor(-92.71) = 7. From B:
+    // y = 449 + floor(-281 x -3856 / -3856) = 168, u = 240 + floor(-281 x
+    // -240 / -3856) = 240 + floor(-17.49) = 222, v = 0 + floor(-281 x 100 /
+    // -3856) = floor(7.29) = 7. The table's cuts missed by many pixels, each
+    // its own way: from A, t = 3575 x trunc(65536 / 3856) = 3575 x 16 = 57200
+    // (60760 true), y = (8336 x -3407 + 57200 x 449) >> 16 = -42; from B,
+    // t = -281 x -16 = 4496, y = (61040 x 449 + 4496 x -3407) >> 16 = 184.
+    SPolyVertex a = V(-3567, -3407), b = V(289, 449);
+    a.v = 100;
+    b.u = 240;
+    const SPolyVertex c = V(-3567, 449);
+    const SPolyVertex orders[2][3] = {{a, b, c}, {b, a, c}};
+    for (const auto& in : orders)
+    {
+        SPolyVertex out[CPolyRenderer::kMaxClipVertices];
+        const int n = CPolyRenderer::ClipTextured(in, 3, out);
+        const SPolyVertex* cut = nullptr;
+        for (int i = 0; i < n; ++i)
+            if (out[i].x == 8 && out[i].y < 300)
+                cut = &out[i];
+        ASSERT_NE(cut, nullptr) << in[0].x;
+        EXPECT_EQ(cut->y, 168) << in[0].x;
+        EXPECT_EQ(cut->u, 222) << in[0].x;
+        EXPECT_EQ(cut->v, 7) << in[0].x;
     }
 }
 
@@ -529,6 +581,64 @@ TEST_F(ModelPackage, APolygonReachingFarOutsideIsClippedOrDroppedWhole)
             EXPECT_TRUE(Painted(frame).empty());
         renderer.FreeTextureSet();
     }
+}
+
+// The triangle A(-3567, -3407) C(-3567, 449) B(289, 449) and its neighbour
+// A B D(289, -3407) share the edge A-B, which crosses the frame along x = y -
+// 160 from (8, 168); together they cover x 8..288, y 8..327. The triangle
+// walks the edge from B, the neighbour from A, and both cut it at x = 8 at
+// y = 168 (the table's cuts, 184 from B and -42 from A, left some 27,000
+// pixels between them unpainted). The edge is cut again at y = 328, where its
+// span of 281 is cut through the table: from (8, 168), as the neighbour walks
+// it, t = 160 x 233 = 37280, x = (28256 x 8 + 37280 x 289) >> 16 = 167
+// (167.84), a pixel short of 168. The neighbour's edge from (8, 168) to
+// (167, 328) then steps 159 x trunc(65536 / 160) = 65031 a row, 505 short of
+// the true edge's pixel a row, and falls a whole pixel behind it from row
+// 168 + 65536 / 505 = 297.8 on: there, and only there, it may reach one pixel
+// past the true edge, onto the triangle's last pixel.
+TEST_F(ModelPackage, TwoPolygonsSharingAFarEdgeMeetOnIt)
+{
+    ASSERT_TRUE(OpenWithTexture());
+    const std::vector<std::vector<u8>> polygons = {{0, 2, 1}, {0, 1, 3}};  // A C B, A B D
+    std::vector<std::vector<u16>> frames;
+    for (const std::vector<u8>& polygon : polygons)
+    {
+        std::fill(frame.begin(), frame.end(), kBack);
+        SModelPartDesc part;
+        part.vertices = {At(-3567, -3407), At(289, 449), At(-3567, 449), At(289, -3407)};
+        part.polygons = {{0x00F, -1, polygon}};
+        ASSERT_TRUE(Load(TextureSetFile({}, {part})));
+        renderer.DrawModel(0, 0);
+        renderer.FreeTextureSet();
+        frames.push_back(frame);
+    }
+    int gaps = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+    {
+        int beyond[2] = {0, 0}, both = 0;
+        for (int x = 0; x < kW; ++x)
+        {
+            const size_t at = static_cast<size_t>(y) * kW + static_cast<size_t>(x);
+            const bool lower = frames[0][at] != kBack;
+            const bool upper = frames[1][at] != kBack;
+            const bool inside = x >= 8 && x < 289 && y >= 8 && y < 328;
+            gaps += inside && !lower && !upper;
+            outside += !inside && (lower || upper);
+            both += lower && upper;
+            beyond[0] += lower && x >= y - 160;  // on or right of the edge
+            beyond[1] += upper && x < y - 160;
+        }
+        EXPECT_EQ(beyond[0], 0) << "row " << y;
+        EXPECT_LE(beyond[1], 1) << "row " << y;
+        EXPECT_LE(both, 1) << "row " << y;
+        if (y < 298)
+        {
+            EXPECT_EQ(beyond[1], 0) << "row " << y;
+            EXPECT_EQ(both, 0) << "row " << y;
+        }
+    }
+    EXPECT_EQ(gaps, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ModelPackage, DegenerateTexturedPolygonIsNotDrawn)

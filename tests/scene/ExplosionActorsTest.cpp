@@ -319,6 +319,116 @@ TEST_F(ExplosionActors, PieceEndsWhenItsSpritesAreDone)
     EXPECT_TRUE(list->IsPending(piece));
 }
 
+// A sprite without an animation table (or with an empty one) never runs past
+// a script's end; a script that rests on a stop (0x83) or loops for ever with
+// a loop of count 1 never does either. The first is shown once, at frame 0,
+// as a one-frame script would be; the others are shown for 1,023 draws and
+// the piece ends at its 1,024th, as a pool particle does.
+TEST_F(ExplosionActors, PiecesWhoseSpritesNeverPlayThroughEnd)
+{
+    const std::vector<u32> none, stop = {Range(1, 0, 1, 1), 0x83000000u},
+                                 loop = {Range(1, 0, 1, 1), 0x40000001u};
+    struct Case
+    {
+        const char* name;
+        std::vector<u8> record;
+        int shown, firstFrame;
+    };
+    const Case cases[] = {{"no table", SpriteRecordBytes(0, 0, 0), 1, 0},
+                          {"empty table", SpriteRecordBytes(0, 0, 0, &none), 1, 0},
+                          {"stop", SpriteRecordBytes(0, 0, 0, &stop), 1023, 1},
+                          {"loop", SpriteRecordBytes(0, 0, 0, &loop), 1023, 1}};
+    for (const Case& c : cases)
+    {
+        SExplosionTemplateDesc d = Empty();
+        d.pieceFlags = 1;
+        d.first = c.record;
+        CExplosionPiece* piece = AddPiece(d, 100, 120, 4);
+        int shown = 0;
+        for (int draw = 1; draw <= 2000 && piece->InList(); ++draw)
+        {
+            ClearQueue();
+            piece->Draw();
+            if (Queued(4) == 0)
+                continue;
+            ASSERT_EQ(Queued(4), 1) << c.name;
+            if (shown++ == 0)
+            {
+                EXPECT_EQ(CExplosionTestEngine::FrameOf(Entry(4, 0)), c.firstFrame) << c.name;
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_FALSE(piece->InList()) << c.name;
+        list->DeleteDeferred();
+    }
+
+    // A debris part without a table is drawn once too; the piece goes on.
+    SExplosionTemplateDesc d = Empty();
+    d.pieceFlags = 1;
+    d.first = SpriteRecordBytes(0, 0, 0, &kHold[2]);
+    d.debrisCount = 1;
+    d.debris = SpriteRecordBytes(0, 0, 0);
+    CExplosionPiece* piece = AddPiece(d, 100, 120, 4);
+    for (int draw = 1; draw <= 3; ++draw)
+    {
+        ClearQueue();
+        piece->Draw();
+        EXPECT_EQ(Queued(4), draw == 1 ? 2 : 1) << draw;
+        EXPECT_EQ(piece->Debris(0)->alive, 0) << draw;
+    }
+    EXPECT_TRUE(piece->InList());
+}
+
+// Under a view that stands still (the test engine's origin does not move) an
+// emitter that never ends drops a piece every frame. A piece whose sprite has
+// no table is drawn in the frame it is dropped and ends in the next; pieces that play for their longest life
+// pile up to the emitter's limit. Once the emitter is gone, every piece ends and the heap holds what it held
+// before.
+TEST_F(ExplosionActors, EmitterUnderAStillViewKeepsItsPiecesBounded)
+{
+    const std::vector<u32> loop = {Range(1, 0, 1, 1), 0x40000001u};
+    struct Case
+    {
+        const char* name;
+        std::vector<u8> record;
+        int most;  // pieces alive at once, counted between frames
+    };
+    const Case cases[] = {{"no table", SpriteRecordBytes(0, 0, 0), 1},
+                          {"loop", SpriteRecordBytes(0, 0, 0, &loop), CExplosionEmitter::kMaxLivePieces}};
+    for (const Case& c : cases)
+    {
+        SExplosionTemplateDesc d = Empty();
+        d.pieceFlags = 1;
+        d.first = c.record;
+        d.interval = 0;
+        d.lifetime = 0;
+        const CByteCursor t = Template(d);
+        const u32 level = engine.FreeBytes();
+        auto* emitter = new (&engine) CExplosionEmitter(2, &engine, 50, 60, t, 0, 0);
+        list->AddTail(emitter);
+        int most = 0;
+        for (int frame = 0; frame < 3000; ++frame)
+        {
+            ClearQueue();
+            list->Update();
+            most = std::max(most, CountOfType(kObjectExplosionPiece));
+        }
+        EXPECT_EQ(most, c.most) << c.name;
+        EXPECT_EQ(emitter->LivePieces(), c.most) << c.name;
+        list->DeferDelete(emitter);
+        int frames = 0;
+        while (list->Head() && frames < 1100)
+        {
+            ClearQueue();
+            list->Update();
+            ++frames;
+        }
+        EXPECT_EQ(list->Head(), nullptr) << c.name;
+        EXPECT_LE(frames, 1024) << c.name;
+        EXPECT_EQ(engine.FreeBytes(), level) << c.name;
+    }
+}
+
 TEST_F(ExplosionActors, PieceEndsFarBelowTheView)
 {
     struct Case
