@@ -10,7 +10,7 @@
 //   24           4 bytes not read
 //   28, 32       i32 x2  player start x, y (pixels)
 //   36           u16     header flags; 38 u16 a value carried for its readers
-//   40, 41       u8 x2   the actors' layer, the shadow switch
+//   40, 41       u8 x2   the actors' layer (above 8: 7), the shadow switch
 //   42           u16 x3  required kill percentage by game length 0, 1, 2
 //   48           u32     shadow scale
 //   52           u8      model depth (0..8); 53 one byte not read
@@ -74,7 +74,7 @@ public:
     i32 scrollRatio = 0;  // 8.8: camera x = (ship x * ratio) >> 8 + 144 px
     i32 startX = 0, startY = 0;
     u16 headerValue38 = 0;
-    u8 actorLayer = 0;  // header byte 40: the layer of the level's actors
+    u8 actorLayer = 0;  // header byte 40: the layer of the level's actors (0..8, BoundDrawLayer)
     u8 hasShadows = 0;  // header byte 41
     u16 requiredPercent[3] = {};
     u32 shadowScale = 0;  // header value 48

@@ -357,9 +357,6 @@ TEST_F(GameLevelFixture, DataThatFallsShortIsRefused)
     rows.push_back({"offset at the end", offsetPast, true});
     Bytes shortTrigger = HandLevel({Bytes{38, 0, 0, 0, 0, 0, 0, 0}});
     rows.push_back({"trigger record without its distance", shortTrigger, true});
-    Bytes layerNine = good;
-    layerNine[40] = 9;
-    rows.push_back({"actors above layer 8", layerNine, true});
     // Starts the ship's 24.8 position cannot hold (with the scene's offset).
     for (const u32 start : {0x400000u, 0xFFC00000u, 0x7FFFFFFFu})
     {
@@ -453,6 +450,30 @@ TEST_F(GameLevelFixture, LayersAboveEightAreRefusedAndClearingKeepsTheMainPlane)
     ASSERT_EQ(layers->GetCount(), 1);
     EXPECT_EQ(layers->LayerAt(0)->Z(), 0);
     delete level;
+}
+
+// The actors' layer byte is bounded as the records' layer bytes are: above
+// the draw queue's top layer 8 it is 7, the highest layer a pop-up leaves
+// drawn, and the level loads; 8 itself stays.
+TEST_F(GameLevelFixture, AnActorLayerAboveEightIsTheLayerBelowThePopup)
+{
+    Boot(HandLevel({}));
+    const struct
+    {
+        u8 byte, layer, shadow;
+    } rows[] = {{0, 0, 0}, {7, 7, 6}, {8, 8, 7}, {9, 7, 6}, {200, 7, 6}, {255, 7, 6}};
+    for (const auto& r : rows)
+    {
+        Bytes bytes = HandLevel({TriggerRecord(0, 1)});
+        bytes[40] = r.byte;
+        CGameLevel* level = LoadDirect(bytes);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->loadFailed, 0) << int(r.byte);
+        EXPECT_EQ(level->actorLayer, r.layer) << int(r.byte);
+        EXPECT_EQ(level->ShadowLayer(), r.shadow) << int(r.byte);
+        EXPECT_EQ(level->ObjectCount(), 1u) << int(r.byte);
+        delete level;
+    }
 }
 
 TEST_F(GameLevelFixture, ShadowLayerOfLayerZeroStaysZero)
