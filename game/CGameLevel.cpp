@@ -54,6 +54,12 @@ bool StartFits(i32 v)
     return v > -CGameLevel::kMaxStart && v < CGameLevel::kMaxStart;
 }
 
+i32 BoundEdge(i32 v)
+{
+    return v < -CGameLevel::kMaxEdge ? -CGameLevel::kMaxEdge
+                                     : (v > CGameLevel::kMaxEdge ? CGameLevel::kMaxEdge : v);
+}
+
 bool IsEnemyType(i32 type)
 {
     for (i32 t : kEnemyTypes)
@@ -119,15 +125,16 @@ void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
 
 // The fixed fields, the two star sprite records and the object table; false
 // when any of them runs past the data or a player start is out of the ship's
-// range. The actors' layer is bounded as every layer byte of the level is.
+// range. The actors' layer is bounded as every layer byte of the level is,
+// the play area's edges to +-kMaxEdge.
 bool CGameLevel::ReadHeader(CByteCursor c)
 {
     if (!c.Has(kHeaderBytes))
         return false;
-    playLeft = ReadS32(c);
-    playTop = ReadS32(c);
-    playRight = ReadS32(c);
-    playBottom = ReadS32(c);
+    playLeft = BoundEdge(ReadS32(c));
+    playTop = BoundEdge(ReadS32(c));
+    playRight = BoundEdge(ReadS32(c));
+    playBottom = BoundEdge(ReadS32(c));
     fireTerm = ReadU32(c);
     shadowX = ReadS16(c);
     shadowY = ReadS16(c);

@@ -4,7 +4,8 @@
 // percentage the level requires.
 //
 // Level file "%s.lvl%03d.dat" (little-endian, offsets from its first byte):
-//   0, 4, 8, 12  i32 x4  play area left, top, right, bottom (24.8)
+//   0, 4, 8, 12  i32 x4  play area left, top, right, bottom (24.8, held
+//                        within +-kMaxEdge)
 //   16           u32     a term of the enemies' fire period (fireTerm)
 //   20, 22       i16 x2  the base's shadow offset x, y (pixels)
 //   24           4 bytes not read
@@ -42,6 +43,13 @@ public:
     // Player starts lie within +-kMaxStart pixels: the ship's 24.8 position
     // holds them with the scene's signed 16-bit offset added.
     static constexpr i32 kMaxStart = 1 << 22;
+    // The play area's edges (24.8) are held within +-kMaxEdge (8,323,072
+    // pixels): what is done with an edge (the ship's right edge less one
+    // unit, the pick-ups' 16-pixel margin, the camera's view and margin)
+    // then stays within 32 bits. An edge farther out counts only for what
+    // stands more than 8 million pixels out, twice as far as any start;
+    // that is where its arithmetic used to overflow or wrap.
+    static constexpr i32 kMaxEdge = 0x7F000000;
     enum HeaderFlag : u16
     {
         kEndsAtTop = 0x01,  // the level ends when the ship passes the play area's top
