@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -958,7 +959,7 @@ TEST_F(BossFixture, APartTheHeapHasNoRoomForIsLeftOut)
     SetBoss({SPartValues(), second}, 30);
     CHeap* heap = world.app.heap;
     auto units = [](size_t bytes) { return static_cast<u32>((bytes + 15) / 16 * 16); };
-    const u32 room = units(sizeof(CBoss)) + units(2 * sizeof(CBossPart*)) + units(sizeof(CBossPart));
+    const u32 room = units(sizeof(CBoss)) + units(2 * sizeof(std::uintptr_t)) + units(sizeof(CBossPart));
     void* hole = heap->Alloc(room);
     ASSERT_NE(hole, nullptr);
     std::vector<void*> filler;

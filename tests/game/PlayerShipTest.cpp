@@ -140,12 +140,12 @@ public:
         set.width = set.height = 8;
         for (u8 k = 0; k < frames; ++k)
             set.frames.push_back(std::vector<u8>(64, static_cast<u8>(k + 1)));
-        m_bank = SpriteBankFile({set});
+        bankBytes = SpriteBankFile({set});
         auto* bank = new (this) CPlainRecordFile(this, 0);
-        bank->LoadFromMemory(m_bank.data(), m_bank.size(), false);
+        bank->LoadFromMemory(bankBytes.data(), bankBytes.size(), false);
         spriteBanks[0] = bank;
-        m_record = SpriteRecordBytes(0, 0x40, 0);  // no animation table
-        Template()->sprite = CByteCursor(m_record.data(), m_record.size());
+        shipRecord = SpriteRecordBytes(0, 0x40, 0);  // no animation table
+        Template()->sprite = CByteCursor(shipRecord.data(), shipRecord.size());
     }
     // The level loads the file on a heap copy, as a screen hands it over.
     void LoadLevel(const std::vector<u8>& file)
@@ -167,7 +167,7 @@ public:
         keyMap.EndFrame();
     }
 
-    std::vector<u8> m_bank, m_record;
+    std::vector<u8> bankBytes, shipRecord;
     CTestScreen* gameScreen = nullptr;
     CGameLevel* gameLevel = nullptr;
     CShipTemplate* shipTemplate = nullptr;
