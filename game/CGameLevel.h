@@ -46,9 +46,9 @@ public:
     // The play area's edges (24.8) are held within +-kMaxEdge (8,323,072
     // pixels): what is done with an edge (the ship's right edge less one
     // unit, the pick-ups' 16-pixel margin, the camera's view and margin)
-    // then stays within 32 bits. An edge farther out counts only for what
-    // stands more than 8 million pixels out, twice as far as any start;
-    // that is where its arithmetic used to overflow or wrap.
+    // then stays within 32 bits. The band cut off holds every edge whose
+    // arithmetic overflowed or wrapped; an edge in it counts only for what
+    // stands over 8 million pixels out, nearly twice as far as any start.
     static constexpr i32 kMaxEdge = 0x7F000000;
     enum HeaderFlag : u16
     {
