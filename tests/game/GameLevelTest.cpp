@@ -1,7 +1,9 @@
 // The game level: its header laid out by hand, a round trip through the level
-// writer, data that does not hold what it promises, the scroll ratio, the
-// layers, the spawning order, the area records, the music position, the end
-// of a level and the required percentage.
+// writer, data that does not hold what it promises, header values bounded at
+// load (the actors' layer, the play area's edges) and played at the ends of
+// their ranges, the scroll ratio, the layers, the spawning order, the area
+// records, the music position, the end of a level and the required
+// percentage.
 #include <gtest/gtest.h>
 
 #include <array>
