@@ -1,6 +1,7 @@
 #include "frontend/CResultsScreen.h"
 
 #include <cstdarg>
+#include <cstdint>
 
 #include "audio/CSoundManager.h"
 #include "engine/CKeyState.h"
@@ -73,6 +74,14 @@ constexpr i32 kNotSavedX = 144;
 // The last level of a game: the third in a three-level game, the eighth in
 // an eight-level one; endless play has none.
 constexpr int kThreeLevelsLast = 2, kEightLevelsLast = 7;
+
+// A row's count times its points, in 64 bits and held to the score's range:
+// a level's star points (up to 65535) times 32769 stars taken passes 32 bits.
+i32 RowSum(i32 count, i32 points)
+{
+    const i64 sum = static_cast<i64>(count) * points;
+    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<i32>(sum));
+}
 
 bool Typable(int key)
 {
@@ -287,9 +296,10 @@ i32 CResultsScreen::MakeTallyRow(const STallyRow& row, i32 y, i32 lineHeight)
         return y;
 
     TallyText(kValueColumn, y, kValueColour, "%d*%d", row.count, row.points);
-    TallyText(kResultColumn, y, kValueColour, "=%d", row.count * row.points);
+    const i32 sum = RowSum(row.count, row.points);
+    TallyText(kResultColumn, y, kValueColour, "=%d", sum);
     if (row.sumScored)
-        AddScore(row.count * row.points);
+        AddScore(sum);
     y += lineHeight;
     if (!row.bonusWon)
         return y;

@@ -54,6 +54,12 @@ bool StartFits(i32 v)
     return v > -CGameLevel::kMaxStart && v < CGameLevel::kMaxStart;
 }
 
+i32 BoundEdge(i32 v)
+{
+    return v < -CGameLevel::kMaxEdge ? -CGameLevel::kMaxEdge
+                                     : (v > CGameLevel::kMaxEdge ? CGameLevel::kMaxEdge : v);
+}
+
 bool IsEnemyType(i32 type)
 {
     for (i32 t : kEnemyTypes)
@@ -118,16 +124,17 @@ void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
 }
 
 // The fixed fields, the two star sprite records and the object table; false
-// when any of them runs past the data, the actors' layer lies above the top
-// draw depth or a player start is out of the ship's range.
+// when any of them runs past the data or a player start is out of the ship's
+// range. The actors' layer is bounded as every layer byte of the level is,
+// the play area's edges to +-kMaxEdge.
 bool CGameLevel::ReadHeader(CByteCursor c)
 {
     if (!c.Has(kHeaderBytes))
         return false;
-    playLeft = ReadS32(c);
-    playTop = ReadS32(c);
-    playRight = ReadS32(c);
-    playBottom = ReadS32(c);
+    playLeft = BoundEdge(ReadS32(c));
+    playTop = BoundEdge(ReadS32(c));
+    playRight = BoundEdge(ReadS32(c));
+    playBottom = BoundEdge(ReadS32(c));
     fireTerm = ReadU32(c);
     shadowX = ReadS16(c);
     shadowY = ReadS16(c);
@@ -136,7 +143,7 @@ bool CGameLevel::ReadHeader(CByteCursor c)
     startY = ReadS32(c);
     headerFlags = ReadU16(c);
     headerValue38 = ReadU16(c);
-    actorLayer = ReadU8(c);
+    actorLayer = BoundDrawLayer(ReadU8(c));
     hasShadows = ReadU8(c);
     for (u16& p : requiredPercent)
         p = ReadU16(c);
@@ -150,7 +157,7 @@ bool CGameLevel::ReadHeader(CByteCursor c)
         id = ReadU16(c);
     for (CByteCursor& sprite : starSprite)
         sprite = TakeSpriteRecord(c);
-    if (c.overrun || actorLayer > kMaxDrawDepth || !StartFits(startX) || !StartFits(startY))
+    if (c.overrun || !StartFits(startX) || !StartFits(startY))
         return false;
     AlignFrom(&c, m_data);
     return ReadObjectTable(c);

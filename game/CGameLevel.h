@@ -4,13 +4,14 @@
 // percentage the level requires.
 //
 // Level file "%s.lvl%03d.dat" (little-endian, offsets from its first byte):
-//   0, 4, 8, 12  i32 x4  play area left, top, right, bottom (24.8)
+//   0, 4, 8, 12  i32 x4  play area left, top, right, bottom (24.8, held
+//                        within +-kMaxEdge)
 //   16           u32     a term of the enemies' fire period (fireTerm)
 //   20, 22       i16 x2  the base's shadow offset x, y (pixels)
 //   24           4 bytes not read
 //   28, 32       i32 x2  player start x, y (pixels)
 //   36           u16     header flags; 38 u16 a value carried for its readers
-//   40, 41       u8 x2   the actors' layer, the shadow switch
+//   40, 41       u8 x2   the actors' layer (above 8: 7), the shadow switch
 //   42           u16 x3  required kill percentage by game length 0, 1, 2
 //   48           u32     shadow scale
 //   52           u8      model depth (0..8); 53 one byte not read
@@ -42,6 +43,13 @@ public:
     // Player starts lie within +-kMaxStart pixels: the ship's 24.8 position
     // holds them with the scene's signed 16-bit offset added.
     static constexpr i32 kMaxStart = 1 << 22;
+    // The play area's edges (24.8) are held within +-kMaxEdge (8,323,072
+    // pixels): what is done with an edge (the ship's right edge less one
+    // unit, the pick-ups' 16-pixel margin, the camera's view and margin)
+    // then stays within 32 bits. The band cut off holds every edge whose
+    // arithmetic overflowed or wrapped; an edge in it counts only for what
+    // stands over 8 million pixels out, nearly twice as far as any start.
+    static constexpr i32 kMaxEdge = 0x7F000000;
     enum HeaderFlag : u16
     {
         kEndsAtTop = 0x01,  // the level ends when the ship passes the play area's top
@@ -74,7 +82,7 @@ public:
     i32 scrollRatio = 0;  // 8.8: camera x = (ship x * ratio) >> 8 + 144 px
     i32 startX = 0, startY = 0;
     u16 headerValue38 = 0;
-    u8 actorLayer = 0;  // header byte 40: the layer of the level's actors
+    u8 actorLayer = 0;  // header byte 40: the layer of the level's actors (0..8, BoundDrawLayer)
     u8 hasShadows = 0;  // header byte 41
     u16 requiredPercent[3] = {};
     u32 shadowScale = 0;  // header value 48

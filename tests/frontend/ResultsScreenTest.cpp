@@ -491,6 +491,38 @@ TEST_F(ResultsScreen, StarsCountThemselves)
     EXPECT_EQ(TextOf(results->TallyItem(3)), "1/2");
 }
 
+// The stars row's sum of a level paying the largest star points: 40000
+// stars at 65535 points is 2,621,400,000, past 32 bits, and is shown held to
+// the largest score; 32768 stars at 65535 points (2,147,450,880) still fits.
+// The stars' sum is only shown: the score gains only the stars' bonus 2000
+// and the humans' 4000 (none placed).
+TEST_F(ResultsScreen, StarSumsPastThirtyTwoBitsAreHeldToTheLargestScore)
+{
+    const struct
+    {
+        i32 stars;
+        const char* product;
+        const char* sum;
+    } rows[] = {{40000, "40000*65535", "=2147483647"}, {32768, "32768*65535", "=2147450880"}};
+    for (const auto& r : rows)
+    {
+        ship->score = 7;
+        ship->stars = r.stars;
+        level->starsReleased = static_cast<u32>(r.stars);
+        level->starPoints = 65535;
+        ship->shotsFired = ship->shotsLost = ship->humans = 0;
+        level->humansPlaced = 0;
+        screen->killPercent = 0;
+        CResultsScreen* results = Make();
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(TextOf(results->TallyItem(4)), r.product);
+        EXPECT_EQ(TextOf(results->TallyItem(5)), r.sum);
+        EXPECT_EQ(ship->score, 7 + 2000 + 4000);
+        List().Remove(results);
+        delete results;
+    }
+}
+
 // Shots fired divided directly: 0 without shots, never below 0, and whole
 // at 4096 shots and more (the reciprocal table ends at 4095).
 TEST(ResultsAccuracy, ByShotsFiredAndLost)

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -581,23 +582,24 @@ TEST_F(BossFixture, BossWithoutPartsIsVulnerableAtOnce)
 }
 
 // Layer bytes above the draw queue's top layer 8, the record's and the
-// template's wreck layer, are read as 8: the boss, its parts' shots and its
-// wreck are drawn, and the shots leave the view.
-TEST_F(BossFixture, LayersAboveEightAreTheTopLayer)
+// template's wreck layer, are read as 7, the highest layer a pop-up leaves
+// drawn: the boss, its parts' shots and its wreck are drawn, and the shots
+// leave the view.
+TEST_F(BossFixture, LayersAboveEightAreTheLayerBelowThePopup)
 {
     SetBoss({SPartValues()}, 4);
     record = HandRecord(9);
     SBossValues v;
     v.wreckLayer = 200;
     CBoss* boss = Make(v);
-    EXPECT_EQ(boss->Layer(), 8);
+    EXPECT_EQ(boss->Layer(), 7);
     ASSERT_NE(boss->Part(0)->Weapon(), nullptr);
-    EXPECT_EQ(boss->Part(0)->Weapon()->GetLayer(), 8);
+    EXPECT_EQ(boss->Part(0)->Weapon()->GetLayer(), 7);
     Wake(boss);
     Kill(boss->Part(0));
     boss->TakeHit(100, false);
     ASSERT_TRUE(boss->Dead());
-    EXPECT_EQ(boss->Layer(), 8);
+    EXPECT_EQ(boss->Layer(), 7);
 }
 
 // Killed: the wreck layer, the score and ten kills in the chain, the kill
@@ -957,7 +959,7 @@ TEST_F(BossFixture, APartTheHeapHasNoRoomForIsLeftOut)
     SetBoss({SPartValues(), second}, 30);
     CHeap* heap = world.app.heap;
     auto units = [](size_t bytes) { return static_cast<u32>((bytes + 15) / 16 * 16); };
-    const u32 room = units(sizeof(CBoss)) + units(2 * sizeof(CBossPart*)) + units(sizeof(CBossPart));
+    const u32 room = units(sizeof(CBoss)) + units(2 * sizeof(std::uintptr_t)) + units(sizeof(CBossPart));
     void* hole = heap->Alloc(room);
     ASSERT_NE(hole, nullptr);
     std::vector<void*> filler;

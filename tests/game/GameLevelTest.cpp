@@ -1,7 +1,9 @@
 // The game level: its header laid out by hand, a round trip through the level
-// writer, data that does not hold what it promises, the scroll ratio, the
-// layers, the spawning order, the area records, the music position, the end
-// of a level and the required percentage.
+// writer, data that does not hold what it promises, header values bounded at
+// load (the actors' layer, the play area's edges) and played at the ends of
+// their ranges, the scroll ratio, the layers, the spawning order, the area
+// records, the music position, the end of a level and the required
+// percentage.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,15 +17,18 @@
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
+#include "game/CBonus.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
 #include "game/CScrollTrigger.h"
+#include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
 #include "graphics/CScreenEffect.h"
 #include "graphics/CTransition.h"
 #include "platform/CNullAudioBackend.h"
+#include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
 #include "tests/support/CActorDouble.h"
@@ -33,6 +38,7 @@
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/ModWriter.h"
 #include "tools/writers/SceneWriters.h"
+#include "tools/writers/TemplateWriters.h"
 
 namespace
 {
@@ -357,9 +363,6 @@ TEST_F(GameLevelFixture, DataThatFallsShortIsRefused)
     rows.push_back({"offset at the end", offsetPast, true});
     Bytes shortTrigger = HandLevel({Bytes{38, 0, 0, 0, 0, 0, 0, 0}});
     rows.push_back({"trigger record without its distance", shortTrigger, true});
-    Bytes layerNine = good;
-    layerNine[40] = 9;
-    rows.push_back({"actors above layer 8", layerNine, true});
     // Starts the ship's 24.8 position cannot hold (with the scene's offset).
     for (const u32 start : {0x400000u, 0xFFC00000u, 0x7FFFFFFFu})
     {
@@ -453,6 +456,30 @@ TEST_F(GameLevelFixture, LayersAboveEightAreRefusedAndClearingKeepsTheMainPlane)
     ASSERT_EQ(layers->GetCount(), 1);
     EXPECT_EQ(layers->LayerAt(0)->Z(), 0);
     delete level;
+}
+
+// The actors' layer byte is bounded as the records' layer bytes are: above
+// the draw queue's top layer 8 it is 7, the highest layer a pop-up leaves
+// drawn, and the level loads; 8 itself stays.
+TEST_F(GameLevelFixture, AnActorLayerAboveEightIsTheLayerBelowThePopup)
+{
+    Boot(HandLevel({}));
+    const struct
+    {
+        u8 byte, layer, shadow;
+    } rows[] = {{0, 0, 0}, {7, 7, 6}, {8, 8, 7}, {9, 7, 6}, {200, 7, 6}, {255, 7, 6}};
+    for (const auto& r : rows)
+    {
+        Bytes bytes = HandLevel({TriggerRecord(0, 1)});
+        bytes[40] = r.byte;
+        CGameLevel* level = LoadDirect(bytes);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->loadFailed, 0) << int(r.byte);
+        EXPECT_EQ(level->actorLayer, r.layer) << int(r.byte);
+        EXPECT_EQ(level->ShadowLayer(), r.shadow) << int(r.byte);
+        EXPECT_EQ(level->ObjectCount(), 1u) << int(r.byte);
+        delete level;
+    }
 }
 
 TEST_F(GameLevelFixture, ShadowLayerOfLayerZeroStaysZero)
@@ -647,5 +674,130 @@ TEST_F(GameLevelFixture, RequiredPercentByGameLength)
         EXPECT_EQ(level->GetRequiredPercent(), r.percent) << r.option;
     }
     delete level;
+}
+
+// Levels whose headers hold the ends of their fields' ranges: the play
+// area's edges at the ends of 32 bits (every edge at the lowest value, every
+// edge at the highest, each range whole, each range crossed), the largest
+// fire term, shadow offsets and scale, starts at their limits, and a ship
+// of the largest speeds steered every way with a scattered pick-up bursting
+// beside it. The edges load held within +-kMaxEdge; the ship and the pick-up
+// keep to them and the camera stays on their side; under the sanitizer
+// build nothing overflows (the ship's right edge less one unit did, for an
+// edge at the lowest value).
+TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
+{
+    constexpr i32 lo = INT32_MIN, hi = INT32_MAX;
+    constexpr i32 kEdge = CGameLevel::kMaxEdge;
+    const struct
+    {
+        i32 left, top, right, bottom;
+    } areas[] = {{lo, lo, lo, lo}, {hi, hi, hi, hi}, {lo, lo, hi, hi}, {hi, hi, lo, lo}};
+    Entries entries;
+    Bytes first;  // level 0, the file Boot names
+    for (size_t n = 0; n < 4; ++n)
+    {
+        SLevelHeaderDesc h;
+        h.playLeft = areas[n].left;
+        h.playTop = areas[n].top;
+        h.playRight = areas[n].right;
+        h.playBottom = areas[n].bottom;
+        h.value16 = n % 2 ? 0x7FFFFFFF : 0xFFFFFFFF;
+        h.shadowX = INT16_MAX;
+        h.shadowY = INT16_MIN;
+        h.startX = n % 2 ? CGameLevel::kMaxStart - 1 : 1 - CGameLevel::kMaxStart;
+        h.startY = n % 2 ? 1 - CGameLevel::kMaxStart : CGameLevel::kMaxStart - 1;
+        h.flags = 1;
+        h.actorLayer = 255;
+        h.hasShadows = 1;
+        h.shadowScale = 0xFFFFFFFF;
+        h.modelDepth = 255;
+        h.starPoints = 0xFFFF;
+        h.transitionValue = 0xFFFF;
+        h.bannerTime = 0xFFFF;
+        if (n == 0)
+            first = LevelFile(h, {});
+        else
+            entries.emplace_back("tdemo.lvl00" + std::to_string(n) + ".dat", LevelFile(h, {}));
+    }
+    SFrameSetDesc set;
+    set.width = set.height = 8;
+    set.frames.assign(3, std::vector<u8>(64, 1));
+    SShipTemplateDesc ship;
+    ship.sprite = ship.exhaust = ship.particle = SpriteRecordBytes(0, 0x40, 1);
+    ship.speed = 0x7FFFFFFF;
+    ship.speedY = 0x80000000;
+    ship.hitPoints = 0xFFFF;
+    ship.flags = 0x1F;
+    ship.particle3[0] = 0xFFFFFFFF;
+    ship.particle3[1] = 1;
+    ship.particle3[2] = 0x80000000;
+    SBonusDesc pickup;
+    pickup.flags = CBonus::kAlwaysCreated;
+    pickup.speed = INT32_MAX;
+    pickup.sprite = SpriteRecordBytes(0, 0x40, 1);
+    entries.emplace_back("flyingships.dat", ShipTemplateFile({ship}));
+    entries.emplace_back("bonusy.dat", BonusFile({pickup}));
+    entries.emplace_back("a001.dat", SpriteBankFile({set}));
+    Boot(first, entries);
+    ASSERT_NE(app.heap, nullptr);
+    app.camera = new (&app) CCamera(&app);
+    constexpr int kKeys[] = {15, 14, 16, 17};  // right, left, up, down
+    for (int n = 0; n < 4; ++n)
+    {
+        screen = new (&app) CGameScreen(&app);
+        app.screen = screen;
+        ASSERT_TRUE(screen->Load(n, "tware", "tdemo")) << n;
+        CGameLevel* level = Level();
+        EXPECT_EQ(level->playLeft, areas[n].left < 0 ? -kEdge : kEdge) << n;
+        EXPECT_EQ(level->playTop, areas[n].top < 0 ? -kEdge : kEdge) << n;
+        EXPECT_EQ(level->playRight, areas[n].right < 0 ? -kEdge : kEdge) << n;
+        EXPECT_EQ(level->playBottom, areas[n].bottom < 0 ? -kEdge : kEdge) << n;
+        level->SpawnObjects(n);
+        app.transition->Stop();
+        CPlayerShip* player = level->playerShip;
+        ASSERT_NE(player, nullptr);
+        CBonus* bonus = CBonus::Create(&app, 0, player->body.x, player->body.y, 0);
+        ASSERT_NE(bonus, nullptr);
+        bonus->burstCountdown = 200;
+        bonus->burstSpeed = INT32_MAX;
+        CObjectList* objects = level->GetObjectList();
+        for (int frame = 0; frame < 160; ++frame)
+        {
+            for (u8& down : app.keyMap.isDown)
+                down = 0;
+            app.keyMap.isDown[kKeys[(frame / 20) % 4]] = 1;
+            app.drawQueue->ClearLayers(0x1FF);
+            objects->Update();
+            app.camera->Update();
+            i32 x = 0, y = 0;
+            app.camera->GetOrigin(&x, &y);
+            screen->SetViewOrigin(x, y);
+            app.keyMap.EndFrame();
+            // The upper bound is applied last: a crossed range ends on it.
+            EXPECT_LE(player->body.x, level->playRight - 1) << n << " frame " << frame;
+            if (level->playLeft < level->playRight)
+            {
+                EXPECT_GE(player->body.x, level->playLeft) << n << " frame " << frame;
+            }
+            if (objects->Contains(bonus))
+            {
+                EXPECT_LE(bonus->body.x, level->playRight - CBonus::kSideMargin) << n << " frame " << frame;
+            }
+        }
+        // An area without width or height holds the camera at its upper
+        // bound, on that edge's side of 0: no bound wrapped round.
+        if (level->playLeft >= level->playRight)
+        {
+            EXPECT_EQ(app.camera->GetX() < 0, level->playRight < 0) << n;
+        }
+        if (level->playTop >= level->playBottom)
+        {
+            EXPECT_EQ(app.camera->GetY() < 0, level->playBottom < 0) << n;
+        }
+        delete screen;
+        screen = nullptr;
+        app.screen = nullptr;
+    }
 }
 }  // namespace

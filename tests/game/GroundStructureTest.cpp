@@ -376,11 +376,13 @@ TEST_F(GroundStructureFixture, HitPointsAboveThe16BitSignRangeStandTheirFullCoun
     world.app.sound = nullptr;
 }
 
-// A layer byte above the draw queue's top layer 8 is read as 8.
-TEST_F(GroundStructureFixture, ALayerAboveEightIsTheTopLayer)
+// A layer byte above the draw queue's top layer 8 is read as 7, the highest
+// layer a pop-up leaves drawn; 8 itself stays.
+TEST_F(GroundStructureFixture, ALayerAboveEightIsTheLayerBelowThePopup)
 {
-    for (u8 layer : {8, 9, 200, 255})
-        EXPECT_EQ(Make(SStructureValues(), 100, -200, layer)->Layer(), 8) << int(layer);
+    EXPECT_EQ(Make(SStructureValues(), 100, -200, 8)->Layer(), 8);
+    for (u8 layer : {9, 200, 255})
+        EXPECT_EQ(Make(SStructureValues(), 100, -200, layer)->Layer(), 7) << int(layer);
 }
 
 // Two killing shots in the same frame: the first destroys it, the second

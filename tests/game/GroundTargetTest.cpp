@@ -567,14 +567,19 @@ TEST_F(GroundTargetFixture, AHitBelowTheHitPointsFlashes)
     EXPECT_EQ(world.screen->destroyedWeight, 0);
 }
 
-// A layer byte above the draw queue's top layer 8 is read as 8 (the walkers
-// and the humans read their records the same way).
-TEST_F(GroundTargetFixture, ALayerAboveEightIsTheTopLayer)
+// A layer byte above the draw queue's top layer 8 is read as 7, the highest
+// layer a pop-up leaves drawn; 8 itself stays (the walkers and the humans
+// read their records the same way).
+TEST_F(GroundTargetFixture, ALayerAboveEightIsTheLayerBelowThePopup)
 {
-    for (u8 layer : {8, 9, 255})
+    const struct
     {
-        record = HandRecord(layer);
-        EXPECT_EQ(Make()->Layer(), 8) << int(layer);
+        u8 byte, layer;
+    } rows[] = {{7, 7}, {8, 8}, {9, 7}, {255, 7}};
+    for (const auto& r : rows)
+    {
+        record = HandRecord(r.byte);
+        EXPECT_EQ(Make()->Layer(), r.layer) << int(r.byte);
     }
 }
 

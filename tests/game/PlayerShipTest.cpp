@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "tools/writers/GraphicsWriters.h"
+#include "tools/writers/LevelWriter.h"
 #include "tools/writers/WeaponWriter.h"
 
 namespace
@@ -68,6 +70,10 @@ public:
         kinds[0].chance = {0, 0, 0, 0};
         kinds[1].chance = {1024, 1024, 1024, 1024};
         kinds[0].speed = {0x300, 0x400, 0x500, 0x600, 0x700};
+        UseWeapons(kinds);
+    }
+    void UseWeapons(const std::vector<SWeaponDesc>& kinds)
+    {
         m_file = WeaponFile(kinds);
         m_weaponRecords.Index(m_file.data(), m_file.size());
     }
@@ -134,12 +140,21 @@ public:
         set.width = set.height = 8;
         for (u8 k = 0; k < frames; ++k)
             set.frames.push_back(std::vector<u8>(64, static_cast<u8>(k + 1)));
-        m_bank = SpriteBankFile({set});
+        bankBytes = SpriteBankFile({set});
         auto* bank = new (this) CPlainRecordFile(this, 0);
-        bank->LoadFromMemory(m_bank.data(), m_bank.size(), false);
+        bank->LoadFromMemory(bankBytes.data(), bankBytes.size(), false);
         spriteBanks[0] = bank;
-        m_record = SpriteRecordBytes(0, 0x40, 0);  // no animation table
-        Template()->sprite = CByteCursor(m_record.data(), m_record.size());
+        shipRecord = SpriteRecordBytes(0, 0x40, 0);  // no animation table
+        Template()->sprite = CByteCursor(shipRecord.data(), shipRecord.size());
+    }
+    // The level loads the file on a heap copy, as a screen hands it over.
+    void LoadLevel(const std::vector<u8>& file)
+    {
+        auto* data = static_cast<u8*>(heap->Alloc(static_cast<u32>(file.size())));
+        ASSERT_NE(data, nullptr);
+        std::memcpy(data, file.data(), file.size());
+        gameLevel->Load(data, static_cast<u32>(file.size()), 0, nullptr);
+        ASSERT_EQ(gameLevel->loadFailed, 0);
     }
     // One frame of Update with exactly these keys held.
     void Frame(CPlayerShip* ship, std::initializer_list<int> keys)
@@ -152,7 +167,7 @@ public:
         keyMap.EndFrame();
     }
 
-    std::vector<u8> m_bank, m_record;
+    std::vector<u8> bankBytes, shipRecord;
     CTestScreen* gameScreen = nullptr;
     CGameLevel* gameLevel = nullptr;
     CShipTemplate* shipTemplate = nullptr;
@@ -878,6 +893,52 @@ TEST(PlayerShip, ShadowGoesOneLayerBelowAndNeverPastTheFirst)
     }
     EXPECT_EQ(CPlayerShip::ShadowLayer(0), 0);
     EXPECT_EQ(CPlayerShip::ShadowLayer(255), 254);
+}
+
+// A level whose actors' layer byte lies past the draw queue's top layer 8
+// puts the ship and its shots on layer 7: the ship is queued there, its
+// shots fly on instead of ending, counted as lost, at their first draw, and
+// the ship's picture stays queued while a pop-up is open (a pop-up empties
+// layer 8 every frame while the level stands still).
+TEST(PlayerShip, AnActorLayerPastTheTopStillShowsTheShipAndItsShots)
+{
+    for (const u8 actorLayer : {9, 255})
+    {
+        CShipEngine e;
+        e.AddGraphics(1);
+        std::vector<SWeaponDesc> kinds(CWeaponRecords::kKinds);
+        kinds[0].fireInterval = {0, 0, 0, 0, 0};  // a shot every frame
+        kinds[0].speed = {0x300, 0x300, 0x300, 0x300, 0x300};
+        kinds[0].sprites.assign(5, SpriteRecordBytes(0, 0x40, 0));
+        e.gameScreen->UseWeapons(kinds);
+        SLevelHeaderDesc header;
+        header.actorLayer = actorLayer;
+        e.LoadLevel(LevelFile(header, {}));
+        CPlayerShip* ship = e.gameLevel->playerShip = e.Ship(100, 300);
+        CObjectList* list = e.gameLevel->GetObjectList();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            e.keyMap.isDown[kKeyFire] = 1;
+            e.drawQueue->ClearLayers(0x1FF);
+            list->Update();
+            e.keyMap.EndFrame();
+        }
+        int shots = 0;
+        for (CGameObject* o = list->Head(); o; o = o->Next())
+            shots += o->GetType() == kObjectShot ? 1 : 0;
+        EXPECT_GE(shots, 1) << int(actorLayer);
+        EXPECT_EQ(shots, ship->shotsFired) << int(actorLayer);
+        EXPECT_EQ(ship->shotsLost, 0) << int(actorLayer);
+        // The ship and every shot, each on the layer below the pop-up's.
+        EXPECT_EQ(e.drawQueue->Count(7), 1 + shots) << int(actorLayer);
+
+        CActor popup(&e, kObjectChoiceDialog);
+        e.popup = &popup;
+        const int queued = e.drawQueue->Count(7);
+        e.drawQueue->ClearLayers(0x1FF);
+        EXPECT_EQ(e.drawQueue->Count(7), queued) << int(actorLayer);
+        e.popup = nullptr;
+    }
 }
 
 TEST(PlayerShip, HitsAndBlinkingFlashTheShip)

@@ -104,21 +104,22 @@ TEST(Wave, ReadsItsRecordAndTemplateLaidOutByHand)
     EXPECT_EQ(world.Objects()->Tail(), wave);
 }
 
-// The layer byte above the draw queue's top layer 8 is read as 8, and the
-// ships take it: their shots are drawn and leave the view.
-TEST(Wave, ALayerAboveEightIsTheTopLayer)
+// The layer byte above the draw queue's top layer 8 is read as 7, the
+// highest layer a pop-up leaves drawn, and the ships take it: their shots
+// are drawn and leave the view.
+TEST(Wave, ALayerAboveEightIsTheLayerBelowThePopup)
 {
     for (u8 layer : {9, 255})
     {
         CEnemyWorld world;
         CWaveSpawner* wave = world.MakeWave(WaveOf(1, 1), At(kSpawnX, kSpawnY, layer));
         ASSERT_NE(wave, nullptr);
-        EXPECT_EQ(wave->GetLayer(), 8) << int(layer);
+        EXPECT_EQ(wave->GetLayer(), 7) << int(layer);
         world.Frame();  // the view's top (0) is above the spawn point: it starts
         ASSERT_EQ(world.Ships().size(), 1u);
-        EXPECT_EQ(world.Ships()[0]->Layer(), 8) << int(layer);
+        EXPECT_EQ(world.Ships()[0]->Layer(), 7) << int(layer);
         ASSERT_NE(world.Ships()[0]->weapon, nullptr);
-        EXPECT_EQ(world.Ships()[0]->weapon->GetLayer(), 8) << int(layer);
+        EXPECT_EQ(world.Ships()[0]->weapon->GetLayer(), 7) << int(layer);
     }
 }
 

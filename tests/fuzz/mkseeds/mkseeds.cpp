@@ -46,6 +46,7 @@
 #include "tools/writers/WeaponWriter.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -542,6 +543,28 @@ void LevelSeeds(const fs::path& dir)
     Put(dir, "whole", LevelInput(1, layers, LevelFile(header, objects)));
     Put(dir, "no-layers", LevelInput(2, {}, LevelFile(header, objects)));
     Put(dir, "no-records", LevelInput(0, layers, LevelFile(SLevelHeaderDesc(), {})));
+    // Every header field at an end of its range: a play area crossed from the
+    // highest edges to the lowest, the largest fire term, shadow offsets and
+    // scale, starts at their limits, a layer byte past the top; keys held
+    // in the pattern of the top five bits.
+    SLevelHeaderDesc extreme = header;
+    extreme.playLeft = extreme.playTop = INT32_MAX;
+    extreme.playRight = extreme.playBottom = INT32_MIN;
+    extreme.value16 = 0xFFFFFFFF;
+    extreme.shadowX = INT16_MIN;
+    extreme.shadowY = INT16_MAX;
+    extreme.startX = (1 << 22) - 1;
+    extreme.startY = 1 - (1 << 22);
+    extreme.flags = 0xFFFF;
+    extreme.value38 = 0xFFFF;
+    extreme.actorLayer = 0xFF;
+    extreme.hasShadows = 0xFF;
+    for (u16& percent : extreme.requiredPercent)
+        percent = 0xFFFF;
+    extreme.shadowScale = 0xFFFFFFFF;
+    extreme.modelDepth = 0xFF;
+    extreme.starPoints = extreme.transitionValue = extreme.bannerTime = 0xFFFF;
+    Put(dir, "extreme-header", LevelInput(0xF9, layers, LevelFile(extreme, objects)));
     objects.resize(2);
     for (int i = 0; i < 17; ++i)
         objects.push_back(LevelObject(34, 1, {0, 0, static_cast<u8>(i), 0, 0, 0}));
