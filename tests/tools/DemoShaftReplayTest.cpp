@@ -481,10 +481,12 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // islands, jets and pick-ups to 2900; behind the shaft, the level
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
-    // pinned apart so that a change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0x712c87f5abe528e3ull;
+    // pinned apart so that a change to level 1 does not move them. Past the
+    // tally, the space backdrop behind the shaft in the last frames of its
+    // fade; the hashes take in the frame buffer's hidden margin too.
+    constexpr u64 kPinnedLevelHash = 0x7994b4f06b18b63dull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x80dee982918e3eebull;
+    constexpr u64 kPinnedHash = 0xbcc9de5e5916d76cull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

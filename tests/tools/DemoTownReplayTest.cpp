@@ -95,8 +95,10 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // on at frame 1500 (its own replay test tells what it shows). The
     // darkened sand fills the tally's top rows at frame 1200 too: with the
     // view above the map's top it is still drawn, where it once left a strip
-    // of stale pixels.
-    constexpr u64 kPinnedHash = 0x9f0ae832e27c0432ull;
+    // of stale pixels; in the tally's last frames, fading, the backdrop's sand
+    // fills the gaps between the houses. The hash takes in the frame buffer's
+    // hidden margin too.
+    constexpr u64 kPinnedHash = 0xf965b889a41df791ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

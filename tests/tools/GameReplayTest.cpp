@@ -105,7 +105,12 @@ namespace fs = std::filesystem;
 //            "HIGH SCORES", REPLAYER0 71510 (the HUD above it: 5 lives, 87%
 //            kills) over the harbour for length 0; REPLAYER1/2 31950 over
 //            the town (0 lives, 3% kills) for lengths 1 and 2;
-//            the seeded LOW0..LOW8 (1000 down to 200) below.
+//            the seeded LOW0..LOW8 (1000 down to 200) below. The level
+//            behind is whole under the darkening lines (the sea in the
+//            basin and above the sea wall, the sand between the houses),
+//            with no trails of the rows that flew in (the scripts' replays
+//            looked at from the tallies to the menu, frames 4166-4600 and
+//            1680-2370).
 //  hiscores: the menu's hiscore page, 60 frames after the table of the
 //            length was chosen (the run's last frame): "HIGH SCORES", the
 //            table's name lit in the row of three (3 LEVELS, 8 LEVELS,
@@ -122,9 +127,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x1c34a2bfce9746c7ull, 0x691786f87c6deb65ull},
-    {1, 0xec6ac23399ec53edull, 0x18d15c6c258ad7e5ull},
-    {2, 0x85804e19baf906ceull, 0x613bc31cd97d5afeull},
+    {0, 0x5edb24d8733aaed2ull, 0x691786f87c6deb65ull},
+    {1, 0x16e2316bdceed08cull, 0x18d15c6c258ad7e5ull},
+    {2, 0x32ce200add5530f7ull, 0x613bc31cd97d5afeull},
 };
 // ---------------------------------------------------------------------------
 
