@@ -112,14 +112,13 @@ void CSoundManager::SetSampleLoop(int slot, bool loopWhole, int volume, u32 peri
 
 void CSoundManager::ApplyEffectSetup(const int ids[kEffectCount])
 {
-    // Indices in the game's load order (CGameApp::kSoundFiles).
-    SetSampleLoop(ids[7], true, -1, 0);    // wave
-    SetSampleLoop(ids[0], false, 24, 0);   // laser
-    SetSampleLoop(ids[13], false, 24, 0);  // enemy shot
-    SetSampleLoop(ids[6], true, -1, 350);  // laser beam
-    SetSampleLoop(ids[0], false, 24, 0);   // laser again: changes nothing
-    SetSampleLoop(ids[5], false, 24, 0);   // star
-    SetSampleLoop(ids[1], false, 40, 0);   // small explosion
+    SetSampleLoop(ids[kSoundWave], true, -1, 0);
+    SetSampleLoop(ids[kSoundLaser], false, 24, 0);
+    SetSampleLoop(ids[kSoundEnemyShot], false, 24, 0);
+    SetSampleLoop(ids[kSoundLaserBeam], true, -1, 350);
+    SetSampleLoop(ids[kSoundLaser], false, 24, 0);  // the laser again: changes nothing
+    SetSampleLoop(ids[kSoundStar], false, 24, 0);
+    SetSampleLoop(ids[kSoundExpSmall], false, 40, 0);
 }
 
 void CSoundManager::PlaySfx(int slot, u32 priority, u32 pitchMask, int volume)

@@ -7,6 +7,7 @@
 
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
+#include "audio/GameSound.h"
 #include "engine/Types.h"
 
 class CAudioBackend;
@@ -14,8 +15,8 @@ class CAudioBackend;
 class CSoundManager
 {
 public:
-    // The game's effects (their files and load order are the game's own).
-    static constexpr int kEffectCount = 17;
+    // The game's effects (GameSound: their numbers, files and load order).
+    static constexpr int kEffectCount = kSoundCount;
     static constexpr u32 kMasterScale = 1024;
     static constexpr u32 kPitchSeed = 0x12345678;
 
@@ -45,7 +46,8 @@ public:
     // for anything but a canonical 8-bit mono PCM WAV with a rate above 0.
     int RegisterWav(const u8* wavImage, u32 size);
     void SetSampleLoop(int slot, bool loopWhole, int volume, u32 period);
-    // The game's set-up of its 17 effects after registration, in its order.
+    // The game's set-up of its effects after registration; ids[n] is the
+    // sample of effect n.
     void ApplyEffectSetup(const int ids[kEffectCount]);
 
     void PlaySfx(int slot, u32 priority, u32 pitchMask, int volume);

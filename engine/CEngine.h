@@ -95,8 +95,9 @@ public:
     // The code the next frame changes screens by (the game application acts
     // on it; an engine without screens to change ignores it).
     virtual void SetTransitionCode(u8 code) { (void)code; }
-    // The sound manager's sample of sound effect `effect` (its index in the
-    // game's list of effects); the engine alone registers them in that order.
+    // The sound manager's sample of sound effect `effect` (its number in the
+    // game's table of effects, GameSound); the engine alone registers them in
+    // that order.
     virtual i32 GetEffectSample(int effect) const { return effect; }
     // The level a screen's Load makes for scene `number` (the game level of
     // that number): it becomes the current level and the screen owns it.

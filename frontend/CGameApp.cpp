@@ -35,14 +35,6 @@
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
 
-const char* const CGameApp::kSoundFiles[kSoundCount] = {
-    "laser.wav",        "exp_small.wav", "exp_big.wav",    "missile.wav", "upgrade.wav",    "star.wav",
-    "laserbeam.wav",    "wave.wav",      "lightening.wav", "move.wav",    "select.wav",     "humandeath.wav",
-    "humanrescued.wav", "enemyshot.wav", "exp_huge.wav",   "shield.wav",  "enemyshot2.wav",
-};
-// The sound manager's effect set-up takes one sample id per effect.
-static_assert(kSoundCount == CSoundManager::kEffectCount);
-
 namespace
 {
 constexpr u8 kEmptyWeaponSlot = 255;

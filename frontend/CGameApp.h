@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/CApplication.h"
+#include "audio/GameSound.h"
 #include "frontend/CGameOptions.h"
 #include "frontend/GameFlow.h"
 #include "game/PlayState.h"
@@ -23,29 +24,6 @@ enum GameOptionId : i32
     kOptionFireMode = 104,      // 0 hold fire, 1 automatic, 2 fire key toggles
 };
 
-// Sound effects, in their load order.
-enum GameSound : int
-{
-    kSoundLaser = 0,
-    kSoundExpSmall,
-    kSoundExpBig,
-    kSoundMissile,
-    kSoundUpgrade,
-    kSoundStar,
-    kSoundLaserBeam,
-    kSoundWave,
-    kSoundLightning,
-    kSoundMove,
-    kSoundSelect,
-    kSoundHumanDeath,
-    kSoundHumanRescued,
-    kSoundEnemyShot,
-    kSoundExpHuge,
-    kSoundShield,
-    kSoundEnemyShot2,
-    kSoundCount,
-};
-
 class CAudioBackend;
 class CFrameHook;
 
@@ -56,7 +34,6 @@ class CGameApp : public CApplication, public CLayerDrawHooks
 public:
     static constexpr int kWeaponKinds = 15;
     static constexpr u32 kBossEndFrames = 240;
-    static const char* const kSoundFiles[kSoundCount];
 
     CGameApp();
     ~CGameApp() override;

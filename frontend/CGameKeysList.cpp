@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/CEngine.h"
 #include "engine/CHeap.h"
 #include "engine/CKeyState.h"
@@ -45,12 +45,6 @@ int NamedKeyString(u32 code)
     default:
         return -1;
     }
-}
-
-void PlaySound(CEngine* engine, int effect)
-{
-    if (engine && engine->sound)
-        engine->sound->PlaySfx(engine->GetEffectSample(effect), CKeyBindingList::kSoundPriority, 0, -1);
 }
 }  // namespace
 
@@ -245,7 +239,7 @@ u32 CKeyBindingList::HandleKey(u32 key, SMenuRequest* request)
     case kKeyFire:
     case kKeySpecial:
     case kKeyConfirm:
-        PlaySound(m_engine, kSelectSound);
+        PlayGameSound(m_engine, kSoundSelect, kSoundPriority);
         if (OnDefaultsRow())
             RestoreDefaults();
         else
@@ -266,7 +260,7 @@ u32 CKeyBindingList::HandleKey(u32 key, SMenuRequest* request)
     default:
         return CMenuControl::HandleKey(key, request);
     }
-    PlaySound(m_engine, kMoveSound);
+    PlayGameSound(m_engine, kSoundMove, kSoundPriority);
     return CMenuControl::HandleKey(0, request);
 }
 

@@ -48,7 +48,6 @@ public:
     static constexpr u32 kPointerPressCode = 0x15, kPointerDragCode = 0x16;
     // The control whose page change or command stores the edits.
     static constexpr u32 kCommitControl = 1;
-    static constexpr int kSelectSound = 10, kMoveSound = 9;
     static constexpr u32 kSoundPriority = 3;
 
     enum Mode : u8

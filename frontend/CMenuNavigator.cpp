@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/GameFlow.h"
 #include "graphics/CTransition.h"
@@ -37,12 +38,6 @@ bool CMenuNavigator::TransitionBusy() const
     return m_engine && m_engine->transition && m_engine->transition->IsRunning();
 }
 
-void CMenuNavigator::PlaySound(int effect) const
-{
-    if (m_engine && m_engine->sound)
-        m_engine->sound->PlaySfx(m_engine->GetEffectSample(effect), kSoundPriority, 0, -1);
-}
-
 void CMenuNavigator::OnDown(int key, int x, int y, int player)
 {
     (void)x;
@@ -66,8 +61,8 @@ bool CMenuNavigator::OnKey(u32 key)
 {
     if (!m_focus)
         return false;
-    PlaySound((key >= kFirstMoveKey && key <= kLastMoveKey) || key == kPointerPress ? kMoveSound
-                                                                                    : kSelectSound);
+    const bool move = (key >= kFirstMoveKey && key <= kLastMoveKey) || key == kPointerPress;
+    PlayGameSound(m_engine, move ? kSoundMove : kSoundSelect, kSoundPriority);
     // A forward or an injected key comes back here from inside the dispatch;
     // the scope counts the depth, past which every control answers 0.
     CMenuDispatchScope scope(&m_request);
@@ -102,7 +97,7 @@ bool CMenuNavigator::OnPointer()
     m_focus = saved;
     if (!hit->ActsWithoutFocus())
         MoveFocus(hit);
-    PlaySound(kSelectSound);
+    PlayGameSound(m_engine, kSoundSelect, kSoundPriority);
     return true;
 }
 

@@ -30,8 +30,6 @@ class CMenuNavigator : public CGameObject, public CEventListener
 public:
     static constexpr u32 kPointerPress = 21;
     static constexpr u32 kPointerDrag = 22;
-    static constexpr int kMoveSound = 9;     // "move.wav"
-    static constexpr int kSelectSound = 10;  // "select.wav"
     static constexpr u32 kSoundPriority = 3;
     static constexpr int kEffectFrames = 16;
     static constexpr int kColourFade = 13;  // the transition type of effect 4
@@ -92,7 +90,6 @@ public:
 private:
     // A transition runs with more than one frame left: input waits.
     bool TransitionBusy() const;
-    void PlaySound(int effect) const;
     // SetValue (value-to-set id, value to set) of the focus.
     void SetControlValue() const;
     void MoveFocus(CMenuControl* to);

@@ -1,5 +1,6 @@
 #include "game/CBonus.h"
 
+#include "audio/GameSound.h"
 #include "engine/FixedOps.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
@@ -168,6 +169,5 @@ void CBonus::OnCollide(const CHitBox* other)
     if (!InList())
         return;
     Leave();
-    PlayEffect(m_engine, (flags & kWeapon) ? GroundRules::kEffectUpgrade : GroundRules::kEffectShield,
-               kPickupPriority, 0);
+    PlayGameSound(m_engine, (flags & kWeapon) ? kSoundUpgrade : kSoundShield, kPickupPriority);
 }

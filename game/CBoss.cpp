@@ -1,6 +1,7 @@
 #include "game/CBoss.h"
 
 #include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/FixedOps.h"
 #include "game/CBossPart.h"
 #include "game/CPlayerShip.h"
@@ -321,18 +322,18 @@ void CBoss::TakeHit(u16 damage, bool rammed)
     if (!m_started || m_dead)
         return;
     StartHitFlash(m_sprite.sprite);
-    Blast(m_hitExplosion, kEffectExpHuge);
+    Blast(m_hitExplosion, kSoundExpHuge);
     // While parts remain the body takes no damage and cannot die, whatever
     // its hit points.
     if (!Vulnerable())
     {
-        PlayEffect(m_engine, kEffectExpBig, kHitPriority, 0);
+        PlayGameSound(m_engine, kSoundExpBig, kHitPriority);
         return;
     }
     m_hitPoints = LessHitPoints(m_hitPoints, damage);
     if (m_hitPoints > 0)
     {
-        PlayEffect(m_engine, kEffectExpBig, kHitPriority, 0);
+        PlayGameSound(m_engine, kSoundExpBig, kHitPriority);
         return;
     }
     Die(rammed);
@@ -344,7 +345,7 @@ void CBoss::Die(bool rammed)
     const CScreen* screen = m_engine->screen;
     if (!screen || screen->endCode == 0)
         ReleaseMusic();
-    PlayEffect(m_engine, kEffectExpBig, kKillPriority, 0);
+    PlayGameSound(m_engine, kSoundExpBig, kKillPriority);
     if (m_sprite.sprite)
     {
         CByteCursor wreck = m_wreckRecord;
@@ -409,7 +410,7 @@ void CBoss::ReleaseMusic()
         m_engine->sound->SetMusicPosition(play->savedMusic);
 }
 
-void CBoss::Blast(u16 templateId, int effect)
+void CBoss::Blast(u16 templateId, GameSound effect)
 {
     CObjectList* list = m_engine->GetObjectList();
     const CScreen* screen = m_engine->screen;
@@ -450,5 +451,5 @@ void CBoss::Draw()
     if (++m_deathTimer > kDeathTimerLast)
         m_deathTimer = 0;
     if (m_deathTimer == kDeathBlastAt)
-        Blast(m_deathExplosion, kEffectExpBig);
+        Blast(m_deathExplosion, kSoundExpBig);
 }

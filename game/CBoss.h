@@ -23,6 +23,7 @@
 // weight), 2 bytes.
 #pragma once
 
+#include "audio/GameSound.h"
 #include "engine/ByteStream.h"
 #include "game/GroundRules.h"
 #include "scene/AnimatedSprite.h"
@@ -129,7 +130,7 @@ private:
     void EndLevel(bool rammed);
     void TakeMusic();
     void ReleaseMusic();
-    void Blast(u16 templateId, int effect);
+    void Blast(u16 templateId, GameSound effect);
 
     SWaypoint m_waypoint;  // 24.8
     i32 m_pathShiftY = 0;  // 24.8: how far the path has climbed with the view

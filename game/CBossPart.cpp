@@ -1,5 +1,6 @@
 #include "game/CBossPart.h"
 
+#include "audio/GameSound.h"
 #include "engine/FixedOps.h"
 #include "game/CBoss.h"
 #include "game/CPlayerShip.h"
@@ -20,7 +21,6 @@ using namespace GroundRules;
 namespace
 {
 constexpr int kSpriteRecords = 5;
-constexpr int kEffectEnemyShot2 = 16;
 constexpr u32 kShotPriority = 1, kHitPriority = 2, kKillPriority = 4;
 constexpr i16 kTurnMax = 512, kTurnStep = 25;
 constexpr i32 kRotationBias = 128;  // sprites face up at angle 0, the gun angle points down
@@ -167,7 +167,7 @@ void CBossPart::Fire()
         return;
     const int kind = m_weapon->GetKind();
     if (IsLoudKind(kind))
-        PlayEffect(m_engine, kEffectEnemyShot2, kShotPriority, 0);
+        PlayGameSound(m_engine, kSoundEnemyShot2, kShotPriority);
     FireAlongAim(m_weapon, &m_launch, body, body.auxC, m_gunDistance, body.x, body.y);
 }
 
@@ -203,7 +203,7 @@ void CBossPart::TakeHit(u16 damage)
     m_hitPoints = LessHitPoints(m_hitPoints, damage);
     if (m_hitPoints > 0)
     {
-        PlayEffect(m_engine, kEffectExpSmall, kHitPriority, 0);
+        PlayGameSound(m_engine, kSoundExpSmall, kHitPriority);
         return;
     }
     Destroy();
@@ -211,7 +211,7 @@ void CBossPart::TakeHit(u16 damage)
 
 void CBossPart::Destroy()
 {
-    PlayEffect(m_engine, kEffectExpBig, kKillPriority, 0);
+    PlayGameSound(m_engine, kSoundExpBig, kKillPriority);
     const u8 layer = m_boss ? m_boss->Layer() : 0;
     AddExplosionEmitter(m_engine, layer, Sar(body.x, 8), Sar(body.y, 8), m_explosionId);
     m_destroyed = 1;

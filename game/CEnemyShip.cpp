@@ -1,6 +1,6 @@
 #include "game/CEnemyShip.h"
 
-#include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "game/CHud.h"
@@ -22,14 +22,10 @@
 
 namespace
 {
-constexpr int kEffectSmallBang = 1;  // "exp_small.wav"
-constexpr int kEffectBigBang = 2;    // "exp_big.wav"
-constexpr int kEffectEnemyShot = 13;
 constexpr u32 kShotPriority = 1;
 constexpr u32 kHitPriority = 2;
 constexpr u32 kDeathPriority = 4;
 constexpr int kDeathVolume = 127;
-constexpr int kOwnVolume = -1;
 
 constexpr i32 kFireTimerStart = 32;
 constexpr u32 kFireTimerSpread = 127;
@@ -244,7 +240,7 @@ void CEnemyShip::Fire()
     // The timer sounds whenever it fires, also for a ship without a weapon.
     if (weapon)
         weapon->FireAt(body.x, body.y, 0, weapon->GetShotSpeed(), this);
-    PlayEffect(kEffectEnemyShot, kShotPriority, kOwnVolume);
+    PlayGameSound(m_engine, kSoundEnemyShot, kShotPriority);
 }
 
 void CEnemyShip::RegisterBoxes()
@@ -316,7 +312,7 @@ void CEnemyShip::OnCollide(const CHitBox* other)
     case kObjectShot:
         TakeDamage(ShotDamageOf(owner));
         if (m_hitPoints > 0)
-            PlayEffect(kEffectSmallBang, kHitPriority, kOwnVolume);
+            PlayGameSound(m_engine, kSoundExpSmall, kHitPriority);
         break;
     case kObjectPlayerShip:
         if (static_cast<const CPlayerShip*>(owner)->blinkCounter != 0)
@@ -339,7 +335,7 @@ void CEnemyShip::TakeDamage(i32 amount)
 
 void CEnemyShip::Die()
 {
-    PlayEffect(kEffectBigBang, kDeathPriority, kDeathVolume);
+    PlayGameSound(m_engine, kSoundExpBig, kDeathPriority, 0, kDeathVolume);
     const i32 score = m_template ? m_template->score : 0;
     if (CPlayerShip* player = PlayerShipOf(m_engine))
         player->AddScore(score);
@@ -359,12 +355,6 @@ void CEnemyShip::Die()
     Leave();
     if (CHud* hud = CHud::Of(m_engine))
         hud->ScorePopup(body.x, body.y, score, kPopupFont);
-}
-
-void CEnemyShip::PlayEffect(int effect, u32 priority, int volume) const
-{
-    if (m_engine->sound)
-        m_engine->sound->PlaySfx(m_engine->GetEffectSample(effect), priority, 0, volume);
 }
 
 void CEnemyShip::Draw()

@@ -93,7 +93,6 @@ private:
     void Leave();
     void TakeDamage(i32 amount);
     void Die();
-    void PlayEffect(int effect, u32 priority, int volume) const;
     void UpdateTilt();
     void SpawnExhaustParticle();
     void DrawPictures();

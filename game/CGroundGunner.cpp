@@ -1,5 +1,6 @@
 #include "game/CGroundGunner.h"
 
+#include "audio/GameSound.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "game/CPlayerShip.h"
@@ -148,7 +149,7 @@ void CGroundGunner::Update()
         m_turretAngle = AimAt(body.x, body.y, ship->body.x, ship->body.y);
     if (FireCounterStep(m_fireInterval, &m_fireCounter))
     {
-        PlayEffect(m_engine, kEffectEnemyShot, kShotPriority, 0);
+        PlayGameSound(m_engine, kSoundEnemyShot, kShotPriority);
         FireAlongAim(m_weapon, &m_launch, body, m_turretAngle, m_gunDistance,
                      WrapAdd(body.x, Shl(m_offsetX, 8)), WrapAdd(body.y, Shl(m_offsetY, 8)));
     }
@@ -173,7 +174,7 @@ void CGroundGunner::Flash()
 
 void CGroundGunner::WreckTurret(u16 explosionId)
 {
-    PlayEffect(m_engine, kEffectExpHuge, kKillPriority, kKillPitchMask);
+    PlayGameSound(m_engine, kSoundExpHuge, kKillPriority, kKillPitchMask);
     AddExplosionEmitter(m_engine, m_layer, Sar(body.x, 8) + m_offsetX, Sar(body.y, 8) + m_offsetY,
                         explosionId);
     ShowRecord(&m_turret, m_turretWreckRecord);
@@ -182,7 +183,7 @@ void CGroundGunner::WreckTurret(u16 explosionId)
 
 void CGroundGunner::Kill(i32 killWeight, bool ownBursts)
 {
-    PlayEffect(m_engine, kEffectExpHuge, kKillPriority, kKillPitchMask);
+    PlayGameSound(m_engine, kSoundExpHuge, kKillPriority, kKillPitchMask);
     const i32 x = WrapAdd(body.x, Shl(m_offsetX, 8));
     const i32 y = WrapAdd(body.y, Shl(m_offsetY, 8));
     ReleaseStars(m_engine, m_starCount, m_layer, body.x, body.y, body.auxA, 0, !ownBursts);

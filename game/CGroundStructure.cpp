@@ -1,6 +1,6 @@
 #include "game/CGroundStructure.h"
 
-#include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/FixedOps.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
@@ -17,13 +17,6 @@ namespace
 {
 constexpr u32 kHitPriority = 2, kKillPriority = 4;
 constexpr int kKillVolume = 127;
-constexpr int kOwnVolume = -1;
-
-void PlaySound(CEngine* engine, int effect, u32 priority, int volume)
-{
-    if (engine && engine->sound)
-        engine->sound->PlaySfx(engine->GetEffectSample(effect), priority, 0, volume);
-}
 }  // namespace
 
 CGroundStructure::CGroundStructure(CEngine* engine, CByteCursor record, CByteCursor templ)
@@ -112,7 +105,7 @@ void CGroundStructure::TakeHit(u16 damage)
     m_hitPoints -= damage;  // 0..65535 before the hit: never wraps
     if (m_hitPoints > 0)
     {
-        PlaySound(m_engine, kEffectExpSmall, kHitPriority, kOwnVolume);
+        PlayGameSound(m_engine, kSoundExpSmall, kHitPriority);
         return;
     }
     Kill();
@@ -120,7 +113,7 @@ void CGroundStructure::TakeHit(u16 damage)
 
 void CGroundStructure::Kill()
 {
-    PlaySound(m_engine, kEffectExpHuge, kKillPriority, kKillVolume);
+    PlayGameSound(m_engine, kSoundExpHuge, kKillPriority, 0, kKillVolume);
     const CScreen* screen = m_engine->screen;
     CObjectList* list = m_engine->GetObjectList();
     auto* emitter = new (m_engine)

@@ -1,5 +1,6 @@
 #include "game/CGroundTarget.h"
 
+#include "audio/GameSound.h"
 #include "game/GameWorld.h"
 
 using namespace GroundRules;
@@ -25,7 +26,7 @@ void CGroundTarget::TakeHit(u16 damage)
     m_hitPoints = LessHitPoints(m_hitPoints, damage);
     if (m_hitPoints > 0)
     {
-        PlayEffect(m_engine, kEffectExpSmall, kHitPriority, 0);
+        PlayGameSound(m_engine, kSoundExpSmall, kHitPriority);
         return;
     }
     Kill(m_killWeight, false);

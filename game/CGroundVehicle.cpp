@@ -1,5 +1,6 @@
 #include "game/CGroundVehicle.h"
 
+#include "audio/GameSound.h"
 #include "game/GameWorld.h"
 
 using namespace GroundRules;
@@ -54,5 +55,5 @@ void CGroundVehicle::TakeHit(u16 damage)
             Kill(m_killWeight, true);
     }
     if (m_turretHitPoints > 0 || m_hullHitPoints > 0)
-        PlayEffect(m_engine, kEffectExpSmall, kHitPriority, 0);
+        PlayGameSound(m_engine, kSoundExpSmall, kHitPriority);
 }

@@ -1,5 +1,6 @@
 #include "game/CHuman.h"
 
+#include "audio/GameSound.h"
 #include "engine/CLocStrings.h"
 #include "engine/FixedOps.h"
 #include "game/CHud.h"
@@ -16,7 +17,6 @@ using namespace GroundRules;
 namespace
 {
 constexpr i32 kPixel = 1;  // the human keeps its waypoint in whole pixels
-constexpr int kEffectHumanDeath = 11, kEffectHumanRescued = 12;
 constexpr u32 kEffectPriority = 4;
 constexpr int kPopupFont = 0;
 }  // namespace
@@ -101,7 +101,7 @@ void CHuman::Rescue()
 {
     if (m_done)
         return;
-    PlayEffect(m_engine, kEffectHumanRescued, kEffectPriority, 0);
+    PlayGameSound(m_engine, kSoundHumanRescued, kEffectPriority);
     if (CPlayerShip* ship = PlayerShipOf(m_engine))
         ship->AddScore(m_rescueScore);
     EndActor(this);
@@ -123,7 +123,7 @@ void CHuman::TakeHit(u16 damage)
 
 void CHuman::Kill()
 {
-    PlayEffect(m_engine, kEffectHumanDeath, kEffectPriority, 0);
+    PlayGameSound(m_engine, kSoundHumanDeath, kEffectPriority);
     AddExplosionEmitter(m_engine, m_layer, Sar(body.x, 8), Sar(body.y, 8), m_explosionId);
     ShowRecord(&m_sprite, m_deadRecord);
     if (CPlayerShip* ship = PlayerShipOf(m_engine))

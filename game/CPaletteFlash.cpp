@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/CEngine.h"
 #include "scene/CObjectList.h"
 
@@ -11,7 +11,6 @@ namespace
 constexpr u32 kBackupBytes = CPaletteFlash::kEntries * sizeof(u16);
 constexpr u32 kMaxCount = 0xFFFFFFFFu / sizeof(u16*);
 constexpr u32 kPitchMask = 0;
-constexpr int kSampleVolume = -1;  // the sample's own volume
 
 // RGB565 levels; every one leaves bit 5 (the low green bit) clear, so the
 // channels stay equal five-bit grey steps.
@@ -148,9 +147,7 @@ void CPaletteFlash::Draw()
     switch (m_step)
     {
     case 0:
-        if (m_engine->sound)
-            m_engine->sound->PlaySfx(m_engine->GetEffectSample(kThunderEffect), kThunderPriority, kPitchMask,
-                                     kSampleVolume);
+        PlayGameSound(m_engine, kSoundLightning, kThunderPriority, kPitchMask);
         break;
     case kMapDim:
     case kMapBright:

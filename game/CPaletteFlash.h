@@ -12,7 +12,6 @@ public:
     // Only the first 16 entries of each palette take part.
     static constexpr u32 kEntries = 16;
     static constexpr u32 kLastStep = 16;
-    static constexpr int kThunderEffect = 8;  // "lightening.wav"
     static constexpr u32 kThunderPriority = 5;
 
     // Which mapping a step applies (the step it first shows at).

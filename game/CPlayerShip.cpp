@@ -1,6 +1,6 @@
 #include "game/CPlayerShip.h"
 
-#include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/CLocStrings.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
@@ -45,8 +45,6 @@ constexpr u8 kTiltFrames = 4;
 constexpr u8 kParticleFlags = 20;
 constexpr int kShadowDrawMode = 1;
 
-constexpr int kEffectSmallBang = 1;  // "exp_small.wav"
-constexpr int kEffectHugeBang = 14;  // "exp_huge.wav"
 constexpr u32 kEffectPriority = 5;
 
 // The widest arguments FixAtan2 reads right: x indexes the reciprocal table
@@ -439,7 +437,7 @@ void CPlayerShip::OnCollide(const CHitBox* other)
         break;
     }
     if (CanBeHurt() && type == kObjectShot)
-        PlayEffect(Hurt(ShotDamageOf(owner)) ? kEffectHugeBang : kEffectSmallBang);
+        PlayGameSound(m_engine, Hurt(ShotDamageOf(owner)) ? kSoundExpHuge : kSoundExpSmall, kEffectPriority);
     if (CanBeHurt() && IsRammer(type))
         Hurt(RammingDamage(owner));
     if (lives == 0)
@@ -466,12 +464,6 @@ void CPlayerShip::LoseLife()
     dyingCounter = 1;
     m_dropGuarantee = 1;
     ScatterWeapons();
-}
-
-void CPlayerShip::PlayEffect(int effect)
-{
-    if (m_engine->sound)
-        m_engine->sound->PlaySfx(m_engine->GetEffectSample(effect), kEffectPriority, 0, -1);
 }
 
 // The lives display's frame count less one, unsigned: a display of 200

@@ -118,7 +118,6 @@ private:
     // Takes amount off the shield with a hit flash; true when a life went.
     bool Hurt(i32 amount);
     void LoseLife();
-    void PlayEffect(int effect);
     void UpdateTilt();
     void SpawnExhaustParticle();
     void DrawShip();

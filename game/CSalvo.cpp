@@ -1,5 +1,6 @@
 #include "game/CSalvo.h"
 
+#include "audio/GameSound.h"
 #include "engine/CEngine.h"
 #include "game/CShot.h"
 #include "scene/CObjectList.h"
@@ -66,7 +67,7 @@ bool CSalvo::Reaim()
 
 void CSalvo::Sound()
 {
-    GameEffect::Play(m_engine, GameEffect::kEnemyShot, kShotPriority);
+    PlayGameSound(m_engine, kSoundEnemyShot, kShotPriority);
 }
 
 CSalvoFollow::CSalvoFollow(CEngine* engine, const SSalvoSettings& settings, i32 dx, i32 dy,

@@ -1,6 +1,7 @@
 #include "game/CShot.h"
 
 #include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/CEngine.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
@@ -29,7 +30,7 @@ i32 Direction(i32 heading)
 
 // Starts a looped effect on a voice of its own when effects are enabled; the
 // voice (0xFF when none was free) is stored for the stop.
-void StartLoop(CEngine* engine, int effect, u8* voice)
+void StartLoop(CEngine* engine, GameSound effect, u8* voice)
 {
     *voice = SPlayState::kNoVoice;
     CSoundManager* sound = engine->sound;
@@ -55,7 +56,7 @@ void StopLoop(CEngine* engine, u8* voice)
 }
 
 // One more shot of a looped class: the loop starts with the first.
-void CountIn(CEngine* engine, i32* count, int effect, u8* voice)
+void CountIn(CEngine* engine, i32* count, GameSound effect, u8* voice)
 {
     if ((*count)++ == 0 && voice)
         StartLoop(engine, effect, voice);
@@ -83,12 +84,6 @@ void GiveParticle(CExplosion* p, const CBody& body, i32 kind)
     p->damping = static_cast<i16>(kind);
 }
 }  // namespace
-
-void GameEffect::Play(CEngine* engine, int effect, u32 priority)
-{
-    if (engine && engine->sound)
-        engine->sound->PlaySfx(engine->GetEffectSample(effect), priority, 0, -1);
-}
 
 i32 TargetPriority(const CGameObject* obj)
 {
@@ -278,7 +273,7 @@ CLaserBeamShot::CLaserBeamShot(u8 layer, u8 unused, CEngine* engine, u8 enemy, i
     if (CGameScreen* screen = GameScreenOf(engine))
     {
         SPlayState* play = screen->play;
-        CountIn(engine, &screen->laserBeams, GameEffect::kLaserBeam, play ? &play->shotVoiceA : nullptr);
+        CountIn(engine, &screen->laserBeams, kSoundLaserBeam, play ? &play->shotVoiceA : nullptr);
     }
     if (m_sprite.sprite && frameCounter)
     {
@@ -331,8 +326,7 @@ CWaveShot::CWaveShot(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y, i32 vx, 
     : CShot(layer, engine, enemy, x, y, vx, vy, spriteRecord, explosionId)
 {
     if (CGameScreen* screen = GameScreenOf(engine))
-        CountIn(engine, &screen->waveShots, GameEffect::kWave,
-                screen->play ? &screen->play->shotVoiceB : nullptr);
+        CountIn(engine, &screen->waveShots, kSoundWave, screen->play ? &screen->play->shotVoiceB : nullptr);
 }
 
 CWaveShot::~CWaveShot()
@@ -443,7 +437,7 @@ void CHomingMissile::Update()
 {
     if (--m_life == 0)
     {
-        GameEffect::Play(m_engine, GameEffect::kExpBig, kExpiryPriority);
+        PlayGameSound(m_engine, kSoundExpBig, kExpiryPriority);
         End();
         Explode();
         return;
@@ -485,7 +479,7 @@ CTimedShot::CTimedShot(u8 layer, CEngine* engine, u8 enemy, i32 x, i32 y, i32 vx
 
 void CTimedShot::Burst()
 {
-    GameEffect::Play(m_engine, GameEffect::kExpBig, kExpiryPriority);
+    PlayGameSound(m_engine, kSoundExpBig, kExpiryPriority);
     End();
     Explode();
     CWeapon* weapon = CreateWeapon(this, m_layer, m_engine, m_enemy, m_burst.burstKind, m_burst.records);

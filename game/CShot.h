@@ -17,21 +17,6 @@
 #include "scene/AnimatedSprite.h"
 #include "scene/CGameObject.h"
 
-// The game's sound effects by number, in the order the game registers them.
-namespace GameEffect
-{
-constexpr int kLaser = 0;
-constexpr int kExpBig = 2;
-constexpr int kMissile = 3;
-constexpr int kLaserBeam = 6;
-constexpr int kWave = 7;
-constexpr int kEnemyShot = 13;
-constexpr int kEnemyShot2 = 16;
-
-// Plays an effect on a free voice of the given priority (nothing without sound).
-void Play(CEngine* engine, int effect, u32 priority);
-}  // namespace GameEffect
-
 class CShot : public CGameObject
 {
 public:

@@ -1,5 +1,6 @@
 #include "game/CStar.h"
 
+#include "audio/GameSound.h"
 #include "engine/FixedOps.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
@@ -109,5 +110,5 @@ void CStar::OnCollide(const CHitBox* other)
         const CGameLevel* level = GameLevelOf(m_engine);
         ship->AddScore(level ? level->starPoints : 0);
     }
-    PlayEffect(m_engine, GroundRules::kEffectStar, kStarPriority, 0);
+    PlayGameSound(m_engine, kSoundStar, kStarPriority);
 }

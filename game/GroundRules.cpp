@@ -1,6 +1,5 @@
 #include "game/GroundRules.h"
 
-#include "audio/CSoundManager.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "game/CBonus.h"
@@ -349,12 +348,6 @@ void EndActor(CGameObject* actor)
         return;
     list->Remove(actor);
     list->DeferDelete(actor);
-}
-
-void PlayEffect(CEngine* engine, int effect, u32 priority, u32 pitchMask)
-{
-    if (engine && engine->sound)
-        engine->sound->PlaySfx(engine->GetEffectSample(effect), priority, pitchMask, -1);
 }
 
 // Only the player's shots reach a target's box: a shot (type 25) gives its

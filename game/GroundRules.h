@@ -25,18 +25,6 @@ constexpr i32 kDivisorMax = 4095;  // the reciprocal table's largest positive en
 constexpr i32 kFramesPerRate = 1800;
 constexpr i32 kGroundTolerance = 5;  // pixels (inclusive) a ground actor's waypoint counts as reached within
 
-// The game's sound effects the ground actors play, by their load number.
-enum Effect : int
-{
-    kEffectExpSmall = 1,
-    kEffectExpBig = 2,
-    kEffectUpgrade = 4,
-    kEffectStar = 5,
-    kEffectEnemyShot = 13,
-    kEffectExpHuge = 14,
-    kEffectShield = 15,
-};
-
 // The value id the game answers its game tier by (0 in the three-level game,
 // 1 in the eight-level game, 2 and more in endless play).
 constexpr i32 kValueGameTier = 105;
@@ -297,8 +285,6 @@ struct SWreckSmoke
 
 // Takes an actor off the object list and has it deleted at the frame's end.
 void EndActor(CGameObject* actor);
-// Plays a sound effect at its own volume (nothing without sound).
-void PlayEffect(CEngine* engine, int effect, u32 priority, u32 pitchMask);
 // The damage of the shot that owns a box that hit a target.
 u16 ShotDamageOf(const CGameObject* shot);
 // What ramming costs an enemy: the low 16 bits of the collision damage of

@@ -1,6 +1,7 @@
 #include "game/WeaponKinds.h"
 
 #include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/CEngine.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
@@ -70,16 +71,11 @@ CShot* CKindWeapon::Shot(i32 x, i32 y, i32 vx, i32 vy)
     return shot;
 }
 
-void CKindWeapon::Sfx(int effect, u32 priority)
-{
-    GameEffect::Play(m_engine, effect, priority);
-}
-
 void CKindWeapon::GunSound()
 {
     const SPlayState* play = PlayStateOf(m_engine);
     if (play && play->beamVoice >= 0 && m_engine->sound)
-        m_engine->sound->PlayOnVoice(m_engine->GetEffectSample(GameEffect::kLaser), play->beamVoice);
+        m_engine->sound->PlayOnVoice(m_engine->GetEffectSample(kSoundLaser), play->beamVoice);
 }
 
 SSalvoSettings CKindWeapon::Salvo(u16 burstCount) const
@@ -230,7 +226,7 @@ void CWeaponType3::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Launch(b->x, b->y);
-    Sfx(GameEffect::kMissile, kMissilePriority);
+    PlayGameSound(m_engine, kSoundMissile, kMissilePriority);
 }
 
 CWeaponType4::CWeaponType4(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
@@ -305,7 +301,7 @@ void CWeaponType6::Ring(i32 x, i32 y)
         Shot(x, y, CosPart(a, m_speed[l]), SinPart(a, m_speed[l]));
         angle += step;
     }
-    Sfx(GameEffect::kEnemyShot2, kRingPriority);
+    PlayGameSound(m_engine, kSoundEnemyShot2, kRingPriority);
 }
 
 void CWeaponType6::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
@@ -338,14 +334,14 @@ void CWeaponType7::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)
         return;
     }
     Shot(x, y, dx, dy);
-    Sfx(GameEffect::kEnemyShot2, kEnemyShotPriority);
+    PlayGameSound(m_engine, kSoundEnemyShot2, kEnemyShotPriority);
 }
 
 void CWeaponType7::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Shot(b->x, b->y, 0, WrapNeg(m_speed[LevelIndex()]));
-    Sfx(GameEffect::kEnemyShot, kEnemyShotPriority);
+    PlayGameSound(m_engine, kSoundEnemyShot, kEnemyShotPriority);
 }
 
 CWeaponType8::CWeaponType8(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record)
@@ -429,7 +425,7 @@ void CWeaponType10::FireFrom(CGameObject* ownerBody)
 {
     if (const CBody* b = BodyOf(ownerBody))
         Missile(b->x, b->y, b->auxC);
-    Sfx(GameEffect::kMissile, kMissilePriority);
+    PlayGameSound(m_engine, kSoundMissile, kMissilePriority);
 }
 
 void CWeaponType11::FireAt(i32 x, i32 y, i32 dx, i32 dy, CGameObject* source)

@@ -58,7 +58,6 @@ protected:
     u16 LevelDamage() const { return m_damage[LevelIndex()]; }
     CByteCursor LevelSprite() const { return m_sprites[LevelIndex()]; }
     CShot* Shot(i32 x, i32 y, i32 vx, i32 vy);
-    void Sfx(int effect, u32 priority);
     // "laser.wav" on the voice the game holds for the player's gun.
     void GunSound();
     SSalvoSettings Salvo(u16 burstCount) const;

@@ -1,6 +1,6 @@
 #include "scene/CExplosionEmitter.h"
 
-#include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/CEngine.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
@@ -12,7 +12,6 @@ namespace
 {
 constexpr u32 kSoundPriority = 2;
 constexpr u32 kSoundPitchMask = 127;
-constexpr int kSampleVolume = -1;  // the sample's own volume
 }  // namespace
 
 CExplosionEmitter::CExplosionEmitter(int layer, CEngine* engine, i32 x, i32 y, CByteCursor templ, i32 spreadX,
@@ -59,9 +58,8 @@ void CExplosionEmitter::DropPiece()
     const i32 ry = WrapMul(static_cast<i32>(m_engine->Random2() & 255), m_spreadY);
     const i32 dx = Sar(WrapMul(FixCos(a), rx), 16);
     const i32 dy = Sar(WrapMul(FixSin(a), ry), 16);
-    if (soundEffect >= 0 && m_engine->sound)
-        m_engine->sound->PlaySfx(m_engine->GetEffectSample(soundEffect), kSoundPriority, kSoundPitchMask,
-                                 kSampleVolume);
+    if (soundEffect >= 0)
+        PlayGameSound(m_engine, static_cast<GameSound>(soundEffect), kSoundPriority, kSoundPitchMask);
     auto* piece =
         new (m_engine) CExplosionPiece(m_layer, m_engine, WrapAdd(m_x, dx), WrapAdd(m_y, dy), m_template);
     if (!piece)

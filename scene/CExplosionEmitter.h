@@ -32,7 +32,8 @@ public:
     // Its pieces on the object list's active list.
     int LivePieces() const;
 
-    // The sound effect played with every piece (-1: none); the creator may set it.
+    // The sound effect (a GameSound) played with every piece, -1 for none;
+    // the creator may set it.
     i8 soundEffect = -1;
 
 private:

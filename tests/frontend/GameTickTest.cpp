@@ -375,7 +375,7 @@ TEST(GameSounds, LoadOrderAndNames)
     for (int i = 0; i < kSoundCount; ++i)
     {
         const bool present = i == kSoundLaser || i == kSoundLightning || i == kSoundEnemyShot2;
-        EXPECT_EQ(game.effectData[i] != nullptr, present) << CGameApp::kSoundFiles[i];
+        EXPECT_EQ(game.effectData[i] != nullptr, present) << kSoundFiles[i];
     }
     EXPECT_EQ(static_cast<i8>(game.effectData[kSoundLightning][44]), -73);
     game.FreeSounds();
@@ -400,7 +400,7 @@ TEST(GameSounds, InitSoundReservesTheBeamVoice)
     song.Cell(0, 0, 0) = SModCell{1, 428, 0, 0};
     const std::vector<u8> wav = WriteWav8(std::vector<u8>(400, 200), 11025);
     std::vector<std::pair<std::string, std::vector<u8>>> files = {{"soundtrack.mod", song.Write()}};
-    for (const char* name : CGameApp::kSoundFiles)
+    for (const char* name : kSoundFiles)
         files.emplace_back(name, wav);
     ASSERT_TRUE(folder.WritePackage(files));
     CNullAudioBackend backend;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/GameSound.h"
 #include "engine/CKeyState.h"
 #include "engine/CLocStrings.h"
 #include "tests/frontend/MenuTestKit.h"
@@ -16,7 +17,7 @@ using namespace menutest;
 
 namespace
 {
-constexpr int kMove = CMenuNavigator::kMoveSound, kSelect = CMenuNavigator::kSelectSound;
+constexpr int kMove = kSoundMove, kSelect = kSoundSelect;
 
 SKeyActionDesc Focus(u16 id)
 {

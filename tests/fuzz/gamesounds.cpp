@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         entries.push_back({"soundtrack.mod", module});
     for (int i = 0; i < kSoundCount; ++i)
         if (hasWav(i))
-            entries.push_back({CGameApp::kSoundFiles[i], wav});
+            entries.push_back({kSoundFiles[i], wav});
     if (!FuzzWritePackage("data.pak", entries) || !game.package->Open(&game))
         std::abort();
 

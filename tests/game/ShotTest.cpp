@@ -6,6 +6,7 @@
 #include "tests/game/WeaponWorld.h"
 
 #include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/FixedMath.h"
 #include "game/WeaponKinds.h"
 #include "graphics/CSprite.h"
@@ -211,7 +212,7 @@ TEST(Shot, LoopedSoundsRunFromTheFirstShotToTheLast)
         CWeaponWorld world;
         SPlayState* play = world.Screen()->play;
         CMixer& mixer = world.sound->Mixer();
-        const int effect = c.beam ? GameEffect::kLaserBeam : GameEffect::kWave;
+        const int effect = c.beam ? kSoundLaserBeam : kSoundWave;
         u8* voice = c.beam ? &play->shotVoiceA : &play->shotVoiceB;
         i32* count = c.beam ? &world.Screen()->laserBeams : &world.Screen()->waveShots;
         if (!c.voicesFree)
@@ -513,7 +514,7 @@ TEST(HomingMissile, ExpiresAfter120FramesWithABang)
     world.Silence();
     world.Frame();
     EXPECT_FALSE(world.List()->Contains(missile));
-    EXPECT_EQ(world.Effects(), (std::vector<int>{GameEffect::kExpBig}));
+    EXPECT_EQ(world.Effects(), (std::vector<int>{kSoundExpBig}));
     EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
 }
 
@@ -623,7 +624,7 @@ TEST(TimedShot, BurstsAfterItsWeaponIsGone)
     std::sort(expected.begin(), expected.end());
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, expected);
-    EXPECT_EQ(world.Effects(), (std::vector<int>{GameEffect::kExpBig}));
+    EXPECT_EQ(world.Effects(), (std::vector<int>{kSoundExpBig}));
     EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
 }
 

@@ -1,6 +1,6 @@
 #include "tools/demo/DemoAudio.h"
 #include "audio/CSoundManager.h"
-#include "frontend/CGameApp.h"
+#include "audio/GameSound.h"
 #include "platform/CNullAudioBackend.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ TEST(DemoAudio, SeventeenEffectsInLoadOrderThenTheSoundtrack)
     ASSERT_TRUE(sound.Init(0, 125, 100, &backend));
     for (int i = 0; i < kSoundCount; ++i)
     {
-        EXPECT_EQ(entries[i].first, CGameApp::kSoundFiles[i]);
+        EXPECT_EQ(entries[i].first, kSoundFiles[i]);
         const std::vector<u8>& w = entries[i].second;
         const int slot = sound.RegisterWav(w.data(), static_cast<u32>(w.size()));
         ASSERT_GE(slot, 0) << entries[i].first;

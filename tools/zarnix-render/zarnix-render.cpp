@@ -15,10 +15,10 @@
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
 #include "audio/CSoundManager.h"
+#include "audio/GameSound.h"
 #include "engine/ByteStream.h"
 #include "engine/CPakFile.h"
 #include "engine/DataFolder.h"
-#include "frontend/CGameApp.h"
 #include "host/CommandLine.h"
 #include "platform/CWavFileBackend.h"
 
@@ -188,10 +188,10 @@ int RenderEffect(const SOptions& o)
 {
     std::vector<std::vector<u8>> effects(kSoundCount);
     for (int i = 0; i < kSoundCount; ++i)
-        LoadEffect(o.data, CGameApp::kSoundFiles[i], &effects[i]);
+        LoadEffect(o.data, kSoundFiles[i], &effects[i]);
     if (effects[o.effect].empty())
     {
-        std::fprintf(stderr, "zarnix-render: no %s in %s\n", CGameApp::kSoundFiles[o.effect], o.data.c_str());
+        std::fprintf(stderr, "zarnix-render: no %s in %s\n", kSoundFiles[o.effect], o.data.c_str());
         return 1;
     }
     CWavFileBackend backend(o.out);
