@@ -144,7 +144,7 @@ inline bool CLayer::LookUp(const STileSet* sets, i32 t, SCellTile* tile, bool* t
     return true;
 }
 
-void CLayer::View(const CLayerList& list, SLayerView* view)
+void CLayer::View(const CLayerList& list, SLayerView* view, const SCellMask* skipped)
 {
     // Only the masks are cleared: they say which tiles are set.
     view->drawn = SCellMask();
@@ -164,6 +164,7 @@ void CLayer::View(const CLayerList& list, SLayerView* view)
     for (STileSet& set : sets)
         if (!set.tiles || !set.attributes || !set.palettes)
             set.tileCount = 0;
+    const u64 inView = c1 > c0 ? (~u64{0} >> (64 - (c1 - c0))) << c0 : 0;
     // The rows the map holds decoded are read first, so decoding the others
     // evicts only rows already read. (A view of more distinct rows than the
     // cache has slots still decodes some of them again.)
@@ -172,13 +173,17 @@ void CLayer::View(const CLayerList& list, SLayerView* view)
     {
         for (i32 r = r0; r < r1; ++r)
         {
-            if (((done >> r) & 1) || (pass == 0 && !m_tileMap->HasDecoded(r - m_firstRow, m_vRepeat)))
+            const u64 skip = skipped ? skipped->rows[r] : 0;
+            if (((done >> r) & 1) || (inView & ~skip) == 0 ||
+                (pass == 0 && !m_tileMap->HasDecoded(r - m_firstRow, m_vRepeat)))
                 continue;
             done |= u64{1} << r;
             const u8* row = m_tileMap->GetRow(r - m_firstRow, m_vRepeat);
             u64 drawn = 0, opaque = 0;
             for (i32 c = c0; row && c < c1; ++c)
             {
+                if ((skip >> c) & 1)
+                    continue;
                 bool transparent = false;
                 const i32 word = static_cast<i16>(LoadU16(row + 2 * (c - m_firstColumn)));
                 if (!LookUp(sets, word, &view->tiles[r][c], &transparent))

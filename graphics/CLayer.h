@@ -55,8 +55,10 @@ public:
     bool Clip(i32 cameraX, i32 cameraY);
     // Draws every tile in view (after Clip).
     void DrawTiles(const CLayerList& list, const SDrawTarget& target);
-    // The cells in view, as placed by the last Clip, and the tile each draws.
-    void View(const CLayerList& list, SLayerView* view);
+    // The cells in view, as placed by the last Clip, and the tile each draws;
+    // the cells set in `skipped` (if any) are left out, as if empty, and the
+    // rows they fill are not read.
+    void View(const CLayerList& list, SLayerView* view, const SCellMask* skipped = nullptr);
     // Draws a view's tiles but those whose cell is set in `hidden` (if any).
     void DrawView(const CLayerList& list, const SDrawTarget& target, const SLayerView& view,
                   const SCellMask* hidden) const;

@@ -59,11 +59,14 @@ public:
     {
     }
 
-    // Layer `index` of the list, drawn at its depth in the pass.
+    // Layer `index` of the list, drawn at its depth in the pass. A layer not
+    // viewed ahead is viewed after the look ahead, without the cells the next
+    // layer covers (the look ahead needs only its fine offsets).
     void Draw(i32 index, int depth)
     {
         CLayer* layer = m_list.LayerAt(index);
-        if (index == m_ahead)
+        const bool viewedAhead = index == m_ahead;
+        if (viewedAhead)
         {
             m_ahead = -1;
             if (!m_aheadShown)
@@ -74,11 +77,14 @@ public:
         {
             if (!layer->Clip(m_cameraX, m_cameraY))
                 return;
-            layer->View(m_list, &m_views[m_current]);
+            m_views[m_current].fineX = layer->FineX();
+            m_views[m_current].fineY = layer->FineY();
         }
-        const SLayerView& view = m_views[m_current];
+        SLayerView& view = m_views[m_current];
         SCellMask covered;
         const bool hides = LookAhead(index, depth, view, &covered);
+        if (!viewedAhead)
+            layer->View(m_list, &view, hides ? &covered : nullptr);
         layer->DrawView(m_list, m_context.target, view, hides ? &covered : nullptr);
     }
 

@@ -61,7 +61,7 @@ struct Tiles
         one.fill(1);
         two.fill(2);
         for (int i = 0; i < 8; ++i)
-            diag[static_cast<size_t>(i * 8 + i)] = 3;
+            diag[static_cast<size_t>(i) * 8 + static_cast<size_t>(i)] = 3;
         std::array<u16, 16> p0{}, p1{};
         p0[0] = 0x0001;
         p0[1] = 0xF800;
@@ -509,7 +509,7 @@ TEST(LayerList, OpaqueTilesAboveLeaveOutOnlyTheTilesTheyHideWhole)
     std::vector<i16> backTiles(40 * 44, 1), frontTiles(40 * 44, 0);
     for (int r = 2; r <= 4; ++r)
         for (int c = 2; c <= 4; ++c)
-            frontTiles[static_cast<size_t>(r * 40 + c)] = 2;
+            frontTiles[static_cast<size_t>(r) * 40 + static_cast<size_t>(c)] = 2;
     frontTiles[2 * 40 + 6] = 3;
     for (const Case& k : cases)
     {
@@ -555,6 +555,41 @@ TEST(LayerList, OpaqueTilesAboveLeaveOutOnlyTheTilesTheyHideWhole)
         const u16 block = k.frontHidden ? kRed : BlendPixel(k.frontBlend, 0x07E0, kRed);
         EXPECT_EQ(frame.At(40, 38), block);
         EXPECT_EQ(frame.At(12, 50), BlendPixel(kBlend50, 0x001F, kRed));  // the mark shows beside the block
+    }
+}
+
+// A compressed back layer under an opaque front layer at the same depth
+// that covers it whole: the pass reads none of the back layer's rows (none
+// is decoded), and reads them all once the front layer has a gap in every
+// row. The back map has more rows in view than its row cache holds.
+TEST(LayerList, RowsTheNextLayerHidesWholeAreNotRead)
+{
+    Tiles tiles;
+    constexpr int kColumns = 40, kRows = 44;
+    const std::vector<i16> backTiles(kColumns * kRows, 1);
+    std::vector<i16> frontTiles(kColumns * kRows, 2);
+    for (const bool gaps : {false, true})
+    {
+        SCOPED_TRACE(gaps ? "a gap in every row" : "covered whole");
+        if (gaps)
+            for (int r = 0; r < kRows; ++r)
+                frontTiles[static_cast<size_t>(r) * kColumns + 10] = 0;
+        Map back(backTiles, kColumns, kRows, true), front(frontTiles, kColumns, kRows, false);
+        CLayer backLayer(nullptr, &back.map), frontLayer(nullptr, &front.map);
+        CLayerList list(nullptr);
+        list.SetTileSetA(tiles.set);
+        list.AppendPtr(&backLayer);
+        list.AppendPtr(&frontLayer);
+        CTestFrame frame;
+        SLayerDrawContext ctx;
+        ctx.target = SDrawTarget{frame.Data(), 16, nullptr};
+        list.Draw(0, 0, ctx);
+        list.RemoveAll();
+        int decoded = 0;
+        for (int r = 0; r < kRows; ++r)
+            decoded += back.map.HasDecoded(r, 1);
+        EXPECT_EQ(decoded, gaps ? 26 : 0);  // the cache's slots, all taken
+        EXPECT_EQ(frame.At(8 * 10 + 4, 100), gaps ? 0xF800 : 0x07E0);
     }
 }
 
@@ -646,7 +681,7 @@ TEST(LayerList, LeavingHiddenTilesOutNeverChangesTheFrame)
             // Mostly opaque tiles 1 and 2; some empty, transparent (3), of a
             // palette that does not exist (4), or of set B (negative).
             const i16 kinds[] = {1, 1, 2, 2, 1, 0, 3, 4, -1, -3};
-            k.tiles.resize(static_cast<size_t>(k.columns * k.rows));
+            k.tiles.resize(static_cast<size_t>(k.columns) * static_cast<size_t>(k.rows));
             for (i16& t : k.tiles)
                 t = kinds[pick(0, 9)];
         }

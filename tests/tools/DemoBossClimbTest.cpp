@@ -57,7 +57,7 @@ TEST_P(DemoBossClimb, TheLayersDrawTheWholeViewUpToThePlayAreasTop)
     layers->SetTileSetA(screen->TileSet());
     const std::string name = "tdemo.lls00" + std::to_string(GetParam()) + ".dat";
     ASSERT_GT(file->Load(name.c_str(), false), 0u);
-    ASSERT_EQ(file->Count(), 2u);
+    ASSERT_EQ(file->Count(), 3u);  // the backdrop, the far field, the main layer
     for (u32 i = 0; i < file->Count(); ++i)
     {
         CLayer* layer = new (&app) CLayer(&app);

@@ -123,14 +123,13 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // 1600-1700; the tally over the darkening sea at frames 1800-1900
     // under its two title words, "TRAINING" above and right of it "COMPLETE" (3 of 3 humans, 22% accuracy:
     // the bolts still flying when the battleship sank are left out, 74% kills, 31400 in all); the
-    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in over the darkened sea at frame
-    // 2000, when the blank name is confirmed; and from frame 2100 the demo menu's finished page
-    // (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES
-    // lit, MAIN MENU, two small stars): the three-level game is over. The
-    // stars have come round their paths by frame 2300 and fly on from the
-    // start with the heading they had: one under the D of FINISHED, one
-    // above HIGH.
-    constexpr u64 kPinnedHash = 0x3fda1d3a0b040ea0ull;
+    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in over the sea and its islands at
+    // frame 2000, when the blank name is confirmed, each row once (the sea drawn whole behind them, where
+    // the rows once left a trail of copies down the view); and from frame 2100 the demo menu's finished
+    // page (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two small
+    // stars): the three-level game is over. The stars have come round their paths by frame 2300 and fly on
+    // from the start with the heading they had: one under the D of FINISHED, one above HIGH.
+    constexpr u64 kPinnedHash = 0x370d885557936f75ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

@@ -481,10 +481,12 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // islands, jets and pick-ups to 2900; behind the shaft, the level
     // model's two far towers of girders and lit windows scroll at half
     // speed. The frames of level 0 alone, up to the results' code, are
-    // pinned apart so that a change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0xb4aaacf1acebc437ull;
+    // pinned apart so that a change to level 1 does not move them. Past the
+    // tally, the space backdrop behind the shaft in the last frames of its
+    // fade; the hashes take in the frame buffer's hidden margin too.
+    constexpr u64 kPinnedLevelHash = 0x61968d6a8eb62b01ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x1fb7b1790f048213ull;
+    constexpr u64 kPinnedHash = 0x5e8c37dcd146b618ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

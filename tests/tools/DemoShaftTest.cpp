@@ -152,12 +152,12 @@ TEST_F(DemoShaftFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
     EXPECT_FALSE(trigger.overrun || area.overrun);
 }
 
-TEST_F(DemoShaftFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
+TEST_F(DemoShaftFixture, TheLayersLoadAndUseOnlyTilesTheSetHas)
 {
     std::unique_ptr<CPlainRecordFile> file(new (&app) CPlainRecordFile(&app, 0));
     ASSERT_NE(file, nullptr);
     ASSERT_GT(file->Load("tdemo.lls000.dat", false), 0u);
-    ASSERT_EQ(file->Count(), 2u);
+    ASSERT_EQ(file->Count(), 3u);
     struct SExpected
     {
         bool main;
@@ -165,9 +165,12 @@ TEST_F(DemoShaftFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
         u16 depth;
         i32 factor;  // 128 moves with the camera
     };
-    const SExpected expected[] = {{false, 384, 48, 2, 0, 64}, {true, 576, 128, 1, 1, 128}};
+    // The backdrop on the main plane under the far field, the far field at
+    // half speed, the main layer.
+    const SExpected expected[] = {
+        {false, 576, 128, 1, 0, 128}, {false, 384, 48, 2, 0, 64}, {true, 576, 128, 1, 1, 128}};
     const u32 tiles = screen->BreakCount();
-    for (u32 i = 0; i < 2; ++i)
+    for (u32 i = 0; i < 3; ++i)
     {
         app.mainLayerWidth = 0;
         std::unique_ptr<CLayer> layer(new (&app) CLayer(&app));
@@ -204,7 +207,8 @@ TEST_F(DemoShaftFixture, TheTwoLayersLoadAndUseOnlyTilesTheSetHas)
             previous = now;
         }
         EXPECT_GT(changes, map->Rows() / 2) << i;
-        // The far field covers the view; the main layer has see-through gaps.
+        // The backdrop and the far field cover the view; the main layer has
+        // see-through gaps.
         EXPECT_EQ(kinds, expected[i].main ? 3 : 1) << i;
     }
 }

@@ -169,7 +169,9 @@ TEST_F(DemoTownPatrol, TanksDriveOutAndBackAndPeopleWalkTheStreet)
     // round just west of the road at frame 550 and edging back east at
     // frames 600-700 below the fortress; the people, small blue figures on
     // the sand and the road, a few pixels further west or east from one
-    // capture to the next. zarnix-replay prints this hash for that run.
-    constexpr u64 kPinnedHash = 0x1c6d4a40eb97de23ull;
+    // capture to the next. zarnix-replay prints this hash for that run (the
+    // frame buffer's hidden margin included, where the level's backdrop
+    // draws the edge tiles the far field leaves).
+    constexpr u64 kPinnedHash = 0x3ff852d03e786a54ull;
     EXPECT_EQ(run.hash, kPinnedHash) << std::hex << run.hash;
 }

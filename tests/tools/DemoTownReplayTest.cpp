@@ -94,8 +94,10 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // along, the level model's far pyramids and lattice radio mast; level 2's briefing at frame 1300, its
     // "LEVEL 3" banner over the sea at frame 1400 and played on at frame 1500 (its own replay test tells what
     // it shows). The darkened sand fills the tally's top rows at frame 1200 too: with the view above the
-    // map's top it is still drawn, where it once left a strip of stale pixels.
-    constexpr u64 kPinnedHash = 0x8510de95fb81ddb3ull;
+    // map's top it is still drawn, where it once left a strip of stale pixels; in the tally's last frames,
+    // fading, the backdrop's sand fills the gaps between the houses. The hash takes in the frame buffer's
+    // hidden margin too.
+    constexpr u64 kPinnedHash = 0x741cd63485c69c54ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

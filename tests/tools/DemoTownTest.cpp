@@ -60,7 +60,7 @@ TEST_F(DemoTownFixture, TheLevelFileNamesEveryKindOfEnemy)
     EXPECT_FALSE(c.overrun);
 }
 
-TEST_F(DemoTownFixture, TheTwoLayersUseTheLevelsOwnTiles)
+TEST_F(DemoTownFixture, TheLayersUseTheLevelsOwnTiles)
 {
     // Four tile palettes now: space, metal, this level's sand and the next
     // level's sea; the next level's 12 tiles follow this level's.
@@ -69,19 +69,21 @@ TEST_F(DemoTownFixture, TheTwoLayersUseTheLevelsOwnTiles)
     std::unique_ptr<CPlainRecordFile> file(new (&app) CPlainRecordFile(&app, 0));
     ASSERT_NE(file, nullptr);
     ASSERT_GT(file->Load("tdemo.lls001.dat", false), 0u);
-    ASSERT_EQ(file->Count(), 2u);
-    for (u32 i = 0; i < 2; ++i)
+    // The backdrop on the main plane, the far field at half speed, the main
+    // layer.
+    ASSERT_EQ(file->Count(), 3u);
+    for (u32 i = 0; i < 3; ++i)
     {
         app.mainLayerWidth = 0;
         std::unique_ptr<CLayer> layer(new (&app) CLayer(&app));
         ASSERT_NE(layer, nullptr);
         CByteCursor record = file->RecordCursor(i);
         ASSERT_TRUE(layer->Load(record, true, 0)) << i;
-        EXPECT_EQ(layer->IsMainLayer(), i == 1) << i;
-        EXPECT_EQ(layer->ScrollFactor(), i == 1 ? 128 : 64) << i;
+        EXPECT_EQ(layer->IsMainLayer(), i == 2) << i;
+        EXPECT_EQ(layer->ScrollFactor(), i == 1 ? 64 : 128) << i;
         CTileMap* map = layer->GetTileMap();
         ASSERT_NE(map, nullptr) << i;
-        EXPECT_EQ(map->Rows(), i == 1 ? 128 : 48) << i;
+        EXPECT_EQ(map->Rows(), i == 1 ? 48 : 128) << i;
         // Every word is empty (the main layer's sand gaps) or one of the
         // level's own tiles, never one of level 0's.
         int gaps = 0;
@@ -100,7 +102,7 @@ TEST_F(DemoTownFixture, TheTwoLayersUseTheLevelsOwnTiles)
                 }
             }
         }
-        EXPECT_EQ(gaps > 0, i == 1) << i;
+        EXPECT_EQ(gaps > 0, i == 2) << i;
     }
 }
 

@@ -105,7 +105,12 @@ namespace fs = std::filesystem;
 //            "HIGH SCORES", REPLAYER0 73310 (the HUD above it: 5 lives, 87%
 //            kills) over the harbour for length 0; REPLAYER1/2 8750 over
 //            the town (0 lives, 3% kills) for lengths 1 and 2;
-//            the seeded LOW0..LOW8 (1000 down to 200) below.
+//            the seeded LOW0..LOW8 (1000 down to 200) below. The level
+//            behind is whole under the darkening lines (the sea in the
+//            basin and above the sea wall, the sand between the houses),
+//            with no trails of the rows that flew in (the scripts' replays
+//            looked at from the tallies to the menu, frames 4166-4600 and
+//            1680-2370).
 //  hiscores: the menu's hiscore page, 60 frames after the table of the
 //            length was chosen (the run's last frame): "HIGH SCORES", the
 //            table's name lit in the row of three (3 LEVELS, 8 LEVELS,
@@ -122,9 +127,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x778b5e8456cd7451ull, 0x0fb29938d30941baull},
-    {1, 0xbd864c4b7c3d106dull, 0x836898a8f1fcfb5aull},
-    {2, 0x96ef63754aeec362ull, 0x89e485a00b507d6dull},
+    {0, 0x757c591429979636ull, 0x0fb29938d30941baull},
+    {1, 0x2e2dcce37cbac41eull, 0x836898a8f1fcfb5aull},
+    {2, 0xec6e6b247b764a8dull, 0x89e485a00b507d6dull},
 };
 // ---------------------------------------------------------------------------
 

@@ -73,8 +73,19 @@ size_t MapIndex(int row, int column, int columns)
     return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
 }
 
-std::vector<SLayerDesc> LevelLayers(std::vector<i16> backTiles, std::vector<i16> mainTiles)
+std::vector<SLayerDesc> LevelLayers(std::vector<i16> backdropTiles, std::vector<i16> backTiles,
+                                    std::vector<i16> mainTiles)
 {
+    SLayerDesc backdrop;
+    backdrop.x = -8;
+    backdrop.columns = kDemoMainLayerColumns;
+    backdrop.rows = kDemoLevelHeight / 8;
+    backdrop.depth = kDemoBackDepth;
+    backdrop.tiles = std::move(backdropTiles);
+    // Stored plain: its rows are read every frame, and a compressed map of
+    // more rows in view than the row cache holds would decode some of them
+    // anew each frame.
+
     SLayerDesc back;
     back.x = -208;
     back.y = -200;
@@ -93,7 +104,7 @@ std::vector<SLayerDesc> LevelLayers(std::vector<i16> backTiles, std::vector<i16>
     main.depth = kDemoMainDepth;
     main.tiles = std::move(mainTiles);
     main.compress = true;
-    return {back, main};
+    return {backdrop, back, main};
 }
 
 STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDesc pullTo, STrajPointDesc to,

@@ -106,11 +106,24 @@ u32 Hash(u32 a, u32 b);
 // Where (row, column) lies in a map of `columns` tile words a row.
 size_t MapIndex(int row, int column, int columns);
 
-// The two layers of a level: the far field at half speed (z = -256), placed
-// so that it covers the view from the start of the climb (view top 688) to
-// its end (view top -8), 768 pixels tall; and the main layer, its column 0
-// under the view's left margin, kDemoLevelHeight tall.
-std::vector<SLayerDesc> LevelLayers(std::vector<i16> backTiles, std::vector<i16> mainTiles);
+// The three layers of a level, in the order they draw: the backdrop, the
+// far field and the main layer.
+// - The far field at half speed (z = -256), placed so that it covers the
+//   view from the start of the climb (view top 688) to its end (view top
+//   -8), 768 pixels tall.
+// - The main layer, its column 0 under the view's left margin,
+//   kDemoLevelHeight tall, with see-through gaps over the far field.
+// - The backdrop: opaque tiles of the far field's ground (no landmarks) over
+//   the main layer's whole extent, on the main plane (z = 0) at the far
+//   field's depth. While the far field lies over it, nothing of it shows
+//   (and the draw pass leaves out what the far field covers). Once the
+//   results take over, the level keeps only its main-plane layers: the
+//   backdrop then shows through the main layer's gaps, so every frame
+//   redraws each pixel of the view under the tally and the hiscore table.
+// backTiles: kDemoBackLayerColumns x kDemoBackLayerRows; mainTiles and
+// backdropTiles: kDemoMainLayerColumns x kDemoLevelHeight / 8.
+std::vector<SLayerDesc> LevelLayers(std::vector<i16> backdropTiles, std::vector<i16> backTiles,
+                                    std::vector<i16> mainTiles);
 
 // ---- Paths (relative ones: the walker's start point moves them) ----
 

@@ -201,10 +201,10 @@ i16 TileAt(i16 firstTile, ESeaTile t)
     return static_cast<i16>(firstTile + t);
 }
 
-// The far layer: open sea, darker in long swells, with wave crests.
-std::vector<i16> BackTiles(i16 first)
+// Open sea, darker in long swells, with wave crests: a map of `columns` x
+// `rows`.
+std::vector<i16> SeaTiles(i16 first, int columns, int rows)
 {
-    const int columns = kDemoBackLayerColumns, rows = kDemoBackLayerRows;
     std::vector<i16> map(static_cast<size_t>(columns * rows), 0);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
@@ -563,7 +563,9 @@ std::vector<SLevelObjectDesc> DemoSeaObjects()
 
 std::vector<SLayerDesc> DemoSeaLayers(i16 firstTile)
 {
-    return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
+    // The far layer and the backdrop under the main layer: the same sea.
+    return LevelLayers(SeaTiles(firstTile, kDemoMainLayerColumns, kDemoLevelHeight / 8),
+                       SeaTiles(firstTile, kDemoBackLayerColumns, kDemoBackLayerRows), MainTiles(firstTile));
 }
 
 SDemoPart DemoSeaPart()

@@ -50,6 +50,7 @@ std::vector<STrajDesc> DemoSeaPaths();
 
 SLevelHeaderDesc DemoSeaHeader();
 std::vector<SLevelObjectDesc> DemoSeaObjects();
+// The backdrop, the far field and the main layer (LevelLayers).
 std::vector<SLayerDesc> DemoSeaLayers(i16 firstTile);
 
 // The level's records for the shared files (DemoJoin.h).

@@ -150,6 +150,15 @@ int Triangle(int n, int period, int amp)
     return (phase < half ? phase : period - phase) * amp / half;
 }
 
+// Space with its stars.
+i16 SpaceTile(int c, int r)
+{
+    const u32 h = Hash(static_cast<u32>(c), static_cast<u32>(r)) % 16;
+    if (h >= 13)
+        return kBrightStar;
+    return h >= 11 ? kDimStar : kSpace;
+}
+
 // The far field: space with stars, a nebula band across and a planet.
 std::vector<i16> BackTiles()
 {
@@ -158,12 +167,7 @@ std::vector<i16> BackTiles()
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
-            i16 t = kSpace;
-            const u32 h = Hash(static_cast<u32>(c), static_cast<u32>(r)) % 16;
-            if (h >= 13)
-                t = kBrightStar;
-            else if (h >= 11)
-                t = kDimStar;
+            i16 t = SpaceTile(c, r);
             const int band = c + r - 34;
             if (band >= -2 && band <= 2)
                 t = kNebulaDense;
@@ -175,6 +179,17 @@ std::vector<i16> BackTiles()
         }
     for (int i = 0; i < 16; ++i)
         map[MapIndex(6 + i / 4, 31 + i % 4, columns)] = static_cast<i16>(kPlanet + i);
+    return map;
+}
+
+// The backdrop: space and its stars, behind the walls' whole width.
+std::vector<i16> BackdropTiles()
+{
+    const int columns = kDemoMainLayerColumns, rows = kDemoLevelHeight / 8;
+    std::vector<i16> map(static_cast<size_t>(columns * rows));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            map[MapIndex(r, c, columns)] = SpaceTile(c, r);
     return map;
 }
 
@@ -273,7 +288,7 @@ std::vector<u8> TemplateHead()
 
 std::vector<SLayerDesc> DemoShaftLayers()
 {
-    return LevelLayers(BackTiles(), MainTiles());
+    return LevelLayers(BackdropTiles(), BackTiles(), MainTiles());
 }
 
 void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerDesc>* layers)

@@ -30,9 +30,11 @@
 
 #include <vector>
 
-// Layer 0 the far field (stars, nebula, a planet; half speed, repeated twice
-// down), layer 1 the main layer (the shaft's walls and girders, with
-// see-through gaps), 576 x kDemoLevelHeight pixels.
+// Layer 0 the backdrop (space and its stars, under the main layer's whole
+// extent; it shows through the gaps once the results keep only the main
+// plane), layer 1 the far field (stars, nebula, a planet; half speed,
+// repeated twice down), layer 2 the main layer (the shaft's walls and
+// girders, with see-through gaps), 576 x kDemoLevelHeight pixels.
 std::vector<SLayerDesc> DemoShaftLayers();
 SLevelHeaderDesc DemoShaftHeader();
 // A level that only its boss's fall ends. The ship and a boss that keeps pace

@@ -236,26 +236,26 @@ i16 TileAt(i16 firstTile, ETownTile t)
     return static_cast<i16>(firstTile + t);
 }
 
-// Sand with wind ripples, dune crests across the back layer.
-std::vector<i16> BackTiles(i16 first)
+// Sand with wind ripples, dune crests across it.
+ETownTile SandTile(int c, int r)
 {
-    const int columns = kDemoBackLayerColumns, rows = kDemoBackLayerRows;
+    const int crest = (c * 3 + r * 5) % 24;
+    if (crest == 0)
+        return kDuneLight;
+    if (crest == 1)
+        return kDuneDark;
+    if (Hash(static_cast<u32>(c), static_cast<u32>(r + 900)) % 37 == 0)
+        return kRock;
+    return (c + r) % 5 == 0 ? kRipple : kSand;
+}
+
+// A map of `columns` x `rows` of the sand.
+std::vector<i16> SandTiles(i16 first, int columns, int rows)
+{
     std::vector<i16> map(static_cast<size_t>(columns * rows), 0);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-        {
-            const int crest = (c * 3 + r * 5) % 24;
-            ETownTile t = kSand;
-            if (crest == 0)
-                t = kDuneLight;
-            else if (crest == 1)
-                t = kDuneDark;
-            else if (Hash(static_cast<u32>(c), static_cast<u32>(r + 900)) % 37 == 0)
-                t = kRock;
-            else if ((c + r) % 5 == 0)
-                t = kRipple;
-            map[MapIndex(r, c, columns)] = TileAt(first, t);
-        }
+            map[MapIndex(r, c, columns)] = TileAt(first, SandTile(c, r));
     return map;
 }
 
@@ -572,7 +572,9 @@ std::vector<SLevelObjectDesc> DemoTownObjects()
 
 std::vector<SLayerDesc> DemoTownLayers(i16 firstTile)
 {
-    return LevelLayers(BackTiles(firstTile), MainTiles(firstTile));
+    // The far field and the backdrop under the main layer: the same sand.
+    return LevelLayers(SandTiles(firstTile, kDemoMainLayerColumns, kDemoLevelHeight / 8),
+                       SandTiles(firstTile, kDemoBackLayerColumns, kDemoBackLayerRows), MainTiles(firstTile));
 }
 
 SDemoPart DemoTownPart()

@@ -41,7 +41,8 @@ std::vector<std::vector<u8>> DemoTownTemplates();
 std::vector<SBossRecordDesc> DemoTownBosses();
 std::vector<STrajDesc> DemoTownPaths();
 
-// The level's header, objects and two layers; firstTile is the number the
+// The level's header, objects and three layers (LevelLayers: the backdrop,
+// the far field, the main layer); firstTile is the number the
 // level's first tile has in the shared tile set.
 SLevelHeaderDesc DemoTownHeader();
 std::vector<SLevelObjectDesc> DemoTownObjects();
