@@ -223,3 +223,14 @@ void CKeyMap::SetDefaultKeys(u16* table)
     if (table)
         std::memcpy(table, kDefaultKeys.data(), sizeof kDefaultKeys);
 }
+
+void CKeyMap::GiveExitAKey(u16* table)
+{
+    if (!table || table[kKeyExit] != 0)
+        return;
+    const u16 code = kDefaultKeys[kKeyExit];
+    for (int k = 0; k < kKeyCount; ++k)
+        if (table[k] == code)
+            table[k] = 0;
+    table[kKeyExit] = code;
+}
