@@ -76,8 +76,10 @@ void CKeyInput::SetDown(int key, bool down)
     const u32 bit = 1u << key;
     if (down)
     {
+        // A repeated press of a held key is no new press.
+        if (!isDown[key])
+            m_downThisFrame |= bit;
         isDown[key] = 1;
-        m_downThisFrame |= bit;
         m_upAtEndFrame &= ~bit;
     }
     else if (m_downThisFrame & bit)
@@ -133,11 +135,12 @@ void CKeyInput::SetMode(u32 newMode)
             if (!isDown[k])
                 continue;
             LetGo(k);
-            Forward(k, false);
+            if (engine->keyState)
+                engine->keyState->LetGo(k);
         }
         CKeyState* state = engine->keyState;
         if (state && (state->Mask() & kKeyCharBit))
-            state->KeyUp(state->LastChar());
+            state->LetGo(state->LastChar());
     }
     mode = newMode;
 }
@@ -219,4 +222,15 @@ void CKeyMap::SetDefaultKeys(u16* table)
 {
     if (table)
         std::memcpy(table, kDefaultKeys.data(), sizeof kDefaultKeys);
+}
+
+void CKeyMap::GiveExitAKey(u16* table)
+{
+    if (!table || table[kKeyExit] != 0)
+        return;
+    const u16 code = kDefaultKeys[kKeyExit];
+    for (int k = 0; k < kKeyCount; ++k)
+        if (table[k] == code)
+            table[k] = 0;
+    table[kKeyExit] = code;
 }

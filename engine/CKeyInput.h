@@ -85,6 +85,10 @@ public:
     void LoadDefaults(u16* table) override;
     // Fills a 24-entry table with the default host keys (null is ignored).
     static void SetDefaultKeys(u16* table);
+    // A 24-entry table whose exit key is none (a settings file saved so)
+    // would leave the game with no way to the quit pop-up: the exit key takes
+    // its default host key back, from whichever other game key held it.
+    static void GiveExitAKey(u16* table);
 
 private:
     static int MapTextEntry(u32 code);

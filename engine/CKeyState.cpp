@@ -72,8 +72,11 @@ void CKeyState::KeyDown(int key)
 
 void CKeyState::Press(u32 bit)
 {
+    // Only a key that was up went down: the desktop repeats the press of a
+    // key held down, and a held key's release must not wait as a tap's does.
+    if (!(m_mask & bit))
+        m_downSinceUpdate |= bit;
     m_mask |= bit;
-    m_downSinceUpdate |= bit;
     m_upAtUpdate &= ~bit;
 }
 
@@ -93,6 +96,17 @@ void CKeyState::KeyUp(int key)
         return;
     }
     m_mask &= ~bit;
+    if (character)
+        m_lastChar = static_cast<u8>(key);
+}
+
+void CKeyState::LetGo(int key)
+{
+    const bool character = key != kKeyPointerDrag && IsChar(key);
+    const u32 bit = character ? kKeyCharBit : KeyMask(key);
+    m_mask &= ~bit;
+    m_downSinceUpdate &= ~bit;
+    m_upAtUpdate &= ~bit;
     if (character)
         m_lastChar = static_cast<u8>(key);
 }

@@ -56,6 +56,10 @@ public:
     // A key that went down since the last update is let go by that update,
     // after it has latched the key down.
     void KeyUp(int key);
+    // Lets go of a key now, a tap pending or not: a change of key mode lets
+    // go of the keys held under the old one, and a key pressed in that frame
+    // is not heard by the new one.
+    void LetGo(int key);
     // Once per frame: ends the drag that got no message, latches the mask,
     // lets go of the quick taps, then sends the changes latched by the
     // previous update to this frame's listener.

@@ -39,6 +39,7 @@ u32 CSettings::Read(CEngine* engine, const u8* image)
     option = image[13];
     for (int i = 0; i < kHostKeyCount; ++i)
         hostKeys[i] = LoadU16(image + 14 + 2 * i);
+    CKeyMap::GiveExitAKey(hostKeys);
     std::memcpy(reservedBytes, image + 62, sizeof reservedBytes);
     return kImageSize;
 }

@@ -155,25 +155,9 @@ void CKeyBindingList::EnterPage()
     m_mode = kIdle;
     if (m_engine)
         std::memcpy(m_working, m_engine->keyMap.hostKeys, sizeof m_working);
-    GiveExitAKey();
+    CKeyMap::GiveExitAKey(m_working);
     if (CMenuControl* commit = FindMenuControl(m_engine, kCommitControl))
         commit->SetListener(this, 0);
-}
-
-// A table without an exit key (a settings file saved so) would leave the
-// game with no way to the quit pop-up: the exit action takes its default key
-// back, from whichever listed row held it.
-void CKeyBindingList::GiveExitAKey()
-{
-    if (m_working[kKeyExit] != 0)
-        return;
-    u16 defaults[CKeyInput::kKeyCount] = {};
-    CKeyMap::SetDefaultKeys(defaults);
-    const u16 code = defaults[kKeyExit];
-    for (u32 r = 0; r < m_rowCount; ++r)
-        if (m_working[m_rows[r].key] == code)
-            m_working[m_rows[r].key] = 0;
-    m_working[kKeyExit] = code;
 }
 
 void CKeyBindingList::LeavePage()

@@ -132,7 +132,6 @@ private:
     // The exit action's key in the working table or in the key map in force
     // (the key the menu goes back with).
     bool IsExitKey(u32 code) const;
-    void GiveExitAKey();
     void RestoreDefaults();
     u32 PointerPress(SMenuRequest* request);
     void StopListening();

@@ -106,10 +106,11 @@ bool InRecipRange(i64 d)
     return d >= -FixedMath::kRecipCount / 2 && d < FixedMath::kRecipCount / 2;
 }
 
-// Edges up to this long along the cut axis are cut through the reciprocal
-// table. 65536 / 1024 is exact, so an edge of this length is cut the same way
-// by both cuts below.
-constexpr i64 kTableCutSpan = 1024;
+// The table cut below shortens t by less than |boundary - pa| <= |span|
+// units of 1 / 65536, so it misses a coordinate that changes by delta along
+// the edge by less than |span| x |delta| / 65536: under a pixel while that
+// product is at most this.
+constexpr i64 kTableCutReach = 65536;
 
 // floor(n / d), d not 0.
 i64 FloorDiv(i64 n, i64 d)
@@ -121,28 +122,29 @@ i64 FloorDiv(i64 n, i64 d)
 // The vertex where the edge from a to b crosses the boundary (a and b on
 // either side of it, the edge's span along the cut axis within the table).
 //
-// A short edge is cut through the table: t = (boundary - pa) x (65536 /
-// span), each other coordinate ((65536 - t) x first + t x second) >> 16. The
-// truncated reciprocal shortens t by up to (boundary - pa) / 65536 of the
-// edge: on a long edge that moves the cut by many pixels, and by a different
-// amount from each end. A long edge is cut exactly, first + floor((boundary -
-// pa) x (second - first) / span): the true crossing floored, as the blend's
-// shift floors its own, and the same vertex whichever end the walk starts
-// from, so two polygons sharing the edge meet on it.
+// Each coordinate is cut through the table where that is exact to the pixel:
+// t = (boundary - pa) x (65536 / span), the coordinate ((65536 - t) x first
+// + t x second) >> 16. The truncated reciprocal shortens t by up to
+// (boundary - pa) / 65536 of the edge: on a long or steep edge that moves the
+// cut by many pixels, and by a different amount from each end. There the
+// coordinate is cut exactly, first + floor((boundary - pa) x (second -
+// first) / span): the true crossing floored, as the blend's shift floors its
+// own, and the same vertex whichever end the walk starts from, so two
+// polygons sharing the edge meet on it.
 SPolyVertex CutEdge(const SPolyVertex& a, const SPolyVertex& b, int axis, i32 boundary, bool texels)
 {
     const i32 pa = axis == 0 ? a.x : a.y, pb = axis == 0 ? b.x : b.y;
     const i64 span = static_cast<i64>(pb) - pa;
     const i64 toBoundary = static_cast<i64>(boundary) - pa;
     // The crossing lies between the two vertices; the clamps only guard it.
-    const bool table = span >= -kTableCutSpan && span <= kTableCutSpan;
-    const i64 t = table ? std::clamp<i64>(toBoundary * Recip(static_cast<i32>(span)), 0, 65536) : 0;
+    const i64 t = std::clamp<i64>(toBoundary * Recip(static_cast<i32>(span)), 0, 65536);
     const i64 reach = std::clamp(toBoundary, std::min<i64>(span, 0), std::max<i64>(span, 0));
     auto at = [&](i32 first, i32 second)
     {
-        if (table)
+        const i64 delta = static_cast<i64>(second) - first;
+        if (std::abs(span) * std::abs(delta) <= kTableCutReach)
             return static_cast<i32>(Sar64((65536 - t) * first + t * second, 16));
-        return static_cast<i32>(first + FloorDiv(reach * (static_cast<i64>(second) - first), span));
+        return static_cast<i32>(first + FloorDiv(reach * delta, span));
     };
     SPolyVertex c;
     c.x = axis == 0 ? boundary : at(a.x, b.x);

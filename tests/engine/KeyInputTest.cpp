@@ -144,13 +144,14 @@ TEST(KeyInput, QuickTapsAreSeenForOneTick)
         const char* script;
         const char* reads;
     } cases[] = {
-        {"d|u||", "10 01 00"},      // held through one tick
-        {"du||", "10 01"},          // a tap reads the same
-        {"d||u||", "10 11 01 00"},  // held through two ticks
-        {"dud||u|", "10 11 01"},    // tapped and pressed again: held
-        {"d|ud|u|", "10 11 01"},    // let go and pressed again: still held
-        {"d|udu||", "10 11 01"},    // let go and tapped: the tap is seen
-        {"u|d|", "00 10"},          // a release of nothing
+        {"d|u||", "10 01 00"},       // held through one tick
+        {"du||", "10 01"},           // a tap reads the same
+        {"d||u||", "10 11 01 00"},   // held through two ticks
+        {"dud||u|", "10 11 01"},     // tapped and pressed again: held
+        {"d|ud|u|", "10 11 01"},     // let go and pressed again: still held
+        {"d|udu||", "10 11 01"},     // let go and tapped: the tap is seen
+        {"u|d|", "00 10"},           // a release of nothing
+        {"d||du||", "10 11 01 00"},  // held, its press repeated and let go
     };
     for (const auto& c : cases)
     {
@@ -189,7 +190,7 @@ TEST(KeyInput, ModeChangeLetsGoOfATap)
     map.OnHostKey('Q', false);
     map.SetMode(CKeyInput::kModeTextEntry);
     EXPECT_FALSE(map.IsDown(kKeyFire));
-    engine.keyState->Update();  // the key state latches the tap, then lets go
+    engine.keyState->Update();  // the key state holds nothing of it
     EXPECT_EQ(engine.keyState->Mask(), 0u);
     map.SetMode(CKeyInput::kModeGameKeys);
     map.OnHostKey('Q', true);  // pressed anew before the frame ends
@@ -203,6 +204,23 @@ TEST(KeyInput, ModeChangeLetsGoOfATap)
     map.OnHostKey('A', true);
     map.EndFrame();
     EXPECT_TRUE(map.IsDown(kKeySpecial));
+}
+
+// A key pressed in the frame the key mode changes is let go with the old
+// mode: the listeners of the new one never hear it (Return pressed as the
+// hiscore table opens would end the name's entry before a letter).
+TEST(KeyInput, AKeyPressedInTheFrameOfAModeChangeIsNotSent)
+{
+    CKeyEngine engine;
+    CKeyMap& map = engine.keyMap;
+    map.Bind(&engine);
+    map.OnHostKey(0x0D, true);
+    map.SetMode(CKeyInput::kModeTextEntry);
+    map.OnHostKey(0x0D, false);
+    for (int frame = 0; frame < 3; ++frame)
+        RunFrame(engine);
+    EXPECT_TRUE(engine.game.calls.empty());
+    EXPECT_EQ(engine.keyState->Mask(), 0u);
 }
 
 TEST(KeyInput, UnboundKeysReachNothing)

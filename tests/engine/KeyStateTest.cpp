@@ -212,6 +212,14 @@ const Case kCases[] = {
     {"exit key tapped",
      {D(kKeyExit), U(kKeyExit), kUpdate, kUpdate, kUpdate},
      " K18/clear 2:game D18 3:game U18"},
+    // The desktop repeats the press of a held key: a repeat and the release
+    // in one frame let go as a held key's release does.
+    {"held key repeated and let go",
+     {D(kKeyFire), kUpdate, kUpdate, D(kKeyFire), U(kKeyFire), kUpdate, kUpdate},
+     " 2:game D10 4:game U10"},
+    {"held character repeated and let go",
+     {D('A'), kUpdate, kUpdate, D('A'), U('A'), kUpdate, kUpdate},
+     " 2:game D65 4:game U65"},
     {"release and press again between updates",
      {D(kKeyConfirm), kUpdate, kUpdate, U(kKeyConfirm), D(kKeyConfirm), kUpdate, kUpdate},
      " 2:game D13"},

@@ -71,6 +71,24 @@ TEST(Settings, FileNameAndCheckWord)
     EXPECT_EQ(SettingsCheckWord(body, 6), 0x04030806u);
 }
 
+// A record whose exit key is none (a file saved so) would leave the game
+// without a key to the quit pop-up: it loads with Escape (0x1B) on exit,
+// taken from the fire key (game key 10, at byte 14 + 2 x 10) that held it.
+TEST(Settings, ARecordWithoutAnExitKeyGetsEscapeBack)
+{
+    u8 image[CSettings::kImageSize] = {};
+    image[34] = 0x1B;
+    CSettings settings;
+    settings.Read(nullptr, image);
+    EXPECT_EQ(settings.hostKeys[kKeyExit], 0x1B);
+    EXPECT_EQ(settings.hostKeys[kKeyFire], 0);
+    image[34] = 'Q';
+    image[50] = 'X';  // exit (game key 18) on X: kept
+    settings.Read(nullptr, image);
+    EXPECT_EQ(settings.hostKeys[kKeyExit], 'X');
+    EXPECT_EQ(settings.hostKeys[kKeyFire], 'Q');
+}
+
 TEST_F(SettingsFile, SaveWritesTheWorkedImage)
 {
     ASSERT_TRUE(options.Save(&app));

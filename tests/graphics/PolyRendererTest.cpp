@@ -86,28 +86,31 @@ TEST(PolyModelMath, ATriangleLeftOfTheBoxIsClippedAway)
     EXPECT_EQ(CPolyRenderer::ClipFlat(in, 3, out), 0);
 }
 
-TEST(PolyModelMath, EdgesAreCutThroughTheTableUpTo1024PixelsAndExactlyBeyond)
+TEST(PolyModelMath, EachCoordinateIsCutThroughTheTableWhereThatIsExactToThePixel)
 {
     // A(ax, ay) B(40, 60) C(40, 140), cut at x = 8: A-B walked from A, C-A
-    // from C. An edge spanning at most 1024 pixels along x is cut through the
-    // table, t = (8 - pa) x trunc(65536 / span), y = ((65536 - t) x first +
-    // t x second) >> 16; a longer one exactly, y = first + floor((8 - pa) x
-    // (second - first) / span).
-    // - A(-980, 320), spans 1020: t = 988 x 64 = 63232, y = (2304 x 320 +
-    //   63232 x 60) >> 16 = 69 (the true crossing is 68.16); C-A: t = -32 x
-    //   -64 = 2048, y = (63488 x 140 + 2048 x 320) >> 16 = 145.
-    // - A(-984, 100), spans 1024, where 65536 / 1024 = 64 is exact and the
-    //   two cuts agree: t = 992 x 64 = 63488, y = (2048 x 100 + 63488 x 60)
-    //   >> 16 = 61 = 100 + floor(992 x -40 / 1024); C-A: t = 2048, y = (63488
-    //   x 140 + 2048 x 100) >> 16 = 138 = 140 + floor(-32 x -40 / -1024).
-    // - A(-1500, 100), spans 1540: y = 100 + floor(1508 x -40 / 1540) = 100 +
-    //   floor(-39.17) = 60 (the table's t = 1508 x 42 = 63336 would give 61);
-    //   C-A: y = 140 + floor(-32 x -40 / -1540) = 140 + floor(-0.83) = 139.
+    // from C. Where the span along x times the change of y is at most 65536,
+    // the table's shortfall on t moves y by less than a pixel, and y is cut
+    // through the table, t = (8 - pa) x trunc(65536 / span), y = ((65536 -
+    // t) x first + t x second) >> 16; elsewhere exactly, y = first +
+    // floor((8 - pa) x (second - first) / span).
+    // - A(-993, 88): A-B spans 1033 and falls 28 (28924): t = 1001 x 63 =
+    //   63063, y = (2473 x 88 + 63063 x 60) >> 16 = 61, a pixel from the
+    //   true 60.87's floor, as the table gives it; C-A spans -1033 and rises
+    //   52 (53716): t = -32 x -63 = 2016, y = (63520 x 140 + 2016 x 88) >> 16
+    //   = 138.
+    // - A(-980, 320): A-B spans 1020 and rises 260 (265200): the table's t =
+    //   988 x 64 = 63232 would give 69, the exact cut gives 320 + floor(988 x
+    //   -260 / 1020) = 320 + floor(-251.84) = 68; C-A spans -1020 and changes
+    //   by 180 (183600): 140 + floor(-32 x 180 / -1020) = 140 + 5 = 145.
+    // - A(-1500, 100): A-B spans 1540 and falls 40 (61600): t = 1508 x 42 =
+    //   63336, y = (2200 x 100 + 63336 x 60) >> 16 = 61; C-A: t = -32 x -42 =
+    //   1344, y = (64192 x 140 + 1344 x 100) >> 16 = 139.
     const struct
     {
         i32 ax, ay;
         i32 yAB, yCA;
-    } cuts[] = {{-980, 320, 69, 145}, {-984, 100, 61, 138}, {-1500, 100, 60, 139}};
+    } cuts[] = {{-993, 88, 61, 138}, {-980, 320, 68, 145}, {-1500, 100, 61, 139}};
     SPolyVertex in[3] = {V(0, 0), V(40, 60), V(40, 140)};
     SPolyVertex out[CPolyRenderer::kMaxClipVertices];
     for (const auto& c : cuts)
@@ -583,62 +586,70 @@ TEST_F(ModelPackage, APolygonReachingFarOutsideIsClippedOrDroppedWhole)
     }
 }
 
-// The triangle A(-3567, -3407) C(-3567, 449) B(289, 449) and its neighbour
-// A B D(289, -3407) share the edge A-B, which crosses the frame along x = y -
-// 160 from (8, 168); together they cover x 8..288, y 8..327. The triangle
-// walks the edge from B, the neighbour from A, and both cut it at x = 8 at
-// y = 168 (the table's cuts, 184 from B and -42 from A, left some 27,000
-// pixels between them unpainted). The edge is cut again at y = 328, where its
-// span of 281 is cut through the table: from (8, 168), as the neighbour walks
-// it, t = 160 x 233 = 37280, x = (28256 x 8 + 37280 x 289) >> 16 = 167
-// (167.84), a pixel short of 168. The neighbour's edge from (8, 168) to
-// (167, 328) then steps 159 x trunc(65536 / 160) = 65031 a row, 505 short of
-// the true edge's pixel a row, and falls a whole pixel behind it from row
-// 168 + 65536 / 505 = 297.8 on: there, and only there, it may reach one pixel
-// past the true edge, onto the triangle's last pixel.
-TEST_F(ModelPackage, TwoPolygonsSharingAFarEdgeMeetOnIt)
+// Two triangles A C B and A B D, A and B on a diagonal x = y - offset,
+// C below it and D above: together they cover the clip box (x 8..295, y
+// 8..327) up to B's column and row. The first
+// walks the shared edge from B, the second from A; the edge is cut where it
+// crosses the frame's left edge (x = 8) and its bottom edge (y = 328).
+// - Far: A(-3567, -3407) B(289, 449) C(-3567, 449) D(289, -3407), the edge
+//   x = y - 160 crosses x = 8 at y = 168. Its span of 3856 is cut exactly
+//   from both ends (the table's cuts, at y = -42 from A and 184 from B, left
+//   some 27,000 pixels between the two unpainted); at y = 328 its span of 281
+//   in y times its 281 in x is past what the table cuts to the pixel, so x
+//   is cut exactly there too, at 168.
+// - Near: A(-492, -300) B(501, 693) C(-492, 693) D(501, -300), the edge x =
+//   y - 192 crosses x = 8 at y = 200; its span of 993 times its rise of 993
+//   is cut exactly (the table's cuts, y = 192 from A and 207 from B, left
+//   some 2,000 pixels unpainted).
+TEST_F(ModelPackage, TwoPolygonsSharingAnEdgeMeetOnIt)
 {
     ASSERT_TRUE(OpenWithTexture());
+    const struct
+    {
+        const char* name;
+        i32 a[2], b[2];
+        i32 offset;
+    } pairs[] = {{"far", {-3567, -3407}, {289, 449}, 160}, {"near", {-492, -300}, {501, 693}, 192}};
     const std::vector<std::vector<u8>> polygons = {{0, 2, 1}, {0, 1, 3}};  // A C B, A B D
-    std::vector<std::vector<u16>> frames;
-    for (const std::vector<u8>& polygon : polygons)
+    for (const auto& pair : pairs)
     {
-        std::fill(frame.begin(), frame.end(), kBack);
-        SModelPartDesc part;
-        part.vertices = {At(-3567, -3407), At(289, 449), At(-3567, 449), At(289, -3407)};
-        part.polygons = {{0x00F, -1, polygon}};
-        ASSERT_TRUE(Load(TextureSetFile({}, {part})));
-        renderer.DrawModel(0, 0);
-        renderer.FreeTextureSet();
-        frames.push_back(frame);
-    }
-    int gaps = 0, outside = 0;
-    for (int y = 0; y < kH; ++y)
-    {
-        int beyond[2] = {0, 0}, both = 0;
-        for (int x = 0; x < kW; ++x)
+        std::vector<std::vector<u16>> frames;
+        for (const std::vector<u8>& polygon : polygons)
         {
-            const size_t at = static_cast<size_t>(y) * kW + static_cast<size_t>(x);
-            const bool lower = frames[0][at] != kBack;
-            const bool upper = frames[1][at] != kBack;
-            const bool inside = x >= 8 && x < 289 && y >= 8 && y < 328;
-            gaps += inside && !lower && !upper;
-            outside += !inside && (lower || upper);
-            both += lower && upper;
-            beyond[0] += lower && x >= y - 160;  // on or right of the edge
-            beyond[1] += upper && x < y - 160;
+            std::fill(frame.begin(), frame.end(), kBack);
+            SModelPartDesc part;
+            part.vertices = {At(pair.a[0], pair.a[1]), At(pair.b[0], pair.b[1]), At(pair.a[0], pair.b[1]),
+                             At(pair.b[0], pair.a[1])};
+            part.polygons = {{0x00F, -1, polygon}};
+            ASSERT_TRUE(Load(TextureSetFile({}, {part})));
+            renderer.DrawModel(0, 0);
+            renderer.FreeTextureSet();
+            frames.push_back(frame);
         }
-        EXPECT_EQ(beyond[0], 0) << "row " << y;
-        EXPECT_LE(beyond[1], 1) << "row " << y;
-        EXPECT_LE(both, 1) << "row " << y;
-        if (y < 298)
+        const i32 right = std::min(pair.b[0], 296), bottom = std::min(pair.b[1], 328);
+        int gaps = 0, outside = 0;
+        for (int y = 0; y < kH; ++y)
         {
-            EXPECT_EQ(beyond[1], 0) << "row " << y;
-            EXPECT_EQ(both, 0) << "row " << y;
+            int beyond[2] = {0, 0}, both = 0;
+            for (int x = 0; x < kW; ++x)
+            {
+                const size_t at = static_cast<size_t>(y) * kW + static_cast<size_t>(x);
+                const bool lower = frames[0][at] != kBack;
+                const bool upper = frames[1][at] != kBack;
+                const bool inside = x >= 8 && x < right && y >= 8 && y < bottom;
+                gaps += inside && !lower && !upper;
+                outside += !inside && (lower || upper);
+                both += lower && upper;
+                beyond[0] += lower && x >= y - pair.offset;  // on or right of the edge
+                beyond[1] += upper && x < y - pair.offset;
+            }
+            EXPECT_EQ(beyond[0], 0) << pair.name << " row " << y;
+            EXPECT_EQ(beyond[1], 0) << pair.name << " row " << y;
+            EXPECT_EQ(both, 0) << pair.name << " row " << y;
         }
+        EXPECT_EQ(gaps, 0) << pair.name;
+        EXPECT_EQ(outside, 0) << pair.name;
     }
-    EXPECT_EQ(gaps, 0);
-    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ModelPackage, DegenerateTexturedPolygonIsNotDrawn)
