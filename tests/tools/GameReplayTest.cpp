@@ -89,20 +89,20 @@ namespace fs = std::filesystem;
 // Pinned frame hashes, one row per game length. Re-pin here after a change of
 // the demo data (after looking at the frames: ZARNIX_REPLAY_SHOTS=DIR).
 // Looked at, length 0: the "LEVEL 1" banner over the shaft, its saucer
-// drones, laser turrets and miners in yellow suits met and its tally
-// (13600) at the top; the desert town
+// drones, laser turrets and miners in yellow suits walking their girders
+// met and its tally (13350) at the top; the desert town
 // ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
-// its tally (37200); the sea ("LEVEL 3") with its islands, lighthouse,
+// its tally (37050); the sea ("LEVEL 3") with its islands, lighthouse,
 // jets and gunboats, the battleship at the view's top, sunk and drifting
-// down as a wreck; the "TRAINING COMPLETE" tally (71510) over the harbour,
-// its far water drawn up to the view's top (frames 4400-4500).
+// down as a wreck; the "TRAINING COMPLETE" tally (66510) over the harbour,
+// its far water drawn up to the view's top (frames 4300-4400).
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // drones and their fire, climbing to the top and its tally (8300) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
 // (31950) over the town ("GAME" at view columns 115..145, "OVER" at 155..185,
 // in the tall large font).
 //  table:    that results' hiscore table with the name typed, before confirm:
-//            "HIGH SCORES", REPLAYER0 71510 (the HUD above it: 5 lives, 87%
+//            "HIGH SCORES", REPLAYER0 66510 (the HUD above it: 5 lives, 87%
 //            kills) over the harbour for length 0; REPLAYER1/2 31950 over
 //            the town (0 lives, 3% kills) for lengths 1 and 2;
 //            the seeded LOW0..LOW8 (1000 down to 200) below.
@@ -122,7 +122,7 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x1c34a2bfce9746c7ull, 0x691786f87c6deb65ull},
+    {0, 0x314f6a6e055d1563ull, 0x156fb8befd2ed25aull},
     {1, 0xec6ac23399ec53edull, 0x18d15c6c258ad7e5ull},
     {2, 0x85804e19baf906ceull, 0x613bc31cd97d5afeull},
 };
