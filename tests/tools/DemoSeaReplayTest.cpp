@@ -128,7 +128,7 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // and from frame 2200 the demo menu's finished page (CONGRATULATIONS!,
     // GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two
     // small stars): the three-level game is over.
-    constexpr u64 kPinnedHash = 0xcf59ebcd75027e46ull;
+    constexpr u64 kPinnedHash = 0x343b0033fd226151ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

@@ -478,9 +478,9 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // towers of girders and lit windows scroll at half speed. The frames of
     // level 0 alone, up to the results' code, are pinned apart so that a
     // change to level 1 does not move them.
-    constexpr u64 kPinnedLevelHash = 0xac8a4a0fcd01345aull;
+    constexpr u64 kPinnedLevelHash = 0xb63f9b71a673c2beull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x3f30ff72961d4490ull;
+    constexpr u64 kPinnedHash = 0x11329c2bf08151e6ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

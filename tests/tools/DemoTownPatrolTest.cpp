@@ -170,6 +170,6 @@ TEST_F(DemoTownPatrol, TanksDriveOutAndBackAndPeopleWalkTheStreet)
     // frames 600-700 below the fortress; the people, small blue figures on
     // the sand and the road, a few pixels further west or east from one
     // capture to the next. zarnix-replay prints this hash for that run.
-    constexpr u64 kPinnedHash = 0x1c6d4a40eb97de23ull;
+    constexpr u64 kPinnedHash = 0x1633e2d3ca6ab116ull;
     EXPECT_EQ(run.hash, kPinnedHash) << std::hex << run.hash;
 }

@@ -96,7 +96,7 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // darkened sand fills the tally's top rows at frame 1200 too: with the
     // view above the map's top it is still drawn, where it once left a strip
     // of stale pixels.
-    constexpr u64 kPinnedHash = 0xb83b541c1682b4a4ull;
+    constexpr u64 kPinnedHash = 0xc8cabed75ef86cd9ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -103,8 +103,9 @@ namespace fs = std::filesystem;
 // in the tall large font).
 //  table:    that results' hiscore table with the name typed, before confirm:
 //            "HIGH SCORES", REPLAYER0 66510 (the HUD above it: 5 lives, 87%
-//            kills) over the harbour for length 0; REPLAYER1/2 31950 over
-//            the town (0 lives, 3% kills) for lengths 1 and 2;
+//            kills, KILLS in white on its dark plate) over the harbour for
+//            length 0; REPLAYER1/2 31950 over the town (0 lives, 3% kills)
+//            for lengths 1 and 2;
 //            the seeded LOW0..LOW8 (1000 down to 200) below.
 //  hiscores: the menu's hiscore page, 60 frames after the table of the
 //            length was chosen (the run's last frame): "HIGH SCORES", the
@@ -122,9 +123,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x314f6a6e055d1563ull, 0x156fb8befd2ed25aull},
-    {1, 0xec6ac23399ec53edull, 0x18d15c6c258ad7e5ull},
-    {2, 0x85804e19baf906ceull, 0x613bc31cd97d5afeull},
+    {0, 0x35f4ac8aea5cc7bfull, 0x156fb8befd2ed25aull},
+    {1, 0x2ee8285d661a9062ull, 0x18d15c6c258ad7e5ull},
+    {2, 0x91ac7492fe94d409ull, 0x613bc31cd97d5afeull},
 };
 // ---------------------------------------------------------------------------
 
