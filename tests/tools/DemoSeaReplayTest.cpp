@@ -127,8 +127,9 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // darkened sea at frame 2100, the blank name confirmed at frame 2150;
     // and from frame 2200 the demo menu's finished page (CONGRATULATIONS!,
     // GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two
-    // small stars): the three-level game is over.
-    constexpr u64 kPinnedHash = 0x343b0033fd226151ull;
+    // yellow stars orbiting under the items, half an orbit apart): the
+    // three-level game is over.
+    constexpr u64 kPinnedHash = 0xdd9b11a80dc59241ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

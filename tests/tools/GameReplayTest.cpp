@@ -114,7 +114,7 @@ namespace fs = std::filesystem;
 //            the hint "LEFT / RIGHT: ANOTHER TABLE" and BACK lit.
 // The end page between them (captured as "end", not pinned): for length 0
 // CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES lit,
-// MAIN MENU and the two small stars; for lengths 1 and 2 GAME OVER, TRY
+// MAIN MENU and the two stars under them; for lengths 1 and 2 GAME OVER, TRY
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU.
 struct SPinned
 {
