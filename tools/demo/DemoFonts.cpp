@@ -288,7 +288,7 @@ SFontDesc PlatedFont(u16 plate)
     font.spacing = 0;
     font.palette = Ramps();
     for (int k = 0; k < 16; ++k)
-        font.palette[static_cast<size_t>(16 * k + 2)] = plate;
+        font.palette[16 * static_cast<size_t>(k) + 2] = plate;
     for (const SCell& cell : Cells(224))
         font.glyphs.push_back(PlatedGlyphOf(cell));
     return font;
@@ -326,7 +326,7 @@ SFontDesc PopupPanelFont()
 {
     SFontDesc font = PlatedFont(kDemoPopupPlate);
     for (int k = 0; k < 16; ++k)
-        font.palette[static_cast<size_t>(16 * k + 3)] = kDemoPopupFrame;
+        font.palette[16 * static_cast<size_t>(k) + 3] = kDemoPopupFrame;
     const struct
     {
         char c;
