@@ -311,9 +311,11 @@ TEST(LocStringsPackage, LoadsTheDemoTexts)
         EXPECT_GT(strings->LoadTemplates(), 30u);
         engine.language = 1;
         EXPECT_EQ(strings->GetCodePage(), 1250u);
-        EXPECT_EQ(Str(strings->GetString(kDemoQuitQuestion)), "Zako\xF1"
-                                                              "czy\xE6 gr\xEA?");
-        EXPECT_EQ(Str(strings->GetStringById(10002)), "Tak");
+        // The quit pop-up's panel: its second line the question.
+        const std::string panel = Str(strings->GetString(kDemoQuitQuestion));
+        EXPECT_EQ(panel.substr(21, 21), "[  Zako\xF1"
+                                        "czy\xE6 gr\xEA?  ]\n");
+        EXPECT_EQ(Str(strings->GetStringById(10002)), " Tak ");
         EXPECT_EQ(Str(strings->GetStringById(1)), "PAUZA");
         engine.inMenu = 1;
         EXPECT_EQ(Str(strings->GetString(5)), "WYJ\x8C"

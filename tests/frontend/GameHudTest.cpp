@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "scene/CScreen.h"
 #include "scene/CTextItem.h"
 #include "tests/support/TempDataFolder.h"
+#include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoHud.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -524,6 +526,88 @@ TEST_F(GameHud, DemoPanelsServeTheDisplay)
     EXPECT_EQ(p[2 * 8 + 0], 4);   // row 1 of the glyph: "##."
     EXPECT_EQ(p[2 * 8 + 4], 1);   // the shadow of (3, 1)
     EXPECT_EQ(p[10 * 8 + 6], 1);  // the shadow's last corner
+}
+
+// The demo's percentage label reads over every ground and keeps off the
+// charge bar drawn after it: placed as the display draws them (centred:
+// left = x - width / 2, top = y - height / 2), no pixel of the label lies
+// under a pixel of the bar at any charge; the label is two colours, and
+// every pixel beside a pixel of the one (its letters) is the other (a
+// plate of its own), whose colours in the game's palette differ by at
+// least half the range of every channel but one.
+TEST_F(GameHud, DemoLabelReadsOnItsOwnPlateClearOfTheChargeBar)
+{
+    std::vector<Bytes> panels;
+    for (const SPanelDesc& panel : DemoHudPanels())
+        panels.push_back(PanelRecordBytes(panel));
+    Start(panels, 1, Nps(11, 15, 19), MakeDemoHud());
+    struct SPlaced
+    {
+        const CSprite* sprite;
+        int left, top;
+        u8 At(int x, int y) const
+        {
+            const int u = x - left, v = y - top;
+            return u < 0 || v < 0 || u >= sprite->width || v >= sprite->height
+                       ? 0
+                       : sprite->pixels[v * sprite->width + u];
+        }
+    };
+    const auto placed = [](const DrawQueueEntry& e)
+    {
+        const auto* sprite = static_cast<const CSprite*>(e.image);
+        return SPlaced{sprite, e.x - sprite->width / 2, e.y - sprite->height / 2};
+    };
+    SPlaced label{};
+    for (i32 charge = 0; charge < 128; charge += 8)
+    {
+        hud->DrawPercent(50, charge);
+        const int count = app.drawQueue->Count(7);
+        ASSERT_GE(count, 2);
+        const DrawQueueEntry* e = app.drawQueue->Entries(7);
+        label = placed(e[0]);
+        const SPlaced bar = placed(e[count - 1]);
+        for (int y = 0; y < 336; ++y)
+            for (int x = 0; x < 304; ++x)
+                ASSERT_FALSE(label.At(x, y) && bar.At(x, y))
+                    << "charge " << charge << " at " << x << ", " << y;
+        app.drawQueue->ClearLayers(0x1FF);
+    }
+
+    // The label's colours: the plate is the one at its first inked pixel
+    // (the top row of a plate), the letters the other.
+    u8 plate = 0, letters = 0;
+    int letterPixels = 0;
+    for (int i = 0; i < label.sprite->width * label.sprite->height; ++i)
+    {
+        const u8 c = label.sprite->pixels[i];
+        plate = plate ? plate : c;
+        if (c && c != plate)
+        {
+            EXPECT_TRUE(!letters || c == letters) << "a third colour " << int{c};
+            letters = c;
+        }
+    }
+    ASSERT_NE(plate, 0);
+    ASSERT_NE(letters, 0) << "the label has one colour";
+    for (int v = 0; v < label.sprite->height; ++v)
+        for (int u = 0; u < label.sprite->width; ++u)
+        {
+            if (label.sprite->pixels[v * label.sprite->width + u] != letters)
+                continue;
+            ++letterPixels;
+            for (int dv = -1; dv <= 1; ++dv)
+                for (int du = -1; du <= 1; ++du)
+                    EXPECT_NE(label.At(label.left + u + du, label.top + v + dv), 0)
+                        << "nothing beside the letters at " << u + du << ", " << v + dv;
+        }
+    EXPECT_GT(letterPixels, 20);
+    const u16 a = DemoGameSceneDesc().palette[plate], b = DemoGameSceneDesc().palette[letters];
+    const int channels[3][2] = {{a >> 11, b >> 11}, {(a >> 6) & 31, (b >> 6) & 31}, {a & 31, b & 31}};
+    int apart = 0;
+    for (const auto& ch : channels)
+        apart += std::abs(ch[0] - ch[1]) >= 16;
+    EXPECT_GE(apart, 2) << std::hex << a << " against " << b;
 }
 
 TEST(GameHudBare, WithoutScreenNothingIsDrawnOrLaunched)

@@ -408,6 +408,64 @@ TEST(FontWriter, PixelFontsHoldThePolishLettersAtTheir1250Bytes)
         EXPECT_LE(v, 1);
 }
 
+// The pop-up's fonts (fonts.dat's fonts 2 and 3): every glyph a 6 x 10
+// block, spacing 0, so that "Yes" is 18 pixels of one block. "Y" ("#...#",
+// "#...#", ".#.#.", "..#..", ...) drawn at (0, 0): its rows 0 and 1 (above
+// the letters) all plate (2), row 2 ink (1) in columns 0 and 4, plate in 1..3
+// and in the sixth column; the 1250 byte 0xF1 ('n' with an acute) is as
+// wide. The palettes: ink 1 white and 97 (colour 6, "#PS6") grey, the
+// plate 2 and 98 dark blue behind the panel, red-orange behind a button.
+// In the panel font '{' is the frame's top-left corner: line (3, light
+// blue) along its top row and left column, plate elsewhere; '_' a bottom
+// edge, its row 9 line.
+TEST(FontWriter, PopupFontsDrawLettersOnPlates)
+{
+    CCodePageEngine engine;
+    const std::vector<u8> file = FontFile({PopupPanelFont(), PopupButtonFont()});
+    CFontSet set(&engine);
+    ASSERT_NE(set.LoadFromMemory(file.data(), file.size(), true), nullptr);
+    CFont* panel = set.GetFont(0);
+    CFont* button = set.GetFont(1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(button, nullptr);
+    for (CFont* font : {panel, button})
+    {
+        EXPECT_EQ(font->LineHeight(), 10);
+        EXPECT_EQ(font->Spacing(), 0);
+        EXPECT_EQ(font->Advance('i'), 6);
+        EXPECT_EQ(font->Advance(0xF1), 6);
+        EXPECT_EQ(font->MeasureString(T("Yes")), 18);
+        EXPECT_EQ(font->Palette()[1], 0xFFFF);
+        EXPECT_EQ(font->Palette()[97], 0xC618);
+    }
+    EXPECT_EQ(panel->Palette()[2], 0x10A8);
+    EXPECT_EQ(panel->Palette()[98], 0x10A8);
+    EXPECT_EQ(button->Palette()[2], 0xD180);
+    EXPECT_EQ(panel->Palette()[3], 0xAD7F);
+    EXPECT_EQ(panel->Palette()[99], 0xAD7F);
+
+    std::vector<u8> y(6 * 10, 0);
+    button->DrawChar(nullptr, y.data(), 'Y', 0, 0, 6, 10);
+    for (int c = 0; c < 6; ++c)
+    {
+        EXPECT_EQ(y[c], 2) << c;
+        EXPECT_EQ(y[6 + c], 2) << c;
+        EXPECT_EQ(y[2 * 6 + c], c == 0 || c == 4 ? 1 : 2) << c;
+    }
+    for (const u8 v : y)
+        EXPECT_TRUE(v == 1 || v == 2);
+
+    std::vector<u8> corner(6 * 10, 0), edge(6 * 10, 0);
+    panel->DrawChar(nullptr, corner.data(), '{', 0, 0, 6, 10);
+    panel->DrawChar(nullptr, edge.data(), '_', 0, 0, 6, 10);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 6; ++c)
+        {
+            EXPECT_EQ(corner[static_cast<size_t>(r) * 6 + c], r == 0 || c == 0 ? 3 : 2) << r << "," << c;
+            EXPECT_EQ(edge[static_cast<size_t>(r) * 6 + c], r == 9 ? 3 : 2) << r << "," << c;
+        }
+}
+
 // The tall font: rows doubled, first and last columns doubled, spacing kept.
 // "T" (5 wide: a full top bar, a stem in column 2) becomes 7 wide: the bar
 // fills rows 4 and 5 (its small row 2), the stem columns 3 rows 6..17; rows

@@ -73,9 +73,9 @@ struct SPinned
     u64 gameOver;
 };
 constexpr SPinned kPinned[3] = {
-    {0x40b744410f6562a0ull, 0x12f390feb4e71f1aull},
-    {0x411b6946e82dff53ull, 0x58a0424f3cf325fdull},
-    {0x19141866989916aeull, 0xbd8a386a0fb6f532ull},
+    {0x05c40c74632d0045ull, 0x3502ecf5593e30c9ull},
+    {0xcf38ab67b2f6bf12ull, 0x66e10d7f9ab41312ull},
+    {0x4c542751ac5cb0e4ull, 0x2b020be8d02fda03ull},
 };
 // ---------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 // key away. Every page's frame after it has settled is pinned by one hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "frontend/CMenuNavigator.h"
 #include "frontend/CMenuPage.h"
 #include "frontend/CMenuScreen.h"
+#include "frontend/CMenuSprite.h"
 #include "frontend/GameFlow.h"
 #include "frontend/Hiscores.h"
 #include "game/CPlayerShip.h"
@@ -215,7 +217,7 @@ TEST_F(DemoMenu, KeysWalkToTheOptionsAndBack)
     EXPECT_EQ(FocusId(), kDemoMainStart);
     m_driver.Run(60);
     Shot("main");
-    EXPECT_NE(FindMenuControl(Game(), kDemoMainStar), nullptr) << "the star still circles";
+    EXPECT_NE(FindMenuControl(Game(), kDemoMainStar), nullptr) << "the star still flies";
     Press(kKeyDown, 5);
     EXPECT_EQ(FocusId(), kDemoMainOptions);
     Press(kKeyConfirm);
@@ -736,10 +738,76 @@ TEST_F(DemoMenu, EachEndOfAGameShowsItsPage)
     }
 }
 
+// The stars of the main page and of the finished page read as stars and
+// fly clear of the texts. Each star's picture is a solid shape (at least
+// 60 of its pixels drawn) in a frame a whole number of 8-pixel groups wide
+// (the blitter draws unturned sprites 8 pixels at a time). Over 900 frames
+// each star flies at least 100 pixels from side to side, and the square it
+// may cover, turned any way (12 pixels each side of its middle), never
+// meets the box of a text of the page (both in frame-buffer pixels: the
+// star's drawn position and the text's, each 8 pixels into the frame).
+TEST_F(DemoMenu, TheStarsAreStarsAndFlyClearOfEveryText)
+{
+    CMenuScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const struct
+    {
+        u32 page;  // index
+        int stars;
+    } pages[] = {{0, 1}, {5, 2}};
+    for (const auto& p : pages)
+    {
+        SCOPED_TRACE(p.page);
+        Game()->SetLevel(screen->Page(p.page));
+        std::vector<std::pair<i32, i32>> spans;  // each star's x range
+        for (int frame = 0; frame < 900; ++frame)
+        {
+            ASSERT_TRUE(m_driver.StepFrame());
+            std::vector<const CMenuSprite*> stars;
+            std::vector<CTextBox*> texts;
+            for (CGameObject* o = Game()->GetObjectList()->Head(); o; o = o->Next())
+            {
+                if (o->GetType() == kObjectMenuSprite)
+                    stars.push_back(static_cast<const CMenuSprite*>(o));
+                else if (auto* label = dynamic_cast<CMenuLabel*>(o); label && label->GetTextBox()->Text()[0])
+                    texts.push_back(label->GetTextBox());
+            }
+            ASSERT_EQ(stars.size(), static_cast<size_t>(p.stars));
+            spans.resize(stars.size(), {1 << 20, -(1 << 20)});
+            for (size_t i = 0; i < stars.size(); ++i)
+            {
+                const CSprite* sprite = stars[i]->Sprite();
+                ASSERT_NE(sprite, nullptr);
+                if (frame == 0)
+                {
+                    EXPECT_EQ(sprite->width % 8, 0) << "star " << i;
+                    EXPECT_GE(std::count_if(sprite->pixels, sprite->pixels + sprite->width * sprite->height,
+                                            [](u8 v) { return v != 0; }),
+                              60)
+                        << "star " << i;
+                }
+                const i32 x = (stars[i]->DrawnX() >> 8) + 8, y = (stars[i]->DrawnY() >> 8) + 8;
+                spans[i] = {std::min(spans[i].first, x), std::max(spans[i].second, x)};
+                for (const CTextBox* t : texts)
+                {
+                    const i32 left = ((t->x + t->spriteOffsetX) >> 8) + 8 - t->Width() / 2;
+                    const i32 top = ((t->y + t->spriteOffsetY) >> 8) + 8 - t->Height() / 2;
+                    const bool meets = x + 12 >= left && x - 12 < left + t->Width() && y + 12 >= top &&
+                                       y - 12 < top + t->Height();
+                    ASSERT_FALSE(meets) << "star " << i << " at (" << x << ", " << y << ") in frame " << frame
+                                        << " over \"" << t->Text() << "\"";
+                }
+            }
+        }
+        for (const auto& span : spans)
+            EXPECT_GE(span.second - span.first, 100) << "a star stays in one place";
+    }
+}
+
 // Every page, entered afresh and left to settle for 60 frames (the rows of a
 // table appear within 40, the transitions last 16), in a fresh run: the
 // frames' hash is pinned. Looked at: the main page (title, five items, the
-// star on its loop); options (two volume bars, music filled to 38 of its 94
+// star on its orbit under QUIT, at its right end); options (two volume bars, music filled to 38 of its 94
 // inner columns, effects to 47, the value rows under language (ENGLISH lit:
 // none is chosen yet, so the texts are in English), game length (8 LEVELS
 // lit) and fire mode (AUTO lit)); the key list (UP chosen: its name yellow
@@ -749,7 +817,8 @@ TEST_F(DemoMenu, EachEndOfAGameShowsItsPage)
 // down to POLARIS 10000, the hint and BACK lit); game over (GAME OVER, TRY
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU); finished
 // (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", the same items,
-// two small stars flying).
+// two yellow five-pointed stars on their orbit under the items, one at its
+// left end, one near its bottom right).
 // Going back to an end page fades through its colour: red for game over,
 // gold for finished.
 TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
@@ -766,7 +835,7 @@ TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
         Shot(names[i]);
         hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
     }
-    constexpr u64 kPinnedHash = 0x7feaf22e1c0aa84cull;
+    constexpr u64 kPinnedHash = 0xb8793e909f0b01beull;
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace

@@ -144,13 +144,19 @@ TEST_F(DemoScene, GamePathsWalkedByHand)
 }
 
 // The menu pass runs from (-40, 84) to (344, 84) with controls at 88 and 216:
-// at call 64 x = 8192 (-40 + 344) + 24576 (88 + 216) = 152 px.
+// at call 64 x = 8192 (-40 + 344) + 24576 (88 + 216) = 152 px. The stars'
+// orbit: 12 points of the ellipse about (152, 283) with radii 100 and 18,
+// clockwise from its top (path 3) or its bottom (path 4), every 30 degrees:
+// x = 152 + 100 cos a, y = 283 + 18 sin a rounded, so (152, 265) at the top,
+// (202, 267) at 300 degrees (50 and 15.6 from the middle), (239, 274) at
+// 330 (86.6 and 9), (252, 283) at 0, ... and the first point again last;
+// a star that reaches it goes on at point 1.
 TEST_F(DemoScene, MenuPaths)
 {
     const std::vector<u8>& file = EntryBytes(entries, "menu_trajs.dat");
     CTrajectorySet set(&engine);
     ASSERT_NE(set.LoadFromMemory(file.data(), file.size(), true), nullptr);
-    ASSERT_EQ(set.Count(), 3u);
+    ASSERT_EQ(set.Count(), 5u);
     CTrajectory* pass = set.CreateTrajectory(0, 0, 0);
     ASSERT_NE(pass, nullptr);
     ExpectWaypoints(*pass, {{-40, 84}, {344, 84}}, "pass");
@@ -162,9 +168,27 @@ TEST_F(DemoScene, MenuPaths)
     CTrajectory* s = set.CreateTrajectory(2, 0, 0);
     ASSERT_NE(s, nullptr);
     ExpectWaypoints(*s, {{-20, 100}, {160, 236}, {324, 100}}, "S");
+    const std::vector<std::pair<i32, i32>> orbit = {
+        {152, 265}, {202, 267}, {239, 274}, {252, 283}, {239, 292}, {202, 299}, {152, 301},
+        {102, 299}, {65, 292},  {52, 283},  {65, 274},  {102, 267}, {152, 265}};
+    CTrajectory* fromTop = set.CreateTrajectory(3, 0, 0);
+    CTrajectory* fromBottom = set.CreateTrajectory(4, 0, 0);
+    ASSERT_NE(fromTop, nullptr);
+    ASSERT_NE(fromBottom, nullptr);
+    ExpectWaypoints(*fromTop, orbit, "orbit from the top");
+    std::vector<std::pair<i32, i32>> turned(orbit.begin() + 6, orbit.end() - 1);
+    turned.insert(turned.end(), orbit.begin(), orbit.begin() + 7);
+    ExpectWaypoints(*fromBottom, turned, "orbit from the bottom");
+    for (const CTrajectory* orbitPath : {fromTop, fromBottom})
+    {
+        EXPECT_EQ(orbitPath->GetRestartIndex(), 1);
+        EXPECT_EQ(orbitPath->GetFlags() & CTrajectory::kLoop, 0);
+    }
     delete pass;
     delete loop;
     delete s;
+    delete fromTop;
+    delete fromBottom;
 }
 
 // The bank's frame sets: sizes and frame counts, and a few pixels of the

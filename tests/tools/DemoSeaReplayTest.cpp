@@ -29,14 +29,14 @@ namespace
 {
 using namespace replaykit;
 
-constexpr u32 kFrames = 2400;
+constexpr u32 kFrames = 2500;
 constexpr u32 kSeed = 23;
 constexpr size_t kMaxObjects = 400;
 
 constexpr u32 kKeyConfirm = 13;
 
 // When the high-score table waits for the new score's name: confirmed blank.
-constexpr u32 kConfirmFrame = 2000;
+constexpr u32 kConfirmFrame = 2150;
 
 // Sways a little either side, so the bolts sweep the islands' pillboxes
 // and the boats between them and the ship passes over the castaways;
@@ -111,25 +111,28 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // lighthouse throwing its beam and a radar dish far behind, the
     // "LEVEL 3" banner with the three briefing lines and white jets
     // sweeping in at frame 100; pillboxes on the islands, castaways in
-    // orange on the beaches, a gunboat, explosions, score stars and
-    // falling diamond pick-ups at frames 200-500; the grey battleship
-    // (bridge amidships, four turrets) in the view's top from frame 500,
-    // its stern turrets burnt and the bow ones firing at frames 600-1400
-    // while the view climbs on past the harbour's concrete quays and the
-    // sea and its islands come round again above them, the far water filling
-    // the whole view behind them (at frames 1300-1400 no trails of shots,
-    // smoke or islands over stale pixels in the view's top); flashing and blowing
-    // up at about frame 1500, its burning wreck drifting down at frames
-    // 1600-1700; the tally over the darkening sea at frames 1800-1900
-    // under its two title words, "TRAINING" above and right of it "COMPLETE" (3 of 3 humans, 22% accuracy:
-    // the bolts still flying when the battleship sank are left out, 74% kills, 31400 in all); the
-    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in over the sea and its islands at
-    // frame 2000, when the blank name is confirmed, each row once (the sea drawn whole behind them, where
-    // the rows once left a trail of copies down the view); and from frame 2100 the demo menu's finished
-    // page (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two small
-    // stars): the three-level game is over. The stars have come round their paths by frame 2300 and fly on
-    // from the start with the heading they had: one under the D of FINISHED, one above HIGH.
-    constexpr u64 kPinnedHash = 0x370d885557936f75ull;
+    // orange walking the sand of their islands' shores, a gunboat,
+    // explosions, score stars, falling diamond pick-ups and "RESCUED!" at
+    // frames 200-500; the grey battleship (bridge amidships, four turrets)
+    // in the view's top from frame 600, its stern turrets burnt and the bow
+    // ones firing at frames 600-1500 while the view climbs on past the
+    // harbour's concrete quays and the sea and its islands come round again
+    // above them, the far water filling the whole view behind them (no
+    // trails of shots, smoke or islands over stale pixels in the view's
+    // top); blowing up at about frame 1500, its burning wreck drifting down
+    // at frames 1600-1700; the tally over the darkening sea at frames
+    // 1800-2000 under its two title words, "TRAINING" above and right of it
+    // "COMPLETE" (3 of 3 humans, 23% accuracy: the bolts still flying when
+    // the battleship sank are left out, 74% kills, 31500 in all); the
+    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in
+    // over the sea and its islands at frame 2100, each row once (the sea
+    // drawn whole behind them, where the rows once left a trail of copies
+    // down the view), the blank name confirmed at frame 2150;
+    // and from frame 2200 the demo menu's finished page (CONGRATULATIONS!,
+    // GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two
+    // yellow stars orbiting under the items, half an orbit apart): the
+    // three-level game is over.
+    constexpr u64 kPinnedHash = 0xda5be81a8a04b403ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CApplication.h"
@@ -17,6 +18,7 @@
 #include "engine/CRecordFile.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
+#include "scene/CTrajectory.h"
 #include "tests/tools/DemoLevelFixture.h"
 #include "tools/demo/DemoSea.h"
 #include "tools/demo/DemoShaftCast.h"
@@ -60,8 +62,8 @@ TEST_F(DemoSeaFixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattlesh
     // Templates 13..21 follow level 1's 2..12.
     const std::vector<demolevel::SObjectHead> expected = {
         {22, 13, 60, 830},  {22, 14, 230, 650}, {22, 15, 144, 500}, {52, 16, 96, 800},
-        {52, 17, 150, 560}, {27, 18, 120, 745}, {27, 19, 100, 512}, {36, 20, 200, 700},
-        {36, 20, 70, 620},  {36, 20, 224, 470}, {28, 21, 144, 420}};
+        {52, 17, 150, 560}, {27, 18, 120, 745}, {27, 19, 100, 512}, {36, 20, 220, 708},
+        {36, 20, 52, 628},  {36, 20, 204, 472}, {28, 21, 144, 420}};
     demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
 }
@@ -76,20 +78,22 @@ TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile
     EXPECT_EQ(kDemoSeaFirstTemplate, kDemoTownFirstTemplate + DemoTownTemplates().size());
     EXPECT_EQ(kDemoSeaFirstPath, kDemoTownFirstPath + DemoTownPaths().size());
     EXPECT_EQ(kDemoSeaBoss, kDemoTownBoss + DemoTownBosses().size());
-    // The level's own blocks: one jet, four pick-ups, nine templates, six
-    // paths, one boss, and nothing after them in the files.
+    // The level's own blocks: one jet, four pick-ups, nine templates, seven
+    // paths, one boss.
     EXPECT_EQ(DemoSeaShips().size(), 1u);
     EXPECT_EQ(DemoSeaBonuses().size(), 4u);
     EXPECT_EQ(DemoSeaTemplates().size(), 9u);
-    EXPECT_EQ(DemoSeaPaths().size(), 6u);
+    EXPECT_EQ(DemoSeaPaths().size(), 7u);
     EXPECT_EQ(DemoSeaBosses().size(), 1u);
-    // Level 0's own enemies and people come last: its frame sets, its drone
-    // and its templates right behind the level's (it adds no paths).
+    // Level 0's own enemies and people come last: its frame sets, its drone,
+    // its templates and its miners' route right behind the level's.
     EXPECT_EQ(kDemoShaftDrone, kDemoSeaFrameSetEnd);
     EXPECT_EQ(kDemoShaftFrameSetEnd, kDemoShaftDrone + static_cast<int>(DemoShaftFrames().size()));
     EXPECT_EQ(kDemoShaftDroneShip, kDemoSeaJetShip + DemoSeaShips().size());
     EXPECT_EQ(kDemoShaftFirstTemplate, kDemoSeaFirstTemplate + DemoSeaTemplates().size());
     EXPECT_EQ(kDemoShaftTemplateEnd, kDemoShaftFirstTemplate + DemoShaftTemplates().size());
+    EXPECT_EQ(kDemoShaftMinerRoutePath, kDemoSeaFirstPath + DemoSeaPaths().size());
+    EXPECT_EQ(kDemoShaftPathEnd, kDemoShaftMinerRoutePath + DemoShaftPaths().size());
     EXPECT_EQ(DemoShaftShips().size(), 1u);
     EXPECT_EQ(DemoShaftTemplates().size(), 6u);
     const CShipTemplate* drone = screen->GetShipTemplate(3);
@@ -163,4 +167,42 @@ TEST_F(DemoSeaFixture, EveryLevelOfAnEightLevelGameHasItsFilesAndLevelsThreeToSe
     // The models' textures are in the package too.
     for (int level = 0; level < 3; ++level)
         EXPECT_GT(app.package->GetSize(Name("tdemo_m%d.bmp", level).c_str()), 0u) << level;
+}
+
+// The people walk their ground in two lanes: the castaways (template 20) up
+// a beach and the miners (level 0's cast, template 27) along a girder, at
+// an eighth of a pixel a frame (speed 0x20 at offset 12). Their routes are
+// paths 14 and 15 (the game's 3, level 1's 5 and level 2's 6 before them),
+// relative: from (x, y) created at (100, 200), out 3 pixels to the right of
+// the way, back 3 pixels to its left, twice.
+TEST_F(DemoSeaFixture, CastawaysAndMinersWalkTwoLanesOfTheirOwnRoutes)
+{
+    const struct
+    {
+        u32 templateId;
+        u16 pathId;
+        std::vector<std::pair<i32, i32>> waypoints;
+    } people[] = {
+        {20, 14, {{103, 200}, {103, 182}, {97, 200}, {103, 182}, {97, 200}}},
+        {27, 15, {{100, 197}, {80, 197}, {100, 203}, {80, 197}, {100, 203}}},
+    };
+    for (const auto& p : people)
+    {
+        SCOPED_TRACE(p.templateId);
+        CByteCursor t = screen->GetObjectTemplate(p.templateId);
+        ASSERT_TRUE(t.Has(16));
+        EXPECT_EQ(LoadU16(t.pos + 8), p.pathId);
+        EXPECT_EQ(LoadU32(t.pos + 12), 0x20u);
+        std::unique_ptr<CTrajectory> path(screen->CreateTrajectory(p.pathId, 100, 200));
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->GetFlags() & CTrajectory::kRelative, CTrajectory::kRelative);
+        ASSERT_EQ(path->GetPointCount(), static_cast<int>(p.waypoints.size()));
+        for (size_t i = 0; i < p.waypoints.size(); ++i)
+        {
+            i32 x = 0, y = 0;
+            path->GetPoint(static_cast<int>(i), &x, &y);
+            EXPECT_EQ(x, p.waypoints[i].first) << "waypoint " << i;
+            EXPECT_EQ(y, p.waypoints[i].second) << "waypoint " << i;
+        }
+    }
 }

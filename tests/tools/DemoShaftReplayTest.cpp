@@ -457,36 +457,32 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
 
     // Captured every 100 frames and looked at: the level opening from black
     // at frame 0; the banner ("LEVEL 1" in the tall large font) and briefing
-    // over the shaft at frame 100, a
-    // miner in a yellow space suit and white helmet waiting on each of the
-    // two lowest girders; the first wave of saucer drones (grey with a pale
-    // green rim and a teal dome) diving in and bursting into flames under
-    // the ship's bolts, with "+100" popups, at 200; a lightning flash of the
-    // star field at 300; a laser turret bolted to a girder (a grey plate with
+    // over the shaft at frame 100, a miner in a yellow space suit and white
+    // helmet walking each of the two lowest girders; the first wave of
+    // saucer drones (grey with a pale green rim and a teal dome) diving in
+    // and bursting into flames under the ship's bolts, with "+100" popups,
+    // at 200-300; a laser turret bolted to a girder (a grey plate with
     // yellow hazard corners) turning its cyan-tipped barrel down at the ship
-    // at 400; the red pick-up it left on the girder and the second wave
-    // going down at 500;
-    // the trigger's lightning flash at 700; the last wave diving past the
-    // ship and a cyan pick-up left by the second turret on its girder at
-    // 800-900, the level model's beacon over the gate; the ship gone past
-    // the gate and the results' tally over the shaft (darkened every other
-    // row) at frames 1200 and 1300 under its two title words at rest side by
-    // side, "LEVEL" at view columns 91..129 and "COMPLETE" at 139..201: 15 of
-    // 18 stars, 4 of 4 people, 95% kills; then level 1 opening on its
-    // "LEVEL 2" banner at 1400, its two words still flying in (its own replay
-    // test tells what it shows), its tanks and people on their routes at
-    // 1600, its "LEVEL COMPLETE" results at 2300-2400 (three of three
-    // people, 81% kills), level 2's briefing at 2500, then level 2 opening
-    // on its "LEVEL 3" banner over the sea at 2600 and flown on over its
-    // islands, jets and pick-ups to 2900; behind the shaft, the level
-    // model's two far towers of girders and lit windows scroll at half
-    // speed. The frames of level 0 alone, up to the results' code, are
-    // pinned apart so that a change to level 1 does not move them. Past the
-    // tally, the space backdrop behind the shaft in the last frames of its
-    // fade; the hashes take in the frame buffer's hidden margin too.
-    constexpr u64 kPinnedLevelHash = 0x61968d6a8eb62b01ull;
+    // and the red pick-up it left at 400-500; the star field's lightning
+    // flashing the shaft white at 700-900; "RESCUED!" and the level model's
+    // beacon over the gate at 1000; the ship gone past the gate and the
+    // results' tally over the shaft (darkened every other row) at frames
+    // 1200 and 1300 under its two title words at rest side by side, "LEVEL"
+    // and "COMPLETE": 16 of 19 stars, 3 of 4 people, 100% kills; then level
+    // 1 opening on its "LEVEL 2" banner at 1400 (its own replay test tells
+    // what it shows), its tanks and people on their routes at 1500-2100,
+    // its "LEVEL COMPLETE" results at 2200-2300 (three of three people, 76%
+    // kills), level 2's briefing at 2400, then level 2 opening on its
+    // "LEVEL 3" banner over the sea at 2500 and flown on over its islands,
+    // jets and pick-ups to 2900; behind the shaft, the level model's two far
+    // towers of girders and lit windows scroll at half speed. The frames of
+    // level 0 alone, up to the results' code, are pinned apart so that a
+    // change to level 1 does not move them. Past the tally, the space
+    // backdrop behind the shaft in the last frames of its fade; the hashes
+    // take in the frame buffer's hidden margin too.
+    constexpr u64 kPinnedLevelHash = 0x41d60841923cd796ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x5e8c37dcd146b618ull;
+    constexpr u64 kPinnedHash = 0xedca5adaf3e79cbdull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -122,7 +122,7 @@ TEST_F(DemoShaftFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
     const SObject expected[] = {{34, 1, 144, 512},  {38, 0, 0, 601},    {38, 0, 0, 257},
                                 {36, 27, 88, 868},  {36, 27, 220, 676}, {22, 22, 100, 560},
                                 {52, 25, 96, 484},  {22, 23, 190, 380}, {52, 26, 216, 292},
-                                {36, 27, 248, 292}, {22, 24, 120, 200}, {36, 27, 56, 100}};
+                                {36, 27, 252, 292}, {22, 24, 120, 200}, {36, 27, 72, 100}};
     ASSERT_EQ(count, std::size(expected));
     for (u32 i = 0; i < count; ++i)
     {

@@ -97,7 +97,7 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // map's top it is still drawn, where it once left a strip of stale pixels; in the tally's last frames,
     // fading, the backdrop's sand fills the gaps between the houses. The hash takes in the frame buffer's
     // hidden margin too.
-    constexpr u64 kPinnedHash = 0x741cd63485c69c54ull;
+    constexpr u64 kPinnedHash = 0x97c95b70d2d303cfull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

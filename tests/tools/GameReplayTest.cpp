@@ -89,22 +89,23 @@ namespace fs = std::filesystem;
 // Pinned frame hashes, one row per game length. Re-pin here after a change of
 // the demo data (after looking at the frames: ZARNIX_REPLAY_SHOTS=DIR).
 // Looked at, length 0: the "LEVEL 1" banner over the shaft, its saucer
-// drones, laser turrets and miners in yellow suits met and its tally
-// (14400) at the top; the desert town
+// drones, laser turrets and miners in yellow suits walking their girders
+// met and its tally (14350) at the top; the desert town
 // ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
-// its tally (39600); the sea ("LEVEL 3") with its islands, lighthouse,
+// its tally (39650); the sea ("LEVEL 3") with its islands, lighthouse,
 // jets and gunboats, the battleship at the view's top, sunk and drifting
-// down as a wreck; the "TRAINING COMPLETE" tally (73310) over the harbour,
-// its far water drawn up to the view's top (frames 4400-4500).
+// down as a wreck; the "TRAINING COMPLETE" tally (68510) over the harbour,
+// its far water drawn up to the view's top (frames 4300-4400).
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // drones and their fire, climbing to the top and its tally (8100) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
 // (8750: its one shot still flying is left out, so no shot counts: 0% accuracy) over the town ("GAME" at view
 // columns 115..145, "OVER" at 155..185, in the tall large font).
 //  table:    that results' hiscore table with the name typed, before confirm:
-//            "HIGH SCORES", REPLAYER0 73310 (the HUD above it: 5 lives, 87%
-//            kills) over the harbour for length 0; REPLAYER1/2 8750 over
-//            the town (0 lives, 3% kills) for lengths 1 and 2;
+//            "HIGH SCORES", REPLAYER0 68510 (the HUD above it: 5 lives, 87%
+//            kills, KILLS in white on its dark plate) over the harbour for
+//            length 0; REPLAYER1/2 8750 over the town (0 lives, 3% kills)
+//            for lengths 1 and 2;
 //            the seeded LOW0..LOW8 (1000 down to 200) below. The level
 //            behind is whole under the darkening lines (the sea in the
 //            basin and above the sea wall, the sand between the houses),
@@ -118,7 +119,7 @@ namespace fs = std::filesystem;
 //            the hint "LEFT / RIGHT: ANOTHER TABLE" and BACK lit.
 // The end page between them (captured as "end", not pinned): for length 0
 // CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", HIGH SCORES lit,
-// MAIN MENU and the two small stars; for lengths 1 and 2 GAME OVER, TRY
+// MAIN MENU and the two stars under them; for lengths 1 and 2 GAME OVER, TRY
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU.
 struct SPinned
 {
@@ -127,9 +128,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x757c591429979636ull, 0x0fb29938d30941baull},
-    {1, 0x2e2dcce37cbac41eull, 0x836898a8f1fcfb5aull},
-    {2, 0xec6e6b247b764a8dull, 0x89e485a00b507d6dull},
+    {0, 0xb498e10dc3c7a77dull, 0x6eaec019ac27aa46ull},
+    {1, 0x1aaf9aae4aeadd51ull, 0x836898a8f1fcfb5aull},
+    {2, 0x434f78e9bd9c9616ull, 0x89e485a00b507d6dull},
 };
 // ---------------------------------------------------------------------------
 

@@ -130,6 +130,21 @@ STrajDesc Patrol(int dx, int dy, u16 frames)
     return path;
 }
 
+STrajDesc TwoLaneWalk(int dx, int dy, u16 frames)
+{
+    // The walker's right, 3 pixels: north of a way west, east of a way north.
+    const int rx = dy > 0 ? -3 : dy < 0 ? 3 : 0, ry = dx > 0 ? 3 : dx < 0 ? -3 : 0;
+    const STrajPointDesc start = P(rx, ry), end = P(dx + rx, dy + ry), back = P(-rx, -ry);
+    const STrajPointDesc outward[2] = {P(dx / 3 + rx, dy / 3 + ry), P(2 * dx / 3 + rx, 2 * dy / 3 + ry)};
+    const STrajPointDesc homeward[2] = {P(2 * dx / 3 - rx, 2 * dy / 3 - ry), P(dx / 3 - rx, dy / 3 - ry)};
+    STrajDesc path;
+    path.relative = true;
+    path.curves = {
+        Curve(start, outward[0], outward[1], end, frames), Curve(end, homeward[0], homeward[1], back, frames),
+        Curve(back, outward[0], outward[1], end, frames), Curve(end, homeward[0], homeward[1], back, frames)};
+    return path;
+}
+
 SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score)
 {
     SBossPartDesc part;

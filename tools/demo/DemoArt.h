@@ -133,6 +133,15 @@ STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDes
 STrajPointDesc P(int x, int y);
 // Back and forth along a line from the start point to (dx, dy), for ever.
 STrajDesc Patrol(int dx, int dy, u16 frames);
+// A person's walk to (dx, dy) from the start and back, twice, then a stop,
+// each way `frames` long; (dx, dy) runs along x or along y. A walker turns
+// round in a loop a few pixels across (at an eighth of a pixel a frame), so
+// the two ways are lanes that far apart, 3 pixels either side of the line
+// (the way out on the walker's right): each turning point lies where the
+// loop ends, on the other lane, and its side of the walker's way fixes the
+// loop's side (a point straight behind would give the steering no side to
+// turn to). The walk keeps within 4 pixels of the line.
+STrajDesc TwoLaneWalk(int dx, int dy, u16 frames);
 
 // A gun of a boss under a hatch: the gun turns in level 1's gun frames, the
 // hatch opens in frames 0-1 of `hatchSet`, stands open in frame 1 and lies

@@ -241,6 +241,74 @@ std::vector<u16> Ramps()
     }
     return palette;
 }
+
+// The cells of the glyphs for bytes 32 .. 32 + count - 1; with count 224
+// the Polish letters at their code-page-1250 bytes.
+std::vector<SCell> Cells(int count)
+{
+    std::vector<SCell> cells;
+    for (int c = 32; c < 32 + count; ++c)
+    {
+        const char text[2] = {static_cast<char>(c), 0};
+        cells.push_back(CellOf(c == 32   ? "..... ..... ..... ..... ..... ..... ..... ....."
+                               : c < 127 ? AsciiRows(text)
+                                         : kBox));
+    }
+    if (count < 224)
+        return cells;
+    for (const SAccented& letter : kPolish)
+    {
+        std::string bytes, error;
+        if (ToCodePage(letter.utf8, 1250, &bytes, &error) && bytes.size() == 1)
+            cells[static_cast<u8>(bytes[0]) - 32] = AccentedCell(letter);
+    }
+    return cells;
+}
+
+// A glyph of the whole cell and one column more, every pixel drawn: ink 1
+// where the cell is inked, else 2, the plate.
+SGlyphDesc PlatedGlyphOf(const SCell& cell)
+{
+    SGlyphDesc glyph;
+    glyph.width = kCellWidth + 1;
+    for (int r = 0; r < kLineHeight; ++r)
+        for (int c = 0; c <= kCellWidth; ++c)
+            glyph.pixels.push_back(c < kCellWidth && cell.ink[r][c] ? 1 : 2);
+    return glyph;
+}
+
+// The pixel font's letters on a plate: every glyph 6 pixels wide, spacing
+// 0, so that a text is one block of plate, a line of it 10 pixels tall and
+// 6 a letter; the palette's ramps as the pixel font's, their second entry
+// (16k + 2) the plate for every ink.
+SFontDesc PlatedFont(u16 plate)
+{
+    SFontDesc font;
+    font.lineHeight = kLineHeight;
+    font.spacing = 0;
+    font.palette = Ramps();
+    for (int k = 0; k < 16; ++k)
+        font.palette[16 * static_cast<size_t>(k) + 2] = plate;
+    for (const SCell& cell : Cells(224))
+        font.glyphs.push_back(PlatedGlyphOf(cell));
+    return font;
+}
+
+// A piece of a frame round a block of plated glyphs: plate with a line of
+// ink 3 along the given edges of the glyph.
+SGlyphDesc FramePiece(bool top, bool bottom, bool left, bool right)
+{
+    SGlyphDesc glyph;
+    glyph.width = kCellWidth + 1;
+    for (int r = 0; r < kLineHeight; ++r)
+        for (int c = 0; c <= kCellWidth; ++c)
+        {
+            const bool line = (top && r == 0) || (bottom && r == kLineHeight - 1) || (left && c == 0) ||
+                              (right && c == kCellWidth);
+            glyph.pixels.push_back(line ? 3 : 2);
+        }
+    return glyph;
+}
 }  // namespace
 
 SFontDesc PixelFont(u32 codePage)
@@ -249,23 +317,33 @@ SFontDesc PixelFont(u32 codePage)
     font.lineHeight = kLineHeight;
     font.spacing = 1;
     font.palette = Ramps();
-    const int count = codePage == 1250 ? 224 : 96;
-    for (int c = 32; c < 32 + count; ++c)
-    {
-        const char text[2] = {static_cast<char>(c), 0};
-        font.glyphs.push_back(GlyphOf(CellOf(c == 32   ? "..... ..... ..... ..... ..... ..... ..... ....."
-                                             : c < 127 ? AsciiRows(text)
-                                                       : kBox)));
-    }
-    if (codePage != 1250)
-        return font;
-    for (const SAccented& letter : kPolish)
-    {
-        std::string bytes, error;
-        if (ToCodePage(letter.utf8, 1250, &bytes, &error) && bytes.size() == 1)
-            font.glyphs[static_cast<u8>(bytes[0]) - 32] = GlyphOf(AccentedCell(letter));
-    }
+    for (const SCell& cell : Cells(codePage == 1250 ? 224 : 96))
+        font.glyphs.push_back(GlyphOf(cell));
     return font;
+}
+
+SFontDesc PopupPanelFont()
+{
+    SFontDesc font = PlatedFont(kDemoPopupPlate);
+    for (int k = 0; k < 16; ++k)
+        font.palette[16 * static_cast<size_t>(k) + 3] = kDemoPopupFrame;
+    const struct
+    {
+        char c;
+        bool top, bottom, left, right;
+    } pieces[] = {
+        {'{', true, false, true, false},  {'^', true, false, false, false}, {'}', true, false, false, true},
+        {'[', false, false, true, false}, {']', false, false, false, true}, {'<', false, true, true, false},
+        {'_', false, true, false, false}, {'>', false, true, false, true},
+    };
+    for (const auto& p : pieces)
+        font.glyphs[static_cast<size_t>(p.c - 32)] = FramePiece(p.top, p.bottom, p.left, p.right);
+    return font;
+}
+
+SFontDesc PopupButtonFont()
+{
+    return PlatedFont(kDemoPopupButton);
 }
 
 // The game's large font is tall but narrow (7-pixel letters): the results
@@ -274,7 +352,7 @@ SFontDesc PixelFont(u32 codePage)
 std::vector<u8> DemoGameFonts()
 {
     const SFontDesc small = PixelFont(1250);
-    return FontFile({small, TallFont(small)});
+    return FontFile({small, TallFont(small), PopupPanelFont(), PopupButtonFont()});
 }
 
 std::vector<u8> DemoMenuFonts()

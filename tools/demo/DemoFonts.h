@@ -17,9 +17,25 @@
 // cannot give accented letters glyphs of their own.
 SFontDesc PixelFont(u32 codePage);
 
+// The quit pop-up's two fonts: the pixel font's letters on a plate of their
+// own, every glyph a 6 x 10 block (5 columns of the letter and one of plate,
+// spacing 0), laid out for code page 1250. Ink 16k + 1 is the pixel font's
+// colour k, 16k + 2 the plate: dark blue behind the pop-up's title and its
+// choices (the panel font, drawn opaque), red-orange for a choice's button
+// (the button font; the pop-up draws the choice not selected at a quarter
+// over the panel, where the panel's own copy of it shows through). In the
+// panel font the bytes { ^ } [ ] < _ > are the pieces of a frame round the
+// panel, a line in 16k + 3 (light blue) along the top-left corner, top edge,
+// top-right corner, left edge, right edge and the bottom's three.
+constexpr u16 kDemoPopupPlate = 0x10A8;
+constexpr u16 kDemoPopupButton = 0xD180;
+constexpr u16 kDemoPopupFrame = 0xAD7F;
+SFontDesc PopupPanelFont();
+SFontDesc PopupButtonFont();
+
 // The demo's font files, both laid out for code page 1250 (the English texts
 // are ASCII): "fonts.dat" holds the pixel font, then its tall form (the
-// game's large font); "menu_fonts.dat" the pixel font twice as big, then the
-// pixel font.
+// game's large font), then the pop-up's panel font and button font (fonts 2
+// and 3); "menu_fonts.dat" the pixel font twice as big, then the pixel font.
 std::vector<u8> DemoGameFonts();
 std::vector<u8> DemoMenuFonts();

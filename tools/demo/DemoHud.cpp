@@ -10,6 +10,7 @@ constexpr u8 kSmoke = 1;
 constexpr u8 kFlame = 2;
 constexpr u8 kHot = 3;
 constexpr u8 kWhite = 4;
+constexpr u8 kDark = 7;  // the hulls' dark grey
 
 // Where the display puts things, frame-buffer pixels (the records carry them
 // for tools that show the panels on their own).
@@ -127,13 +128,19 @@ SFrameSetDesc Segment()
     return set;
 }
 
+// White letters on a dark plate of their own, which reads over every
+// ground. The frame, centred at (264, 25), spans columns 248..279 and rows
+// 21..28; the charge bar drawn after it has its case at columns 251..253,
+// so the plate starts two columns right of that, at 256 (frame column 8),
+// and the letters stand in rows 23..27, a row below the digits' shadow.
 SFrameSetDesc Label()
 {
-    SFrameSetDesc set = Set(24, 6);
-    CPixels p(24, 6);
+    SFrameSetDesc set = Set(32, 8);
+    CPixels p(32, 8);
+    p.Fill(8, 1, 21, 7, kDark);
     const char* const* letters[5] = {kLetterK, kLetterI, kLetterL, kLetterL, kLetterS};
     for (int i = 0; i < 5; ++i)
-        p.Glyph(letters[i], 2 + 4 * i, 1, 1, kHot);  // a row down: clear of the digits above
+        p.Glyph(letters[i], 9 + 4 * i, 2, 1, kWhite);
     set.frames.push_back(p.Pixels());
     return set;
 }

@@ -218,7 +218,15 @@ enum EDemoSeaPaths : u16
     kDemoSeaLowerCrossingPath,
     kDemoSeaUpperCrossingPath,
     kDemoSeaShipSwayPath,
+    kDemoSeaCastawayRoutePath,  // twice round an island on its beach
     kDemoSeaPathEnd
+};
+
+// Level 0's cast.
+enum EDemoShaftCastPaths : u16
+{
+    kDemoShaftMinerRoutePath = kDemoSeaPathEnd,  // along a girder and back, twice
+    kDemoShaftPathEnd
 };
 
 // The first id of each level's block, as the tests and the other levels
@@ -265,4 +273,4 @@ constexpr SDemoBlocks kDemoShaftCastBlocks = {{kDemoShaftDrone, kDemoShaftFrameS
                                               {},
                                               {},
                                               {kDemoShaftWaveLeftTemplate, kDemoShaftTemplateEnd},
-                                              {}};
+                                              {kDemoShaftMinerRoutePath, kDemoShaftPathEnd}};

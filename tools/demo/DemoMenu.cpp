@@ -7,6 +7,7 @@
 #include "tools/writers/RecordFileWriter.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -74,7 +75,7 @@ constexpr u16 kRenderEveryFrame = 0x0010;
 constexpr i16 kCentreX = 152;
 constexpr u8 kLabelLayer = 5;
 // The menu's sprite bank (slot 0, "a000.dat"): the sliders' bar and the
-// main page's spinning star, drawn in the menu palette's colours 1-4.
+// pages' spinning star, drawn in the menu palette's colours 1-4.
 constexpr u8 kMenuBank = 0;
 constexpr i16 kSliderSet = 0, kStarSet = 1;
 // A volume bar of 96 x 8 pixels with a frame for every pixel column: a drag
@@ -252,24 +253,50 @@ SFrameSetDesc SliderBar()
     return set;
 }
 
-// A four-pointed star whose arms turn through four frames.
+// A five-pointed star, 16 x 16, one point up: yellow with an orange rim
+// (its pixels beside the outside), and a white glint at its middle that
+// grows and shrinks again over the four frames. A pixel is the star's when
+// its centre lies inside the star's outline, points 7.5 and notches 3.1
+// pixels from the middle.
 SFrameSetDesc Star()
 {
-    constexpr int kSize = 15, kMid = 7;
+    constexpr int kSize = 16;
+    constexpr double kMid = 7.5, kOuter = 7.5, kInner = 3.1, kPi = 3.14159265358979323846;
+    double xs[10], ys[10];
+    for (int i = 0; i < 10; ++i)
+    {
+        const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? kInner : kOuter;
+        xs[i] = kMid + r * std::cos(a);
+        ys[i] = kMid + r * std::sin(a);
+    }
+    const auto inside = [&](int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+            return false;
+        const double px = x + 0.5, py = y + 0.5;
+        bool in = false;  // crossings of a ray to the right
+        for (int i = 0, j = 9; i < 10; j = i++)
+            if ((ys[i] > py) != (ys[j] > py) && px < xs[i] + (py - ys[i]) * (xs[j] - xs[i]) / (ys[j] - ys[i]))
+                in = !in;
+        return in;
+    };
     SFrameSetDesc set;
     set.width = set.height = kSize;
-    for (int k = 0; k < 4; ++k)
+    for (const int glint : {0, 1, 2, 1})
     {
         std::vector<u8> px(size_t{kSize} * kSize, 0);
-        for (int i = 0; i < kSize; ++i)
-        {
-            const int diagonal = (k & 1) ? i : kMid;  // odd frames lean the arms
-            px[size_t(i) * kSize + ((k & 2) ? diagonal : kMid)] = kFlame;
-            px[size_t(kMid) * kSize + i] = kFlame;
-        }
-        for (int y = kMid - 1; y <= kMid + 1; ++y)
-            for (int x = kMid - 1; x <= kMid + 1; ++x)
-                px[size_t(y) * kSize + x] = kWhite;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                if (!inside(x, y))
+                    continue;
+                const bool rim =
+                    !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+                const int dx = 2 * x + 1 - kSize,
+                          dy = 2 * y + 1 - kSize;  // twice the distance from the middle
+                const bool glinting = dx * dx + dy * dy <= (2 * glint + 1) * (2 * glint + 1);
+                px[size_t(y) * kSize + x] = rim ? kFlame : glinting ? kWhite : kHot;
+            }
         set.frames.push_back(px);
     }
     return set;
@@ -295,8 +322,11 @@ SMenuObjectDesc Slider(u16 id, u16 valueId, i16 y)
     return {0, 55, MenuSliderRecordBytes(slider)};
 }
 
-// A star flying along one of the menu's paths (1 the loop, 2 the S-curve),
-// looping it.
+// A star orbiting under a page's items on one of the menu's paths (3 from the
+// orbit's top, 4 from its bottom), spinning a turn every 128 frames as it
+// goes; its path brings it round and round (the path's restart index), so
+// the sprite does not loop it (which would jump it back to the path's start
+// each lap).
 SMenuObjectDesc FlyingStar(u16 id, u16 pathId)
 {
     SMenuSpriteDesc star;
@@ -307,7 +337,7 @@ SMenuObjectDesc FlyingStar(u16 id, u16 pathId)
     star.head.control.flags = kOwnColours;
     star.pathId = pathId;
     star.speed = 2 * 256;
-    star.spriteFlags = 4;  // loop the path
+    star.phaseStep = 0x200;
     // Frames 0 to 3 at 4 ticks a frame, then two nested loops back to it (255
     // rounds each: over four hours before the script ends and the star goes).
     constexpr u32 kLoop = 1u << 30;
@@ -334,7 +364,7 @@ SMenuPageDesc MainPage()
     OnChoose(&items[4], Action(kCommand, kCmdQuit));
     items.push_back(Label(0, kStrTitle, 50));
     AddAll(&page, items);
-    page.objects.push_back(FlyingStar(kDemoMainStar, 1));  // circling the items
+    page.objects.push_back(FlyingStar(kDemoMainStar, 3));  // circling under the items
     return page;
 }
 
@@ -484,14 +514,14 @@ SMenuPageDesc GameOverPage()
     return EndPage(kDemoMenuGameOver, kGameOverRed, kStrGameOver, kStrTryAgain, kStrFleetWon);
 }
 
-// The finished game's page, with two stars flying round it: one on the
-// menu's loop, one on its S-curve.
+// The finished game's page, with two stars flying round under its items,
+// half an orbit apart.
 SMenuPageDesc FinishedPage()
 {
     SMenuPageDesc page =
         EndPage(kDemoMenuFinished, kFinishedGold, kStrCongratulations, kStrGameFinished, kStrGalaxySafe);
-    page.objects.push_back(FlyingStar(kDemoFinishedStars, 1));
-    page.objects.push_back(FlyingStar(kDemoFinishedStars + 1, 2));
+    page.objects.push_back(FlyingStar(kDemoFinishedStars, 3));
+    page.objects.push_back(FlyingStar(kDemoFinishedStars + 1, 4));
     return page;
 }
 

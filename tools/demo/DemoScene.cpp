@@ -1,5 +1,6 @@
 #include "tools/demo/DemoScene.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -166,6 +167,35 @@ STrajDesc Loop(i16 cx, i16 cy, i16 r, i16 k, u16 framesPerQuarter)
     };
     return path;
 }
+
+// An orbit for a menu sprite, clockwise on the screen: n waypoints on the
+// curve |dx / rx|^p + |dy / ry|^p = 1 about (cx, cy) (p = 2 an ellipse,
+// p = 4 a rounded rectangle), at angles first + 360k / n degrees (0 = east,
+// 90 = south), and the first once more to close it. A sprite that reaches
+// the last goes on at waypoint 1 (the restart index), so it flies round
+// and round without the jump back to waypoint 0 of a looping sprite.
+STrajDesc Orbit(int cx, int cy, int rx, int ry, int p, int n, int first)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const auto at = [&](int k)
+    {
+        const double a = (first + 360.0 * (k % n) / n) * kPi / 180;
+        const auto shaped = [p](double v) { return std::copysign(std::pow(std::fabs(v), 2.0 / p), v); };
+        return STrajPointDesc{static_cast<i16>(cx + std::lround(rx * shaped(std::cos(a)))),
+                              static_cast<i16>(cy + std::lround(ry * shaped(std::sin(a)))), 0};
+    };
+    const auto between = [](STrajPointDesc a, STrajPointDesc b, int k)
+    {
+        return STrajPointDesc{static_cast<i16>(a.x + (b.x - a.x) * k / 3),
+                              static_cast<i16>(a.y + (b.y - a.y) * k / 3), 0};
+    };
+    STrajDesc path;
+    path.restart = 1;
+    for (int k = 0; k < n; ++k)
+        path.curves.push_back(
+            Curve(at(k), between(at(k), at(k + 1), 1), between(at(k), at(k + 1), 2), at(k + 1), 20));
+    return path;
+}
 }  // namespace
 
 std::vector<SFrameSetDesc> DemoExplosionFrames()
@@ -189,7 +219,10 @@ std::vector<STrajDesc> DemoMenuPaths()
     STrajDesc s;
     s.curves = {Curve({-20, 100, 0}, {80, 100, 0}, {60, 236, 0}, {160, 236, 0}, 64),
                 Curve({160, 236, 0}, {260, 236, 0}, {240, 100, 0}, {324, 100, 0}, 64)};
-    return {Pass(-40, 84, 344, 84, 128), Loop(152, 168, 100, 55, 40), s};
+    // The stars' orbit under the menu pages' items, clear of their texts,
+    // from its top and from its bottom.
+    return {Pass(-40, 84, 344, 84, 128), Loop(152, 168, 100, 55, 40), s, Orbit(152, 283, 100, 18, 2, 12, 270),
+            Orbit(152, 283, 100, 18, 2, 12, 90)};
 }
 
 std::vector<SExplosionTemplateDesc> DemoExplosionTemplates()

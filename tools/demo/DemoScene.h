@@ -1,8 +1,8 @@
 // The demo data's paths and explosions: the game paths of "trajectories.dat"
 // (mkdemo's copy also holds every level's paths, DemoJoin.h) and
-// "menu_trajs.dat" (a straight pass, a loop and an S-curve each), and
-// "wybuchy.dat" (a few explosion templates) with the sprite bank their frames
-// live in, drawn in code.
+// "menu_trajs.dat" (a straight pass, a loop, an S-curve and the menu stars'
+// orbits), and "wybuchy.dat" (a few explosion templates) with the sprite
+// bank their frames live in, drawn in code.
 #pragma once
 
 #include "tools/demo/DemoAudio.h"
@@ -32,7 +32,9 @@ std::vector<SFrameSetDesc> DemoExplosionFrames();
 // 2 an S-curve from left to right and back.
 std::vector<STrajDesc> DemoGamePaths();
 // Menu paths in frame-buffer pixels: 0 a pass from left to right, 1 a loop
-// round the centre, 2 an S-curve across the screen.
+// round the centre, 2 an S-curve across the screen; 3 and 4 the stars' orbit
+// under the items of the main page and of the finished page, from its top
+// and from its bottom.
 std::vector<STrajDesc> DemoMenuPaths();
 // 0 a small puff, 1 a blast with debris and a flash, 2 sparks spread as the
 // creator asks, 3 a wreck that burns until it is removed.

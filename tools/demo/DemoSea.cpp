@@ -381,8 +381,9 @@ std::vector<u8> Gunboat(u16 bonus, u16 route)
 std::vector<u8> CastawayTemplate()
 {
     SHumanDesc human;
-    human.trajectoryId = 0xFFFF;  // standing on the beach, waving
-    human.hitPoints = 200;        // bolts meant for the pillboxes must not end the wait
+    human.trajectoryId = kDemoSeaCastawayRoutePath;
+    human.speed = 0x20;     // an eighth of a pixel a frame: a stroll in the sand, and tight turns
+    human.hitPoints = 200;  // bolts meant for the pillboxes must not end the walk
     human.explosionId = 0;
     human.activation = 16;
     human.rescueScore = 1000;
@@ -520,8 +521,13 @@ std::vector<SBossRecordDesc> DemoSeaBosses()
 
 std::vector<STrajDesc> DemoSeaPaths()
 {
-    return {Sweep(1),          Sweep(-1), Zigzag(), Crossing(60, 230, 745, 240), Crossing(230, 70, 512, 240),
-            Patrol(40, 0, 180)};
+    return {Sweep(1),
+            Sweep(-1),
+            Zigzag(),
+            Crossing(60, 230, 745, 240),
+            Crossing(230, 70, 512, 240),
+            Patrol(40, 0, 180),
+            TwoLaneWalk(0, -18, 144)};  // the castaways', up a beach at an eighth of a pixel a frame
 }
 
 SLevelHeaderDesc DemoSeaHeader()
@@ -552,9 +558,13 @@ std::vector<SLevelObjectDesc> DemoSeaObjects()
     objects.push_back(GroundTargetObject(kDemoSeaPillboxShieldTemplate, layer, 150, 560));
     objects.push_back(GroundVehicleObject(kDemoSeaBoatMissilesTemplate, layer, 120, 745));
     objects.push_back(GroundVehicleObject(kDemoSeaBoatLifeTemplate, layer, 100, 512));
-    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 200, 700));
-    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 70, 620));
-    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 224, 470));
+    // The castaways walk the sand of their islands' shores, a column of
+    // tiles 32 to 40 pixels tall (the east shore of the first island, the
+    // west shore of the other two): from near its south end 18 pixels north
+    // and back.
+    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 220, 708));
+    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 52, 628));
+    objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 204, 472));
     // The battleship wakes once the view's top has climbed to 324 and then
     // keeps pace with the view until the harbour's end.
     objects.push_back(BossObject(kDemoSeaBattleshipTemplate, layer, 144, 420));

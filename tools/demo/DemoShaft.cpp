@@ -373,12 +373,14 @@ std::vector<SLevelObjectDesc> DemoShaftObjects()
         trigger.data = CByteWriter().Zeros(4).U16(distance).Take();
         objects.push_back(trigger);
     }
-    // On the way up (the view's top climbs from 688): miners waiting on the
+    // On the way up (the view's top climbs from 688): miners walking the
     // lowest girders, a wave of drones diving down the shaft, a laser turret
-    // on a girder, a second wave, a second turret with a miner beside it,
+    // on a girder, a second wave, a second turret with a miner east of it,
     // the last wave, and one more miner on the girder under the gate. Each
-    // wave comes in from above the view and drops a pick-up when all five
-    // of its drones are down; each turret drops one when it falls.
+    // miner walks 20 pixels west along its girder and back (clear of the
+    // pipe by the wall under the gate and of the turret). Each wave comes in
+    // from above the view and drops a pick-up when all five of its drones
+    // are down; each turret drops one when it falls.
     const u8 layer = kDemoActorLayer;
     objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 88, 868));
     objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 220, 676));
@@ -386,9 +388,9 @@ std::vector<SLevelObjectDesc> DemoShaftObjects()
     objects.push_back(GroundTargetObject(kDemoShaftTurretMissilesTemplate, layer, 96, 484));
     objects.push_back(WaveObject(kDemoShaftWaveRightTemplate, 190, 380));
     objects.push_back(GroundTargetObject(kDemoShaftTurretWaveTemplate, layer, 216, 292));
-    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 248, 292));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 252, 292));
     objects.push_back(WaveObject(kDemoShaftWaveMiddleTemplate, 120, 200));
-    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 56, 100));
+    objects.push_back(HumanObject(kDemoShaftMinerTemplate, layer, 72, 100));
     return objects;
 }
 

@@ -133,8 +133,9 @@ std::vector<u8> Turret(u16 bonus)
 std::vector<u8> MinerTemplate()
 {
     SHumanDesc human;
-    human.trajectoryId = 0xFFFF;  // standing on the girder, waving
-    human.hitPoints = 200;        // bolts meant for the turrets must not end the wait
+    human.trajectoryId = kDemoShaftMinerRoutePath;
+    human.speed = 0x20;     // an eighth of a pixel a frame: a shuffle in boots, and tight turns
+    human.hitPoints = 200;  // bolts meant for the turrets must not end the walk
     human.explosionId = 0;
     human.activation = 16;
     human.rescueScore = 1000;
@@ -144,6 +145,11 @@ std::vector<u8> MinerTemplate()
     return HumanTemplateBytes(human);
 }
 }  // namespace
+
+std::vector<STrajDesc> DemoShaftPaths()
+{
+    return {TwoLaneWalk(-20, 0, 160)};  // along the girder, at an eighth of a pixel a frame
+}
 
 std::vector<SFrameSetDesc> DemoShaftFrames()
 {
@@ -173,5 +179,6 @@ SDemoPart DemoShaftCastPart()
     part.frameSets = DemoShaftFrames();
     part.ships = DemoShaftShips();
     part.templates = DemoShaftTemplates();
+    part.paths = DemoShaftPaths();
     return part;
 }

@@ -15,9 +15,25 @@ const SPair kGameTexts[] = {
     {"HUMAN LOST", "CZŁOWIEK STRACONY"},  // 0
     {"RESCUED!", "URATOWANY!"},
     {"PAUSE", "PAUZA"},
-    {"Quit the game?", "Zakończyć grę?"},
-    {"Yes", "Tak"},
-    {"No", "Nie"},      // 5
+    // The quit pop-up's panel (template 10004): five lines of 20 letters in
+    // the panel font, framed ({, ^, }, [, ], <, _ and > draw the frame's
+    // pieces there), the question on the second line and on the fourth, in
+    // grey (colour 6), the two choices just where their buttons stand over
+    // them (letters 3 and 14 of the line, counted from 0: Popup below); then
+    // the buttons (10002, 10003), each choice with a letter of plate either
+    // side.
+    {"{^^^^^^^^^^^^^^^^^^}\n"
+     "[  Quit the game?  ]\n"
+     "[                  ]\n"
+     "[#PS6  Yes        No   ]\n"
+     "<__________________>",
+     "{^^^^^^^^^^^^^^^^^^}\n"
+     "[  Zakończyć grę?  ]\n"
+     "[                  ]\n"
+     "[#PS6  Tak        Nie  ]\n"
+     "<__________________>"},
+    {" Yes ", " Tak "},
+    {" No ", " Nie "},  // 5
     {"LEVEL", "ETAP"},  // short: "ETAP UKOŃCZONO" stands on one line
     {"GAME", "KONIEC"},
     {"OVER", "GRY"},
@@ -145,6 +161,24 @@ STextTemplateDesc Line(u16 id, u16 stringIndex, u16 fontId, i16 x, i16 y)
     return text;
 }
 
+// The quit pop-up, in view pixels, all left-aligned (flag bit 0): its panel
+// (fonts.dat's font 2) 20 letters of 6 pixels wide from x 84, so centred in
+// the 288-pixel view, and 5 lines of 10 from y 160 - 25 (a text box is
+// centred on its y); the buttons (font 3) on its fourth line, y 165..174
+// (y 170 - 5), each starting a letter left of its choice's copy in the
+// panel: at letter 2 (x 84 + 12) and letter 13 (x 84 + 78).
+std::vector<STextTemplateDesc> Popup()
+{
+    constexpr u16 kPanelFont = 2, kButtonFont = 3, kLeftEdge = 1;
+    constexpr i16 kLeft = 84, kCell = 6;
+    std::vector<STextTemplateDesc> out = {Line(10004, kDemoQuitQuestion, kPanelFont, kLeft, 160),
+                                          Line(10002, kDemoYes, kButtonFont, kLeft + 2 * kCell, 170),
+                                          Line(10003, kDemoNo, kButtonFont, kLeft + 13 * kCell, 170)};
+    for (STextTemplateDesc& t : out)
+        t.flags = kLeftEdge;
+    return out;
+}
+
 // Template ids as the game asks for them; each names a game-set string,
 // except 100-105, the main menu's items in the menu set.
 std::vector<STextTemplateDesc> Templates()
@@ -170,10 +204,9 @@ std::vector<STextTemplateDesc> Templates()
         Line(23, 19, 0, 120, 0),
         Line(24, 20, 0, 120, 0),
         Line(25, 21, 1, 16, 56),
-        Line(10002, kDemoYes, 1, 90, 170),
-        Line(10003, kDemoNo, 1, 190, 170),
-        Line(10004, kDemoQuitQuestion, 1, 144, 130),
     };
+    for (const STextTemplateDesc& popup : Popup())
+        out.push_back(popup);
     for (u16 i = 0; i < 7; ++i)
         out.push_back(Line(static_cast<u16>(26 + i), static_cast<u16>(22 + i), 1, 144, 80));
     for (u16 i = 0; i < 6; ++i)

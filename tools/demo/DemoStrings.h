@@ -19,8 +19,8 @@ enum EDemoGameString : u16
     kDemoHumanLost = 0,
     kDemoRescued = 1,
     kDemoPause = 2,
-    kDemoQuitQuestion = 3,
-    kDemoYes = 4,
+    kDemoQuitQuestion = 3,  // the quit pop-up's panel, the question in it
+    kDemoYes = 4,           // its buttons
     kDemoNo = 5,
     kDemoGetReady = 32,
     kDemoClimbTheShaft = 33,  // briefing lines of the first level
