@@ -5,9 +5,9 @@
 #include "audio/CSoundManager.h"
 #include "engine/DataFolder.h"
 #include "frontend/CGameApp.h"
+#include "headless/CNullAudioBackend.h"
 #include "host/CFrameCapture.h"
 #include "host/CZarnixApp.h"
-#include "platform/CNullAudioBackend.h"
 
 namespace
 {
@@ -15,7 +15,8 @@ namespace
 constexpr u32 kLoopCarry = 54321;
 }  // namespace
 
-CFrameDriver::CFrameDriver() = default;
+CFrameDriver::CFrameDriver(CNullAudioBackend* audio) : m_givenAudio(audio) {}
+
 CFrameDriver::~CFrameDriver() = default;
 
 bool CFrameDriver::Start(const std::string& dataFolder, u32 seedA, u32 seedB)
@@ -23,10 +24,12 @@ bool CFrameDriver::Start(const std::string& dataFolder, u32 seedA, u32 seedB)
     m_game.reset();
     m_frame = 0;
     SetDataFolder(dataFolder);
-    m_audio = std::make_unique<CNullAudioBackend>();
+    if (m_givenAudio == nullptr)
+        m_ownAudio = std::make_unique<CNullAudioBackend>();
+    m_audio = m_givenAudio != nullptr ? m_givenAudio : m_ownAudio.get();
     m_game = std::make_unique<CGameApp>();
     CGameApp& game = *m_game;
-    game.audioBackend = m_audio.get();
+    game.audioBackend = m_audio;
     game.frameHook = &g_frameCapture;
     game.Init();
     if (game.quitCode != kQuitNone)
@@ -90,8 +93,8 @@ bool CFrameDriver::StepFrame()
     m_game->keyMap.EndFrame();
     if (m_game->sound)
         m_game->sound->Update();
-    if (m_audio->open)
-        m_audio->Advance(m_audio->openRate * CZarnixApp::kFrameMs / 1000);
+    if (m_audio->IsOpen())
+        m_audio->Advance(m_audio->OpenRate() * CZarnixApp::kFrameMs / 1000);
     ++m_frame;
     return m_game->quitCode == kQuitNone;
 }

@@ -17,7 +17,9 @@ class CNullAudioBackend;
 class CFrameDriver
 {
 public:
-    CFrameDriver();
+    // audio: where the game's sound goes (not owned; it must outlive the
+    // driver); null: a silent output of the driver's own.
+    explicit CFrameDriver(CNullAudioBackend* audio = nullptr);
     ~CFrameDriver();
     CFrameDriver(const CFrameDriver&) = delete;
     CFrameDriver& operator=(const CFrameDriver&) = delete;
@@ -43,15 +45,17 @@ public:
 
     u32 Frame() const { return m_frame; }
     CGameApp* Game() const { return m_game.get(); }
-    const CNullAudioBackend* Audio() const { return m_audio.get(); }
-    CNullAudioBackend* Audio() { return m_audio.get(); }
+    const CNullAudioBackend* Audio() const { return m_audio; }
     u8 QuitCode() const;
 
 private:
     void DeliverKeys();
 
-    // Silent sound output whose clock follows the frames.
-    std::unique_ptr<CNullAudioBackend> m_audio;
+    // Silent sound output whose clock follows the frames: the one handed in,
+    // or the driver's own, made afresh for each game and ended after it.
+    CNullAudioBackend* m_givenAudio;
+    std::unique_ptr<CNullAudioBackend> m_ownAudio;
+    CNullAudioBackend* m_audio = nullptr;
     std::unique_ptr<CGameApp> m_game;
     std::vector<SScriptedKey> m_keys;  // in frame order, stable
     size_t m_nextKey = 0;
