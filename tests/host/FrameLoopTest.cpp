@@ -34,7 +34,7 @@ TEST(FrameLoopTest, CallOrderOfAFrameAndAQuitCodeClosesInTheSameFrame)
     EXPECT_EQ(rig.app.Run(), 0);
     // The close posted at the end of frame 2 is carried out before a third frame.
     const Log expected = {
-        "create",  "init",        "start", "seed 1000 0", "menu", "seed 1000 0", "seedRandom 1000 54321",
+        "create",  "init",        "start", "seed 1000 0", "menu", "seed 1000 0", "seedRandom 1000 1000 54321",
         "tick",    "endKeyFrame", "sound", "present",     "tick", "endKeyFrame", "sound",
         "present", "save",        "delete"};
     EXPECT_EQ(rig.log, expected);

@@ -43,9 +43,10 @@ public:
     {
         m_log.push_back("seed " + std::to_string(value) + " " + std::to_string(carry));
     }
-    void SeedRandom(u32 value, u32 carry) override
+    void SeedRandom(u32 valueA, u32 valueB, u32 carry) override
     {
-        m_log.push_back("seedRandom " + std::to_string(value) + " " + std::to_string(carry));
+        m_log.push_back("seedRandom " + std::to_string(valueA) + " " + std::to_string(valueB) + " " +
+                        std::to_string(carry));
     }
     void Tick() override
     {
