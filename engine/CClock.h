@@ -1,6 +1,6 @@
 // The millisecond clock and the sleep the engine and the host run on. The
 // engine only sees this interface: the program hands it the system clock,
-// tests a fake one whose time moves only when told.
+// tests and the headless runs a manual one whose time moves only when told.
 #pragma once
 
 #include "engine/Types.h"

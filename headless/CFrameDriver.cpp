@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
-#include "audio/CSoundManager.h"
 #include "engine/DataFolder.h"
 #include "frontend/CGameApp.h"
-#include "host/CFrameCapture.h"
+#include "headless/CManualClock.h"
+#include "headless/CNullAudioBackend.h"
+#include "host/CEngineGame.h"
 #include "host/CZarnixApp.h"
-#include "platform/CNullAudioBackend.h"
 
-namespace
-{
-// The carry that the host's frame loop seeds both streams with.
-constexpr u32 kLoopCarry = 54321;
-}  // namespace
+CFrameDriver::CFrameDriver(CNullAudioBackend* audio) : m_givenAudio(audio) {}
 
-CFrameDriver::CFrameDriver() = default;
 CFrameDriver::~CFrameDriver() = default;
 
 bool CFrameDriver::Start(const std::string& dataFolder, u32 seedA, u32 seedB)
@@ -23,25 +18,23 @@ bool CFrameDriver::Start(const std::string& dataFolder, u32 seedA, u32 seedB)
     m_game.reset();
     m_frame = 0;
     SetDataFolder(dataFolder);
-    m_audio = std::make_unique<CNullAudioBackend>();
-    m_game = std::make_unique<CGameApp>();
-    CGameApp& game = *m_game;
-    game.audioBackend = m_audio.get();
-    game.frameHook = &g_frameCapture;
-    game.Init();
-    if (game.quitCode != kQuitNone)
+    if (m_givenAudio == nullptr)
+        m_ownAudio = std::make_unique<CNullAudioBackend>();
+    m_audio = m_givenAudio != nullptr ? m_givenAudio : m_ownAudio.get();
+    // No clock and no presenter: the game waits for nothing and shows
+    // nothing while it loads. The menu is seeded with seedA where the
+    // program reads its clock.
+    m_game = std::make_unique<CEngineGame>(nullptr, m_audio);
+    CManualClock startClock(seedA);
+    if (m_game->Launch(nullptr, startClock) != CHostGame::LaunchResult::kInMenu)
         return false;
-    game.Start();
-    // As the host: a game that could not start goes no further.
-    if (game.quitCode != kQuitNone || !game.screen)
-        return false;
-    game.SetSeed(seedA, 0);
-    game.EnterMenu();
-    // As the frame loop does before its first frame, with the given values.
-    game.SetSeed(seedA, 0);
-    game.randomA.Seed(seedA, kLoopCarry);
-    game.randomB.Seed(seedB, kLoopCarry);
-    return game.quitCode == kQuitNone;
+    m_game->SeedFrames(seedA, seedB);
+    return m_game->QuitCode() == kQuitNone;
+}
+
+CGameApp* CFrameDriver::Game() const
+{
+    return m_game ? m_game->App() : nullptr;
 }
 
 void CFrameDriver::AddKey(const SScriptedKey& key)
@@ -62,38 +55,33 @@ void CFrameDriver::SetPointer(i32 x, i32 y)
 {
     if (!m_game)
         return;
-    m_game->keyMap.pointerX = x;
-    m_game->keyMap.pointerY = y;
+    m_game->SetPointer(x, y);
 }
 
 void CFrameDriver::DeliverKeys()
 {
-    CKeyMap& keys = m_game->keyMap;
     while (m_nextKey < m_keys.size() && m_keys[m_nextKey].frame <= m_frame)
     {
         const SScriptedKey& k = m_keys[m_nextKey++];
         if (k.frame < m_frame)
             continue;
         if (k.host)
-            keys.OnHostKey(k.code, k.down);
+            m_game->OnHostKey(k.code, k.down);
         else
-            keys.OnGameKey(static_cast<int>(k.code), k.down);
+            m_game->OnGameKey(static_cast<int>(k.code), k.down);
     }
 }
 
 bool CFrameDriver::StepFrame()
 {
-    if (!m_game || m_game->quitCode != kQuitNone)
+    if (!m_game || m_game->QuitCode() != kQuitNone)
         return false;
     DeliverKeys();
-    m_game->Tick();
-    m_game->keyMap.EndFrame();
-    if (m_game->sound)
-        m_game->sound->Update();
-    if (m_audio->open)
-        m_audio->Advance(m_audio->openRate * CZarnixApp::kFrameMs / 1000);
+    m_game->StepFrame();
+    if (m_audio->IsOpen())
+        m_audio->Advance(m_audio->OpenRate() * CZarnixApp::kFrameMs / 1000);
     ++m_frame;
-    return m_game->quitCode == kQuitNone;
+    return m_game->QuitCode() == kQuitNone;
 }
 
 u32 CFrameDriver::Run(u32 count)
@@ -107,5 +95,5 @@ u32 CFrameDriver::Run(u32 count)
 
 u8 CFrameDriver::QuitCode() const
 {
-    return m_game ? m_game->quitCode : static_cast<u8>(kQuitNone);
+    return m_game ? m_game->QuitCode() : static_cast<u8>(kQuitNone);
 }

@@ -1,7 +1,8 @@
-// Runs the game without a window or a sound device: builds the game object
-// on a data folder, seeds both random streams with given values instead of
-// the clock, feeds scripted key events between frames and steps frames as the
-// host's frame loop does (tick, end of the key frame, sound update).
+// Runs the game without a window or a sound device: the host's own game
+// object, started and stepped as the host's frame loop does it (CHostGame's
+// Launch, SeedFrames and StepFrame), with both random streams seeded with
+// given values instead of the clock, scripted key events fed in between
+// frames and a silent sound output played at the frames' pace.
 #pragma once
 
 #include <memory>
@@ -11,13 +12,16 @@
 #include "engine/Types.h"
 #include "headless/ReplayCommandLine.h"
 
+class CEngineGame;
 class CGameApp;
 class CNullAudioBackend;
 
 class CFrameDriver
 {
 public:
-    CFrameDriver();
+    // audio: where the game's sound goes (not owned; it must outlive the
+    // driver); null: a silent output of the driver's own.
+    explicit CFrameDriver(CNullAudioBackend* audio = nullptr);
     ~CFrameDriver();
     CFrameDriver(const CFrameDriver&) = delete;
     CFrameDriver& operator=(const CFrameDriver&) = delete;
@@ -42,17 +46,19 @@ public:
     u32 Run(u32 count);
 
     u32 Frame() const { return m_frame; }
-    CGameApp* Game() const { return m_game.get(); }
-    const CNullAudioBackend* Audio() const { return m_audio.get(); }
-    CNullAudioBackend* Audio() { return m_audio.get(); }
+    CGameApp* Game() const;
+    const CNullAudioBackend* Audio() const { return m_audio; }
     u8 QuitCode() const;
 
 private:
     void DeliverKeys();
 
-    // Silent sound output whose clock follows the frames.
-    std::unique_ptr<CNullAudioBackend> m_audio;
-    std::unique_ptr<CGameApp> m_game;
+    // Silent sound output whose clock follows the frames: the one handed in,
+    // or the driver's own, made afresh for each game and ended after it.
+    CNullAudioBackend* m_givenAudio;
+    std::unique_ptr<CNullAudioBackend> m_ownAudio;
+    CNullAudioBackend* m_audio = nullptr;
+    std::unique_ptr<CEngineGame> m_game;
     std::vector<SScriptedKey> m_keys;  // in frame order, stable
     size_t m_nextKey = 0;
     u32 m_frame = 0;

@@ -60,9 +60,10 @@ void CEngineGame::SetSeed(u32 value, u32 carry)
     m_game->SetSeed(value, carry);
 }
 
-void CEngineGame::SeedRandom(u32 value, u32 carry)
+void CEngineGame::SeedRandom(u32 valueA, u32 valueB, u32 carry)
 {
-    m_game->SeedRandom(value, carry);
+    m_game->randomA.Seed(valueA, carry);
+    m_game->randomB.Seed(valueB, carry);
 }
 
 void CEngineGame::Tick()

@@ -31,7 +31,7 @@ public:
     std::string FailureDetail() const override;
     bool HasScreen() const override;
     void SetSeed(u32 value, u32 carry) override;
-    void SeedRandom(u32 value, u32 carry) override;
+    void SeedRandom(u32 valueA, u32 valueB, u32 carry) override;
     void Tick() override;
     void EndKeyFrame() override;
     void UpdateSound() override;
@@ -43,7 +43,7 @@ public:
     void SaveSettings() override;
     void Delete() override;
 
-    CGameApp* App() { return m_game; }
+    CGameApp* App() const { return m_game; }
 
 private:
     CClock* m_clock = nullptr;

@@ -31,7 +31,7 @@ public:
     std::string FailureDetail() const override { return m_game.FailureDetail(); }
     bool HasScreen() const override { return m_game.HasScreen(); }
     void SetSeed(u32 value, u32 carry) override { m_game.SetSeed(value, carry); }
-    void SeedRandom(u32 value, u32 carry) override { m_game.SeedRandom(value, carry); }
+    void SeedRandom(u32 valueA, u32 valueB, u32 carry) override { m_game.SeedRandom(valueA, valueB, carry); }
     void Tick() override;
     void EndKeyFrame() override { m_game.EndKeyFrame(); }
     void UpdateSound() override { m_game.UpdateSound(); }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/CPresenter.h"
-#include "host/Presenters.h"
+#include "host/PixelCopy.h"
 
 class CDisplay;
 

@@ -94,23 +94,14 @@ u32 CZarnixApp::RememberedMode(const CProfile& profile)
 
 bool CZarnixApp::CreateGame()
 {
-    m_game.Create(m_mainWindow != nullptr ? m_mainWindow->Presenter() : nullptr);
-    m_game.Init();
-    // Any failure of Init or Start ends the program with the message; nothing
-    // runs on a half-built engine.
-    if (m_game.QuitCode() != 0)
+    // Any failure of Init or Start ends the program with the message.
+    const CHostGame::LaunchResult result =
+        m_game.Launch(m_mainWindow != nullptr ? m_mainWindow->Presenter() : nullptr, m_services.clock);
+    if (result != CHostGame::LaunchResult::kInitFailed)
     {
-        return false;
+        m_settingsLoaded = true;  // Start read "game.cfg" (or kept the defaults)
     }
-    m_game.Start();
-    m_settingsLoaded = true;  // Start read "game.cfg" (or kept the defaults)
-    if (m_game.QuitCode() != 0 || !m_game.HasScreen())
-    {
-        return false;
-    }
-    m_game.SetSeed(m_services.clock.TimeGetTime(), 0);
-    m_game.EnterMenu();
-    return true;
+    return result == CHostGame::LaunchResult::kInMenu;
 }
 
 void CZarnixApp::DestroyGame()
@@ -163,8 +154,7 @@ int CZarnixApp::Run()
         return CloseOnFailure();
     }
     startTime = m_services.clock.TimeGetTime();
-    m_game.SetSeed(startTime, 0);
-    m_game.SeedRandom(startTime, kSeedCarry);
+    m_game.SeedFrames(startTime, startTime);
 
     CMessageQueue& queue = m_services.queue;
     for (;;)
@@ -187,9 +177,7 @@ void CZarnixApp::RunFrame()
 {
     if (active != 0)
     {
-        m_game.Tick();
-        m_game.EndKeyFrame();
-        m_game.UpdateSound();
+        m_game.StepFrame();
     }
     else
     {

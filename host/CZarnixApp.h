@@ -21,7 +21,6 @@ public:
     static constexpr u32 kFrameMs = 30;  // one frame at most every 30 ms
     static constexpr u32 kYieldMs = 1;   // the end of a wait yields instead of sleeping
     static constexpr u32 kInactiveSleepMs = 300;
-    static constexpr u32 kSeedCarry = 54321;
 
     // The platform services the host runs on.
     struct SServices

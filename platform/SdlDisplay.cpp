@@ -144,14 +144,14 @@ bool CSdlDisplay::Open(const char* title, int width, int height, bool fullScreen
     m_width = width;
     m_height = height;
     const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    m_window =
-        SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+    m_window.reset(
+        SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags));
     if (m_window == nullptr || (!UseWindowSurface() && !MakeRenderer()))
     {
         Close();
         return false;
     }
-    m_windowId = SDL_GetWindowID(m_window);
+    m_windowId = SDL_GetWindowID(m_window.get());
     PointerViewFromWindow();
     SDL_AddEventWatch(&CSdlDisplay::WatchEvents, this);
     m_watching = true;
@@ -170,7 +170,7 @@ SDisplayViewport CSdlDisplay::ViewFor(int width, int height) const
 void CSdlDisplay::PointerViewFromWindow()
 {
     int width = 0, height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
+    SDL_GetWindowSize(m_window.get(), &width, &height);
     m_pointerView = ViewFor(width, height);
 }
 
@@ -180,7 +180,7 @@ bool CSdlDisplay::UseWindowSurface()
     // no graphics card (a software GL) that texture costs more than the
     // shared-memory picture, and with one a picture this small costs little.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface* screen = SDL_GetWindowSurface(m_window);
+    SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
     if (screen == nullptr)
     {
         return false;
@@ -191,16 +191,8 @@ bool CSdlDisplay::UseWindowSurface()
 
 void CSdlDisplay::DestroyRenderer()
 {
-    if (m_texture != nullptr)
-    {
-        SDL_DestroyTexture(m_texture);
-        m_texture = nullptr;
-    }
-    if (m_renderer != nullptr)
-    {
-        SDL_DestroyRenderer(m_renderer);
-        m_renderer = nullptr;
-    }
+    m_texture.reset();
+    m_renderer.reset();
 }
 
 bool CSdlDisplay::MakeRenderer()
@@ -208,10 +200,10 @@ bool CSdlDisplay::MakeRenderer()
     // No vertical sync: the frame loop keeps its own 30 ms pace.
     // Whole pixels only: every frame-buffer pixel becomes a sharp square.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     if (m_renderer == nullptr)
     {
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (m_renderer == nullptr)
     {
@@ -219,7 +211,7 @@ bool CSdlDisplay::MakeRenderer()
     }
     if (m_fullScreen)
     {
-        SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
+        SDL_RenderSetLogicalSize(m_renderer.get(), m_width, m_height);
     }
     return true;
 }
@@ -242,12 +234,9 @@ bool CSdlDisplay::CreateSurface(int width, int height)
         m_redrawAll = true;
         return true;
     }
-    if (m_texture != nullptr)
-    {
-        SDL_DestroyTexture(m_texture);
-    }
-    m_texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_texture.reset();  // the old one goes before the new one is made
+    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                      width, height));
     return m_texture != nullptr;
 }
 
@@ -259,7 +248,7 @@ bool CSdlDisplay::Resize(int width, int height)
     }
     m_width = width;
     m_height = height;
-    SDL_SetWindowSize(m_window, width, height);
+    SDL_SetWindowSize(m_window.get(), width, height);
     PointerViewFromWindow();
     return CreateSurface(width, height);
 }
@@ -272,11 +261,7 @@ void CSdlDisplay::Close()
         m_watching = false;
     }
     DestroyRenderer();
-    if (m_window != nullptr)
-    {
-        SDL_DestroyWindow(m_window);
-        m_window = nullptr;
-    }
+    m_window.reset();
     m_surface.clear();
     m_shown.clear();
     m_screen = nullptr;
@@ -368,7 +353,7 @@ LockResult CSdlDisplay::Lock(u16** pixels, int* pitch)
     }
     void* data = nullptr;
     int bytes = 0;
-    if (SDL_LockTexture(m_texture, nullptr, &data, &bytes) != 0)
+    if (SDL_LockTexture(m_texture.get(), nullptr, &data, &bytes) != 0)
     {
         return LockResult::kFailed;
     }
@@ -397,7 +382,7 @@ void CSdlDisplay::Unlock()
 {
     if (m_texture != nullptr)
     {
-        SDL_UnlockTexture(m_texture);
+        SDL_UnlockTexture(m_texture.get());
     }
 }
 
@@ -419,15 +404,15 @@ void CSdlDisplay::FlipRenderer()
     {
         return;
     }
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer.get());
+    SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(m_renderer.get());
 }
 
 void CSdlDisplay::FlipWindowSurface()
 {
-    SDL_Surface* screen = SDL_GetWindowSurface(m_window);
+    SDL_Surface* screen = SDL_GetWindowSurface(m_window.get());
     if (screen == nullptr || m_surface.empty() || !Prepare(screen))
     {
         return;
@@ -592,11 +577,11 @@ template <typename TPixel> void CSdlDisplay::DrawChangedRows(SDL_Surface* screen
     int updated = 0;
     if (m_redrawAll)
     {
-        updated = SDL_UpdateWindowSurface(m_window);
+        updated = SDL_UpdateWindowSurface(m_window.get());
     }
     else if (!bands.empty())
     {
-        updated = SDL_UpdateWindowSurfaceRects(m_window, bands.data(), static_cast<int>(bands.size()));
+        updated = SDL_UpdateWindowSurfaceRects(m_window.get(), bands.data(), static_cast<int>(bands.size()));
     }
     // m_shown already holds this frame: a picture the window did not take is
     // drawn whole at the next flip.

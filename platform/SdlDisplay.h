@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/SdlHandles.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_PixelFormat;
 struct SDL_WindowEvent;
@@ -63,7 +61,7 @@ public:
 
     // True while frames go to the window's own surface rather than a renderer.
     bool DrawsToWindowSurface() const { return m_renderer == nullptr && m_window != nullptr; }
-    SDL_Window* Window() const { return m_window; }
+    SDL_Window* Window() const { return m_window.get(); }
 
 private:
     bool MakeRenderer();
@@ -80,10 +78,11 @@ private:
     void MapPointer(int* x, int* y) const;
     static int WatchEvents(void* self, union SDL_Event* event);
 
-    SDL_Window* m_window = nullptr;
+    // Declared in this order so that they go texture first, window last.
+    SdlWindowHandle m_window;
     u32 m_windowId = 0;  // events of other windows are left alone
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    SdlRendererHandle m_renderer;
+    SdlTextureHandle m_texture;
     int m_width = 0, m_height = 0;
     int m_surfaceWidth = 0, m_surfaceHeight = 0;
     bool m_fullScreen = false;

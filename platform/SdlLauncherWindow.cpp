@@ -87,23 +87,23 @@ bool CSdlLauncherWindow::Open(const char* title, int width, int height)
     {
         return false;
     }
-    m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    m_window.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0));
     if (m_window != nullptr)
     {
         // The picture goes onto the window pixel for pixel: SDL's software
         // renderer copies it straight onto the window surface, and the
         // launcher shows without waiting for OpenGL to start.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (m_renderer == nullptr)
         {
-            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+            m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
         }
     }
     if (m_renderer != nullptr)
     {
-        m_texture =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
     }
     if (m_texture == nullptr)
     {
@@ -121,10 +121,10 @@ void CSdlLauncherWindow::Show(const u32* pixels, int width, int height)
     {
         return;
     }
-    SDL_UpdateTexture(m_texture, nullptr, pixels, width * static_cast<int>(sizeof(u32)));
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    SDL_UpdateTexture(m_texture.get(), nullptr, pixels, width * static_cast<int>(sizeof(u32)));
+    SDL_RenderClear(m_renderer.get());
+    SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(m_renderer.get());
 }
 
 bool CSdlLauncherWindow::WaitEvent(u32 timeoutMs, SLauncherEvent* event)
@@ -166,19 +166,7 @@ bool CSdlLauncherWindow::WaitEvent(u32 timeoutMs, SLauncherEvent* event)
 
 void CSdlLauncherWindow::Close()
 {
-    if (m_texture != nullptr)
-    {
-        SDL_DestroyTexture(m_texture);
-        m_texture = nullptr;
-    }
-    if (m_renderer != nullptr)
-    {
-        SDL_DestroyRenderer(m_renderer);
-        m_renderer = nullptr;
-    }
-    if (m_window != nullptr)
-    {
-        SDL_DestroyWindow(m_window);
-        m_window = nullptr;
-    }
+    m_texture.reset();
+    m_renderer.reset();
+    m_window.reset();
 }

@@ -3,10 +3,7 @@
 #pragma once
 
 #include "platform/LauncherWindow.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/SdlHandles.h"
 
 class CSdlLauncherWindow : public CLauncherWindow
 {
@@ -24,8 +21,9 @@ public:
     void Close() override;
 
 private:
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    // Declared in this order so that they go texture first, window last.
+    SdlWindowHandle m_window;
+    SdlRendererHandle m_renderer;
+    SdlTextureHandle m_texture;
     int m_width = 0, m_height = 0;
 };

@@ -5,7 +5,8 @@
 #   engine < platform < graphics, audio < scene < app < game < frontend < host < headless
 # tools/ and tests/ sit above everything, and their folders use of each other
 # only the shared ones: the format writers (which use only the game's layers),
-# the demo's content (written with them) and the test support. A source file in a folder not named here fails.
+# the demo's content (written with them) and, for the tests, the test support.
+# A source file in a folder not named here fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,11 +15,10 @@ game="engine platform graphics audio scene app game frontend host headless"
 # The folders each top folder may include from (besides its own folder). A
 # folder of tools/ or tests/ is one of its own: each may use every layer of
 # the game, and of the others only what they share with it: the tools' format
-# writers, the demo's content and the test support (doubles, fakes and
-# helpers; the replay and preview programs run on its fake display and
-# clock). No program's folder and no other folder's tests are used from
-# outside. The format writers use only the game's layers, the demo's content
-# also the writers.
+# writers, the demo's content and, for the tests alone, the test support
+# (doubles, fakes and helpers). No program's folder and no other folder's
+# tests are used from outside. The format writers use only the game's layers,
+# the demo's content also the writers.
 declare -A allowed=(
   [engine]=""
   [platform]="engine"
@@ -30,7 +30,7 @@ declare -A allowed=(
   [frontend]="engine graphics audio scene app game"
   [host]="engine platform graphics audio scene app game frontend"
   [headless]="engine platform graphics audio scene app game frontend host"
-  [tools]="$game tools/writers tools/demo tests/support"
+  [tools]="$game tools/writers tools/demo"
   [tests]="$game tools/writers tools/demo tests/support"
   [tools/writers]="$game"
   [tools/demo]="$game tools/writers"

@@ -68,7 +68,7 @@ TEST(Application, InitWithoutPackageStopsWithQuitCode5)
 // no clock the seed is 0, which keeps the state the streams had.
 TEST(Application, InitSeedsFromTheClockItIsGiven)
 {
-    CFakeClock fake(0xCAFE0042u);
+    CClockSpy fake(0xCAFE0042u);
     CApplication timed;
     timed.clock = &fake;
     timed.Init();

@@ -1,7 +1,7 @@
 #include "audio/GameSound.h"
 #include "audio/CSoundManager.h"
 #include "engine/CEngine.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "tools/writers/WavWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "audio/CMixer.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
+#include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +233,7 @@ TEST_F(MixerFixture, SlotsRunOutAtOneHundredTwentyEight)
 
 TEST(MixerNoDevice, InitFailsWithoutAnOutput)
 {
-    CNullAudioBackend backend;
+    CAudioSpy backend;
     backend.deviceCount = 0;
     CMixer mixer;
     u32 rate = 0;
@@ -245,7 +246,7 @@ TEST(MixerNoDevice, InitFailsWithoutAnOutput)
 // 16-bit, so the rate settles there and the steps follow it.
 TEST(MixerNoDevice, SettlesOn22050WhenThatIsAllTheDeviceTakes)
 {
-    CNullAudioBackend backend;
+    CAudioSpy backend;
     backend.deviceCount = 2;
     backend.acceptedRates = {22050};
     backend.capabilities = CAudioBackend::kMono16At22050;

@@ -1,6 +1,6 @@
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "tools/writers/ModWriter.h"
 
 #include <gtest/gtest.h>

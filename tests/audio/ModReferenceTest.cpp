@@ -5,7 +5,7 @@
 // arranged around it (see kIntendedDifferences); everything else must agree.
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "tools/writers/ModWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "audio/CSoundManager.h"
 #include "engine/CEngine.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "platform/CSdlAudioBackend.h"
+#include "tests/support/Fakes.h"
 #include "tools/writers/WavWriter.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,10 @@ std::vector<u8> SignedWav(u32 frames, u32 rate, i8 value = 10)
 
 struct SoundFixture : ::testing::Test
 {
-    CNullAudioBackend backend;
+    CAudioSpy backend;
     CSoundManager sound;
 
-    void SetUp() override
-    {
-        backend.keepRecord = true;
-        ASSERT_TRUE(sound.Init(0, 128, 100, &backend));
-    }
+    void SetUp() override { ASSERT_TRUE(sound.Init(0, 128, 100, &backend)); }
 
     int Register(const std::vector<u8>& w) { return sound.RegisterWav(w.data(), static_cast<u32>(w.size())); }
 
@@ -277,7 +274,7 @@ TEST_F(SoundFixture, MusicStartStopResumeAndJump)
     // Stop pauses the whole output: nothing more is played or submitted.
     sound.MusicControl(0, 0, -1);
     EXPECT_FALSE(sound.MusicPlaying());
-    EXPECT_TRUE(backend.paused);
+    EXPECT_TRUE(backend.IsPaused());
     const size_t writes = backend.writes.size();
     backend.Advance(100000);
     sound.Update();
@@ -287,7 +284,7 @@ TEST_F(SoundFixture, MusicStartStopResumeAndJump)
 
     // Resume continues from the saved place.
     sound.MusicControl(2, 0, -1);
-    EXPECT_FALSE(backend.paused);
+    EXPECT_FALSE(backend.IsPaused());
     sound.GetMusicPosition(again);
     EXPECT_EQ(again[0], pos[0]);
     EXPECT_GE(again[1], cell);
@@ -310,8 +307,7 @@ TEST_F(SoundFixture, MusicVolumeFollowsTheSetting)
 
 TEST(SoundManager, MissingSongIsRefusedAndEffectsStillPlay)
 {
-    CNullAudioBackend backend;
-    backend.keepRecord = true;
+    CAudioSpy backend;
     CSoundManager sound;
     ASSERT_TRUE(sound.Init(0, 255, 100, &backend));
     EXPECT_FALSE(sound.StartMusic(nullptr, 0));
@@ -362,7 +358,7 @@ TEST(SoundManager, AnEffectPickingVoiceZeroPlaysNothing)
 
 TEST(SoundManager, WithoutOutputEverythingIsIgnored)
 {
-    CNullAudioBackend backend;
+    CAudioSpy backend;
     backend.deviceCount = 0;
     CSoundManager sound;
     EXPECT_FALSE(sound.Init(0, 125, 100, &backend));

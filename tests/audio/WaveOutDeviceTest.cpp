@@ -1,6 +1,7 @@
 #include "audio/CWaveOutDevice.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "platform/CWavFileBackend.h"
+#include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(WaveOutDevice, BufferLengthIsATwelfthOfTheRate)
         device.SetBackend(&backend);
         ASSERT_TRUE(device.Open(c.rate));
         EXPECT_EQ(device.BufferLength(), c.length);
-        EXPECT_EQ(backend.openRate, c.rate);
+        EXPECT_EQ(backend.OpenRate(), c.rate);
     }
 }
 
@@ -46,7 +47,7 @@ TEST(WaveOutDevice, TooLongABufferFails)
 
 TEST(WaveOutDevice, FallsBackTo22050WhenOnlyThatIsListed)
 {
-    CNullAudioBackend backend;
+    CAudioSpy backend;
     backend.acceptedRates = {22050};
     backend.capabilities = CAudioBackend::kMono16At22050;
     CWaveOutDevice device;
@@ -55,37 +56,34 @@ TEST(WaveOutDevice, FallsBackTo22050WhenOnlyThatIsListed)
     EXPECT_EQ(rate, 22050u);
     ASSERT_TRUE(device.Open(rate));
     EXPECT_EQ(device.BufferLength(), 1837u);
-    EXPECT_EQ(backend.openRate, 22050u);
+    EXPECT_EQ(backend.OpenRate(), 22050u);
 }
 
 TEST(WaveOutDevice, ProbeTakesTheFirstDeviceThatOpens)
 {
-    struct PickyBackend : CNullAudioBackend
+    struct PickyBackend : CAudioSpy
     {
         bool Accepts(int device, u32 rate) override
         {
-            return device == 2 && CNullAudioBackend::Accepts(device, rate);
+            return device == 2 && CAudioSpy::Accepts(device, rate);
         }
-        bool Open(int device, u32 rate) override
-        {
-            return device == 2 && CNullAudioBackend::Open(device, rate);
-        }
+        bool Open(int device, u32 rate) override { return device == 2 && CAudioSpy::Open(device, rate); }
     } backend;
     backend.deviceCount = 3;
     CWaveOutDevice device;
     device.SetBackend(&backend);
     u32 rate = 44100;
     EXPECT_EQ(device.Probe(&rate), 2);
-    EXPECT_FALSE(backend.open);  // closed again after the probe
+    EXPECT_FALSE(backend.IsOpen());  // closed again after the probe
     ASSERT_TRUE(device.Open(rate));
-    EXPECT_EQ(backend.openDevice, 2);
+    EXPECT_EQ(backend.OpenDevice(), 2);
 }
 
 // Settling the rate and probing ask the back-end; the only device opened is
 // the one Open keeps.
 TEST(WaveOutDevice, ProbingOpensNoDevice)
 {
-    CNullAudioBackend backend;
+    CAudioSpy backend;
     backend.deviceCount = 2;
     backend.acceptedRates = {22050};
     backend.capabilities = CAudioBackend::kMono16At22050;
@@ -96,7 +94,7 @@ TEST(WaveOutDevice, ProbingOpensNoDevice)
     EXPECT_EQ(backend.openCalls, 0);
     ASSERT_TRUE(device.Open(rate));
     EXPECT_EQ(backend.openCalls, 1);
-    EXPECT_EQ(backend.openDevice, 0);
+    EXPECT_EQ(backend.OpenDevice(), 0);
     // An open back-end takes no second output, so a probe now finds none.
     u32 again = 44100;
     EXPECT_EQ(device.Probe(&again), -1);
@@ -105,8 +103,7 @@ TEST(WaveOutDevice, ProbingOpensNoDevice)
 
 TEST(WaveOutDevice, NoDeviceAtAll)
 {
-    CNullAudioBackend backend;
-    backend.keepRecord = true;
+    CAudioSpy backend;
     backend.acceptedRates = {8000};
     backend.capabilities = 0;
     CWaveOutDevice device;
@@ -122,8 +119,7 @@ TEST(WaveOutDevice, NoDeviceAtAll)
 // buffer then frees the next mix into the header two places ahead.
 TEST(WaveOutDevice, HeadersRotateTwoZeroOne)
 {
-    CNullAudioBackend backend;
-    backend.keepRecord = true;
+    CAudioSpy backend;
     CWaveOutDevice device;
     device.SetBackend(&backend);
     RefillCounter refill;
@@ -168,16 +164,16 @@ TEST(WaveOutDevice, StartAfterPauseRestartsFromHeaderZero)
     device.Submit();
     EXPECT_EQ(device.Current(), 1u);
     device.Pause();
-    EXPECT_TRUE(backend.paused);
+    EXPECT_TRUE(backend.IsPaused());
     backend.Advance(10000);  // paused: nothing plays
     device.Start();
-    EXPECT_FALSE(backend.paused);
+    EXPECT_FALSE(backend.IsPaused());
     EXPECT_EQ(device.Current(), 0u);
     EXPECT_EQ(backend.QueuedSamples(), 2 * device.BufferLength());
     backend.Advance(device.BufferLength());
     EXPECT_TRUE(device.IsNextDone());
     device.Close();
-    EXPECT_FALSE(backend.open);
+    EXPECT_FALSE(backend.IsOpen());
 }
 
 TEST(WavFileBackend, WritesEveryBufferIntoOneWavFile)

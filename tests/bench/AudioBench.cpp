@@ -1,6 +1,6 @@
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "tools/demo/DemoAudio.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 
 #include "host/CFullScreenPresenter.h"
 #include "host/CWindowedPresenter.h"
-#include "host/Presenters.h"
+#include "host/PixelCopy.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlSession.h"
 

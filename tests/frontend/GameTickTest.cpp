@@ -15,7 +15,7 @@
 #include "game/CGameScreen.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CTransition.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "scene/CLevelBase.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
@@ -138,14 +138,14 @@ TEST_F(GameTick, StartShowsMenuPageZero)
 // real time passes in a test, and without a clock there is no wait at all.
 TEST_F(GameTick, MenuWaitsAreOnTheEngineClock)
 {
-    CFakeClock clock(500);
+    CClockSpy clock(500);
     CTickGame timed;
     timed.clock = &clock;
     timed.Init();
     timed.Start();
     timed.EnterMenu();
     EXPECT_EQ(clock.sleeps, std::vector<u32>{10});
-    EXPECT_EQ(clock.now, 510u);
+    EXPECT_EQ(clock.TimeGetTime(), 510u);
     timed.transitionCode = kTransitionLeave;  // the menu is built anew
     timed.Tick();
     EXPECT_EQ(clock.sleeps, (std::vector<u32>{10, 10}));

@@ -17,7 +17,7 @@
 #include "engine/ByteStream.h"
 #include "engine/CPakFile.h"
 #include "frontend/CGameApp.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
@@ -116,7 +116,5 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         game.sound = nullptr;
     }
     game.FreeSounds();
-    Backend().played.clear();
-    Backend().writes.clear();
     return 0;
 }

@@ -2,7 +2,7 @@
 // fit, and whatever it takes must play without reading outside the image.
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 
 #include <cstddef>
 #include <cstdint>

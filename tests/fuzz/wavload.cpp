@@ -1,7 +1,7 @@
 // Effect registration on arbitrary bytes: anything but a canonical 8-bit mono
 // WAV is refused, and what is taken plays without reading past the image.
 #include "audio/CSoundManager.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         sound.Mixer().FreeSample(slot);
     }
-    backend.played.clear();
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "engine/CHeap.h"
 #include "game/CGameScreen.h"
 #include "game/CScrollTrigger.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "scene/CCamera.h"
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"

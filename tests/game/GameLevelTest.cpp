@@ -27,7 +27,7 @@
 #include "graphics/CLayerList.h"
 #include "graphics/CScreenEffect.h"
 #include "graphics/CTransition.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"

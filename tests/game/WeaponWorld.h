@@ -12,7 +12,7 @@
 #include "game/CPlayerShip.h"
 #include "game/CShot.h"
 #include "game/CWeapon.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 
 #include <memory>
 #include <vector>

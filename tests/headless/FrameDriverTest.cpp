@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/CSoundManager.h"
 #include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
+#include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
 #include "tools/demo/DemoAudio.h"
 #include "tools/demo/PreviewScene.h"
@@ -127,26 +129,46 @@ TEST_F(FrameDriver, SoundPlaysSilentlyAtTheFramesPace)
     std::vector<DemoEntry> entries = MakeDemoMenuScene();
     entries.emplace_back("soundtrack.mod", MakeDemoAudio().back().second);
     ASSERT_TRUE(folder.WritePackage(entries));
-    CFrameDriver driver;
+    // The driver's own output opens and is played as the frames run: each
+    // frame plays some of what waits in it, and no more than the three
+    // buffers the sound manager keeps queued ever wait (it keeps nothing of
+    // what it played).
+    {
+        CFrameDriver driver;
+        ASSERT_TRUE(driver.Start(folder.Dir(), 1, 2));
+        ASSERT_NE(driver.Audio(), nullptr);
+        ASSERT_TRUE(driver.Audio()->IsOpen());
+        ASSERT_NE(driver.Game()->sound, nullptr);
+        driver.Game()->ApplySettings();
+        const u32 buffers = 3 * driver.Game()->sound->Mixer().BufferLength();
+        u32 waiting = driver.Audio()->QueuedSamples();
+        for (int frame = 0; frame < 90; ++frame)
+        {
+            ASSERT_TRUE(driver.StepFrame());
+            ASSERT_NE(driver.Audio()->QueuedSamples(), waiting) << frame;
+            waiting = driver.Audio()->QueuedSamples();
+            ASSERT_LE(waiting, buffers) << frame;
+        }
+    }
+    // An output handed in is the one played, and what it plays is heard.
+    CAudioSpy spy;
+    CFrameDriver driver(&spy);
     ASSERT_TRUE(driver.Start(folder.Dir(), 1, 2));
-    ASSERT_NE(driver.Audio(), nullptr);
-    ASSERT_TRUE(driver.Audio()->open);
+    ASSERT_EQ(driver.Audio(), &spy);
+    ASSERT_TRUE(spy.IsOpen());
     // The volumes reach the sound manager when settings are applied (each
     // menu page does so on entry).
     driver.Game()->ApplySettings();
-    // The device plays without keeping what it played: a long run stays flat.
     driver.Run(30);
-    EXPECT_TRUE(driver.Audio()->played.empty());
-    EXPECT_TRUE(driver.Audio()->writes.empty());
-    driver.Audio()->keepRecord = true;
+    spy.played.clear();
     driver.Run(60);
-    // Once asked, it keeps them: 60 frames of 30 ms at the device's rate,
-    // give or take the three buffers the device keeps queued.
-    const size_t expected = driver.Audio()->openRate * 60 * 30 / 1000;
-    EXPECT_GT(driver.Audio()->played.size(), expected / 2);
-    EXPECT_LE(driver.Audio()->played.size(), expected);
+    // 60 frames of 30 ms at the device's rate, give or take the three
+    // buffers the device keeps queued.
+    const size_t expected = spy.OpenRate() * 60 * 30 / 1000;
+    EXPECT_GT(spy.played.size(), expected / 2);
+    EXPECT_LE(spy.played.size(), expected);
     bool heard = false;
-    for (i16 s : driver.Audio()->played)
+    for (i16 s : spy.played)
         heard = heard || s != 0;
     EXPECT_TRUE(heard);  // the menu music
 }

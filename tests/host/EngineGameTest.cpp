@@ -4,7 +4,6 @@
 
 #include "host/CEngineGame.h"
 #include "host/CZarnixApp.h"
-#include "platform/CNullAudioBackend.h"
 #include "platform/Profile.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
@@ -23,13 +22,12 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
     entries.emplace_back("loading.pic", WritePic(MakeLoadingPicture()));
     ASSERT_TRUE(folder.WritePackage(entries, 2));
 
-    CFakeClock clock(5000);
+    CClockSpy clock(5000);
     CFakeDesktop desktop;
     CMessageQueue queue;
     CProfile profile("");
-    CMemoryDisplay display;
-    CNullAudioBackend audio;
-    audio.keepRecord = true;
+    CDisplaySpy display;
+    CAudioSpy audio;
     CEngineGame game(&clock, &audio);
     // The first thing shown is the loading picture, presented by the engine
     // while it starts, before any frame runs.
@@ -52,7 +50,7 @@ TEST(EngineGameTest, LoopRunsTheEngineAndShowsTheLoadingPicture)
     EXPECT_FALSE(game.Exists());
     // The sound went where the program said, and the device closed with the game.
     EXPECT_FALSE(audio.writes.empty());
-    EXPECT_FALSE(audio.open);
+    EXPECT_FALSE(audio.IsOpen());
     // Its frame at frame-buffer (192, 288) is window (200, 280); it ends at the view's corner.
     EXPECT_EQ(firstShown, MakeLoadingPicture().palette[3]);
     EXPECT_EQ(firstShownCorner, MakeLoadingPicture().palette[3]);

@@ -34,7 +34,7 @@ TEST(FrameLoopTest, CallOrderOfAFrameAndAQuitCodeClosesInTheSameFrame)
     EXPECT_EQ(rig.app.Run(), 0);
     // The close posted at the end of frame 2 is carried out before a third frame.
     const Log expected = {
-        "create",  "init",        "start", "seed 1000 0", "menu", "seed 1000 0", "seedRandom 1000 54321",
+        "create",  "init",        "start", "seed 1000 0", "menu", "seed 1000 0", "seedRandom 1000 1000 54321",
         "tick",    "endKeyFrame", "sound", "present",     "tick", "endKeyFrame", "sound",
         "present", "save",        "delete"};
     EXPECT_EQ(rig.log, expected);
@@ -66,7 +66,7 @@ TEST(FrameLoopTest, PacingKeepsOneFrameEvery30Ms)
     for (const SCase& c : cases)
     {
         SHostRig rig;
-        rig.clock.now = c.start;
+        rig.clock.Set(c.start);
         rig.app.frameEnd = c.start - 100;
         rig.game.tickMs = c.tickMs;
         rig.game.onTick = [&](int tick)
@@ -89,12 +89,12 @@ TEST(FrameLoopTest, PacingKeepsOneFrameEvery30Ms)
 namespace
 {
 // A clock whose sleeps wake late by the given amounts, one per sleep.
-class CLateClock : public CFakeClock
+class CLateClock : public CClockSpy
 {
 public:
     void SleepUntil(u32 deadline) override
     {
-        CFakeClock::SleepUntil(deadline);
+        CClockSpy::SleepUntil(deadline);
         if (!lateness.empty())
         {
             Advance(lateness.front());
@@ -134,13 +134,13 @@ TEST(FrameLoopTest, FramesStayOnTheirMarksAfterALateWakeUp)
     {
         std::vector<std::string> log;
         CLateClock clock;
-        clock.now = 1000;
+        clock.Set(1000);
         clock.lateness = c.lateness;
         CFakeDesktop desktop;
         CMessageQueue queue;
         CScriptedSource source;
         queue.SetSource(&source);
-        CMemoryDisplay display;
+        CDisplaySpy display;
         CProfile profile("");
         CStubGame game(log);
         game.clock = &clock;
@@ -184,7 +184,7 @@ TEST(FrameLoopTest, InactiveFramesSleep300MsWithoutATickButStillPresent)
     // Hidden for full screen (twice, count -2), shown again while inactive (count 0).
     EXPECT_EQ(rig.desktop.cursorCalls, (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(rig.desktop.cursorCount, 0);
-    EXPECT_FALSE(rig.display.open);  // the display went back to the desktop at exit
+    EXPECT_FALSE(rig.display.IsOpen());  // the display went back to the desktop at exit
 }
 
 TEST(FrameLoopTest, AFailureDuringPlayIsShownOnceBeforeTheClose)
@@ -267,7 +267,7 @@ TEST(FrameLoopTest, FailedStartEndsWithTheMessageAndNoFrame)
         if (c.afterInit == kQuitNoPackage)
             rig.game.failureDetail = missing;
         bool displayOpenAtMessage = true;
-        rig.desktop.onMessage = [&] { displayOpenAtMessage = rig.display.open; };
+        rig.desktop.onMessage = [&] { displayOpenAtMessage = rig.display.IsOpen(); };
         ASSERT_TRUE(rig.app.InitInstance(c.mode));
         EXPECT_EQ(rig.app.Run(), 1);
         EXPECT_EQ(rig.log, c.log) << int(c.afterInit) << " " << int(c.afterStart);

@@ -43,14 +43,15 @@ public:
     {
         m_log.push_back("seed " + std::to_string(value) + " " + std::to_string(carry));
     }
-    void SeedRandom(u32 value, u32 carry) override
+    void SeedRandom(u32 valueA, u32 valueB, u32 carry) override
     {
-        m_log.push_back("seedRandom " + std::to_string(value) + " " + std::to_string(carry));
+        m_log.push_back("seedRandom " + std::to_string(valueA) + " " + std::to_string(valueB) + " " +
+                        std::to_string(carry));
     }
     void Tick() override
     {
         ++ticks;
-        tickStarts.push_back(clock != nullptr ? clock->now : 0);
+        tickStarts.push_back(clock != nullptr ? clock->TimeGetTime() : 0);
         m_log.push_back("tick");
         if (clock != nullptr)
         {
@@ -98,7 +99,7 @@ public:
     int ticks = 0;
     u32 tickMs = 0;
     bool flag = false;
-    CFakeClock* clock = nullptr;
+    CClockSpy* clock = nullptr;
     CPresenter* presenter = nullptr;
     std::vector<u32> tickStarts;
     std::function<void(int tick)> onTick;
@@ -114,18 +115,18 @@ struct SHostRig
     SHostRig()
         : profile(folder.Path("zarnix.ini")), game(log), app({clock, desktop, queue, profile, display}, game)
     {
-        clock.now = 1000;
+        clock.Set(1000);
         game.clock = &clock;
         queue.SetSource(&source);
         display.onFlip = [this] { log.push_back("present"); };
     }
 
     std::vector<std::string> log;
-    CFakeClock clock;
+    CClockSpy clock;
     CFakeDesktop desktop;
     CMessageQueue queue;
     CScriptedSource source;
-    CMemoryDisplay display;
+    CDisplaySpy display;
     CTempFolder folder;  // holds the profile; made before it, removed after it
     CProfile profile;
     CStubGame game;

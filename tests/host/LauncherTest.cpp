@@ -147,7 +147,7 @@ TEST(LauncherTest, EscapeAndClosingEndTheProgramWithNothingMade)
         EXPECT_EQ(r.launcher.LastResult(), CLauncherDlg::Result::kClosed);
         EXPECT_FALSE(r.window.ranDry);
         EXPECT_EQ(r.rig.app.MainWindow(), nullptr);
-        EXPECT_FALSE(r.rig.display.open);
+        EXPECT_FALSE(r.rig.display.IsOpen());
         EXPECT_FALSE(r.rig.game.Exists());
         EXPECT_TRUE(r.rig.log.empty());
         EXPECT_TRUE(r.rig.desktop.cursorCalls.empty());
@@ -167,7 +167,7 @@ TEST(LauncherTest, StartMakesTheChosenModesWindowAndTheProfileRemembersIt)
         EXPECT_EQ(r.rig.app.fullScreen, 0u);
         EXPECT_EQ(r.rig.app.zoom, 2u);
         EXPECT_NE(r.rig.app.MainWindow(), nullptr);
-        EXPECT_EQ(r.rig.display.windowWidth, 640);
+        EXPECT_EQ(r.rig.display.WindowWidth(), 640);
         EXPECT_TRUE(r.rig.desktop.cursorCalls.empty());  // the cursor stays
         EXPECT_FALSE(r.rig.game.Exists());               // the frame loop makes the engine
         EXPECT_EQ(r.rig.profile.GetProfileInt("settings", "zoom", 7), 2u);
@@ -178,7 +178,7 @@ TEST(LauncherTest, StartMakesTheChosenModesWindowAndTheProfileRemembersIt)
         r.window.Key(LauncherKey::kEnter);
         ASSERT_TRUE(r.rig.app.InitInstance(r.launcher, 1));
         EXPECT_EQ(r.rig.app.fullScreen, 1u);
-        EXPECT_TRUE(r.rig.display.fullScreen);
+        EXPECT_TRUE(r.rig.display.IsFullScreen());
         EXPECT_LT(r.rig.desktop.cursorCount, 0);  // hidden
         EXPECT_EQ(r.rig.profile.GetProfileInt("settings", "zoom", 7), 0u);
     }
@@ -288,7 +288,7 @@ TEST(LauncherTest, AMissingOrDamagedSplashLeavesTheDialogWithoutIt)
 TEST(LauncherTest, TheTimerRunsThreeSecondsThenTheSplashStays)
 {
     SLauncherRig r;
-    r.rig.clock.now = 5000;
+    r.rig.clock.Set(5000);
     r.window.Timeout();
     r.window.Key(LauncherKey::kDown);
     r.window.Key(LauncherKey::kEnter);
@@ -302,7 +302,7 @@ TEST(LauncherTest, TheTimerRunsThreeSecondsThenTheSplashStays)
     EXPECT_EQ(r.window.At(0, 0), r.launcher.SplashPixels()[0]);
 
     // Set up again, the view is made anew and the timer starts over.
-    r.rig.clock.now = 9000;
+    r.rig.clock.Set(9000);
     r.launcher.InitView();
     EXPECT_EQ(r.launcher.timerRunning, 1u);
     EXPECT_TRUE(r.launcher.HasSplash());

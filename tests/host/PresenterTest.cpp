@@ -35,7 +35,7 @@ TEST(PresenterTest, WindowedViewIsStretchedByTheZoom16ZoomFromTheLeft)
     const std::vector<u16> fb = MarkedFrameBuffer();
     for (u32 zoom = 1; zoom <= 3; ++zoom)
     {
-        CMemoryDisplay display;
+        CDisplaySpy display;
         const int side = 320 * static_cast<int>(zoom);
         ASSERT_TRUE(display.Open("Zarnix", side, side, false));
         ASSERT_TRUE(display.CreateSurface(side, side));
@@ -59,7 +59,7 @@ TEST(PresenterTest, WindowedViewIsStretchedByTheZoom16ZoomFromTheLeft)
 TEST(PresenterTest, WindowedZoom3FillsTheDocumentedRectangle)
 {
     const std::vector<u16> fb = MarkedFrameBuffer();
-    CMemoryDisplay display;
+    CDisplaySpy display;
     display.Open("Zarnix", 960, 960, false);
     display.CreateSurface(960, 960);
     CWindowedPresenter presenter(display, 3);
@@ -76,7 +76,7 @@ TEST(PresenterTest, WindowedZoom3FillsTheDocumentedRectangle)
 TEST(PresenterTest, FullScreenViewIsDoubledAndCentred)
 {
     const std::vector<u16> fb = MarkedFrameBuffer();
-    CMemoryDisplay display;
+    CDisplaySpy display;
     display.Open("Zarnix", 1024, 768, true);
     display.CreateSurface(1024, 768);
     CFullScreenPresenter presenter(display);
@@ -146,7 +146,7 @@ TEST(PresenterTest, PointerMappingFollowsThePresentersPlacement)
 TEST(PresenterTest, LockFailuresAreRetriedABoundedNumberOfTimes)
 {
     const std::vector<u16> fb = MarkedFrameBuffer();
-    CMemoryDisplay display;
+    CDisplaySpy display;
     display.Open("Zarnix", 1024, 768, true);
     display.CreateSurface(1024, 768);
     CFullScreenPresenter presenter(display);
@@ -174,7 +174,7 @@ TEST(PresenterTest, LockFailuresAreRetriedABoundedNumberOfTimes)
 TEST(PresenterTest, ZoomChangeMakesTheBackBufferAgain)
 {
     const std::vector<u16> fb = MarkedFrameBuffer();
-    CMemoryDisplay display;
+    CDisplaySpy display;
     display.Open("Zarnix", 320, 320, false);
     display.CreateSurface(640, 640);
     CWindowedPresenter presenter(display, 1);
@@ -188,7 +188,7 @@ TEST(PresenterTest, ZoomChangeMakesTheBackBufferAgain)
 TEST(PresenterTest, WindowedFramesAfterTheFirstShowEveryChangedRow)
 {
     std::vector<u16> fb = MarkedFrameBuffer();
-    CMemoryDisplay display;
+    CDisplaySpy display;
     display.Open("Zarnix", 640, 640, false);
     display.CreateSurface(640, 640);
     CWindowedPresenter presenter(display, 2);

@@ -22,7 +22,7 @@ TEST(ShowPictureTest, PictureReachesTheWindowThroughTheHostsPresenter)
     picture.pixels = {5, 6};
     ASSERT_TRUE(folder.WritePackage({{"loading.pic", WritePic(picture)}}));
 
-    CMemoryDisplay display;
+    CDisplaySpy display;
     display.Open("Zarnix", 640, 640, false);
     display.CreateSurface(640, 640);
     CWindowedPresenter presenter(display, 2);

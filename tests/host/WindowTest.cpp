@@ -56,17 +56,17 @@ TEST(WindowTest, WindowIs320TimesZoomSquareTitledZarnix)
         SHostRig rig;
         ASSERT_TRUE(rig.app.InitInstance(zoom));
         EXPECT_EQ(rig.display.title, "Zarnix");
-        EXPECT_FALSE(rig.display.fullScreen);
-        EXPECT_EQ(rig.display.windowWidth, 320 * static_cast<int>(zoom));
-        EXPECT_EQ(rig.display.windowHeight, 320 * static_cast<int>(zoom));
+        EXPECT_FALSE(rig.display.IsFullScreen());
+        EXPECT_EQ(rig.display.WindowWidth(), 320 * static_cast<int>(zoom));
+        EXPECT_EQ(rig.display.WindowHeight(), 320 * static_cast<int>(zoom));
         EXPECT_EQ(rig.app.fullScreen, 0u);
         EXPECT_TRUE(rig.desktop.cursorCalls.empty());  // the cursor stays visible in a window
     }
     SHostRig full;
     ASSERT_TRUE(full.app.InitInstance(0));
-    EXPECT_TRUE(full.display.fullScreen);
-    EXPECT_EQ(full.display.windowWidth, 1024);
-    EXPECT_EQ(full.display.windowHeight, 768);
+    EXPECT_TRUE(full.display.IsFullScreen());
+    EXPECT_EQ(full.display.WindowWidth(), 1024);
+    EXPECT_EQ(full.display.WindowHeight(), 768);
 }
 
 TEST(WindowTest, MouseSequencesBecomeGameKeys)
@@ -133,7 +133,7 @@ TEST(WindowTest, CommandsZoomCaptureHideRantAndInvulnerable)
     rig.queue.PostMessage(WM_COMMAND, 32773);
     rig.queue.PumpMessage();
     EXPECT_EQ(rig.app.zoom, 3u);
-    EXPECT_EQ(rig.display.windowWidth, 960);
+    EXPECT_EQ(rig.display.WindowWidth(), 960);
     EXPECT_EQ(window->WindowedPresenter()->BackWidth(), 960);
     EXPECT_EQ(rig.profile.GetProfileInt("settings", "zoom", 0), 3u);
     // The pointer follows the new zoom.

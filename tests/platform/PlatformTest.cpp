@@ -48,7 +48,7 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = 0, Uint8 repeat = 
 
 TEST(ClockTest, SleepsAtLeastTheTimeAsked)
 {
-    CFakeClock clock(1000);
+    CClockSpy clock(1000);
     CClock& c = clock;
     u32 before = c.TimeGetTime();
     c.Sleep(5);
@@ -80,9 +80,9 @@ TEST(ClockTest, SystemClockReturnsAtOnceForPassedDeadlines)
 
 TEST(ClockTest, FakeClockSleepsUntilADeadlineAcrossTheWrap)
 {
-    CFakeClock clock(0xFFFFFFF0u);
+    CClockSpy clock(0xFFFFFFF0u);
     clock.SleepUntil(0x10);  // 32 ms ahead, past the wrap
-    EXPECT_EQ(clock.now, 0x10u);
+    EXPECT_EQ(clock.TimeGetTime(), 0x10u);
     clock.SleepUntil(0x08);  // already passed
     EXPECT_EQ(clock.sleeps, (std::vector<u32>{32}));
 }

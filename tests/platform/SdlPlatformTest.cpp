@@ -114,6 +114,30 @@ TEST_F(SdlPlatformTest, WindowSurfaceLocksAndShows)
     EXPECT_EQ(display.Lock(&pixels, &pitch), LockResult::kFailed);
 }
 
+// The display's window goes when the display closes, opens another or ends,
+// and a second Close finds nothing left to release.
+TEST_F(SdlPlatformTest, EachWindowGoesWithItsDisplay)
+{
+    Uint32 ended = 0;
+    {
+        CSdlDisplay display;
+        ASSERT_TRUE(display.Open("Zarnix", 320, 320, false)) << SDL_GetError();
+        const Uint32 first = SDL_GetWindowID(display.Window());
+        ASSERT_TRUE(display.Open("Zarnix", 640, 640, false)) << SDL_GetError();
+        const Uint32 second = SDL_GetWindowID(display.Window());
+        EXPECT_EQ(SDL_GetWindowFromID(first), nullptr);
+        ASSERT_NE(SDL_GetWindowFromID(second), nullptr);
+        display.Close();
+        EXPECT_EQ(display.Window(), nullptr);
+        EXPECT_EQ(SDL_GetWindowFromID(second), nullptr);
+        display.Close();
+        ASSERT_TRUE(display.Open("Zarnix", 320, 320, false)) << SDL_GetError();
+        ended = SDL_GetWindowID(display.Window());
+        ASSERT_NE(SDL_GetWindowFromID(ended), nullptr);
+    }
+    EXPECT_EQ(SDL_GetWindowFromID(ended), nullptr);
+}
+
 // Each channel widened to 8 bits as the GL software rasteriser does it: red
 // and blue v * 255 / 31, green 4 g + g / 24, rounded down; and a flip after a
 // change shows the change.

@@ -1,44 +1,34 @@
-// Stand-ins for the platform in tests and in the headless runner: a clock that
-// moves only when told, a display in memory, a desktop that records, and a
-// scripted message source.
+// Stand-ins for the platform in tests: spies on the headless devices (the
+// clock, the display in memory and the silent sound output) that record what
+// the code under test asked of them and can be told to fail, a desktop that
+// records, a scripted message source and the launcher's window in memory.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/CClock.h"
+#include "headless/CManualClock.h"
+#include "headless/CMemoryDisplay.h"
+#include "headless/CNullAudioBackend.h"
 #include "platform/Desktop.h"
-#include "platform/Display.h"
 #include "platform/LauncherWindow.h"
 #include "platform/Messages.h"
 
-// Time moves only by Advance and by Sleep (which records each request). A
-// zero-length sleep (a yield) lets yieldMs pass, so a loop that yields until
-// a moment comes reaches it.
-class CFakeClock : public CClock
+// The manual clock, recording each sleep asked for.
+class CClockSpy : public CManualClock
 {
 public:
-    explicit CFakeClock(u32 start = 0) : now(start) {}
-    u32 TimeGetTime() override { return now; }
+    using CManualClock::CManualClock;
     void Sleep(u32 ms) override
     {
         sleeps.push_back(ms);
-        now += ms == 0 ? yieldMs : ms;
+        CManualClock::Sleep(ms);
     }
-    void SleepUntil(u32 deadline) override
-    {
-        const u32 ahead = deadline - now;
-        if (ahead != 0 && ahead < 0x80000000u)
-        {
-            Sleep(ahead);
-        }
-    }
-    void Advance(u32 ms) { now += ms; }
 
-    u32 now;
-    u32 yieldMs = 1;
     std::vector<u32> sleeps;
 };
 
@@ -70,22 +60,28 @@ public:
     std::function<void()> onMessage;
 };
 
-// A display in memory (tests, and the headless runner). Lock answers from `lockResults` while it holds any
-// (one entry per call), then kOk.
-class CMemoryDisplay : public CDisplay
+// The display in memory, counting what was asked of it and failing when told.
+// Lock answers from `lockResults` while it holds any (one entry per call),
+// then as the display does.
+class CDisplaySpy : public CMemoryDisplay
 {
 public:
-    bool Open(const char* title, int w, int h, bool full) override;
-    bool CreateSurface(int w, int h) override;
-    bool Resize(int w, int h) override;
-    void Close() override { open = false; }
+    bool Open(const char* name, int w, int h, bool full) override
+    {
+        if (failOpen)
+        {
+            return false;
+        }
+        title = name;
+        return CMemoryDisplay::Open(name, w, h, full);
+    }
+    bool CreateSurface(int w, int h) override { return !failSurface && CMemoryDisplay::CreateSurface(w, h); }
     LockResult Lock(u16** pixels, int* pitch) override;
     bool Restore() override
     {
         ++restores;
-        return true;
+        return CMemoryDisplay::Restore();
     }
-    void Unlock() override { locked = false; }
     void Flip() override
     {
         ++flips;
@@ -94,26 +90,59 @@ public:
             onFlip();
         }
     }
-
     void Invalidate() override { ++invalidates; }
 
-    u16 At(int x, int y) const
-    {
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
-
-    bool open = false;
-    bool fullScreen = false;
     bool failOpen = false;
     bool failSurface = false;
     std::string title;
-    int windowWidth = 0, windowHeight = 0;
-    int width = 0, height = 0;  // the surface
-    std::vector<u16> pixels;
     std::deque<LockResult> lockResults;
-    bool locked = false;
     int locks = 0, restores = 0, flips = 0, invalidates = 0;
     std::function<void()> onFlip;
+};
+
+// The silent sound output with devices, formats and rates set by the test,
+// recording the opens, the buffers queued and every sample played.
+class CAudioSpy : public CNullAudioBackend
+{
+public:
+    int DeviceCount() override { return deviceCount; }
+    u32 Capabilities(int device) override { return device == 0 ? capabilities : 0; }
+    bool Accepts(int device, u32 rate) override
+    {
+        return CNullAudioBackend::Accepts(device, rate) &&
+               (acceptedRates.empty() ||
+                std::find(acceptedRates.begin(), acceptedRates.end(), rate) != acceptedRates.end());
+    }
+    bool Open(int device, u32 rate) override
+    {
+        ++openCalls;
+        return CAudioSpy::Accepts(device, rate) && CNullAudioBackend::Open(device, rate);
+    }
+    bool Write(int id, const i16* samples, u32 count) override
+    {
+        if (!CNullAudioBackend::Write(id, samples, count))
+        {
+            return false;
+        }
+        writes.push_back(id);
+        return true;
+    }
+
+    // Set-up.
+    int deviceCount = 1;
+    u32 capabilities = kMono16At44100 | kMono16At22050 | kMono16At11025;
+    std::vector<u32> acceptedRates;  // empty: every rate opens
+
+    // What happened.
+    int openCalls = 0;
+    std::vector<int> writes;  // buffer ids in the order they were queued
+    std::vector<i16> played;  // every sample played so far
+
+protected:
+    void OnPlayed(const i16* samples, size_t count) override
+    {
+        played.insert(played.end(), samples, samples + count);
+    }
 };
 
 // Each Poll hands the queue what the script gives for that poll.

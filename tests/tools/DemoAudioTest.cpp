@@ -1,7 +1,8 @@
 #include "tools/demo/DemoAudio.h"
 #include "audio/CSoundManager.h"
 #include "audio/GameSound.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
+#include "tests/support/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ TEST(DemoAudio, EachTuneLoopsWithinItsOwnPositions)
 {
     const std::vector<DemoEntry> entries = MakeDemoAudio();
     const std::vector<u8>& mod = entries[17].second;
-    CNullAudioBackend backend;
-    backend.keepRecord = true;
+    CAudioSpy backend;
     CSoundManager sound;
     ASSERT_TRUE(sound.Init(0, 125, 100, &backend));
     ASSERT_TRUE(sound.StartMusic(mod.data(), static_cast<u32>(mod.size())));

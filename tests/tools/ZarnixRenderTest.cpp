@@ -2,7 +2,7 @@
 #include "audio/CMixer.h"
 #include "audio/CModPlayer.h"
 #include "engine/ByteStream.h"
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 #include "platform/Process.h"
 #include "tools/demo/DemoAudio.h"
 #include "tools/writers/ModWriter.h"

@@ -23,6 +23,7 @@
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "graphics/CLayerList.h"
+#include "headless/CManualClock.h"
 #include "host/CFrameCapture.h"
 #include "host/CommandLine.h"
 #include "scene/CCamera.h"
@@ -36,7 +37,6 @@
 #include "scene/CTrajectorySet.h"
 #include "scene/ExplosionTemplate.h"
 #include "scene/TextItems.h"
-#include "tests/support/Fakes.h"
 
 namespace
 {
@@ -342,7 +342,7 @@ private:
     CByteCursor Template(u32 index) const { return ExplosionTemplateRecord(m_templates, index); }
 
     std::string m_scenePrefix;
-    CFakeClock m_clock;
+    CManualClock m_clock;
     CPanelItem* m_panel = nullptr;
     CPreviewScreen* m_screen = nullptr;
     CPlainRecordFile* m_templates = nullptr;

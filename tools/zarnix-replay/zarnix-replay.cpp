@@ -24,6 +24,7 @@
 #include "frontend/GameFlow.h"
 #include "headless/CFrameDriver.h"
 #include "headless/CLevelRoad.h"
+#include "headless/CMemoryDisplay.h"
 #include "headless/CMenuReturnLog.h"
 #include "headless/CRandomPlayer.h"
 #include "headless/ReplayCommandLine.h"
@@ -31,7 +32,6 @@
 #include "host/CWindowedPresenter.h"
 #include "host/CommandLine.h"
 #include "platform/CSystemClock.h"
-#include "tests/support/Fakes.h"
 
 namespace
 {

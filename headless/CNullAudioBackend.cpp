@@ -1,24 +1,21 @@
-#include "platform/CNullAudioBackend.h"
+#include "headless/CNullAudioBackend.h"
 
 #include <algorithm>
 
 bool CNullAudioBackend::Accepts(int device, u32 rate)
 {
-    if (open || device < 0 || device >= deviceCount)
-        return false;
-    return acceptedRates.empty() ||
-           std::find(acceptedRates.begin(), acceptedRates.end(), rate) != acceptedRates.end();
+    (void)rate;
+    return !m_open && device >= 0 && device < DeviceCount();
 }
 
 bool CNullAudioBackend::Open(int device, u32 rate)
 {
-    ++openCalls;
     if (!CNullAudioBackend::Accepts(device, rate))
         return false;
-    open = true;
-    paused = false;
-    openDevice = device;
-    openRate = rate;
+    m_open = true;
+    m_paused = false;
+    m_openDevice = device;
+    m_openRate = rate;
     m_queue.clear();
     std::fill(std::begin(m_done), std::end(m_done), false);
     return true;
@@ -26,16 +23,14 @@ bool CNullAudioBackend::Open(int device, u32 rate)
 
 void CNullAudioBackend::Close()
 {
-    open = false;
+    m_open = false;
     m_queue.clear();
 }
 
 bool CNullAudioBackend::Write(int id, const i16* samples, u32 count)
 {
-    if (!open || id < 0 || id >= kBuffers)
+    if (!m_open || id < 0 || id >= kBuffers)
         return false;
-    if (keepRecord)
-        writes.push_back(id);
     m_done[id] = false;
     m_queue.push_back({id, std::vector<i16>(samples, samples + count), 0});
     return true;
@@ -48,7 +43,6 @@ bool CNullAudioBackend::IsDone(int id)
 
 void CNullAudioBackend::Reset()
 {
-    ++resets;
     for (const SQueued& q : m_queue)
         m_done[q.id] = true;
     m_queue.clear();
@@ -56,13 +50,11 @@ void CNullAudioBackend::Reset()
 
 void CNullAudioBackend::Advance(u32 n)
 {
-    while (n > 0 && !paused && !m_queue.empty())
+    while (n > 0 && !m_paused && !m_queue.empty())
     {
         SQueued& q = m_queue.front();
         const size_t take = std::min<size_t>(n, q.samples.size() - q.next);
-        if (keepRecord)
-            played.insert(played.end(), q.samples.begin() + static_cast<long>(q.next),
-                          q.samples.begin() + static_cast<long>(q.next + take));
+        OnPlayed(q.samples.data() + q.next, take);
         q.next += take;
         n -= static_cast<u32>(take);
         if (q.next == q.samples.size())

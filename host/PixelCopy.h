@@ -1,5 +1,6 @@
-// Drawing the frame buffer's view onto a window's back buffer or the full
-// screen, and mapping pointer positions back to frame-buffer pixels.
+// The pixel copies the presenters run: the frame buffer's view stretched
+// onto a window's back buffer or doubled onto the full screen, and where the
+// view lies there, which maps pointer positions back to frame-buffer pixels.
 #pragma once
 
 #include "engine/Types.h"

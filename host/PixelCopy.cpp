@@ -1,4 +1,4 @@
-#include "host/Presenters.h"
+#include "host/PixelCopy.h"
 
 #include <algorithm>
 #include <cstring>
