@@ -533,8 +533,8 @@ TEST_F(GameHud, DemoPanelsServeTheDisplay)
 // left = x - width / 2, top = y - height / 2), no pixel of the label lies
 // under a pixel of the bar at any charge; the label is two colours, and
 // every pixel beside a pixel of the one (its letters) is the other (a
-// plate of its own), whose colours in the game's palette differ by at
-// least half the range of every channel but one.
+// plate of its own). (That the two colours stand apart as the game draws
+// them is read in the frames of the demo's levels: DemoLegibility.)
 TEST_F(GameHud, DemoLabelReadsOnItsOwnPlateClearOfTheChargeBar)
 {
     std::vector<Bytes> panels;
@@ -602,12 +602,6 @@ TEST_F(GameHud, DemoLabelReadsOnItsOwnPlateClearOfTheChargeBar)
                         << "nothing beside the letters at " << u + du << ", " << v + dv;
         }
     EXPECT_GT(letterPixels, 20);
-    const u16 a = DemoGameSceneDesc().palette[plate], b = DemoGameSceneDesc().palette[letters];
-    const int channels[3][2] = {{a >> 11, b >> 11}, {(a >> 6) & 31, (b >> 6) & 31}, {a & 31, b & 31}};
-    int apart = 0;
-    for (const auto& ch : channels)
-        apart += std::abs(ch[0] - ch[1]) >= 16;
-    EXPECT_GE(apart, 2) << std::hex << a << " against " << b;
 }
 
 TEST(GameHudBare, WithoutScreenNothingIsDrawnOrLaunched)

@@ -1,6 +1,8 @@
-// The quit pop-up of the demo data as a player sees it, played headless: in
-// each level (and in Polish in one), Escape opens it over the level, and the
-// frames are read where its three texts are drawn. The texts' letters are
+// Texts of the demo data as a player sees them over the levels, played
+// headless and read in the frames the game draws.
+//
+// The quit pop-up: in each level (and in Polish in one), Escape opens it
+// over the level, and the frames are read where its three texts are drawn. The texts' letters are
 // the ink pixels of their boxes (palette index 1 of a 16-entry ramp, which
 // the demo fonts draw letters in), the ground of a letter the pixels beside
 // it that are no letter of that text.
@@ -11,6 +13,13 @@
 // - The selected choice is plainly marked: once the picture is still, moving
 //   the selection to the other choice changes how the first choice looks by
 //   at least a quarter of the range on average over its box.
+//
+// The head-up display's kills label: in each level, once the level's opening
+// effects are over, its plate (frame-buffer columns 256..276, rows 22..28:
+// the label's 32 x 8 frame is centred on (264, 25) and its plate starts at
+// its column 8, row 1) shows two colours as drawn, the letters and the plate
+// between them, which differ by at least half the range in two channels of
+// three.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,7 +124,7 @@ int MeanChange(const u16* a, const u16* b, const SBox& box)
     return count ? static_cast<int>(sum / count) : 0;
 }
 
-class DemoPopup : public CDemoDataTest
+class DemoLegibility : public CDemoDataTest
 {
 protected:
     // Steps until the level is entered and 60 frames more.
@@ -172,7 +181,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(DemoPopup, BothChoicesReadOverEveryLevelAndTheSelectedOneIsMarked)
+TEST_F(DemoLegibility, QuitPopUpsChoicesReadOverEveryLevelAndTheSelectedOneIsMarked)
 {
     const struct
     {
@@ -207,5 +216,45 @@ TEST_F(DemoPopup, BothChoicesReadOverEveryLevelAndTheSelectedOneIsMarked)
         for (int i = 0; i < 2; ++i)
             EXPECT_GE(MeanChange(stay.data(), leave.data(), BoxOf(Dialog()->Choice(i))), kMarkedChange)
                 << "choice " << i << " looks nearly the same selected and not";
+    }
+}
+
+TEST_F(DemoLegibility, HudsKillsLabelReadsOnItsOwnPlateInEveryLevel)
+{
+    // The plate's rows 23..27 from column 257 to 274: the letters and the
+    // plate between them, clear of the percent sign drawn after the label,
+    // which reaches the plate's top right corner.
+    constexpr int kLeft = 257, kRight = 275, kTop = 23, kBottom = 28;
+    for (int level = 0; level < 3; ++level)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        ASSERT_TRUE(m_driver.Start(m_data.string(), kSeed, kSeed));
+        ASSERT_TRUE(EnterLevel(level));
+        m_driver.Run(kAfterDarkening);  // the level's opening effects are over
+        Shot("hud-l" + std::to_string(level));
+        const u16* f = m_driver.Game()->frameBuffer;
+        std::vector<std::pair<int, u16>> counts;
+        for (int y = kTop; y < kBottom; ++y)
+            for (int x = kLeft; x < kRight; ++x)
+            {
+                const u16 c = f[y * kWidth + x];
+                auto it =
+                    std::find_if(counts.begin(), counts.end(), [c](const auto& e) { return e.second == c; });
+                if (it == counts.end())
+                    counts.push_back({1, c});
+                else
+                    ++it->first;
+            }
+        ASSERT_EQ(counts.size(), 2u) << "the letters and the plate, nothing of the level";
+        std::sort(counts.rbegin(), counts.rend());
+        const u16 plate = counts[0].second, letters = counts[1].second;
+        EXPECT_GT(counts[1].first, 20);
+        const int channels[3][2] = {{plate >> 11, letters >> 11},
+                                    {(plate >> 6) & 31, (letters >> 6) & 31},
+                                    {plate & 31, letters & 31}};
+        int apart = 0;
+        for (const auto& ch : channels)
+            apart += std::abs(ch[0] - ch[1]) >= 16;
+        EXPECT_GE(apart, 2) << std::hex << plate << " against " << letters;
     }
 }
