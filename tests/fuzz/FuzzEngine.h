@@ -1,9 +1,10 @@
-// The engine object of the fuzz targets that run actors, shots or menu
-// controls straight on an engine of their own (not started on a package): a
-// heap, a draw queue, a camera when the target's actors follow one, a
-// 304 x 336 buffer, sprite bank 0 made by our writers from the target's frame
-// sets, and a frame each frame's queue is drawn into. A target derives from it
-// and adds its own files, screen and game values.
+// The engine object of the fuzz targets that run straight on an engine of
+// their own (not started on a package): actors, shots, explosions, panels,
+// menu controls, fonts and string tables. A heap, a draw queue, a camera when
+// the target's actors follow one, a 304 x 336 buffer, sprite bank 0 made by
+// our writers from the target's frame sets (and more banks when it asks), and
+// a frame each frame's queue is drawn into. A target derives from it and adds
+// its own files, screen and game values.
 #pragma once
 
 #include "app/CApplication.h"
@@ -21,16 +22,16 @@
 namespace
 {
 
-// Three frame sets k = 0..2 of (4 + 6k) x (3 + 5k) pixels, turned k * 0x3000,
-// with k + 2 frames each filled with its number; their length 20 grows by
-// lengthStep a set.
-inline std::vector<SFrameSetDesc> GrowingFrameSets(u16 lengthStep = 0)
+// Three frame sets k = 0..2 of (4 + 6k + widen) x (3 + 5k) pixels, turned
+// k * 0x3000, with k + 2 frames each filled with its number; their length 20
+// grows by lengthStep a set.
+inline std::vector<SFrameSetDesc> GrowingFrameSets(u16 lengthStep = 0, u8 widen = 0)
 {
     std::vector<SFrameSetDesc> sets;
     for (u8 k = 0; k < 3; ++k)
     {
         SFrameSetDesc set;
-        set.width = static_cast<u8>(4 + 6 * k);
+        set.width = static_cast<u8>(4 + 6 * k + widen);
         set.height = static_cast<u8>(3 + 5 * k);
         set.angle = static_cast<u16>(k * 0x3000);
         set.length = static_cast<u16>(20 + lengthStep * k);
@@ -116,6 +117,7 @@ public:
         kBeforeQueue,  // made before it
     };
 
+    // Without frame sets the engine has no sprite bank.
     explicit CFuzzActorEngine(const std::vector<SFrameSetDesc>& sets,
                               ECamera withCamera = ECamera::kAfterQueue)
     {
@@ -129,14 +131,21 @@ public:
             camera = new (this) CCamera(this);
         bufferWidth = 304;
         bufferHeight = 336;
-        bank = SpriteBankFile(sets);
-        auto* file = new (this) CPlainRecordFile(this, 0);
-        file->LoadFromMemory(bank.data(), bank.size(), false);
-        spriteBanks[0] = file;
+        if (!sets.empty())
+            AddBank(0, sets);
     }
 
-    std::vector<u8> bank;     // bank 0's file, read in place
-    CFuzzFrame output{this};  // each frame's queue is drawn here
+    // Sprite bank `slot` made by our writer from `sets`.
+    void AddBank(u32 slot, const std::vector<SFrameSetDesc>& sets)
+    {
+        banks[slot] = SpriteBankFile(sets);
+        auto* file = new (this) CPlainRecordFile(this, 0);
+        file->LoadFromMemory(banks[slot].data(), banks[slot].size(), false);
+        spriteBanks[slot] = file;
+    }
+
+    std::vector<u8> banks[kSpriteBankCount];  // the banks' files, read in place
+    CFuzzFrame output{this};                  // each frame's queue is drawn here
 };
 
 }  // namespace

@@ -4,61 +4,33 @@
 // record) are spawned into the pool, and an emitter and a piece made from it
 // run through an object list for some frames, drawn into a frame buffer.
 // Every read must stay inside the template and the sprite banks.
-#include "engine/CEngine.h"
-#include "engine/CHeap.h"
-#include "engine/CRecordFile.h"
-#include "graphics/CDrawQueue.h"
-#include "graphics/CPolyRenderer.h"
 #include "scene/CExplosion.h"
 #include "scene/CExplosionEmitter.h"
 #include "scene/CExplosionPiece.h"
 #include "scene/CExplosionPool.h"
 #include "scene/CObjectList.h"
 #include "scene/ExplosionTemplate.h"
-#include "tools/writers/GraphicsWriters.h"
+#include "tests/fuzz/FuzzEngine.h"
 
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace
 {
 constexpr int kFrames = 48;
 
-class CFuzzEngine : public CEngine
+// Banks 0 and 1 the growing frame sets (bank 1's a pixel wider), an
+// explosion pool as the application makes one, a grey scene palette and the
+// view origin the input picks.
+struct CFuzzEngine : CFuzzActorEngine
 {
-public:
-    CFuzzEngine()
+    CFuzzEngine() : CFuzzActorEngine(GrowingFrameSets(), ECamera::kNone)
     {
-        new CHeap(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        frame.assign(304 * 336, 0);
-        drawQueue = new (this) CDrawQueue(this);
-        renderer = new CPolyRenderer;
-        renderer->engine = this;
-        renderer->SetTarget(frame.data());
-        // Banks 0 and 1: frame sets of a few sizes and frame counts.
-        for (int b = 0; b < 2; ++b)
-        {
-            std::vector<SFrameSetDesc> sets;
-            for (u8 k = 0; k < 3; ++k)
-            {
-                SFrameSetDesc set;
-                set.width = static_cast<u8>(4 + 6 * k + b);
-                set.height = static_cast<u8>(3 + 5 * k);
-                set.angle = static_cast<u16>(k * 0x3000);
-                set.length = 20;
-                for (u8 f = 0; f <= k + 1; ++f)
-                    set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
-                sets.push_back(set);
-            }
-            banks[b] = SpriteBankFile(sets);
-            auto* file = new (this) CPlainRecordFile(this, 0);
-            file->LoadFromMemory(banks[b].data(), banks[b].size(), false);
-            spriteBanks[b] = file;
-        }
-        explosionPool = &pool;
-        palette.assign(256, 0x7BEF);
+        AddBank(1, GrowingFrameSets(0, 1));
+        explosionPool = new (std::nothrow) CExplosionPool(this);
+        if (!explosionPool)
+            std::abort();
     }
     bool GetViewOrigin(i32* x, i32* y) const override
     {
@@ -69,21 +41,10 @@ public:
     const u16* GetScenePalette() const override { return palette.data(); }
     CObjectList* GetObjectList() const override { return list; }
 
-    std::vector<u16> frame;
-    std::vector<u16> palette;
-    std::vector<u8> banks[2];
-    CExplosionPool pool{this};
+    std::vector<u16> palette = std::vector<u16>(256, 0x7BEF);
     CObjectList* list = nullptr;
     i32 originX = 0, originY = 0;
 };
-
-void DrawFrame(CFuzzEngine& engine)
-{
-    for (int layer = 0; layer < CDrawQueue::kLayerCount; ++layer)
-        engine.drawQueue->DrawLayer(layer, SDrawTarget{engine.frame.data(), 16, engine.renderer},
-                                    engine.originX, engine.originY);
-    engine.drawQueue->ClearLayers(0x1FF, false);
-}
 
 }  // namespace
 
@@ -100,13 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     engine.explosionDetail = control & 1 ? 0 : 255;
     engine.originX = (control >> 1 & 3) * 40 - 40;
     engine.originY = (control >> 3 & 3) * 100 - 100;
-    engine.pool.Init();
+    engine.explosionPool->Init();
     engine.list = new (&engine) CObjectList(&engine);
 
     SExplosionTemplate t;
     if (ReadExplosionTemplate(templ, &t))
         for (const CByteCursor& r : {t.first, t.debris, t.trail, t.second, t.third})
-            if (CExplosion* p = engine.pool.Spawn(r, 150 << 8, 150 << 8, control << 8, control % 9, control))
+            if (CExplosion* p =
+                    engine.explosionPool->Spawn(r, 150 << 8, 150 << 8, control << 8, control % 9, control))
             {
                 p->vx = static_cast<i16>(t.debrisSpeed);
                 p->vy = static_cast<i16>(t.trailDamping);
@@ -114,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                 p->damping = static_cast<i16>(t.trailDamping >> 8);
                 p->spinRate = static_cast<i16>(t.keptWord);
             }
-    engine.pool.Spawn(templ, 100 << 8, 200 << 8, -(control << 7), 8, control >> 2);
+    engine.explosionPool->Spawn(templ, 100 << 8, 200 << 8, -(control << 7), 8, control >> 2);
 
     const i32 spread = control >> 5;
     if (auto* emitter =
@@ -128,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     for (int frame = 0; frame < kFrames; ++frame)
     {
         engine.list->Update();
-        DrawFrame(engine);
-        if (engine.pool.LiveCount() > engine.pool.Size())
+        engine.output.DrawAndClear();
+        if (engine.explosionPool->LiveCount() > engine.explosionPool->Size())
             std::abort();
     }
     delete engine.list;
     engine.list = nullptr;
-    engine.pool.Clear();
+    engine.explosionPool->Clear();
     return 0;
 }

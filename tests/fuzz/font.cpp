@@ -5,11 +5,9 @@
 // places in and around a small bitmap, and lays them out in a text box.
 // Nothing may be written outside the bitmap, and a text without tags or
 // control bytes must measure exactly as wide as it draws.
-#include "app/CApplication.h"
-#include "engine/CHeap.h"
-#include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "scene/CTextBox.h"
+#include "tests/fuzz/FuzzEngine.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +18,10 @@ namespace
 constexpr int kWidth = 40, kHeight = 12, kGuard = 64;
 constexpr u32 kFontsTried = 8;
 
-struct CFuzzEngine : CApplication
+// An engine without sprites whose code page the target sets.
+struct CFuzzEngine : CFuzzActorEngine
 {
-    CFuzzEngine()
-    {
-        new CHeap(this);
-        drawQueue = new (this) CDrawQueue(this);
-    }
+    CFuzzEngine() : CFuzzActorEngine({}, ECamera::kNone) {}
     u32 GetCodePage() const override { return codePage; }
     u32 codePage = 1250;
 };

@@ -6,10 +6,9 @@
 // inside the input and end with its zero there. Every template found is
 // resolved to its string.
 #include "engine/ByteStream.h"
-#include "engine/CEngine.h"
-#include "engine/CHeap.h"
 #include "engine/CLocStrings.h"
 #include "engine/CTextTemplate.h"
+#include "tests/fuzz/FuzzEngine.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +19,11 @@ namespace
 constexpr u32 kStringsAsked = 64;
 constexpr u32 kLanguagesAsked = 16;
 
-class CFuzzEngine : public CEngine
+// An engine without sprites whose language is the one the input's loop sets,
+// as the game's settings would answer it.
+struct CFuzzEngine : CFuzzActorEngine
 {
-public:
+    CFuzzEngine() : CFuzzActorEngine({}, ECamera::kNone) {}
     i32 GetValue(i32 id, i32 index) override
     {
         (void)index;
@@ -33,12 +34,7 @@ public:
 
 CFuzzEngine* Engine()
 {
-    static CFuzzEngine* engine = []
-    {
-        auto* e = new CFuzzEngine;
-        new CHeap(e);
-        return e;
-    }();
+    static CFuzzEngine* engine = new CFuzzEngine;
     return engine;
 }
 

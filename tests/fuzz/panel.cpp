@@ -6,17 +6,16 @@
 // value and drawn queued and straight into a frame buffer. Every read must
 // stay inside the record, and every item must give back all it took from the
 // engine heap.
-#include "engine/CEngine.h"
-#include "engine/CHeap.h"
 #include "engine/CRecordFile.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CFont.h"
 #include "scene/CPanelItem.h"
 #include "scene/CScreen.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/demo/DemoFonts.h"
 #include "tools/writers/FontWriter.h"
-#include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/TrajectoryWriter.h"
 
 #include <cstdlib>
@@ -36,34 +35,23 @@ struct CFuzzScreen : CScreen
     CTrajectorySet* paths = nullptr;
 };
 
-class CFuzzEngine : public CEngine
+// The growing frame sets (widened by `widen` pixels) without hit boxes:
+// panels hit nothing.
+std::vector<SFrameSetDesc> PanelFrameSets(u8 widen)
 {
-public:
-    CFuzzEngine()
+    std::vector<SFrameSetDesc> sets = GrowingFrameSets(0, widen);
+    for (SFrameSetDesc& set : sets)
+        set.angle = set.length = 0;
+    return sets;
+}
+
+// Banks 0 and 1 (bank 1's frames a pixel wider), a font, two paths and a
+// grey scene palette.
+struct CFuzzEngine : CFuzzActorEngine
+{
+    CFuzzEngine() : CFuzzActorEngine(PanelFrameSets(0), ECamera::kNone)
     {
-        new CHeap(this);
-        bufferWidth = 304;
-        bufferHeight = 336;
-        frame.assign(304 * 336, 0);
-        drawQueue = new (this) CDrawQueue(this);
-        // Banks 0 and 1: frame sets of a few sizes and frame counts.
-        for (int b = 0; b < 2; ++b)
-        {
-            std::vector<SFrameSetDesc> sets;
-            for (u8 k = 0; k < 3; ++k)
-            {
-                SFrameSetDesc set;
-                set.width = static_cast<u8>(4 + 6 * k + b);
-                set.height = static_cast<u8>(3 + 5 * k);
-                for (u8 f = 0; f <= k + 1; ++f)
-                    set.frames.push_back(std::vector<u8>(set.width * set.height, static_cast<u8>(f + 1)));
-                sets.push_back(set);
-            }
-            banks[b] = SpriteBankFile(sets);
-            auto* file = new (this) CPlainRecordFile(this, 0);
-            file->LoadFromMemory(banks[b].data(), banks[b].size(), false);
-            spriteBanks[b] = file;
-        }
+        AddBank(1, PanelFrameSets(1));
         fontFile = FontFile({PixelFont(1250)});
         fonts.LoadFromMemory(fontFile.data(), fontFile.size(), true);
         STrajDesc line;
@@ -78,20 +66,12 @@ public:
     }
     const u16* GetScenePalette() const override { return palette.data(); }
 
-    std::vector<u16> frame;
     std::vector<u16> palette;
-    std::vector<u8> banks[2], fontFile, pathFile;
+    std::vector<u8> fontFile, pathFile;
     CFontSet fonts{this};
     CTrajectorySet paths{this};
     CFuzzScreen fuzzScreen;
 };
-
-u32 FreeBytes(const CEngine& engine)
-{
-    u32 freeBytes = 0, largest = 0, blocks = 0;
-    engine.heap->GetStats(&freeBytes, &largest, &blocks);
-    return freeBytes;
-}
 
 void Run(CFuzzEngine& engine, CPanelItem* item, u8 control)
 {
@@ -114,9 +94,9 @@ void Run(CFuzzEngine& engine, CPanelItem* item, u8 control)
     (void)item->GetString();
     item->DrawQueued(control, control * 3 - 200, 100 - control);
     // The engine frees its own frame buffer at exit: this one is lent for the call.
-    engine.frameBuffer = engine.frame.data();
+    engine.output.Lend();
     item->DrawDirect(&engine);
-    engine.frameBuffer = nullptr;
+    engine.output.Return();
     item->ShowSprite(false);
     item->ShowText(false);
     item->Update();
@@ -135,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     engine.fuzzScreen.paths = (control & 0x20) ? nullptr : &engine.paths;
     // The data in a block of its own size, so any read past it is caught.
     const std::vector<u8> bytes(data + 1, data + size);
-    const u32 before = FreeBytes(engine);
+    const u32 before = FuzzHeapFree(engine);
     {
         CPlainRecordFile panels(&engine, 0);
         panels.LoadFromMemory(bytes.data(), bytes.size(), false);
@@ -150,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         }
         Run(engine, new (&engine) CPanelItem(&engine, CByteCursor(bytes.data(), bytes.size())), control);
     }
-    if (FreeBytes(engine) != before)
+    if (FuzzHeapFree(engine) != before)
         std::abort();
     return 0;
 }

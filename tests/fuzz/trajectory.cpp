@@ -4,10 +4,9 @@
 // twice (a second walker over the same record), measured and advanced by
 // distance; nothing may read outside the input, every waypoint must lie
 // inside it, and the walk by distance only goes forward and ends at the end.
-#include "engine/CEngine.h"
-#include "engine/CHeap.h"
 #include "scene/CTrajectory.h"
 #include "scene/CTrajectorySet.h"
+#include "tests/fuzz/FuzzEngine.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -19,12 +18,7 @@ constexpr int kFrames = 300;
 
 CEngine* Engine()
 {
-    static CEngine* engine = []
-    {
-        auto* e = new CEngine;
-        new CHeap(e);
-        return e;
-    }();
+    static CEngine* engine = new CFuzzActorEngine({}, CFuzzActorEngine::ECamera::kNone);
     return engine;
 }
 

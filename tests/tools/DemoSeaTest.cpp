@@ -21,7 +21,7 @@
 #include "scene/CTrajectory.h"
 #include "tests/tools/DemoLevelFixture.h"
 #include "tools/demo/DemoSea.h"
-#include "tools/demo/DemoShaftCast.h"
+#include "tools/demo/DemoShaft.h"
 #include "tools/demo/DemoTown.h"
 
 namespace
@@ -59,11 +59,11 @@ TEST_F(DemoSeaFixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattlesh
         EXPECT_EQ(LoadU16(file.data() + 60 + 2 * i), briefing[i]) << i;
     CByteCursor c(file.data(), file.size());
     c.Skip(76 + 12 + 12);
-    // Templates 13..21 follow level 1's 2..12.
+    // Templates 19..27 follow level 1's 8..18.
     const std::vector<demolevel::SObjectHead> expected = {
-        {22, 13, 60, 830},  {22, 14, 230, 650}, {22, 15, 144, 500}, {52, 16, 96, 800},
-        {52, 17, 150, 560}, {27, 18, 120, 745}, {27, 19, 100, 512}, {36, 20, 220, 708},
-        {36, 20, 52, 628},  {36, 20, 204, 472}, {28, 21, 144, 420}};
+        {22, 19, 60, 830},  {22, 20, 230, 650}, {22, 21, 144, 500}, {52, 22, 96, 800},
+        {52, 23, 150, 560}, {27, 24, 120, 745}, {27, 25, 100, 512}, {36, 26, 220, 708},
+        {36, 26, 52, 628},  {36, 26, 204, 472}, {28, 27, 144, 420}};
     demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
 }
@@ -85,22 +85,26 @@ TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile
     EXPECT_EQ(DemoSeaTemplates().size(), 9u);
     EXPECT_EQ(DemoSeaPaths().size(), 7u);
     EXPECT_EQ(DemoSeaBosses().size(), 1u);
-    // Level 0's own enemies and people come last: its frame sets, its drone,
-    // its templates and its miners' route right behind the level's.
-    EXPECT_EQ(kDemoShaftDrone, kDemoSeaFrameSetEnd);
+    // Level 0's blocks lie between the game's and level 1's: its frame
+    // sets, its drone, its templates (the trigger and the area, then its
+    // enemies and people) and its miners' route, level 1's right behind them.
+    EXPECT_EQ(kDemoShaftDrone, kDemoGameFrameSetEnd);
     EXPECT_EQ(kDemoShaftFrameSetEnd, kDemoShaftDrone + static_cast<int>(DemoShaftFrames().size()));
-    EXPECT_EQ(kDemoShaftDroneShip, kDemoSeaJetShip + DemoSeaShips().size());
-    EXPECT_EQ(kDemoShaftFirstTemplate, kDemoSeaFirstTemplate + DemoSeaTemplates().size());
-    EXPECT_EQ(kDemoShaftTemplateEnd, kDemoShaftFirstTemplate + DemoShaftTemplates().size());
-    EXPECT_EQ(kDemoShaftMinerRoutePath, kDemoSeaFirstPath + DemoSeaPaths().size());
+    EXPECT_EQ(kDemoTownFighter, kDemoShaftFrameSetEnd);
+    EXPECT_EQ(kDemoTownFighterShip, kDemoShaftDroneShip + DemoShaftShips().size());
+    EXPECT_EQ(kDemoShaftTemplateEnd, kDemoTriggerTemplate + DemoShaftTemplates().size());
+    EXPECT_EQ(kDemoTownFirstTemplate, kDemoShaftTemplateEnd);
+    EXPECT_EQ(kDemoShaftMinerRoutePath, kDemoGamePathEnd);
     EXPECT_EQ(kDemoShaftPathEnd, kDemoShaftMinerRoutePath + DemoShaftPaths().size());
+    EXPECT_EQ(kDemoTownFirstPath, kDemoShaftPathEnd);
     EXPECT_EQ(DemoShaftShips().size(), 1u);
-    EXPECT_EQ(DemoShaftTemplates().size(), 6u);
-    const CShipTemplate* drone = screen->GetShipTemplate(3);
+    EXPECT_EQ(DemoShaftTemplates().size(), 8u);
+    const CShipTemplate* drone = screen->GetShipTemplate(1);
     ASSERT_NE(drone, nullptr);
     EXPECT_EQ(static_cast<i16>(LoadU16(drone->sprite.pos)), kDemoShaftDrone);
     EXPECT_EQ(FrameCount(kDemoShaftTurret), 2u);
     EXPECT_EQ(FrameCount(kDemoShaftMiner), 3u);
+    // The level's are the last records: four ships, 28 templates, two bosses.
     EXPECT_EQ(screen->GetShipTemplate(4), nullptr);
     EXPECT_TRUE(screen->GetObjectTemplate(27).Has(1));
     EXPECT_FALSE(screen->GetObjectTemplate(28).Has(1));
@@ -109,10 +113,10 @@ TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile
     EXPECT_EQ(DemoSeaFirstTile(), 47);
     EXPECT_EQ(screen->BreakCount(), 59u);
 
-    // And the files as the game reads them: the jet is ship template 2, the
+    // And the files as the game reads them: the jet is ship template 3, the
     // pick-ups bonus records 15..18 (spread, missiles, shield, life), the
     // battleship boss record 1 with four turrets.
-    const CShipTemplate* jet = screen->GetShipTemplate(2);
+    const CShipTemplate* jet = screen->GetShipTemplate(3);
     ASSERT_NE(jet, nullptr);
     EXPECT_EQ(jet->hitPoints, 3);
     EXPECT_GT(FrameCount(static_cast<i16>(LoadU16(jet->sprite.pos))), 0u);
@@ -131,11 +135,11 @@ TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile
         EXPECT_EQ(LoadU16(tail + 4), lives[i]) << i;
     }
     EXPECT_FALSE(screen->GetBonusRecord(19).Has(1));
-    for (u32 id : {13u, 14u, 15u})
+    for (u32 id : {19u, 20u, 21u})
         EXPECT_TRUE(screen->GetObjectTemplate(id).Has(45)) << id;
-    for (u32 id = 16; id <= 20; ++id)
+    for (u32 id = 22; id <= 26; ++id)
         EXPECT_TRUE(screen->GetObjectTemplate(id).Has(20)) << id;
-    EXPECT_TRUE(screen->GetObjectTemplate(21).Has(36));
+    EXPECT_TRUE(screen->GetObjectTemplate(27).Has(36));
     CByteCursor boss = screen->GetBossRecord(1);
     ASSERT_TRUE(boss.Has(4));
     EXPECT_EQ(boss.pos[0], 4);
@@ -169,10 +173,11 @@ TEST_F(DemoSeaFixture, EveryLevelOfAnEightLevelGameHasItsFilesAndLevelsThreeToSe
         EXPECT_GT(app.package->GetSize(Name("tdemo_m%d.bmp", level).c_str()), 0u) << level;
 }
 
-// The people walk their ground in two lanes: the castaways (template 20) up
-// a beach and the miners (level 0's cast, template 27) along a girder, at
-// an eighth of a pixel a frame (speed 0x20 at offset 12). Their routes are
-// paths 14 and 15 (the game's 3, level 1's 5 and level 2's 6 before them),
+// The people walk their ground in two lanes: the castaways (template 26) up
+// a beach and the miners (level 0's, template 7) along a girder, at an
+// eighth of a pixel a frame (speed 0x20 at offset 12). Their routes are paths
+// 15 (the game's 3, level 0's 1, level 1's 5 and level 2's other 6 before
+// it) and 3 (behind the game's 3),
 // relative: from (x, y) created at (100, 200), out 3 pixels to the right of
 // the way, back 3 pixels to its left, twice.
 TEST_F(DemoSeaFixture, CastawaysAndMinersWalkTwoLanesOfTheirOwnRoutes)
@@ -183,8 +188,8 @@ TEST_F(DemoSeaFixture, CastawaysAndMinersWalkTwoLanesOfTheirOwnRoutes)
         u16 pathId;
         std::vector<std::pair<i32, i32>> waypoints;
     } people[] = {
-        {20, 14, {{103, 200}, {103, 182}, {97, 200}, {103, 182}, {97, 200}}},
-        {27, 15, {{100, 197}, {80, 197}, {100, 203}, {80, 197}, {100, 203}}},
+        {26, 15, {{103, 200}, {103, 182}, {97, 200}, {103, 182}, {97, 200}}},
+        {7, 3, {{100, 197}, {80, 197}, {100, 203}, {80, 197}, {100, 203}}},
     };
     for (const auto& p : people)
     {

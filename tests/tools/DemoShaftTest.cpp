@@ -115,14 +115,12 @@ TEST_F(DemoShaftFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
         u16 type, templateId, at8, at10;
     };
     // An area at (144, 512); triggers at view tops 601 and 257. Then, from
-    // the bottom up, at (x, y): miners (type 36, the level's own template
-    // 27, behind level 2's) on the girders, waves of drones (22; templates
-    // 22, 23, 24) and laser turrets (52; templates 25, 26), all on the
-    // actors' layer.
-    const SObject expected[] = {{34, 1, 144, 512},  {38, 0, 0, 601},    {38, 0, 0, 257},
-                                {36, 27, 88, 868},  {36, 27, 220, 676}, {22, 22, 100, 560},
-                                {52, 25, 96, 484},  {22, 23, 190, 380}, {52, 26, 216, 292},
-                                {36, 27, 252, 292}, {22, 24, 120, 200}, {36, 27, 72, 100}};
+    // the bottom up, at (x, y): miners (type 36, template 7) on the girders,
+    // waves of drones (22; templates 2, 3, 4) and laser turrets (52;
+    // templates 5, 6), all on the actors' layer.
+    const SObject expected[] = {{34, 1, 144, 512}, {38, 0, 0, 601},   {38, 0, 0, 257},   {36, 7, 88, 868},
+                                {36, 7, 220, 676}, {22, 2, 100, 560}, {52, 5, 96, 484},  {22, 3, 190, 380},
+                                {52, 6, 216, 292}, {36, 7, 252, 292}, {22, 4, 120, 200}, {36, 7, 72, 100}};
     ASSERT_EQ(count, std::size(expected));
     for (u32 i = 0; i < count; ++i)
     {
@@ -234,8 +232,8 @@ TEST_F(DemoShaftFixture, ShipWeaponsAndPickupsNameFramesOfTheGameBank)
     CByteCursor sprite = ship->sprite;
     ExpectSprite(&sprite, "ship");
     // Bank 1: the four explosion frame sets (the fireball's five frames
-    // first), then the game's nine, then the next levels' ten and seven,
-    // then the four of the level's own enemies and people.
+    // first), then the game's nine, the four of the level's own enemies and
+    // people, then the next levels' ten and seven.
     ASSERT_NE(app.spriteBanks[1], nullptr);
     EXPECT_EQ(app.spriteBanks[1]->Count(), 34u);
     EXPECT_EQ(FrameCount(0), 5u);

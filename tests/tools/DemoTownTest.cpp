@@ -52,10 +52,11 @@ TEST_F(DemoTownFixture, TheLevelFileNamesEveryKindOfEnemy)
     // bytes each), at the next multiple of 4.
     CByteCursor c(file.data(), file.size());
     c.Skip(76 + 12 + 12);
+    // Templates 8..18 follow level 0's 0..7.
     const std::vector<demolevel::SObjectHead> expected = {
-        {22, 2, 100, 820},  {22, 3, 200, 640},  {22, 4, 120, 460}, {52, 5, 100, 800},  {52, 6, 190, 700},
-        {52, 7, 150, 560},  {27, 8, 152, 720},  {27, 9, 140, 480}, {36, 10, 136, 740}, {36, 10, 176, 620},
-        {36, 10, 120, 520}, {50, 11, 140, 660}, {28, 12, 120, 420}};
+        {22, 8, 100, 820},  {22, 9, 200, 640},  {22, 10, 120, 460}, {52, 11, 100, 800}, {52, 12, 190, 700},
+        {52, 13, 150, 560}, {27, 14, 152, 720}, {27, 15, 140, 480}, {36, 16, 136, 740}, {36, 16, 176, 620},
+        {36, 16, 120, 520}, {50, 17, 140, 660}, {28, 18, 120, 420}};
     demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
 }
@@ -108,8 +109,8 @@ TEST_F(DemoTownFixture, TheLayersUseTheLevelsOwnTiles)
 
 TEST_F(DemoTownFixture, TheLevelsRecordsInTheSharedFilesAreWhole)
 {
-    // The fighter: ship template 1, its sprite in the bank.
-    const CShipTemplate* fighter = screen->GetShipTemplate(1);
+    // The fighter: ship template 2, its sprite in the bank.
+    const CShipTemplate* fighter = screen->GetShipTemplate(2);
     ASSERT_NE(fighter, nullptr);
     EXPECT_EQ(fighter->hitPoints, 3);
     ExpectSprite(fighter->sprite, 0, "fighter");
@@ -128,13 +129,13 @@ TEST_F(DemoTownFixture, TheLevelsRecordsInTheSharedFilesAreWhole)
         EXPECT_EQ(LoadU16(tail + 2), i == 6 ? 20 : 0) << i;
         EXPECT_EQ(LoadU16(tail + 4), i == 7 ? 1 : 0) << i;
     }
-    // Templates 2..12 by their lengths: three waves (45 bytes), ground
+    // Templates 8..18 by their lengths: three waves (45 bytes), ground
     // targets, tanks, the walker, the water tower and the fortress (36).
-    for (u32 id : {2u, 3u, 4u})
+    for (u32 id : {8u, 9u, 10u})
         EXPECT_TRUE(screen->GetObjectTemplate(id).Has(45)) << id;
-    for (u32 id = 5; id <= 11; ++id)
+    for (u32 id = 11; id <= 17; ++id)
         EXPECT_TRUE(screen->GetObjectTemplate(id).Has(20)) << id;
-    EXPECT_TRUE(screen->GetObjectTemplate(12).Has(36));
+    EXPECT_TRUE(screen->GetObjectTemplate(18).Has(36));
     // The fortress: four parts, the first two in group 0, the others in 1.
     CByteCursor boss = screen->GetBossRecord(0);
     ASSERT_TRUE(boss.Has(4));

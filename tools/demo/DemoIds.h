@@ -2,9 +2,8 @@
 // one place. Every shared file holds the parts' records block after block, in
 // the order the joiner (DemoJoin.h) writes them: the game's own records (the
 // player's ship, its sprites, shots and pick-ups, the game paths), level 0's
-// shaft, level 1's town, level 2's sea, then level 0's cast (its enemies and
-// people, kept last so that the package's bytes, and the replays pinned on
-// them, stay as they are). Each block starts where the one before it ends, and
+// shaft, level 1's town, then level 2's sea. Each block starts where the one
+// before it ends, and
 // within a block the records are counted in the order the part writes them: a
 // record added to one part takes the next id of its block and the blocks
 // behind it follow, with no number written by hand. The joiner checks every
@@ -33,19 +32,29 @@ enum EDemoGameFrames : i16
     kDemoGameFrameSetEnd
 };
 
+// Level 0's, the shaft.
+enum EDemoShaftFrames : i16
+{
+    kDemoShaftDrone = kDemoGameFrameSetEnd,  // 16 x 16, a saucer drone seen from above
+    kDemoShaftTurret,                        // 16 x 16, a turret's wall mount (0) and its wreck (1)
+    kDemoShaftLaser,                         // 16 x 16, a laser barrel pointing up, drawn turned
+    kDemoShaftMiner,                         // 8 x 8, a miner waving (0-1) and fallen (2)
+    kDemoShaftFrameSetEnd
+};
+
 // Level 1's, the town.
 enum EDemoTownFrames : i16
 {
-    kDemoTownFighter = kDemoGameFrameSetEnd,  // 16 x 16, an enemy fighter pointing down
-    kDemoTownTower,                           // 16 x 16, a gun tower's base (0) and its wreck (1)
-    kDemoTownGun,                             // 16 x 16, a gun barrel pointing up, drawn turned
-    kDemoTownTank,                            // 16 x 16, a tank's hull (0) and its wreck (1)
-    kDemoTownWalker,                          // 8 x 8, a person walking (0-1) and fallen (2)
-    kDemoTownWaterTower,                      // 32 x 32, standing (0) and fallen (1)
-    kDemoTownFortress,                        // 96 x 48, the boss's body (0) and its ruin (1)
-    kDemoTownHatch,                           // 16 x 16, a boss gun's hatch: shut (0), open (1), burnt (2)
-    kDemoTownPickup,                          // 16 x 16, the pick-ups in bonus order, the extra life last
-    kDemoTownStar,                            // 8 x 8, a score star twinkling in four frames
+    kDemoTownFighter = kDemoShaftFrameSetEnd,  // 16 x 16, an enemy fighter pointing down
+    kDemoTownTower,                            // 16 x 16, a gun tower's base (0) and its wreck (1)
+    kDemoTownGun,                              // 16 x 16, a gun barrel pointing up, drawn turned
+    kDemoTownTank,                             // 16 x 16, a tank's hull (0) and its wreck (1)
+    kDemoTownWalker,                           // 8 x 8, a person walking (0-1) and fallen (2)
+    kDemoTownWaterTower,                       // 32 x 32, standing (0) and fallen (1)
+    kDemoTownFortress,                         // 96 x 48, the boss's body (0) and its ruin (1)
+    kDemoTownHatch,                            // 16 x 16, a boss gun's hatch: shut (0), open (1), burnt (2)
+    kDemoTownPickup,                           // 16 x 16, the pick-ups in bonus order, the extra life last
+    kDemoTownStar,                             // 8 x 8, a score star twinkling in four frames
     kDemoTownFrameSetEnd
 };
 
@@ -62,24 +71,14 @@ enum EDemoSeaFrames : i16
     kDemoSeaFrameSetEnd
 };
 
-// Level 0's cast.
-enum EDemoShaftCastFrames : i16
-{
-    kDemoShaftDrone = kDemoSeaFrameSetEnd,  // 16 x 16, a saucer drone seen from above
-    kDemoShaftTurret,                       // 16 x 16, a turret's wall mount (0) and its wreck (1)
-    kDemoShaftLaser,                        // 16 x 16, a laser barrel pointing up, drawn turned
-    kDemoShaftMiner,                        // 8 x 8, a miner waving (0-1) and fallen (2)
-    kDemoShaftFrameSetEnd
-};
-
 // ---- Ship templates ("flyingships.dat"), one a part ----
 
 enum EDemoShips : u16
 {
     kDemoPlayerShip,       // every choice of ship flies this one
+    kDemoShaftDroneShip,   // level 0's drone
     kDemoTownFighterShip,  // level 1's fighter
     kDemoSeaJetShip,       // level 2's jet
-    kDemoShaftDroneShip,   // level 0's drone
     kDemoShipEnd
 };
 
@@ -98,7 +97,7 @@ enum EDemoGameBonuses : u16
     kDemoGameBonusEnd
 };
 
-// Level 1's (level 0's cast drops them too).
+// Level 1's (level 0's enemies drop them too).
 enum EDemoTownBonuses : u16
 {
     kDemoTownLasersBonus = kDemoGameBonusEnd,
@@ -133,23 +132,32 @@ enum EDemoBosses : u16
 
 // ---- Object templates ("stw_templates.dat") ----
 
-// Level 0's, the shaft.
+// Level 0's, the shaft: its scroll trigger and star-field area, then its
+// enemies and people: the three waves of drones (each dropping one of level
+// 1's pick-ups when all its drones are down), the two laser turrets (each
+// dropping one) and the miner.
 enum EDemoShaftTemplates : u16
 {
-    kDemoTriggerTemplate,  // a scroll trigger
-    kDemoAreaTemplate,     // a star-field area
-    kDemoShaftSceneryTemplateEnd
+    kDemoTriggerTemplate,              // a scroll trigger
+    kDemoAreaTemplate,                 // a star-field area
+    kDemoShaftWaveLeftTemplate,        // dives right, then left; drops lasers
+    kDemoShaftWaveRightTemplate,       // dives left, then right; twin lasers
+    kDemoShaftWaveMiddleTemplate,      // as the left one; drops the spread
+    kDemoShaftTurretMissilesTemplate,  // drops missiles
+    kDemoShaftTurretWaveTemplate,      // drops the wave gun
+    kDemoShaftMinerTemplate,
+    kDemoShaftTemplateEnd
 };
 
 // Level 1's.
 enum EDemoTownTemplates : u16
 {
-    kDemoTownWaveLeftTemplate = kDemoShaftSceneryTemplateEnd,  // dives right, then left; drops lasers
-    kDemoTownWaveRightTemplate,                                // dives left, then right; twin lasers
-    kDemoTownWaveMiddleTemplate,                               // as the left one; drops the spread
-    kDemoTownTowerMissilesTemplate,                            // drops missiles
-    kDemoTownTowerWaveTemplate,                                // drops the wave gun
-    kDemoTownTowerSunkTemplate,                                // the one below the ground; drops the beam
+    kDemoTownWaveLeftTemplate = kDemoShaftTemplateEnd,  // dives right, then left; drops lasers
+    kDemoTownWaveRightTemplate,                         // dives left, then right; twin lasers
+    kDemoTownWaveMiddleTemplate,                        // as the left one; drops the spread
+    kDemoTownTowerMissilesTemplate,                     // drops missiles
+    kDemoTownTowerWaveTemplate,                         // drops the wave gun
+    kDemoTownTowerSunkTemplate,                         // the one below the ground; drops the beam
     kDemoTownTankShieldTemplate,
     kDemoTownTankLifeTemplate,
     kDemoTownWalkerTemplate,
@@ -173,20 +181,6 @@ enum EDemoSeaTemplates : u16
     kDemoSeaTemplateEnd
 };
 
-// Level 0's cast: the three waves of drones (each dropping one of level 1's
-// pick-ups when all its drones are down), the two laser turrets (each
-// dropping one) and the miner.
-enum EDemoShaftCastTemplates : u16
-{
-    kDemoShaftWaveLeftTemplate = kDemoSeaTemplateEnd,  // dives right, then left; drops lasers
-    kDemoShaftWaveRightTemplate,                       // dives left, then right; twin lasers
-    kDemoShaftWaveMiddleTemplate,                      // as the left one; drops the spread
-    kDemoShaftTurretMissilesTemplate,                  // drops missiles
-    kDemoShaftTurretWaveTemplate,                      // drops the wave gun
-    kDemoShaftMinerTemplate,
-    kDemoShaftTemplateEnd
-};
-
 // ---- Game paths ("trajectories.dat") ----
 
 // The game's own (DemoGamePaths).
@@ -198,10 +192,17 @@ enum EDemoGamePaths : u16
     kDemoGamePathEnd
 };
 
-// Level 1's (level 0's cast flies the dives too).
+// Level 0's.
+enum EDemoShaftPaths : u16
+{
+    kDemoShaftMinerRoutePath = kDemoGamePathEnd,  // along a girder and back, twice
+    kDemoShaftPathEnd
+};
+
+// Level 1's (level 0's drones fly the dives too).
 enum EDemoTownPaths : u16
 {
-    kDemoTownDiveLeftPath = kDemoGamePathEnd,
+    kDemoTownDiveLeftPath = kDemoShaftPathEnd,
     kDemoTownDiveRightPath,
     kDemoTownTankRoutePath,
     kDemoTownWalkRoutePath,
@@ -222,13 +223,6 @@ enum EDemoSeaPaths : u16
     kDemoSeaPathEnd
 };
 
-// Level 0's cast.
-enum EDemoShaftCastPaths : u16
-{
-    kDemoShaftMinerRoutePath = kDemoSeaPathEnd,  // along a girder and back, twice
-    kDemoShaftPathEnd
-};
-
 // The first id of each level's block, as the tests and the other levels
 // name them.
 constexpr u16 kDemoTownFirstBonus = kDemoTownLasersBonus;
@@ -237,7 +231,6 @@ constexpr u16 kDemoTownFirstPath = kDemoTownDiveLeftPath;
 constexpr u16 kDemoSeaFirstBonus = kDemoSeaSpreadBonus;
 constexpr u16 kDemoSeaFirstTemplate = kDemoSeaSweepRightTemplate;
 constexpr u16 kDemoSeaFirstPath = kDemoSeaSweepRightPath;
-constexpr u16 kDemoShaftFirstTemplate = kDemoShaftWaveLeftTemplate;
 
 // One part's blocks: [first, end) in each shared file; a part with no
 // records for a file has an empty block there.
@@ -251,26 +244,21 @@ struct SDemoBlocks
 };
 
 constexpr SDemoBlocks kDemoGameBlocks = {{kDemoShip, kDemoGameFrameSetEnd},
-                                         {kDemoPlayerShip, kDemoTownFighterShip},
+                                         {kDemoPlayerShip, kDemoShaftDroneShip},
                                          {kDemoLasersBonus, kDemoGameBonusEnd},
                                          {},
                                          {},
                                          {kDemoStraightPassPath, kDemoGamePathEnd}};
 constexpr SDemoBlocks kDemoShaftBlocks = {
-    {}, {}, {}, {}, {kDemoTriggerTemplate, kDemoShaftSceneryTemplateEnd}, {}};
+    {kDemoShaftDrone, kDemoShaftFrameSetEnd},      {kDemoShaftDroneShip, kDemoTownFighterShip},  {}, {},
+    {kDemoTriggerTemplate, kDemoShaftTemplateEnd}, {kDemoShaftMinerRoutePath, kDemoShaftPathEnd}};
 constexpr SDemoBlocks kDemoTownBlocks = {
     {kDemoTownFighter, kDemoTownFrameSetEnd},          {kDemoTownFighterShip, kDemoSeaJetShip},
     {kDemoTownLasersBonus, kDemoTownBonusEnd},         {kDemoTownBoss, kDemoSeaBoss},
     {kDemoTownWaveLeftTemplate, kDemoTownTemplateEnd}, {kDemoTownDiveLeftPath, kDemoTownPathEnd}};
 constexpr SDemoBlocks kDemoSeaBlocks = {{kDemoSeaJet, kDemoSeaFrameSetEnd},
-                                        {kDemoSeaJetShip, kDemoShaftDroneShip},
+                                        {kDemoSeaJetShip, kDemoShipEnd},
                                         {kDemoSeaSpreadBonus, kDemoSeaBonusEnd},
                                         {kDemoSeaBoss, kDemoBossEnd},
                                         {kDemoSeaSweepRightTemplate, kDemoSeaTemplateEnd},
                                         {kDemoSeaSweepRightPath, kDemoSeaPathEnd}};
-constexpr SDemoBlocks kDemoShaftCastBlocks = {{kDemoShaftDrone, kDemoShaftFrameSetEnd},
-                                              {kDemoShaftDroneShip, kDemoShipEnd},
-                                              {},
-                                              {},
-                                              {kDemoShaftWaveLeftTemplate, kDemoShaftTemplateEnd},
-                                              {kDemoShaftMinerRoutePath, kDemoShaftPathEnd}};

@@ -7,7 +7,6 @@
 #include "tools/demo/DemoScene.h"
 #include "tools/demo/DemoSea.h"
 #include "tools/demo/DemoShaft.h"
-#include "tools/demo/DemoShaftCast.h"
 #include "tools/demo/DemoTown.h"
 #include "tools/writers/ExplosionWriters.h"
 #include "tools/writers/SceneWriters.h"
@@ -23,25 +22,22 @@ namespace
 constexpr u8 kSeeThrough = 0x80;
 
 // The parts in the order their blocks follow each other in every shared
-// file (DemoIds.h): the game's own records, level 0, level 1, level 2, then
-// level 0's cast.
+// file (DemoIds.h): the game's own records, level 0, level 1, level 2.
 enum EPart
 {
     kGamePart,
     kShaftPart,
     kTownPart,
     kSeaPart,
-    kShaftCastPart,
     kPartCount
 };
-constexpr const char* kPartNames[kPartCount] = {"the game's own records", "level 0", "level 1", "level 2",
-                                                "level 0's cast"};
+constexpr const char* kPartNames[kPartCount] = {"the game's own records", "level 0", "level 1", "level 2"};
 constexpr SDemoBlocks kBlocks[kPartCount] = {kDemoGameBlocks, kDemoShaftBlocks, kDemoTownBlocks,
-                                             kDemoSeaBlocks, kDemoShaftCastBlocks};
+                                             kDemoSeaBlocks};
 
 std::vector<SDemoPart> Parts()
 {
-    return {DemoGamePart(), DemoShaftPart(), DemoTownPart(), DemoSeaPart(), DemoShaftCastPart()};
+    return {DemoGamePart(), DemoShaftPart(), DemoTownPart(), DemoSeaPart()};
 }
 
 // Appends a part's list to the joined one; fails when the list does not

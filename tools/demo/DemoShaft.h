@@ -1,19 +1,21 @@
 // The demo's first game level, all made here: level 0's level file and its
-// two background layers (prefix "tdemo"), its tiles and its trigger and
-// area templates, and the boss levels' endless climb. The sizes every level
-// is laid out by are in DemoLayout.h.
-// Its enemies and people are its cast (DemoShaftCast.h); the player's
-// ship, sprites and weapons are the game's own (DemoGame.h).
+// two background layers (prefix "tdemo"), and its part of the files every
+// level shares (DemoShaftPart): its tiles, its enemies' and people's
+// sprites, its drone, its templates (the trigger and the area among them)
+// and its miners' route, whose ids DemoIds.h hands out; and the boss levels'
+// endless climb. The sizes every level is laid out by are in DemoLayout.h.
+// The player's ship, sprites and weapons are the game's own (DemoGame.h).
 //
 // The level is a climb up a shaft between two metal walls, 288 pixels wide
 // and kDemoLevelHeight tall, over a field of stars, a nebula and a planet
 // that move at half the speed: the ship starts at the bottom and the level
 // ends when it passes the top. A star-field area covers the whole climb and
-// two scroll triggers throw lightning flashes. On the way up, with the
-// level's own enemies and people (DemoShaftCast.h): three waves of saucer
-// drones dive down the shaft, two laser turrets stand on girders, each wave
-// shot down whole and each turret dropping a pick-up, and four miners in
-// yellow suits wait on girders to be picked up.
+// two scroll triggers throw lightning flashes. On the way up, drawn in the
+// main palette like the player's ship: three waves of grey-green saucer
+// drones dive down level 1's dive paths, two wall-mounted laser turrets
+// stand on girders, each wave shot down whole and each turret dropping one of
+// level 1's pick-ups, and four miners in yellow space suits walk their
+// girders, to be picked up.
 #pragma once
 
 #include "tools/demo/DemoAudio.h"
@@ -26,6 +28,7 @@
 #include "tools/writers/LevelWriter.h"
 #include "tools/writers/SceneWriters.h"
 #include "tools/writers/TemplateWriters.h"
+#include "tools/writers/TrajectoryWriter.h"
 #include "tools/writers/WeaponWriter.h"
 
 #include <vector>
@@ -49,11 +52,18 @@ void KeepClimbingUntilTheBossFalls(SLevelHeaderDesc* header, std::vector<SLayerD
 std::vector<DemoEntry> DemoBossLevelMaps(int level, SLevelHeaderDesc header, std::vector<SLayerDesc> layers,
                                          const std::vector<SLevelObjectDesc>& objects);
 std::vector<SLevelObjectDesc> DemoShaftObjects();
-// Template 0 the scroll trigger, template 1 the star-field area.
-std::vector<std::vector<u8>> DemoShaftObjectTemplates();
+
+// The level's frame sets, kDemoShaftDrone onwards.
+std::vector<SFrameSetDesc> DemoShaftFrames();
+std::vector<SShipTemplateDesc> DemoShaftShips();
+// The level's templates, kDemoTriggerTemplate onwards: the scroll trigger,
+// the star-field area, then its waves, turrets and miner.
+std::vector<std::vector<u8>> DemoShaftTemplates();
+// The level's paths, kDemoShaftMinerRoutePath onwards.
+std::vector<STrajDesc> DemoShaftPaths();
 
 // Level 0's records for the shared files: its tiles in palettes 0 (space)
-// and 1 (metal) and its trigger and area templates.
+// and 1 (metal), its frame sets, its drone, its templates and its paths.
 SDemoPart DemoShaftPart();
 // The level's own files: its level file and layer file.
 std::vector<DemoEntry> DemoShaftMaps();

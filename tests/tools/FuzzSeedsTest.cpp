@@ -1,0 +1,46 @@
+// mkseeds, the fuzz targets' seed writer: a folder of seeds for every target
+// in tests/fuzz/ and for nothing else, so that a target added without a
+// writer in its table (tests/fuzz/mkseeds/SeedWriters.h), or a writer left
+// behind by a target taken away, is caught.
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/BuiltPrograms.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+TEST(FuzzSeeds, EveryFuzzTargetGetsSeedsAndNothingElseDoes)
+{
+    const std::string mkseeds = BuiltProgram("tests/mkseeds");
+    ASSERT_FALSE(mkseeds.empty()) << "mkseeds is not built";
+    CTempFolder scratch;
+    ASSERT_FALSE(scratch.Dir().empty());
+    const fs::path seeds = fs::path(scratch.Dir()) / "seeds";
+    std::string output;
+    ASSERT_EQ(RunCommand("'" + mkseeds + "' '" + seeds.string() + "' 2>&1", &output), 0) << output;
+
+    std::set<std::string> targets, folders;
+    std::error_code ec;
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(fs::path(ZARNIX_SOURCE_DIR) / "tests/fuzz", ec))
+        if (e.path().extension() == ".cpp")
+            targets.insert(e.path().stem().string());
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_GE(targets.size(), 38u) << "the fuzz targets were not found";
+    for (const fs::directory_entry& e : fs::directory_iterator(seeds, ec))
+    {
+        folders.insert(e.path().filename().string());
+        EXPECT_FALSE(fs::is_empty(e.path())) << e.path();
+    }
+    ASSERT_FALSE(ec) << ec.message();
+    for (const std::string& target : targets)
+        EXPECT_EQ(folders.count(target), 1u) << "no seeds for the fuzz target " << target;
+    for (const std::string& folder : folders)
+        EXPECT_EQ(targets.count(folder), 1u) << "seeds for no fuzz target: " << folder;
+}
