@@ -31,7 +31,7 @@ public:
         bytes.assign(data, data + size);
         loadedNumber = number;
         loadedPrefix = prefix;
-        CLevelBase::Load(data, size, number, prefix);
+        CGameLevel::Load(data, size, number, prefix);
     }
     std::vector<u8> bytes;
     int loadedNumber = -1;
