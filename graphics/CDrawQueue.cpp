@@ -15,6 +15,14 @@ CDrawQueue::CDrawQueue(CEngine* engine) : m_engine(engine)
     }
 }
 
+// An entry keeps the low 16 bits of its world position; the camera is taken
+// to the same 16 bits, so what lies within 32767 pixels of the view is drawn
+// where it is however far down the level (or out from the start) both are.
+i32 CDrawQueue::ViewOffset(i16 world, i32 camera)
+{
+    return static_cast<i16>(static_cast<u16>(static_cast<u16>(world) - static_cast<u16>(camera)));
+}
+
 bool CDrawQueue::Append(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, u8 flags)
 {
     DrawQueueEntry& e = m_block[m_layerStart[layer] + m_counts[layer]++];
@@ -97,8 +105,8 @@ void CDrawQueue::DrawLayer(int i, const SDrawTarget& target, i32 cameraX, i32 ca
     for (int k = 0; k < m_counts[i]; ++k, ++e)
     {
         const bool screen = e->flags & kScreenFlag;
-        const i32 x = screen ? e->x : e->x - cameraX;
-        const i32 y = screen ? e->y : e->y - cameraY;
+        const i32 x = screen ? e->x : ViewOffset(e->x, cameraX);
+        const i32 y = screen ? e->y : ViewOffset(e->y, cameraY);
         e->image->DrawTo(target, x, y, e->angle, e->scale, e->flags & 0x7F);
     }
 }

@@ -43,6 +43,10 @@ public:
     void DrawLayer(int i);
     void DrawLayer(int i, const SDrawTarget& target, i32 cameraX, i32 cameraY);
 
+    // Where a world entry's coordinate is drawn: its distance from the
+    // camera's, taken in 16 bits as the entry keeps it (-32768..32767).
+    static i32 ViewOffset(i16 world, i32 camera);
+
     int Count(int i) const { return ValidLayer(i) ? m_counts[i] : 0; }
     const DrawQueueEntry* Entries(int i) const { return ValidLayer(i) ? &m_block[m_layerStart[i]] : nullptr; }
 
