@@ -125,8 +125,9 @@ void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
 
 // The fixed fields, the two star sprite records and the object table; false
 // when any of them runs past the data or a player start is out of the ship's
-// range. The actors' layer is bounded as every layer byte of the level is,
-// the play area's edges to +-kMaxEdge.
+// range. The actors' layer and the model's depth are bounded as every layer
+// byte of the level is (a model deeper than 8 was never drawn; at 7 it lies
+// under the pop-up as the actors do), the play area's edges to +-kMaxEdge.
 bool CGameLevel::ReadHeader(CByteCursor c)
 {
     if (!c.Has(kHeaderBytes))
@@ -143,12 +144,12 @@ bool CGameLevel::ReadHeader(CByteCursor c)
     startY = ReadS32(c);
     headerFlags = ReadU16(c);
     headerValue38 = ReadU16(c);
-    actorLayer = BoundDrawLayer(ReadU8(c));
+    actorLayer = CDrawQueue::BoundLayer(ReadU8(c));
     hasShadows = ReadU8(c);
     for (u16& p : requiredPercent)
         p = ReadU16(c);
     shadowScale = ReadU32(c);
-    modelDepth = ReadU8(c);
+    modelDepth = CDrawQueue::BoundLayer(ReadU8(c));
     c.Skip(1);
     starPoints = ReadU16(c);
     transitionValue = ReadU16(c);

@@ -13,7 +13,6 @@
 #include "graphics/CSprite.h"
 #include "scene/AnimatedSprite.h"
 #include "scene/CCamera.h"
-#include "scene/CChoiceDialog.h"
 #include "scene/CExplosionEmitter.h"
 #include "scene/CExplosionPool.h"
 #include "scene/CGameObject.h"
@@ -109,17 +108,9 @@ u8 LayerBelow(u8 layer)
     return layer ? static_cast<u8>(layer - 1) : 0;
 }
 
-u8 BoundDrawLayer(u8 layer)
-{
-    constexpr u8 kTopLayer = CDrawQueue::kLayerCount - 1;
-    constexpr u8 kBelowPopup = CChoiceDialog::kLayer - 1;
-    static_assert(CChoiceDialog::kLayer == kTopLayer, "the pop-up draws on the top layer");
-    return layer > kTopLayer ? kBelowPopup : layer;
-}
-
 u8 ReadDrawLayer(CByteCursor& c)
 {
-    return BoundDrawLayer(ReadU8(c));
+    return CDrawQueue::BoundLayer(ReadU8(c));
 }
 
 void SPerspective::SetDepth(i32 z)

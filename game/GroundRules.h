@@ -54,15 +54,10 @@ void StartHitFlash(CSprite* sprite);
 // The layer one below `layer` for shadows and wrecks; layer 0 stays 0.
 u8 LayerBelow(u8 layer);
 
-// A draw layer byte of the level data: the level header's actors' layer, a
-// record's or a template's layer. The draw queue has layers 0..8 only: a
-// byte above 8 is taken as 7, so that the actor and everything it fires are
-// drawn and leave the view as they should, and a stored level keeps every one
-// of its actors. Not 8: while the quit pop-up is open the level stands still
-// and its layers 0..7 are drawn again as they were queued, but layer 8, the
-// pop-up's own, is emptied every frame; an actor there would vanish behind
-// the pop-up. A byte of 8 itself is what the data asks for and stays 8.
-u8 BoundDrawLayer(u8 layer);
+// A record's or a template's draw layer byte, bounded as every layer byte of
+// the level data is (CDrawQueue::BoundLayer: above 8 it is 7), so that the
+// actor and everything it fires are drawn and leave the view as they should,
+// and a stored level keeps every one of its actors.
 u8 ReadDrawLayer(CByteCursor& c);
 
 // Hit points less a hit's damage, in 32 bits and held at the i16 floor: a

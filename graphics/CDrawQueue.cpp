@@ -4,6 +4,7 @@
 #include "graphics/EngineAccess.h"
 
 static_assert(8 * 256 + 100 == CDrawQueue::kTotalEntries, "layer capacities fill the block");
+static_assert(CDrawQueue::kOverlayLayer == CDrawQueue::kLayerCount - 1, "the overlay layer is the topmost");
 
 CDrawQueue::CDrawQueue(CEngine* engine) : m_engine(engine)
 {
@@ -84,7 +85,7 @@ void CDrawQueue::ClearLayers(u32 mask)
 void CDrawQueue::ClearLayers(u32 mask, bool suspended)
 {
     if (suspended)
-        mask = 1u << 8;
+        mask = 1u << kOverlayLayer;
     for (int i = 0; i < kLayerCount; ++i)
         if (mask & (1u << i))
             m_counts[i] = 0;

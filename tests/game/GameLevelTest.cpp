@@ -458,10 +458,11 @@ TEST_F(GameLevelFixture, LayersAboveEightAreRefusedAndClearingKeepsTheMainPlane)
     delete level;
 }
 
-// The actors' layer byte is bounded as the records' layer bytes are: above
-// the draw queue's top layer 8 it is 7, the highest layer a pop-up leaves
-// drawn, and the level loads; 8 itself stays.
-TEST_F(GameLevelFixture, AnActorLayerAboveEightIsTheLayerBelowThePopup)
+// The actors' layer byte and the model's depth byte are bounded as the
+// records' layer bytes are: above the draw queue's top layer 8 they are 7,
+// the highest layer a pop-up leaves drawn (a model deeper than 8 was never
+// drawn), and the level loads; 8 itself stays.
+TEST_F(GameLevelFixture, HeaderLayerBytesAboveEightAreTheLayerBelowThePopup)
 {
     Boot(HandLevel({}));
     const struct
@@ -472,10 +473,12 @@ TEST_F(GameLevelFixture, AnActorLayerAboveEightIsTheLayerBelowThePopup)
     {
         Bytes bytes = HandLevel({TriggerRecord(0, 1)});
         bytes[40] = r.byte;
+        bytes[52] = r.byte;
         CGameLevel* level = LoadDirect(bytes);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->loadFailed, 0) << int(r.byte);
         EXPECT_EQ(level->actorLayer, r.layer) << int(r.byte);
+        EXPECT_EQ(level->modelDepth, r.layer) << int(r.byte);
         EXPECT_EQ(level->ShadowLayer(), r.shadow) << int(r.byte);
         EXPECT_EQ(level->ObjectCount(), 1u) << int(r.byte);
         delete level;
