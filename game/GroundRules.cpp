@@ -160,19 +160,33 @@ void FollowDepth(const CEngine* engine, const SPerspective& p, CBody* body, i32*
     body->offsetY = Shl(*offsetY, 8);
 }
 
+// The rate is taken in 64 bits: its terms, times the tier and 256, passed
+// 32 bits for terms from 2^23 on and wrapped round to a rate that never fired
+// (or one far below the cap). Past +-2^48 nothing can change the answer (the
+// cap is at most 2^31 / 256 whole shots): the product is held there.
 i32 FireInterval(const SFireRates& r)
 {
-    const i32 terms = WrapAdd(WrapAdd(r.levelSetTerm, r.levelTerm), r.templateTerm);
-    i32 rate = WrapAdd(r.baseRate, WrapMul(WrapMul(terms, r.tier), 256));
-    if (Sar(rate, 8) > r.cap)
-        rate = WrapMul(r.cap, 256);
+    constexpr i64 kRateHeld = i64{1} << 48;
+    const i64 terms = static_cast<i64>(r.levelSetTerm) + r.levelTerm + r.templateTerm;
+    const i64 step = static_cast<i64>(r.tier) * 256;
+    i64 grown = 0;
+    if (terms != 0 && step != 0)
+    {
+        const i64 magnitude = terms < 0 ? -terms : terms;
+        const i64 stepMagnitude = step < 0 ? -step : step;
+        grown = magnitude > kRateHeld / stepMagnitude ? ((terms < 0) != (step < 0) ? -kRateHeld : kRateHeld)
+                                                      : terms * step;
+    }
+    i64 rate = r.baseRate + grown;
+    if (Sar64(rate, 8) > r.cap)
+        rate = static_cast<i64>(r.cap) * 256;
     if (rate <= 0)
         return -1;
     // R >> 4 is 0 for rates 1..15 (the table's entry 0 is 0, which would fire
     // every other frame) and leaves the table from 4096 on: hold it inside.
-    i32 divisor = Sar(rate, 4);
-    divisor = divisor < 1 ? 1 : (divisor > kDivisorMax ? kDivisorMax : divisor);
-    return Sar(WrapMul(Recip(divisor), kFramesPerRate), 12);
+    const i64 divisor = Sar64(rate, 4);
+    const i32 held = divisor < 1 ? 1 : (divisor > kDivisorMax ? kDivisorMax : static_cast<i32>(divisor));
+    return Sar(WrapMul(Recip(held), kFramesPerRate), 12);
 }
 
 SFireRates LevelFireRates(CEngine* engine, i32 baseRate, i32 templateTerm)

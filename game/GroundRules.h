@@ -99,9 +99,10 @@ struct SFireRates
     i32 cap = 0;           // the level-set table's cap (value 7), whole shots
 };
 // Frames between shots; -1 when the shooter never fires (a rate of 0 or
-// below). The rate's divisor R >> 4 is held to 1..4095: rates below 16 fire
-// as rarely as rate 16, and rates past the reciprocal table as often as its
-// last entry allows.
+// below). The rate is exact whatever the terms and tier (a rate above the
+// cap fires at the cap's interval); its divisor R >> 4 is held to 1..4095:
+// rates below 16 fire as rarely as rate 16, and rates past the reciprocal
+// table as often as its last entry allows.
 i32 FireInterval(const SFireRates& rates);
 // The fire counter's test, once a frame: true (and the counter back to 0)
 // when its old value exceeds the interval; else it counts up. Never with an

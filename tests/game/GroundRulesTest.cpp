@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -42,6 +43,22 @@ TEST(GroundRules, FireIntervalFromRates)
         {"R >> 4 = 4096", {0, 256, 0, 0, 1, 1000}, 7},
         {"far past the table", {0xFFFF, 300, 0, 0, 1, 1000}, 7},
         {"negative rate", {0, 0, 0, -1, 1, 255}, -1},
+        // Terms whose product with the tier and 256 passes 32 bits: the rate
+        // is far above the cap 20 and fires at the cap's 89 frames; far below
+        // 0 it never fires.
+        {"term 2^23 - 1", {0x100, 0, 0x7FFFFF, 0, 1, 20}, 89},
+        {"term 2^24 - 1", {0x100, 0, 0xFFFFFF, 0, 1, 20}, 89},
+        {"term 2^24", {0x100, 0, 0x1000000, 0, 1, 20}, 89},
+        {"term 2^31 - 1", {0x100, 0, 0x7FFFFFFF, 0, 1, 20}, 89},
+        {"all terms high", {0x100, 0x7FFF, 0x7FFFFFFF, 0x7FFFFFFF, 1, 20}, 89},
+        {"high term, high tier", {0x100, 0, 0x7FFFFFFF, 0, 0x7FFFFFFF, 20}, 89},
+        {"term 2^31 - 1, tier 0", {0x100, 0, 0x7FFFFFFF, 0, 0, 20}, 1800},
+        {"term -2^23", {0x100, 0, -0x800000, 0, 1, 20}, -1},
+        {"term -2^31", {0x100, 0, INT32_MIN, 0, 1, 20}, -1},
+        {"low terms, high tier", {0x100, INT16_MIN, INT32_MIN, INT16_MIN, 0x7FFFFFFF, 20}, -1},
+        // A cap past 2^23 whole shots: the rate itself, R = 2^31 - 256 + 256
+        // = 2^31, R >> 4 past the table.
+        {"cap past 2^23", {0x100, 0, 0x7FFFFF, 0, 1, 0x7FFFFFFF}, 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FireInterval(c.rates), c.interval) << c.name;
