@@ -9,6 +9,7 @@
 #include "game/CPaletteFlash.h"
 #include "game/CPlayerShip.h"
 #include "game/CStarField.h"
+#include "game/Speeds.h"
 #include "scene/CObjectList.h"
 #include "scene/ExplosionTemplate.h"
 
@@ -59,8 +60,8 @@ bool CShipTemplate::Read(CByteCursor c)
     fireRateTerm = ReadU16(c);
     c.Skip(2);
     exhaustSprite = TakeSpriteRecord(c);
-    speed = ReadU32(c);
-    speedY = ReadU32(c);
+    speed = ReadSpeed(c);
+    speedY = ReadSpeed(c);
     weaponKind = ReadU16(c);
     weaponPower = ReadU16(c);
     starCount = static_cast<u8>(ReadU16(c));

@@ -6,6 +6,7 @@
 #include "game/CPlayerShip.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
+#include "game/Speeds.h"
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
@@ -51,7 +52,7 @@ i16 CGroundGunner::ReadTemplate(CByteCursor c, bool twoStage, STwoStage* stage)
     const u16 trajectoryId = ReadU16(c);
     if (m_engine->screen)
         m_trajectory = m_engine->screen->CreateTrajectory(trajectoryId, m_recordX, m_recordY);
-    m_speed = ReadU32(c);
+    m_speed = ReadSpeed(c);
     const i16 templateTerm = ReadS16(c);
     c.Skip(2);
     m_bonusFlag = ReadU8(c);

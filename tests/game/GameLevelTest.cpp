@@ -22,6 +22,7 @@
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
 #include "game/CScrollTrigger.h"
+#include "game/Speeds.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
@@ -684,10 +685,14 @@ TEST_F(GameLevelFixture, RequiredPercentByGameLength)
 // edge at the highest, each range whole, each range crossed), the largest
 // fire term, shadow offsets and scale, starts at their limits, and a ship
 // of the largest speeds steered every way with a scattered pick-up bursting
-// beside it. The edges load held within +-kMaxEdge; the ship and the pick-up
-// keep to them and the camera stays on their side; under the sanitizer
-// build nothing overflows (the ship's right edge less one unit did, for an
-// edge at the lowest value).
+// beside it. The edges load held within +-kMaxEdge and the ship's speeds
+// within kMaxSpeed; each frame the ship moves the way its key says by that
+// speed, held in the play area (x) or by its rise (y), the pick-up flies the
+// way it was thrown, and the camera stays on the edges' side; under the
+// sanitizer build nothing overflows (the ship's right edge less one unit
+// did, for an edge at the lowest value). A speed of 0x7FFFFFFF with the
+// right key had put the ship on the left edge, and the pick-up thrown up at
+// INT32_MAX crept down.
 TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
 {
     constexpr i32 lo = INT32_MIN, hi = INT32_MAX;
@@ -710,7 +715,8 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
         h.shadowY = INT16_MIN;
         h.startX = n % 2 ? CGameLevel::kMaxStart - 1 : 1 - CGameLevel::kMaxStart;
         h.startY = n % 2 ? 1 - CGameLevel::kMaxStart : CGameLevel::kMaxStart - 1;
-        h.flags = 1;
+        // The levels that start above the top do not end there at once.
+        h.flags = n % 2 ? 0 : 1;
         h.actorLayer = 255;
         h.hasShadows = 1;
         h.shadowScale = 0xFFFFFFFF;
@@ -746,6 +752,7 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
     ASSERT_NE(app.heap, nullptr);
     app.camera = new (&app) CCamera(&app);
     constexpr int kKeys[] = {15, 14, 16, 17};  // right, left, up, down
+    constexpr i32 kScroll = CPlayerShip::kScrollStep;
     for (int n = 0; n < 4; ++n)
     {
         screen = new (&app) CGameScreen(&app);
@@ -762,30 +769,64 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
         ASSERT_NE(player, nullptr);
         CBonus* bonus = CBonus::Create(&app, 0, player->body.x, player->body.y, 0);
         ASSERT_NE(bonus, nullptr);
-        bonus->burstCountdown = 200;
+        const u32 bonusSerial = bonus->Serial();
+        bonus->burstCountdown = 60;  // the longest a scatter gives is 66
         bonus->burstSpeed = INT32_MAX;
+        bonus->body.auxC = 0;  // thrown straight up
         CObjectList* objects = level->GetObjectList();
+        // x moved by a step and held in the play area, the upper bound last
+        // (a crossed range ends on it).
+        const auto held = [level](i64 x)
+        {
+            x = x < level->playLeft ? level->playLeft : x;
+            return static_cast<i32>(x > level->playRight - 1 ? level->playRight - 1 : x);
+        };
         for (int frame = 0; frame < 160; ++frame)
         {
+            const int key = kKeys[(frame / 20) % 4];
             for (u8& down : app.keyMap.isDown)
                 down = 0;
-            app.keyMap.isDown[kKeys[(frame / 20) % 4]] = 1;
+            app.keyMap.isDown[key] = 1;
+            const i32 x = player->body.x, y = player->body.y, rise = player->GetRise();
+            const bool ending = screen->endCode != 0;
+            // The pick-up is read only while the list holds it.
+            const bool bonusHeld = objects->Holds(bonus, bonusSerial);
+            const i32 bonusY = bonusHeld ? bonus->body.y : 0;
+            const bool bursting = bonusHeld && bonus->burstCountdown > 1;
             app.drawQueue->ClearLayers(0x1FF);
             objects->Update();
             app.camera->Update();
-            i32 x = 0, y = 0;
-            app.camera->GetOrigin(&x, &y);
-            screen->SetViewOrigin(x, y);
+            i32 vx = 0, vy = 0;
+            app.camera->GetOrigin(&vx, &vy);
+            screen->SetViewOrigin(vx, vy);
             app.keyMap.EndFrame();
+            const std::string at = std::to_string(n) + " frame " + std::to_string(frame);
             // The upper bound is applied last: a crossed range ends on it.
-            EXPECT_LE(player->body.x, level->playRight - 1) << n << " frame " << frame;
+            EXPECT_LE(player->body.x, level->playRight - 1) << at;
             if (level->playLeft < level->playRight)
             {
-                EXPECT_GE(player->body.x, level->playLeft) << n << " frame " << frame;
+                EXPECT_GE(player->body.x, level->playLeft) << at;
             }
-            if (objects->Contains(bonus))
+            if (!ending)
             {
-                EXPECT_LE(bonus->body.x, level->playRight - CBonus::kSideMargin) << n << " frame " << frame;
+                ASSERT_EQ(screen->endCode, 0) << "moving ended the level at " << at;
+                i32 stepX = 0, stepY = 0;
+                if (key == 15 || key == 14)
+                    stepX = key == 15 ? kMaxSpeed : -kMaxSpeed;
+                else if (key == 16 && rise < CPlayerShip::kRiseMax)
+                    stepY = -kMaxSpeed;
+                else if (key == 17 && rise > CPlayerShip::kRiseMin)
+                    stepY = kMaxSpeed + kScroll;
+                EXPECT_EQ(player->body.x, held(static_cast<i64>(x) + stepX)) << at;
+                EXPECT_EQ(player->body.y, y + stepY - kScroll) << at;
+            }
+            if (objects->Holds(bonus, bonusSerial))
+            {
+                EXPECT_LE(bonus->body.x, level->playRight - CBonus::kSideMargin) << at;
+                if (bursting)
+                {
+                    EXPECT_EQ(bonus->body.y, bonusY - kMaxSpeed) << at;
+                }
             }
         }
         // An area without width or height holds the camera at its upper
