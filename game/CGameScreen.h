@@ -36,8 +36,8 @@ struct AreaWeightRecord
 // player's y speed (24.8) (both held at kMaxSpeed, Speeds.h); u16 weapon
 // kind; u16 weapon power; u16 stars released (low byte kept); u16 hit points;
 // u32 x3 exhaust particles (first parameter, interval, second parameter); u32
-// x4 turn rate (start, acceleration, maximum, deceleration); sprite record
-// (exhaust particle).
+// x4 turn rate (start, acceleration, maximum, deceleration; each held at
+// 0x7FFF, the top of a 16-bit rate); sprite record (exhaust particle).
 class CShipTemplate : public CHeapObject
 {
 public:
