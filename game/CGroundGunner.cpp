@@ -78,11 +78,7 @@ i16 CGroundGunner::ReadTemplate(CByteCursor c, bool twoStage, STwoStage* stage)
     m_exhaust.damping = ReadU32(c);
     m_exhaust.interval = ReadU32(c);
     m_exhaust.depthSpeed = ReadU32(c);
-    m_smoke.randomness = ReadU32(c);
-    ReadU32(c);
-    m_smoke.maximum = ReadU32(c);
-    ReadU32(c);
-    m_smoke.interval = ReadU32(c);
+    m_smoke.ReadValues(c);
     ReadSprites(c, twoStage);
     // Without a path the gunner stands where its record puts it.
     m_stopped = StartGroundWalk(m_trajectory, &body, body.auxA, &m_waypoint) ? 0 : 1;

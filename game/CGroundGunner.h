@@ -17,9 +17,9 @@
 // (pixels); 46 u16 score; the vehicle only: 48 u16 turret hit points, 50 2
 // bytes; then four u32 words apart (exhaust damping, exhaust interval,
 // exhaust depth speed, smoke drift randomness), a u32 not used, the smoke
-// drift maximum, a u32 not used, the smoke interval; then the sprite records:
-// body, base, turret, wreck, (the vehicle's turret wreck,) wreck smoke,
-// exhaust.
+// drift maximum (held at 0x7FFF), a u32 not used, the smoke interval; then
+// the sprite records: body, base, turret, wreck, (the vehicle's turret
+// wreck,) wreck smoke, exhaust.
 #pragma once
 
 #include "engine/ByteStream.h"

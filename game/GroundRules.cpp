@@ -48,6 +48,11 @@ constexpr i32 kSmokeDamping = 256;
 constexpr i32 kRotationBias = 128;  // sprites face up at angle 0, the aim points down
 constexpr int kShockWaveKind = 8;
 
+i32 Held32(i64 v)
+{
+    return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
+
 i32 Abs(i32 v)
 {
     return v < 0 ? WrapNeg(v) : v;
@@ -578,6 +583,16 @@ void SExhaustStream::Emit(CEngine* engine, const CBody& body, u8 layer)
     p->damping = static_cast<i16>(static_cast<u16>(damping));
 }
 
+void SWreckSmoke::ReadValues(CByteCursor& c)
+{
+    randomness = ReadU32(c);
+    ReadU32(c);
+    const u32 readMaximum = ReadU32(c);
+    maximum = readMaximum > kMaxDrift ? kMaxDrift : readMaximum;
+    ReadU32(c);
+    interval = ReadU32(c);
+}
+
 void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown)
 {
     constexpr i32 kDriftAngle = 0;
@@ -594,10 +609,10 @@ void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool
             p->damping = kSmokeDamping;
         }
     }
-    const i32 noise = static_cast<i32>(engine->Random() & kDriftMask) - kDriftBias;
-    speed = WrapAdd(speed, Sar(WrapMul(noise, static_cast<i32>(randomness)), 10));
-    strength = WrapAdd(strength, speed);
-    if (strength > static_cast<i32>(maximum))
+    const i64 noise = static_cast<i64>(engine->Random() & kDriftMask) - kDriftBias;
+    speed = Held32(static_cast<i64>(speed) + Sar64(noise * randomness, 10));
+    strength = Held32(static_cast<i64>(strength) + speed);
+    if (strength > static_cast<i64>(maximum))
         strength = 0;
     else if (strength < kDriftFloor)
     {

@@ -266,16 +266,25 @@ struct SExhaustStream
 // gives no drift angle) or, for a boss part, straight down; then, every
 // frame, the strength wanders by a random speed, back to 0 past the maximum
 // and held at 64 from below.
+// The wandering is taken wide: the random speed step (the noise times any
+// u32 randomness) in 64 bits, the speed and the strength held within 32
+// bits, and the maximum compared as the u32 it is.
 struct SWreckSmoke
 {
     static constexpr i32 kDriftStart = 256;
     static constexpr i32 kDriftFloor = 64;
+    // The strength becomes a particle's 16-bit velocity: a maximum read from
+    // data is held at 0x7FFF, so no strength given is cut to 16 bits.
+    static constexpr u32 kMaxDrift = 0x7FFF;
 
     CByteCursor record;
     u32 randomness = 0, maximum = 0, interval = 0;
     u8 counter = 0;  // a byte, as the exhaust's
     i32 strength = kDriftStart, speed = 0;
 
+    // A template's five u32 values in order: drift randomness, one not used,
+    // drift maximum (held at kMaxDrift), one not used, interval.
+    void ReadValues(CByteCursor& c);
     void Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown);
 };
 

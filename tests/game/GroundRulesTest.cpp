@@ -400,6 +400,63 @@ TEST(GroundRules, WreckSmokeDriftAndCounter)
     EXPECT_EQ(smoke.counter, 1u);
 }
 
+// The drift's values are any u32 of the template. The noise times the
+// randomness is taken in 64 bits (in 32 it wrapped from 2^23 on and could
+// turn the step's sign: 2^31 gave every odd noise -2^31 and every even one
+// 0); the maximum is compared as the u32 it is (from 2^31 on it had read
+// negative and reset every strength to 0) and held at 0x7FFF at load.
+TEST(GroundRules, WreckSmokeDriftTakesWideValues)
+{
+    const struct
+    {
+        u32 randomness, maximum;
+    } cases[] = {{0, 0x80000000u},      {0, 0xFFFFFFFFu},       {0x80000000u, 0xFFFFFFFFu},
+                 {0xFFFFFFFFu, 0x7FFF}, {0x800000, 0x7FFFFFFF}, {0x7FFFFF, 0x7FFF}};
+    for (const auto& c : cases)
+    {
+        CEngine engine;
+        CBody body;
+        SWreckSmoke smoke;
+        smoke.randomness = c.randomness;
+        smoke.maximum = c.maximum;
+        RandomStream stream = engine.randomA;
+        i64 speed = 0, strength = SWreckSmoke::kDriftStart;
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            const i64 noise = static_cast<i64>(stream.Next() & 0x1FF) - 256;
+            // floor(noise x randomness / 1024), the step's sign the noise's.
+            const i64 product = noise * static_cast<i64>(c.randomness);
+            speed += product >= 0 ? product / 1024 : -((-product + 1023) / 1024);
+            strength += speed;
+            if (strength > static_cast<i64>(c.maximum))
+                strength = 0;
+            else if (strength < SWreckSmoke::kDriftFloor)
+            {
+                strength = SWreckSmoke::kDriftFloor;
+                speed = 0;
+            }
+            smoke.Emit(&engine, body, 0, 0, false);
+            ASSERT_EQ(smoke.speed, speed) << c.randomness << " " << c.maximum << " frame " << frame;
+            ASSERT_EQ(smoke.strength, strength) << c.randomness << " " << c.maximum << " frame " << frame;
+        }
+    }
+    // Read from a template, the maximum is held at 0x7FFF.
+    for (const u32 maximum : {0x7FFFu, 0x8000u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+    {
+        std::vector<u8> values(20, 0);
+        StoreU32(&values[0], 0x40);
+        StoreU32(&values[8], maximum);
+        StoreU32(&values[16], 6);
+        SWreckSmoke smoke;
+        CByteCursor c(values.data(), values.size());
+        smoke.ReadValues(c);
+        EXPECT_EQ(smoke.randomness, 0x40u);
+        EXPECT_EQ(smoke.maximum, 0x7FFFu) << maximum;
+        EXPECT_EQ(smoke.interval, 6u);
+        EXPECT_EQ(c.Remaining(), 0u);
+    }
+}
+
 TEST(GroundRules, ExhaustCountsToItsIntervalUnlessHidden)
 {
     CEngine engine;
