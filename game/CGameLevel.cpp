@@ -305,7 +305,11 @@ void CGameLevel::SpawnRecord(CGameScreen* screen, u32 i)
 
 // An area takes x and y from the record (offsets 8 and 10, signed) and its
 // weights and radius from the template (offsets 8, 10, 12); the 17th and
-// later areas are ignored.
+// later areas are ignored. The weights fall off through the reciprocal of
+// the radius, whose table reaches 4095: a radius past it read another
+// entry (32767 that of -1) and weighed the area negative or wrapped its
+// products, so it is held at kMaxAreaRadius. (A radius read negative is no
+// area at all, as before.)
 void CGameLevel::FillArea(CGameScreen* screen, CByteCursor record, CByteCursor templ)
 {
     if (!screen->areas || screen->areaCount >= CGameScreen::kMaxAreas)
@@ -317,7 +321,8 @@ void CGameLevel::FillArea(CGameScreen* screen, CByteCursor record, CByteCursor t
     CByteCursor t = templ.At(kLevelTemplateHead);
     area.weightA = static_cast<i16>(ReadU16(t));
     area.weightB = static_cast<i16>(ReadU16(t));
-    area.radius = static_cast<i16>(ReadU16(t));
+    const i16 radius = static_cast<i16>(ReadU16(t));
+    area.radius = radius > kMaxAreaRadius ? kMaxAreaRadius : radius;
 }
 
 // The banner lives in the front end: the application makes it.

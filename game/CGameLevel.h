@@ -50,6 +50,8 @@ public:
     // arithmetic overflowed or wrapped; an edge in it counts only for what
     // stands over 8 million pixels out, nearly twice as far as any start.
     static constexpr i32 kMaxEdge = 0x7F000000;
+    // An area's radius (pixels) is held within the reciprocal table's reach.
+    static constexpr i16 kMaxAreaRadius = 4095;
     enum HeaderFlag : u16
     {
         kEndsAtTop = 0x01,  // the level ends when the ship passes the play area's top

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -199,14 +200,14 @@ struct GameLevelFixture : ::testing::Test
         delete screen;
         app.screen = nullptr;
     }
-    void Boot(const Bytes& level, const Entries& more = {})
+    void Boot(const Bytes& level, const Entries& more = {}, const Bytes& templates = Templates())
     {
         SSceneDesc scene;
         scene.values[0] = 0xFFF0;  // the ship starts 16 pixels left of the level's start x
         scene.tiles = TileSetFiles({TilePixels{}}, {0}, {std::array<u16, 16>{}});
         Entries entries = SceneFiles(scene, "tware", "tdemo");
         entries.emplace_back("tdemo.lvl000.dat", level);
-        entries.emplace_back("stw_templates.dat", Templates());
+        entries.emplace_back("stw_templates.dat", templates);
         for (const auto& e : more)
             entries.push_back(e);
         ASSERT_TRUE(folder.WritePackage(entries));
@@ -566,6 +567,38 @@ TEST_F(GameLevelFixture, AreaRecordsFillTheScreensAreas)
     EXPECT_EQ(first.radius, 40);
     EXPECT_EQ(screen->areas[15].x, 15);
     EXPECT_EQ(screen->areas[15].y, -15);
+}
+
+// An area's radius past the reciprocal table's reach (4095) is held there: at
+// 32767 the table gave the entry of -1 and the area weighed the other way. A
+// radius read negative stays so: no area at all.
+TEST_F(GameLevelFixture, AreaRadiiPastTheTableAreHeldThere)
+{
+    const struct
+    {
+        u16 radius;
+        i16 held;
+    } cases[] = {{40, 40},      {4095, 4095},     {4096, 4095}, {5000, 4095},
+                 {32767, 4095}, {0x8000, -32768}, {0xFFFF, -1}};
+    std::vector<Bytes> templates;
+    std::vector<SLevelObjectDesc> objects;
+    for (const auto& c : cases)
+    {
+        Bytes t(14, 0);
+        Put16(t, 8, 7);
+        Put16(t, 12, c.radius);
+        objects.push_back(Area(0, 0, static_cast<u16>(templates.size())));
+        templates.push_back(t);
+    }
+    Boot(LevelFile(SLevelHeaderDesc(), objects), {}, HandRecordFile(templates));
+    ASSERT_TRUE(LoadScreen());
+    Level()->SpawnObjects(0);
+    ASSERT_EQ(screen->areaCount, std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(screen->areas[i].radius, cases[i].held) << cases[i].radius;
+        EXPECT_EQ(screen->areas[i].weightA, 7) << cases[i].radius;
+    }
 }
 
 // Odd levels start their tune at module position 43, even ones at 0.
