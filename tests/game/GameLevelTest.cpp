@@ -18,6 +18,7 @@
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
+#include "engine/FixedOps.h"
 #include "game/CBonus.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
@@ -34,6 +35,7 @@
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
 #include "tests/support/CActorDouble.h"
+#include "tests/support/FrameImage.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestBytes.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -711,6 +713,69 @@ TEST_F(GameLevelFixture, RequiredPercentByGameLength)
         EXPECT_EQ(level->GetRequiredPercent(), r.percent) << r.option;
     }
     delete level;
+}
+
+// A ship started far down (or up) the level is drawn where it stands in the
+// view, 80 pixels below its top: the draw queue keeps 16 bits of a world
+// position, and a start of y = 40000 had been drawn 65536 pixels away.
+TEST_F(GameLevelFixture, AShipStartedFarOutIsDrawnWhereItStands)
+{
+    constexpr i32 kStarts[] = {40000, -40000, 70000, CGameLevel::kMaxStart - 1, 1 - CGameLevel::kMaxStart};
+    Entries entries;
+    Bytes first;
+    for (size_t n = 0; n < std::size(kStarts); ++n)
+    {
+        SLevelHeaderDesc h;
+        h.playTop = -CGameLevel::kMaxEdge;
+        h.playBottom = CGameLevel::kMaxEdge;
+        h.startX = 100;
+        h.startY = kStarts[n];
+        h.actorLayer = 4;
+        if (n == 0)
+            first = LevelFile(h, {});
+        else
+            entries.emplace_back("tdemo.lvl00" + std::to_string(n) + ".dat", LevelFile(h, {}));
+    }
+    SFrameSetDesc set;
+    set.width = set.height = 8;
+    set.frames.assign(1, std::vector<u8>(64, 1));
+    SShipTemplateDesc ship;
+    ship.sprite = SpriteRecordBytes(0, 0x40, 1);
+    ship.hitPoints = 10;
+    entries.emplace_back("flyingships.dat", ShipTemplateFile({ship}));
+    entries.emplace_back("a001.dat", SpriteBankFile({set}));
+    Boot(first, entries);
+    ASSERT_NE(app.heap, nullptr);
+    app.camera = new (&app) CCamera(&app);
+    for (int n = 0; n < static_cast<int>(std::size(kStarts)); ++n)
+    {
+        screen = new (&app) CGameScreen(&app);
+        app.screen = screen;
+        ASSERT_TRUE(screen->Load(n, "tware", "tdemo")) << n;
+        CGameLevel* level = Level();
+        level->SpawnObjects(n);
+        app.transition->Stop();
+        const CPlayerShip* player = level->playerShip;
+        ASSERT_NE(player, nullptr);
+        app.drawQueue->ClearLayers(0x1FF);
+        level->GetObjectList()->Update();
+        app.camera->Update();
+        i32 viewX = 0, viewY = 0;
+        app.camera->GetOrigin(&viewX, &viewY);
+        ASSERT_EQ(app.drawQueue->Count(4), 1) << kStarts[n];
+        CTestFrame frame;
+        frame.Fill(0x1234);
+        app.drawQueue->DrawLayer(4, SDrawTarget{frame.Data(), 16, nullptr}, viewX, viewY);
+        // The 8 x 8 sprite covers its centre less 4 to plus 3.
+        const int x = Sar(player->body.x, 8) - viewX, y = Sar(player->body.y, 8) - viewY;
+        ASSERT_TRUE(x >= 4 && x < 300 && y >= 4 && y < 332) << kStarts[n] << ": " << x << ", " << y;
+        EXPECT_NE(frame.At(x - 4, y - 4), 0x1234) << kStarts[n];
+        EXPECT_NE(frame.At(x + 3, y + 3), 0x1234) << kStarts[n];
+        EXPECT_EQ(frame.At(x + 4, y), 0x1234) << kStarts[n];
+        delete screen;
+        screen = nullptr;
+        app.screen = nullptr;
+    }
 }
 
 // Levels whose headers hold the ends of their fields' ranges: the play
