@@ -4,6 +4,7 @@
 #include "engine/FixedOps.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
+#include "game/Speeds.h"
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
@@ -79,7 +80,7 @@ bool CBonus::Read(CByteCursor c, i32 x, i32 y)
     if (!c.pos)
         return false;
     flags = ReadU32(c);
-    m_speed = ReadS32(c);
+    m_speed = ReadSignedSpeed(c);
     m_sprites[0].Make(m_engine, c);
     m_sprites[1].Make(m_engine, c);
     m_secondSprite = ReadU8(c);
@@ -141,7 +142,9 @@ void CBonus::Update()
         m_turn.Update(SteeringSign(body.auxC, Sar(WrapSub(m_waypoint.x, body.x), 8),
                                    Sar(WrapSub(m_waypoint.y, body.y), 8)),
                       &body.auxC);
-    HeadingVelocity(body.auxC, burstCountdown ? burstSpeed : m_speed, &body.vx, &body.vy);
+    // The burst's speed is set by whoever scatters the pick-up: it is held
+    // as the record's is.
+    HeadingVelocity(body.auxC, burstCountdown ? BoundSpeed(burstSpeed) : m_speed, &body.vx, &body.vy);
     body.x = WrapAdd(body.x, body.vx);
     body.y = WrapAdd(body.y, body.vy);
     const SPlayArea area = CurrentPlayArea(m_engine);

@@ -4,10 +4,10 @@
 // shield or lives) from the public fields below.
 //
 // Bonus record (little-endian, read from its first byte): u32 flags (bit 0
-// weapon, bit 1 shield, bit 2 always created), i32 speed (24.8 a frame), the
-// main sprite record, the second sprite record, u8 second-sprite flag
-// (drawn over the first), 3 bytes not read, u16 trajectory id, u16 bonus
-// kind, u16 shield amount, u16 lives.
+// weapon, bit 1 shield, bit 2 always created), i32 speed (24.8 a frame, held
+// within +-kMaxSpeed), the main sprite record, the second sprite record, u8
+// second-sprite flag (drawn over the first), 3 bytes not read, u16 trajectory
+// id, u16 bonus kind, u16 shield amount, u16 lives.
 #pragma once
 
 #include "engine/ByteStream.h"

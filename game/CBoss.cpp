@@ -6,6 +6,7 @@
 #include "game/CBossPart.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
+#include "game/Speeds.h"
 #include "graphics/CSprite.h"
 #include "scene/CExplosionEmitter.h"
 #include "scene/CObjectList.h"
@@ -73,7 +74,7 @@ CBoss::~CBoss()
 
 void CBoss::ReadTemplate(CByteCursor& c, u16* bossId, u16* trajectoryId)
 {
-    m_speed = ReadU32(c);
+    m_speed = ReadSpeed(c);
     *bossId = ReadU16(c);
     *trajectoryId = ReadU16(c);
     m_fleeTime = ReadU16(c);

@@ -8,18 +8,18 @@
 // without a flee time, ends the level.
 //
 // Level record (from record offset 6): u8 not read, u8 layer (0..8) of the
-// boss and its parts, i16 x, i16 y (world pixels, the path's start).
-// Template (from template offset 8; offsets below count from the template's
-// first byte): 8 u32 speed (24.8 a frame); 12 u16 boss record id; 14 u16
-// trajectory id; 16 u16 flee time (frames after waking; 0 never flees and
-// ends the level when destroyed); 18 i16 activation distance (pixels); 20
-// u16 score; 22 i16 shadow x; 24 i16 shadow y (pixels); 26 u8 shadow flag;
-// 27 u8 wreck layer; 28 i16 shadow scale (256 = 1.0); 30 u8 music flag; 31 u8
-// contact flag (the boxes also hurt the player); 32 u8 scroll flag (the boss
-// climbs 160/256 pixel a frame with the view); 33 3 bytes not read.
-// Boss record ("bossy.dat"): u8 part count P, 3 bytes, P part records (see
-// CBossPart.h), sprite record (boss), sprite record (wreck), u16 hit
-// explosion id, u16 death explosion id, i16 hit points (also the kill
+// boss and its parts, i16 x, i16 y (world pixels, the path's start). Template
+// (from template offset 8; offsets below count from the template's first
+// byte): 8 u32 speed (24.8 a frame, held at kMaxSpeed); 12 u16 boss record
+// id; 14 u16 trajectory id; 16 u16 flee time (frames after waking; 0 never
+// flees and ends the level when destroyed); 18 i16 activation distance
+// (pixels); 20 u16 score; 22 i16 shadow x; 24 i16 shadow y (pixels); 26 u8
+// shadow flag; 27 u8 wreck layer; 28 i16 shadow scale (256 = 1.0); 30 u8
+// music flag; 31 u8 contact flag (the boxes also hurt the player); 32 u8
+// scroll flag (the boss climbs 160/256 pixel a frame with the view); 33 3
+// bytes not read. Boss record ("bossy.dat"): u8 part count P, 3 bytes, P part
+// records (see CBossPart.h), sprite record (boss), sprite record (wreck), u16
+// hit explosion id, u16 death explosion id, i16 hit points (also the kill
 // weight), 2 bytes.
 #pragma once
 

@@ -103,11 +103,7 @@ void CBossPart::ReadValues(CByteCursor& c)
     const u32 baseRate = ReadU32(c);
     m_fireTerm = ReadS16(c);
     m_gunDistance = ReadS16(c);
-    m_smoke.randomness = ReadU32(c);
-    ReadU32(c);
-    m_smoke.maximum = ReadU32(c);
-    ReadU32(c);
-    m_smoke.interval = ReadU32(c);
+    m_smoke.ReadValues(c);
     MakeWeapon(kind);
     if (CGameScreen* screen = GameScreenOf(m_engine))
         screen->AddEnemies(m_hitPoints);

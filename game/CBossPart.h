@@ -12,9 +12,9 @@
 // explosion template id, u16 score, u8 gun frame mode (non-zero: the gun's
 // frame follows its angle), u8 weapon kind, i16 hit points (also the kill
 // weight), u16 weapon power (low byte), u8 group, 1 byte, u32 base fire rate
-// (8.8 shots per 1800 frames), i16 fire-rate term, i16 gun distance
-// (pixels), u32 smoke drift randomness, u32 not used, u32 smoke drift
-// maximum, u32 not used, u32 smoke interval (frames).
+// (8.8 shots per 1800 frames), i16 fire-rate term, i16 gun distance (pixels),
+// u32 smoke drift randomness, u32 not used, u32 smoke drift maximum (held at
+// 0x7FFF), u32 not used, u32 smoke interval (frames).
 #pragma once
 
 #include "engine/ByteStream.h"

@@ -125,8 +125,9 @@ void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
 
 // The fixed fields, the two star sprite records and the object table; false
 // when any of them runs past the data or a player start is out of the ship's
-// range. The actors' layer is bounded as every layer byte of the level is,
-// the play area's edges to +-kMaxEdge.
+// range. The actors' layer and the model's depth are bounded as every layer
+// byte of the level is (a model deeper than 8 was never drawn; at 7 it lies
+// under the pop-up as the actors do), the play area's edges to +-kMaxEdge.
 bool CGameLevel::ReadHeader(CByteCursor c)
 {
     if (!c.Has(kHeaderBytes))
@@ -143,12 +144,12 @@ bool CGameLevel::ReadHeader(CByteCursor c)
     startY = ReadS32(c);
     headerFlags = ReadU16(c);
     headerValue38 = ReadU16(c);
-    actorLayer = BoundDrawLayer(ReadU8(c));
+    actorLayer = CDrawQueue::BoundLayer(ReadU8(c));
     hasShadows = ReadU8(c);
     for (u16& p : requiredPercent)
         p = ReadU16(c);
     shadowScale = ReadU32(c);
-    modelDepth = ReadU8(c);
+    modelDepth = CDrawQueue::BoundLayer(ReadU8(c));
     c.Skip(1);
     starPoints = ReadU16(c);
     transitionValue = ReadU16(c);
@@ -304,7 +305,11 @@ void CGameLevel::SpawnRecord(CGameScreen* screen, u32 i)
 
 // An area takes x and y from the record (offsets 8 and 10, signed) and its
 // weights and radius from the template (offsets 8, 10, 12); the 17th and
-// later areas are ignored.
+// later areas are ignored. The weights fall off through the reciprocal of
+// the radius, whose table reaches 4095: a radius past it read another
+// entry (32767 that of -1) and weighed the area negative or wrapped its
+// products, so it is held at kMaxAreaRadius. (A radius read negative is no
+// area at all, as before.)
 void CGameLevel::FillArea(CGameScreen* screen, CByteCursor record, CByteCursor templ)
 {
     if (!screen->areas || screen->areaCount >= CGameScreen::kMaxAreas)
@@ -316,7 +321,8 @@ void CGameLevel::FillArea(CGameScreen* screen, CByteCursor record, CByteCursor t
     CByteCursor t = templ.At(kLevelTemplateHead);
     area.weightA = static_cast<i16>(ReadU16(t));
     area.weightB = static_cast<i16>(ReadU16(t));
-    area.radius = static_cast<i16>(ReadU16(t));
+    const i16 radius = static_cast<i16>(ReadU16(t));
+    area.radius = radius > kMaxAreaRadius ? kMaxAreaRadius : radius;
 }
 
 // The banner lives in the front end: the application makes it.

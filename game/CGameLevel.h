@@ -14,7 +14,7 @@
 //   40, 41       u8 x2   the actors' layer (above 8: 7), the shadow switch
 //   42           u16 x3  required kill percentage by game length 0, 1, 2
 //   48           u32     shadow scale
-//   52           u8      model depth (0..8); 53 one byte not read
+//   52           u8      model depth (above 8: 7); 53 one byte not read
 //   54, 56, 58   u16 x3  star points, transition value, banner time
 //   60           u16 x8  briefing string ids
 //   76           two sprite records (the score stars)
@@ -50,6 +50,8 @@ public:
     // arithmetic overflowed or wrapped; an edge in it counts only for what
     // stands over 8 million pixels out, nearly twice as far as any start.
     static constexpr i32 kMaxEdge = 0x7F000000;
+    // An area's radius (pixels) is held within the reciprocal table's reach.
+    static constexpr i16 kMaxAreaRadius = 4095;
     enum HeaderFlag : u16
     {
         kEndsAtTop = 0x01,  // the level ends when the ship passes the play area's top
@@ -82,11 +84,11 @@ public:
     i32 scrollRatio = 0;  // 8.8: camera x = (ship x * ratio) >> 8 + 144 px
     i32 startX = 0, startY = 0;
     u16 headerValue38 = 0;
-    u8 actorLayer = 0;  // header byte 40: the layer of the level's actors (0..8, BoundDrawLayer)
+    u8 actorLayer = 0;  // header byte 40: the layer of the level's actors (0..8, CDrawQueue::BoundLayer)
     u8 hasShadows = 0;  // header byte 41
     u16 requiredPercent[3] = {};
     u32 shadowScale = 0;  // header value 48
-    u8 modelDepth = 0;    // header byte 52
+    u8 modelDepth = 0;    // header byte 52: the depth the model draws after (0..8, CDrawQueue::BoundLayer)
     u16 starPoints = 0;
     u32 fireTerm = 0;  // header value 16
     u16 transitionValue = 0;

@@ -9,6 +9,7 @@
 #include "game/CPaletteFlash.h"
 #include "game/CPlayerShip.h"
 #include "game/CStarField.h"
+#include "game/Speeds.h"
 #include "scene/CObjectList.h"
 #include "scene/ExplosionTemplate.h"
 
@@ -41,6 +42,16 @@ CByteCursor RawRecord(const CRecordFile* file, u32 id)
     return c;
 }
 
+// A turn-rate value: a u32 of the record for a signed 16-bit rate, held at
+// 0x7FFF. Cut to its low 16 bits, 0x10000 gave no turn at all and 0xFFFF a
+// maximum of -1 that spun the ship the wrong way.
+u32 ReadTurnValue(CByteCursor& c)
+{
+    constexpr u32 kMaxTurn = 0x7FFF;
+    const u32 v = ReadU32(c);
+    return v > kMaxTurn ? kMaxTurn : v;
+}
+
 template <typename T> void DeleteAndClear(T** p)
 {
     delete *p;
@@ -59,8 +70,8 @@ bool CShipTemplate::Read(CByteCursor c)
     fireRateTerm = ReadU16(c);
     c.Skip(2);
     exhaustSprite = TakeSpriteRecord(c);
-    speed = ReadU32(c);
-    speedY = ReadU32(c);
+    speed = ReadSpeed(c);
+    speedY = ReadSpeed(c);
     weaponKind = ReadU16(c);
     weaponPower = ReadU16(c);
     starCount = static_cast<u8>(ReadU16(c));
@@ -68,10 +79,10 @@ bool CShipTemplate::Read(CByteCursor c)
     particleA = ReadU32(c);
     particleInterval = ReadU32(c);
     particleB = ReadU32(c);
-    turnStart = ReadU32(c);
-    turnAccel = ReadU32(c);
-    turnMax = ReadU32(c);
-    turnDecel = ReadU32(c);
+    turnStart = ReadTurnValue(c);
+    turnAccel = ReadTurnValue(c);
+    turnMax = ReadTurnValue(c);
+    turnDecel = ReadTurnValue(c);
     particleSprite = TakeSpriteRecord(c);
     return !c.overrun;
 }

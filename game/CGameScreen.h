@@ -33,10 +33,11 @@ struct AreaWeightRecord
 // shadow); u16 death explosion id; u16 score; u32 collision damage (low 16
 // bits); u16 flags; u16 base fire rate; u16 fire-rate term; 2 bytes skipped;
 // sprite record (exhaust); u32 speed (24.8, the player's x speed); u32 the
-// player's y speed (24.8); u16 weapon kind; u16 weapon power; u16 stars
-// released (low byte kept); u16 hit points; u32 x3 exhaust particles (first
-// parameter, interval, second parameter); u32 x4 turn rate (start,
-// acceleration, maximum, deceleration); sprite record (exhaust particle).
+// player's y speed (24.8) (both held at kMaxSpeed, Speeds.h); u16 weapon
+// kind; u16 weapon power; u16 stars released (low byte kept); u16 hit points;
+// u32 x3 exhaust particles (first parameter, interval, second parameter); u32
+// x4 turn rate (start, acceleration, maximum, deceleration; each held at
+// 0x7FFF, the top of a 16-bit rate); sprite record (exhaust particle).
 class CShipTemplate : public CHeapObject
 {
 public:

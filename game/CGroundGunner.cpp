@@ -6,6 +6,7 @@
 #include "game/CPlayerShip.h"
 #include "game/CWeapon.h"
 #include "game/GameWorld.h"
+#include "game/Speeds.h"
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
 #include "scene/CTrajectory.h"
@@ -51,7 +52,7 @@ i16 CGroundGunner::ReadTemplate(CByteCursor c, bool twoStage, STwoStage* stage)
     const u16 trajectoryId = ReadU16(c);
     if (m_engine->screen)
         m_trajectory = m_engine->screen->CreateTrajectory(trajectoryId, m_recordX, m_recordY);
-    m_speed = ReadU32(c);
+    m_speed = ReadSpeed(c);
     const i16 templateTerm = ReadS16(c);
     c.Skip(2);
     m_bonusFlag = ReadU8(c);
@@ -77,11 +78,7 @@ i16 CGroundGunner::ReadTemplate(CByteCursor c, bool twoStage, STwoStage* stage)
     m_exhaust.damping = ReadU32(c);
     m_exhaust.interval = ReadU32(c);
     m_exhaust.depthSpeed = ReadU32(c);
-    m_smoke.randomness = ReadU32(c);
-    ReadU32(c);
-    m_smoke.maximum = ReadU32(c);
-    ReadU32(c);
-    m_smoke.interval = ReadU32(c);
+    m_smoke.ReadValues(c);
     ReadSprites(c, twoStage);
     // Without a path the gunner stands where its record puts it.
     m_stopped = StartGroundWalk(m_trajectory, &body, body.auxA, &m_waypoint) ? 0 : 1;

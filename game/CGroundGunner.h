@@ -5,20 +5,21 @@
 // rewards. A vehicle's turret can be wrecked before its hull (and may then
 // stop it); a target has no such stage, so its turret is never wrecked.
 //
-// Both templates (offsets from the template's first byte; read from 8): 8
-// i16 depth z (8.8); 10 2 bytes; 12 u16 weapon kind; 14 u16 weapon level
-// (low byte); 16 u16 turret explosion id (vehicle; target: 2 bytes); 18 u16
-// trajectory id; 20 u32 speed (24.8 a frame); 24 i16 fire-rate term; 26 2
-// bytes; 28 u8 bonus flag; 29 u8 wreck-below flag; 30 u16 bonus record id;
-// 32 u16 base fire rate (8.8 shots per 1800 frames); 34 u8 star count; 35 u8
-// shock-wave flag; 36 i16 (hull) hit points; 38 u8 turret frame mode; 39 u8
-// stop flag (vehicle; target: 1 byte); 40 u16 explosion id; 42 i16
-// activation distance (pixels); 44 i16 gun distance (pixels); 46 u16 score;
-// the vehicle only: 48 u16 turret hit points, 50 2 bytes; then four u32
-// words apart (exhaust damping, exhaust interval, exhaust depth speed, smoke
-// drift randomness), a u32 not used, the smoke drift maximum, a u32 not used,
-// the smoke interval; then the sprite records: body, base, turret, wreck,
-// (the vehicle's turret wreck,) wreck smoke, exhaust.
+// Both templates (offsets from the template's first byte; read from 8): 8 i16
+// depth z (8.8); 10 2 bytes; 12 u16 weapon kind; 14 u16 weapon level (low
+// byte); 16 u16 turret explosion id (vehicle; target: 2 bytes); 18 u16
+// trajectory id; 20 u32 speed (24.8 a frame, held at kMaxSpeed); 24 i16
+// fire-rate term; 26 2 bytes; 28 u8 bonus flag; 29 u8 wreck-below flag; 30
+// u16 bonus record id; 32 u16 base fire rate (8.8 shots per 1800 frames); 34
+// u8 star count; 35 u8 shock-wave flag; 36 i16 (hull) hit points; 38 u8
+// turret frame mode; 39 u8 stop flag (vehicle; target: 1 byte); 40 u16
+// explosion id; 42 i16 activation distance (pixels); 44 i16 gun distance
+// (pixels); 46 u16 score; the vehicle only: 48 u16 turret hit points, 50 2
+// bytes; then four u32 words apart (exhaust damping, exhaust interval,
+// exhaust depth speed, smoke drift randomness), a u32 not used, the smoke
+// drift maximum (held at 0x7FFF), a u32 not used, the smoke interval; then
+// the sprite records: body, base, turret, wreck, (the vehicle's turret
+// wreck,) wreck smoke, exhaust.
 #pragma once
 
 #include "engine/ByteStream.h"

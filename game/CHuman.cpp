@@ -6,6 +6,7 @@
 #include "game/CHud.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
+#include "game/Speeds.h"
 #include "graphics/CSprite.h"
 #include "scene/CExplosionEmitter.h"
 #include "scene/CObjectList.h"
@@ -29,7 +30,7 @@ CHuman::CHuman(CEngine* engine, CByteCursor record, CByteCursor templ) : CGameOb
     if (engine->screen)
         m_trajectory = engine->screen->CreateTrajectory(trajectoryId, place.x, place.y);
     m_hitPoints = ReadS16(templ);
-    m_speed = ReadU32(templ);
+    m_speed = ReadSpeed(templ);
     m_explosionId = ReadU16(templ);
     m_activation = ReadS16(templ);
     m_rescueScore = ReadS16(templ);

@@ -4,11 +4,11 @@
 // target box (shots hit it) and as a contact box (the ship touches it).
 //
 // Level record (from record offset 6): u8 not read, u8 layer (0..8), i16 x,
-// i16 y (world pixels, the trajectory's start).
-// Template (offsets count from the template's first byte; read from 8): 8
-// u16 trajectory id; 10 i16 hit points; 12 u32 walking speed (24.8 a frame);
-// 16 u16 explosion id (when killed); 18 i16 activation distance (pixels); 20
-// i16 rescue score; 22 i16 kill score (both signed); 24 two sprite records:
+// i16 y (world pixels, the trajectory's start). Template (offsets count from
+// the template's first byte; read from 8): 8 u16 trajectory id; 10 i16 hit
+// points; 12 u32 walking speed (24.8 a frame, held at kMaxSpeed); 16 u16
+// explosion id (when killed); 18 i16 activation distance (pixels); 20 i16
+// rescue score; 22 i16 kill score (both signed); 24 two sprite records:
 // walking, dead.
 #pragma once
 

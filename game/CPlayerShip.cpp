@@ -121,7 +121,8 @@ CPlayerShip::CPlayerShip(CEngine* engine, i32 x, i32 y, CShipTemplate* shipTempl
         m_speedX = static_cast<i32>(m_template->speed);
         m_speedY = static_cast<i32>(m_template->speedY);
     }
-    m_pointerSpeed = Sar(WrapAdd(m_speedX, m_speedY), 1);
+    // Both speeds are held at load (Speeds.h); their sum is taken wide all the same.
+    m_pointerSpeed = static_cast<i32>(Sar64(static_cast<i64>(m_speedX) + m_speedY, 1));
     MakeSprites();
     MakeWeapons();
 }
@@ -366,16 +367,21 @@ void CPlayerShip::Steer(i32* stepX, i32* stepY)
         *stepY = m_speedY;
 }
 
+// x is moved in 64 bits and held in the play area before it is stored: a
+// step past the edge ends on the edge, never wrapped round to the other.
 void CPlayerShip::Move(i32 stepX, i32 stepY)
 {
-    body.x = WrapAdd(body.x, stepX);
     if (const CGameLevel* level = Level())
     {
-        if (body.x < level->playLeft)
-            body.x = level->playLeft;
-        if (body.x > level->playRight - 1)
-            body.x = level->playRight - 1;
+        i64 x = static_cast<i64>(body.x) + stepX;
+        if (x < level->playLeft)
+            x = level->playLeft;
+        if (x > level->playRight - 1)
+            x = level->playRight - 1;
+        body.x = static_cast<i32>(x);
     }
+    else
+        body.x = WrapAdd(body.x, stepX);
     // The rise is how far the ship stands above its starting line on screen.
     if (stepY < 0 && m_rise < kRiseMax)
     {

@@ -7,6 +7,7 @@
 #include "engine/FixedOps.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
+#include "game/Speeds.h"
 #include "graphics/CSprite.h"
 #include "scene/CExplosion.h"
 #include "scene/CExplosionEmitter.h"
@@ -433,6 +434,18 @@ void CHomingMissile::Steer()
         m_turnRate += kTurnStep;
 }
 
+// The product is taken in 64 bits and held by the limit before it is
+// narrowed: a speed of 2^24 times a factor of 2^16 gave 2^32, which was 0.
+// What passes +-kMaxSpeed (a negative speed sped up) is held there.
+i32 CHomingMissile::NextMissileSpeed(i32 speed, i32 factor, i32 limit)
+{
+    i64 next = Sar64(static_cast<i64>(speed) * factor, 8);
+    // A slowing missile never falls below its limit, a speeding one never passes it.
+    if (factor <= 256 ? next < limit : next > limit)
+        next = limit;
+    return BoundWideSpeed(next);
+}
+
 void CHomingMissile::Update()
 {
     if (--m_life == 0)
@@ -445,11 +458,8 @@ void CHomingMissile::Update()
     Track();
     Steer();
     RegisterBox();
-    i32& speed = m_params.speed;
-    speed = MulShift(speed, m_params.speedFactor, 8);
-    // A slowing missile never falls below its limit, a speeding one never passes it.
-    if (m_params.speedFactor <= 256 ? speed < m_params.speedLimit : speed > m_params.speedLimit)
-        speed = m_params.speedLimit;
+    m_params.speed = NextMissileSpeed(m_params.speed, m_params.speedFactor, m_params.speedLimit);
+    const i32 speed = m_params.speed;
     const i32 d = Direction(body.auxC);
     body.vx = Sar(WrapMul(FixCos(d), speed), 8);
     body.vy = Sar(WrapMul(FixSin(d), speed), 8);
@@ -502,6 +512,14 @@ void CTimedShot::Burst()
     delete weapon;
 }
 
+// The product is 64-bit and the quotient truncates toward zero; a factor
+// above 256 grows the velocity every frame, and one that would pass
+// +-kMaxSpeed is held there instead of wrapping round to fly back.
+i32 CTimedShot::ScaledVelocity(i32 v, i32 factor)
+{
+    return BoundWideSpeed(static_cast<i64>(v) * factor / 256);
+}
+
 void CTimedShot::Update()
 {
     // A life of 0 in the data bursts at once instead of wrapping round to
@@ -516,7 +534,6 @@ void CTimedShot::Update()
     RegisterBox();
     body.x = WrapAdd(body.x, body.vx);
     body.y = WrapAdd(body.y, body.vy);
-    // The product is 64-bit and the quotient truncates toward zero.
-    body.vx = static_cast<i32>(static_cast<i64>(body.vx) * m_burst.speedFactor / 256);
-    body.vy = static_cast<i32>(static_cast<i64>(body.vy) * m_burst.speedFactor / 256);
+    body.vx = ScaledVelocity(body.vx, m_burst.speedFactor);
+    body.vy = ScaledVelocity(body.vy, m_burst.speedFactor);
 }

@@ -151,6 +151,11 @@ public:
     void Update() override;
     void Draw() override;
 
+    // A frame's speed from the last: (speed x factor) >> 8, a slowing missile
+    // (factor 256 or less) held at or above its limit, a speeding one at or
+    // below it; within +-kMaxSpeed.
+    static i32 NextMissileSpeed(i32 speed, i32 factor, i32 limit);
+
     i32 TurnRate() const { return m_turnRate; }
     i32 Speed() const { return m_params.speed; }
     u16 Life() const { return m_life; }
@@ -190,6 +195,10 @@ public:
 
     void Update() override;
     u16 Life() const { return m_burst.life; }
+
+    // A velocity component times the factor / 256 (truncated toward zero),
+    // within +-kMaxSpeed.
+    static i32 ScaledVelocity(i32 v, i32 factor);
 
 private:
     void Burst();

@@ -13,7 +13,6 @@
 #include "graphics/CSprite.h"
 #include "scene/AnimatedSprite.h"
 #include "scene/CCamera.h"
-#include "scene/CChoiceDialog.h"
 #include "scene/CExplosionEmitter.h"
 #include "scene/CExplosionPool.h"
 #include "scene/CGameObject.h"
@@ -48,6 +47,11 @@ constexpr i32 kDriftBias = 256;
 constexpr i32 kSmokeDamping = 256;
 constexpr i32 kRotationBias = 128;  // sprites face up at angle 0, the aim points down
 constexpr int kShockWaveKind = 8;
+
+i32 Held32(i64 v)
+{
+    return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
 
 i32 Abs(i32 v)
 {
@@ -109,17 +113,9 @@ u8 LayerBelow(u8 layer)
     return layer ? static_cast<u8>(layer - 1) : 0;
 }
 
-u8 BoundDrawLayer(u8 layer)
-{
-    constexpr u8 kTopLayer = CDrawQueue::kLayerCount - 1;
-    constexpr u8 kBelowPopup = CChoiceDialog::kLayer - 1;
-    static_assert(CChoiceDialog::kLayer == kTopLayer, "the pop-up draws on the top layer");
-    return layer > kTopLayer ? kBelowPopup : layer;
-}
-
 u8 ReadDrawLayer(CByteCursor& c)
 {
-    return BoundDrawLayer(ReadU8(c));
+    return CDrawQueue::BoundLayer(ReadU8(c));
 }
 
 void SPerspective::SetDepth(i32 z)
@@ -169,19 +165,33 @@ void FollowDepth(const CEngine* engine, const SPerspective& p, CBody* body, i32*
     body->offsetY = Shl(*offsetY, 8);
 }
 
+// The rate is taken in 64 bits: its terms, times the tier and 256, passed
+// 32 bits for terms from 2^23 on and wrapped round to a rate that never fired
+// (or one far below the cap). Past +-2^48 nothing can change the answer (the
+// cap is at most 2^31 / 256 whole shots): the product is held there.
 i32 FireInterval(const SFireRates& r)
 {
-    const i32 terms = WrapAdd(WrapAdd(r.levelSetTerm, r.levelTerm), r.templateTerm);
-    i32 rate = WrapAdd(r.baseRate, WrapMul(WrapMul(terms, r.tier), 256));
-    if (Sar(rate, 8) > r.cap)
-        rate = WrapMul(r.cap, 256);
+    constexpr i64 kRateHeld = i64{1} << 48;
+    const i64 terms = static_cast<i64>(r.levelSetTerm) + r.levelTerm + r.templateTerm;
+    const i64 step = static_cast<i64>(r.tier) * 256;
+    i64 grown = 0;
+    if (terms != 0 && step != 0)
+    {
+        const i64 magnitude = terms < 0 ? -terms : terms;
+        const i64 stepMagnitude = step < 0 ? -step : step;
+        grown = magnitude > kRateHeld / stepMagnitude ? ((terms < 0) != (step < 0) ? -kRateHeld : kRateHeld)
+                                                      : terms * step;
+    }
+    i64 rate = r.baseRate + grown;
+    if (Sar64(rate, 8) > r.cap)
+        rate = static_cast<i64>(r.cap) * 256;
     if (rate <= 0)
         return -1;
     // R >> 4 is 0 for rates 1..15 (the table's entry 0 is 0, which would fire
     // every other frame) and leaves the table from 4096 on: hold it inside.
-    i32 divisor = Sar(rate, 4);
-    divisor = divisor < 1 ? 1 : (divisor > kDivisorMax ? kDivisorMax : divisor);
-    return Sar(WrapMul(Recip(divisor), kFramesPerRate), 12);
+    const i64 divisor = Sar64(rate, 4);
+    const i32 held = divisor < 1 ? 1 : (divisor > kDivisorMax ? kDivisorMax : static_cast<i32>(divisor));
+    return Sar(WrapMul(Recip(held), kFramesPerRate), 12);
 }
 
 SFireRates LevelFireRates(CEngine* engine, i32 baseRate, i32 templateTerm)
@@ -573,6 +583,16 @@ void SExhaustStream::Emit(CEngine* engine, const CBody& body, u8 layer)
     p->damping = static_cast<i16>(static_cast<u16>(damping));
 }
 
+void SWreckSmoke::ReadValues(CByteCursor& c)
+{
+    randomness = ReadU32(c);
+    ReadU32(c);
+    const u32 readMaximum = ReadU32(c);
+    maximum = readMaximum > kMaxDrift ? kMaxDrift : readMaximum;
+    ReadU32(c);
+    interval = ReadU32(c);
+}
+
 void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown)
 {
     constexpr i32 kDriftAngle = 0;
@@ -589,10 +609,10 @@ void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool
             p->damping = kSmokeDamping;
         }
     }
-    const i32 noise = static_cast<i32>(engine->Random() & kDriftMask) - kDriftBias;
-    speed = WrapAdd(speed, Sar(WrapMul(noise, static_cast<i32>(randomness)), 10));
-    strength = WrapAdd(strength, speed);
-    if (strength > static_cast<i32>(maximum))
+    const i64 noise = static_cast<i64>(engine->Random() & kDriftMask) - kDriftBias;
+    speed = Held32(static_cast<i64>(speed) + Sar64(noise * randomness, 10));
+    strength = Held32(static_cast<i64>(strength) + speed);
+    if (strength > static_cast<i64>(maximum))
         strength = 0;
     else if (strength < kDriftFloor)
     {

@@ -54,15 +54,10 @@ void StartHitFlash(CSprite* sprite);
 // The layer one below `layer` for shadows and wrecks; layer 0 stays 0.
 u8 LayerBelow(u8 layer);
 
-// A draw layer byte of the level data: the level header's actors' layer, a
-// record's or a template's layer. The draw queue has layers 0..8 only: a
-// byte above 8 is taken as 7, so that the actor and everything it fires are
-// drawn and leave the view as they should, and a stored level keeps every one
-// of its actors. Not 8: while the quit pop-up is open the level stands still
-// and its layers 0..7 are drawn again as they were queued, but layer 8, the
-// pop-up's own, is emptied every frame; an actor there would vanish behind
-// the pop-up. A byte of 8 itself is what the data asks for and stays 8.
-u8 BoundDrawLayer(u8 layer);
+// A record's or a template's draw layer byte, bounded as every layer byte of
+// the level data is (CDrawQueue::BoundLayer: above 8 it is 7), so that the
+// actor and everything it fires are drawn and leave the view as they should,
+// and a stored level keeps every one of its actors.
 u8 ReadDrawLayer(CByteCursor& c);
 
 // Hit points less a hit's damage, in 32 bits and held at the i16 floor: a
@@ -104,9 +99,10 @@ struct SFireRates
     i32 cap = 0;           // the level-set table's cap (value 7), whole shots
 };
 // Frames between shots; -1 when the shooter never fires (a rate of 0 or
-// below). The rate's divisor R >> 4 is held to 1..4095: rates below 16 fire
-// as rarely as rate 16, and rates past the reciprocal table as often as its
-// last entry allows.
+// below). The rate is exact whatever the terms and tier (a rate above the
+// cap fires at the cap's interval); its divisor R >> 4 is held to 1..4095:
+// rates below 16 fire as rarely as rate 16, and rates past the reciprocal
+// table as often as its last entry allows.
 i32 FireInterval(const SFireRates& rates);
 // The fire counter's test, once a frame: true (and the counter back to 0)
 // when its old value exceeds the interval; else it counts up. Never with an
@@ -270,16 +266,25 @@ struct SExhaustStream
 // gives no drift angle) or, for a boss part, straight down; then, every
 // frame, the strength wanders by a random speed, back to 0 past the maximum
 // and held at 64 from below.
+// The wandering is taken wide: the random speed step (the noise times any
+// u32 randomness) in 64 bits, the speed and the strength held within 32
+// bits, and the maximum compared as the u32 it is.
 struct SWreckSmoke
 {
     static constexpr i32 kDriftStart = 256;
     static constexpr i32 kDriftFloor = 64;
+    // The strength becomes a particle's 16-bit velocity: a maximum read from
+    // data is held at 0x7FFF, so no strength given is cut to 16 bits.
+    static constexpr u32 kMaxDrift = 0x7FFF;
 
     CByteCursor record;
     u32 randomness = 0, maximum = 0, interval = 0;
     u8 counter = 0;  // a byte, as the exhaust's
     i32 strength = kDriftStart, speed = 0;
 
+    // A template's five u32 values in order: drift randomness, one not used,
+    // drift maximum (held at kMaxDrift), one not used, interval.
+    void ReadValues(CByteCursor& c);
     void Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool straightDown);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
 #include "game/GameWorld.h"
+#include "game/Speeds.h"
 #include "scene/ExplosionTemplate.h"
 
 namespace
@@ -46,6 +47,12 @@ void CKindWeapon::ReadRow(CByteCursor& c, Row& row)
 {
     for (i32& v : row)
         v = ReadS32(c);
+}
+
+void CKindWeapon::ReadSpeedRow(CByteCursor& c, Row& row)
+{
+    for (i32& v : row)
+        v = ReadSignedSpeed(c);
 }
 
 void CKindWeapon::ReadHalfRow(CByteCursor& c, HalfRow& row, bool padded)
@@ -104,7 +111,7 @@ CWeaponType0::CWeaponType0(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     m_chance.Read(c);
     ReadSprites(c, m_sprites);
 }
@@ -143,8 +150,8 @@ CWeaponType2::CWeaponType2(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_side);
-    ReadRow(c, m_forward);
+    ReadSpeedRow(c, m_side);
+    ReadSpeedRow(c, m_forward);
     m_chance.Read(c);
     ReadSprites(c, m_sprites);
 }
@@ -166,15 +173,15 @@ CMissileWeapon::CMissileWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     ReadRow(c, m_factor);
-    ReadRow(c, m_limit);
+    ReadSpeedRow(c, m_limit);
     for (Row& row : m_rows)
         ReadRow(c, row);
     m_chance.Read(c);
     ReadRow(c, m_tracking);
     if (sideRow)
-        ReadRow(c, m_side);
+        ReadSpeedRow(c, m_side);
     ReadSprites(c, m_sprites);
     ReadSprites(c, m_particles);
 }
@@ -233,7 +240,7 @@ CWeaponType4::CWeaponType4(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     ReadSprites(c, m_sprites);
 }
 
@@ -253,8 +260,8 @@ CWeaponType5::CWeaponType5(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
-    ReadRow(c, m_offset);
+    ReadSpeedRow(c, m_speed);
+    ReadSpeedRow(c, m_offset);
     ReadSprites(c, m_sprites);
 }
 
@@ -283,7 +290,7 @@ CWeaponType6::CWeaponType6(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
 {
     CByteCursor c = m_record;
     ReadRow(c, m_count);
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     ReadSprites(c, m_sprites);
 }
 
@@ -320,7 +327,7 @@ CWeaponType7::CWeaponType7(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     ReadHalfRow(c, m_burst, true);
     ReadSprites(c, m_sprites);
 }
@@ -348,7 +355,7 @@ CWeaponType8::CWeaponType8(CGameObject* owner, u8 layer, CEngine* engine, u8 ene
     : CDroppableWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     ReadRow(c, m_count);
     ReadRow(c, m_particleKind);
     ReadRow(c, m_particleInterval);
@@ -470,7 +477,7 @@ CWeaponType13::CWeaponType13(CGameObject* owner, u8 layer, CEngine* engine, u8 e
     : CKindWeapon(owner, layer, engine, enemy, record)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     ReadHalfRow(c, m_burst, true);
     ReadRow(c, m_direction);
     ReadSprites(c, m_sprites);
@@ -494,7 +501,7 @@ CWeaponType14::CWeaponType14(CGameObject* owner, u8 layer, CEngine* engine, u8 e
     : CKindWeapon(owner, layer, engine, enemy, record), m_records(records)
 {
     CByteCursor c = m_record;
-    ReadRow(c, m_speed);
+    ReadSpeedRow(c, m_speed);
     ReadRow(c, m_factor);
     ReadHalfRow(c, m_burstKind, false);
     ReadHalfRow(c, m_life, false);

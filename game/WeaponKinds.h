@@ -23,7 +23,8 @@
 //         low 16 bits); shot sprites
 //   14    speed; speed factor; burst kind u16[5]; life u16[5]; burst level
 //         u16[5]; burst count u16[5]; shot sprites
-// A tail cut short reads as zeros and empty sprite records from there on: the
+// Speed, speed-limit and side-offset rows are held within +-kMaxSpeed
+// (Speeds.h). A tail cut short reads as zeros and empty sprite records from there on: the
 // weapon is still made, and its shots without a picture leave the view at once.
 #pragma once
 
@@ -51,6 +52,9 @@ protected:
     CKindWeapon(CGameObject* owner, u8 layer, CEngine* engine, u8 enemy, CByteCursor record);
 
     static void ReadRow(CByteCursor& c, Row& row);
+    // A row of speeds, speed limits or side offsets (24.8), each held within
+    // +-kMaxSpeed (Speeds.h).
+    static void ReadSpeedRow(CByteCursor& c, Row& row);
     // Five u16 values, then 2 bytes of padding when `padded`.
     static void ReadHalfRow(CByteCursor& c, HalfRow& row, bool padded);
     static void ReadSprites(CByteCursor& c, SpriteRow& out);

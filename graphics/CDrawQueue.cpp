@@ -4,6 +4,7 @@
 #include "graphics/EngineAccess.h"
 
 static_assert(8 * 256 + 100 == CDrawQueue::kTotalEntries, "layer capacities fill the block");
+static_assert(CDrawQueue::kOverlayLayer == CDrawQueue::kLayerCount - 1, "the overlay layer is the topmost");
 
 CDrawQueue::CDrawQueue(CEngine* engine) : m_engine(engine)
 {
@@ -13,6 +14,14 @@ CDrawQueue::CDrawQueue(CEngine* engine) : m_engine(engine)
         m_layerStart[i] = start;
         start = static_cast<u16>(start + kCapacity[i]);
     }
+}
+
+// An entry keeps the low 16 bits of its world position; the camera is taken
+// to the same 16 bits, so what lies within 32767 pixels of the view is drawn
+// where it is however far down the level (or out from the start) both are.
+i32 CDrawQueue::ViewOffset(i16 world, i32 camera)
+{
+    return static_cast<i16>(static_cast<u16>(static_cast<u16>(world) - static_cast<u16>(camera)));
 }
 
 bool CDrawQueue::Append(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, u8 flags)
@@ -76,7 +85,7 @@ void CDrawQueue::ClearLayers(u32 mask)
 void CDrawQueue::ClearLayers(u32 mask, bool suspended)
 {
     if (suspended)
-        mask = 1u << 8;
+        mask = 1u << kOverlayLayer;
     for (int i = 0; i < kLayerCount; ++i)
         if (mask & (1u << i))
             m_counts[i] = 0;
@@ -97,8 +106,8 @@ void CDrawQueue::DrawLayer(int i, const SDrawTarget& target, i32 cameraX, i32 ca
     for (int k = 0; k < m_counts[i]; ++k, ++e)
     {
         const bool screen = e->flags & kScreenFlag;
-        const i32 x = screen ? e->x : e->x - cameraX;
-        const i32 y = screen ? e->y : e->y - cameraY;
+        const i32 x = screen ? e->x : ViewOffset(e->x, cameraX);
+        const i32 y = screen ? e->y : ViewOffset(e->y, cameraY);
         e->image->DrawTo(target, x, y, e->angle, e->scale, e->flags & 0x7F);
     }
 }

@@ -23,6 +23,19 @@ public:
     static constexpr u16 kCapacity[kLayerCount] = {256, 256, 256, 256, 256, 256, 256, 256, 100};
     static constexpr int kTotalEntries = 2148;
     static constexpr u8 kScreenFlag = 0x80;
+    static constexpr int kOverlayLayer = 8;  // the pop-ups' layer, the topmost
+
+    // A draw layer byte of stored data (a level's header, records and
+    // templates). A byte above 8 names no layer, and what was queued there
+    // would never be drawn: it is taken as 7, the highest layer that still
+    // shows while a pop-up is open (the scene then stands still and layers
+    // 0..7 are drawn again as they were queued, but layer 8 is emptied every
+    // frame for the pop-up alone). A byte of 8 is what the data asks for and
+    // stays.
+    static constexpr u8 BoundLayer(u8 layer)
+    {
+        return layer > kOverlayLayer ? static_cast<u8>(kOverlayLayer - 1) : layer;
+    }
 
     explicit CDrawQueue(CEngine* engine);
     virtual ~CDrawQueue() = default;
@@ -36,12 +49,17 @@ public:
     u32 AddScreen(CSprite* sprite, int layer, i32 x, i32 y, int drawMode);
     u32 AddScreenScaled(CSprite* sprite, int layer, i32 x, i32 y, i32 angle, i32 scale, int drawMode);
     void ClearLayer(int i);
-    // While the engine is suspended (a pop-up is open) only layer 8 is emptied.
+    // While the engine is suspended (a pop-up is open) only the overlay layer
+    // (8) is emptied.
     void ClearLayers(u32 mask);
     void ClearLayers(u32 mask, bool suspended);
     // Draws layer i through the engine's frame buffer and current view origin.
     void DrawLayer(int i);
     void DrawLayer(int i, const SDrawTarget& target, i32 cameraX, i32 cameraY);
+
+    // Where a world entry's coordinate is drawn: its distance from the
+    // camera's, taken in 16 bits as the entry keeps it (-32768..32767).
+    static i32 ViewOffset(i16 world, i32 camera);
 
     int Count(int i) const { return ValidLayer(i) ? m_counts[i] : 0; }
     const DrawQueueEntry* Entries(int i) const { return ValidLayer(i) ? &m_block[m_layerStart[i]] : nullptr; }

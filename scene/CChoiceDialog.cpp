@@ -13,6 +13,8 @@
 #include "scene/CTextItem.h"
 #include "scene/TextItems.h"
 
+static_assert(CChoiceDialog::kLayer == CDrawQueue::kOverlayLayer, "the pop-up draws on the overlay layer");
+
 namespace
 {
 const CLocStrings* ScreenStrings(const CEngine* engine)

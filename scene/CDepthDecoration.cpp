@@ -2,6 +2,7 @@
 
 #include "engine/CEngine.h"
 #include "engine/FixedOps.h"
+#include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
 #include "scene/DepthShift.h"
@@ -12,7 +13,7 @@ CDepthDecoration::CDepthDecoration(CEngine* engine, CByteCursor record, CByteCur
     if (CObjectList* list = engine ? engine->GetObjectList() : nullptr)
         list->AddTail(this);
     record.Skip(1);
-    m_layer = ReadU8(record);
+    m_layer = CDrawQueue::BoundLayer(ReadU8(record));
     m_x = Shl(ReadU16(record), 8);
     m_y = Shl(ReadU16(record), 8);
     m_z = Shl(ReadU16(templ), 8);

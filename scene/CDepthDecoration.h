@@ -9,9 +9,10 @@
 class CDepthDecoration : public CGameObject
 {
 public:
-    // record: the level record from its type byte (layer u8, x u16, y u16 in
-    // pixels); templ: z u16, 2 bytes not read, a sprite record, one byte
-    // kept. Adds itself to the end of the current level's active list.
+    // record: the level record from its type byte (layer u8, above 8 taken
+    // as 7; x u16, y u16 in pixels); templ: z u16, 2 bytes not read, a sprite
+    // record, one byte kept. Adds itself to the end of the current level's
+    // active list.
     CDepthDecoration(CEngine* engine, CByteCursor record, CByteCursor templ);
     ~CDepthDecoration() override;
 

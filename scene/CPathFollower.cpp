@@ -3,6 +3,7 @@
 #include "engine/CEngine.h"
 #include "engine/FixedMath.h"
 #include "engine/FixedOps.h"
+#include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
 #include "scene/CScreen.h"
@@ -31,7 +32,7 @@ CPathFollower::CPathFollower(CEngine* engine, CByteCursor record, CByteCursor te
     m_turn.deceleration = 51;
     m_turn.startRate = 0;
     record.Skip(1);
-    m_layer = ReadU8(record);
+    m_layer = CDrawQueue::BoundLayer(ReadU8(record));
     const i32 x = ReadS16(record), y = ReadS16(record);
     m_body.x = m_drawnX = Shl(x, 8);
     m_body.y = m_drawnY = Shl(y, 8);

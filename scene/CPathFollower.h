@@ -20,11 +20,11 @@ public:
     static constexpr u16 kHoldY = 0x80;
     static constexpr int kSetupSteps = 64;  // turns toward the first target at start
 
-    // record: from its type byte (layer u8, x i16, y i16 in pixels); templ: z
-    // i16, 2 bytes not read, a sprite record, trajectory id u16, speed i16,
-    // flags u16. Adds itself to the end of the current level's active list.
-    // Without a trajectory (id 0xBADA, or none made) the follower stays where
-    // its record put it.
+    // record: from its type byte (layer u8, above 8 taken as 7; x i16, y i16
+    // in pixels); templ: z i16, 2 bytes not read, a sprite record, trajectory
+    // id u16, speed i16, flags u16. Adds itself to the end of the current
+    // level's active list. Without a trajectory (id 0xBADA, or none made) the
+    // follower stays where its record put it.
     CPathFollower(CEngine* engine, CByteCursor record, CByteCursor templ);
     ~CPathFollower() override;
 

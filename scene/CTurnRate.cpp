@@ -10,14 +10,15 @@ i16 Wrap16(i32 v)
     return static_cast<i16>(static_cast<u16>(static_cast<u32>(v) & 0xFFFFu));
 }
 
-i16 Turn(i16 rate, int direction, i16 start, i16 acceleration)
+// Taken in 32 bits: Update holds the result within the maximum.
+i32 Turn(i16 rate, int direction, i16 start, i16 acceleration)
 {
     const i16 negStart = Wrap16(-start);
     if (direction < 0)
-        return rate <= negStart ? Wrap16(rate - acceleration) : negStart;
+        return rate <= negStart ? rate - acceleration : negStart;
     // A turn already at (or past) the start rate speeds up; from rest with a
     // start rate of 0 that gives the acceleration on the very first frame.
-    return rate >= start ? Wrap16(rate + acceleration) : start;
+    return rate >= start ? rate + acceleration : start;
 }
 
 // No turn wanted: brake toward 0, never through it; inside the start band
@@ -44,11 +45,12 @@ i16 Brake(i16 rate, i16 start, i16 deceleration)
 
 void CTurnRate::Update(int direction, i32* angle)
 {
-    rate = direction != 0 ? Turn(rate, direction, startRate, acceleration)
-                          : Brake(rate, startRate, deceleration);
-    if (rate >= maxRate)
-        rate = maxRate;
-    if (rate <= Wrap16(-maxRate))
-        rate = Wrap16(-maxRate);
+    i32 next = direction != 0 ? Turn(rate, direction, startRate, acceleration)
+                              : Brake(rate, startRate, deceleration);
+    if (next >= maxRate)
+        next = maxRate;
+    if (next <= Wrap16(-maxRate))
+        next = Wrap16(-maxRate);
+    rate = Wrap16(next);
     *angle = WrapAdd(*angle, rate);
 }

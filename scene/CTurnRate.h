@@ -2,8 +2,9 @@
 // the sense of the wanted turn each frame; the record speeds the turn up to a
 // maximum, brakes it when no turn is wanted, and adds it to the angle.
 //
-// Angles are 8.8 steps of the 256-step turn. Every rate and every comparison
-// is signed 16-bit, so the arithmetic wraps as 16-bit values do.
+// Angles are 8.8 steps of the 256-step turn. Every rate is signed 16-bit; a
+// turn sped up past 16 bits is held at the maximum rate of its sense, not
+// wrapped round to turn the other way.
 #pragma once
 
 #include "engine/Types.h"

@@ -7,8 +7,11 @@
 // ClearEnemies.
 //
 // Input: byte 0 the level number (low 3 bits: the music's parity) and the
-// keys' pattern (bits 3-7); a u32 length L and L bytes of "t.lls001.dat"
-// (empty: absent); the rest is "t.lvl001.dat" (empty: absent).
+// keys' pattern (bits 3-7); a u32 word whose low 31 bits are a length L;
+// when its bit 31 is set, two u32 speeds (x, y) of the ship's template
+// "flyingships.dat" (without them the ship has no template and stands
+// still); L bytes of "t.lls001.dat" (empty: absent); the rest is
+// "t.lvl001.dat" (empty: absent).
 //
 // A level that loads must promise no more records than its data can hold;
 // whatever the files hold, the engine heap must be as before once the screen
@@ -41,6 +44,7 @@ namespace
 using Bytes = std::vector<u8>;
 
 constexpr int kFrames = 240;
+constexpr u32 kShipFlag = 0x80000000u;
 
 // Templates 0-3: a trigger's offset; an area's weights and radius; a path
 // follower (depth, sprite, no trajectory, speed, flags); a depth decoration
@@ -66,6 +70,19 @@ Bytes ObjectTemplates()
     return RawTemplateFile({trigger, area, follower, decoration});
 }
 
+// The level set names template 0: a ship of the given speeds that trails
+// particles every frame.
+Bytes ShipFile(u32 speedX, u32 speedY)
+{
+    SShipTemplateDesc ship;
+    ship.speed = speedX;
+    ship.speedY = speedY;
+    ship.hitPoints = 100;
+    ship.flags = 0x1F;
+    ship.particle3[1] = 1;
+    return ShipTemplateFile({ship});
+}
+
 FuzzEntries SceneEntries()
 {
     SSceneDesc scene;
@@ -86,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (size < 1)
         return 0;
     const int number = ReadU8(c) & 7;
-    const u32 length = ReadU32(c);
+    const u32 word = ReadU32(c);
+    const bool hasShip = (word & kShipFlag) != 0;
+    const u32 speedX = hasShip ? ReadU32(c) : 0;
+    const u32 speedY = hasShip ? ReadU32(c) : 0;
+    const u32 length = word & ~kShipFlag;
     const size_t taken = length < c.Remaining() ? length : c.Remaining();
     const Bytes layers(c.pos, c.pos + taken);
     c.Skip(taken);
@@ -96,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         entries.push_back({"t.lls001.dat", layers});
     if (!level.empty())
         entries.push_back({"t.lvl001.dat", level});
+    if (hasShip)
+        entries.push_back({"flyingships.dat", ShipFile(speedX, speedY)});
     if (!FuzzWritePackage("data.pak", entries) || !engine.package->Open(&engine))
         std::abort();
 
@@ -114,6 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             gameLevel->GetObjectList()->Head() != static_cast<CGameObject*>(gameLevel->playerShip))
             std::abort();
         PlayLevelFrames(engine, gameLevel, static_cast<u8>(data[0] >> 3), kFrames);
+        // Whatever its speeds, the ship ends every move held in the play
+        // area, the upper bound last (a crossed range ends on it).
+        const i32 x = gameLevel->playerShip->body.x;
+        if (x > gameLevel->playRight - 1 ||
+            (gameLevel->playLeft < gameLevel->playRight && x < gameLevel->playLeft))
+            std::abort();
         gameLevel->ClearEnemies();
     }
     delete screen;

@@ -6,6 +6,7 @@
 
 #include "audio/CSoundManager.h"
 #include "game/CStar.h"
+#include "game/Speeds.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CObjectList.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -152,6 +154,48 @@ TEST_F(BonusFixture, KeptSixteenPixelsInsideThePlayArea)
         b->body.auxC = c.heading;
         b->Update();
         EXPECT_EQ(b->body.x, c.after) << c.x;
+    }
+}
+
+// The record's speed is an i32 and a burst's speed whatever its thrower
+// gives: each is held within +-kMaxSpeed, and the bonus flies the way its
+// heading and the speed's sign say. Up its path (heading 0: speed x (sin 0,
+// -cos 0)) the first step is (0, -speed). In 32 bits speed x -256 wrapped:
+// INT32_MAX crept down, INT32_MIN stood still.
+TEST_F(BonusFixture, TheLargestSpeedsFlyTheirWay)
+{
+    STrajDesc up;
+    up.relative = true;
+    up.curves.push_back(TrajCurve({0, 0}, {0, -10}, {0, -20}, {0, -30000}, 4));
+    paths = TrajectoryFile({up});
+    world.screen->SetTrajectoryFile(paths);
+    const struct
+    {
+        i32 speed;
+        bool burst;
+        i32 vy;
+    } cases[] = {{INT32_MAX, false, -kMaxSpeed}, {INT32_MIN, false, kMaxSpeed}, {0x800000, false, -kMaxSpeed},
+                 {-0x7FFFFF, false, kMaxSpeed},  {INT32_MAX, true, -kMaxSpeed}, {INT32_MIN, true, kMaxSpeed}};
+    for (const auto& c : cases)
+    {
+        SBonusDesc d = HandDesc();
+        d.trajectoryId = 0;
+        d.speed = c.burst ? 0x180 : static_cast<u32>(c.speed);
+        Give(BonusRecordBytes(d));
+        CBonus* b = Make();
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->body.auxC, 0);
+        if (c.burst)
+        {
+            b->burstCountdown = 20;
+            b->burstSpeed = c.speed;
+        }
+        b->Update();
+        EXPECT_EQ(b->body.vx, 0) << c.speed << " " << c.burst;
+        EXPECT_EQ(b->body.vy, c.vy) << c.speed << " " << c.burst;
+        EXPECT_EQ(b->body.y, (50 << 8) + c.vy) << c.speed << " " << c.burst;
+        EndActor(b);
+        world.List()->DeleteDeferred();
     }
 }
 

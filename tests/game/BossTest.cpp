@@ -12,6 +12,7 @@
 #include "engine/CHeap.h"
 #include "frontend/CGameApp.h"
 #include "game/LevelObjects.h"
+#include "game/Speeds.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "scene/CExplosion.h"
@@ -782,6 +783,28 @@ TEST_F(BossFixture, FleeingClimbingBossLeavesToTheSide)
     EXPECT_FALSE(world.List()->Contains(part));
     EXPECT_TRUE(world.List()->IsPending(part));
     EXPECT_EQ(world.ship->killChain, 0);
+}
+
+// The speed is a u32 of the template, held at kMaxSpeed: a boss fleeing at
+// any speed leaves the way it flees. 2^32 - 1 had been taken as -1 and crept
+// the wrong way.
+TEST_F(BossFixture, TheLargestSpeedsFleeTheirWay)
+{
+    for (const u32 speed : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u})
+    {
+        SetBoss({SPartValues()}, 4);
+        SBossValues v;
+        v.fleeTime = 1;
+        v.scroll = 1;
+        v.speed = speed;
+        CBoss* boss = Make(v);
+        EXPECT_EQ(boss->Speed(), static_cast<u32>(kMaxSpeed)) << speed;
+        Wake(boss);
+        boss->Update();  // x 150 is left of the middle: out to the left at once
+        EXPECT_EQ(boss->body.x, 150 * 256 - kMaxSpeed) << speed;
+        EXPECT_FALSE(world.List()->Contains(boss)) << speed;
+        world.List()->DeleteDeferred();
+    }
 }
 
 // A dead boss falls behind the view and leaves 400 pixels below its top.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,11 +18,13 @@
 #include "engine/ByteStream.h"
 #include "engine/CHeap.h"
 #include "engine/CPakFile.h"
+#include "engine/FixedOps.h"
 #include "game/CBonus.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
 #include "game/CPlayerShip.h"
 #include "game/CScrollTrigger.h"
+#include "game/Speeds.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
@@ -32,6 +35,7 @@
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
 #include "tests/support/CActorDouble.h"
+#include "tests/support/FrameImage.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestBytes.h"
 #include "tools/writers/GraphicsWriters.h"
@@ -198,14 +202,14 @@ struct GameLevelFixture : ::testing::Test
         delete screen;
         app.screen = nullptr;
     }
-    void Boot(const Bytes& level, const Entries& more = {})
+    void Boot(const Bytes& level, const Entries& more = {}, const Bytes& templates = Templates())
     {
         SSceneDesc scene;
         scene.values[0] = 0xFFF0;  // the ship starts 16 pixels left of the level's start x
         scene.tiles = TileSetFiles({TilePixels{}}, {0}, {std::array<u16, 16>{}});
         Entries entries = SceneFiles(scene, "tware", "tdemo");
         entries.emplace_back("tdemo.lvl000.dat", level);
-        entries.emplace_back("stw_templates.dat", Templates());
+        entries.emplace_back("stw_templates.dat", templates);
         for (const auto& e : more)
             entries.push_back(e);
         ASSERT_TRUE(folder.WritePackage(entries));
@@ -458,10 +462,11 @@ TEST_F(GameLevelFixture, LayersAboveEightAreRefusedAndClearingKeepsTheMainPlane)
     delete level;
 }
 
-// The actors' layer byte is bounded as the records' layer bytes are: above
-// the draw queue's top layer 8 it is 7, the highest layer a pop-up leaves
-// drawn, and the level loads; 8 itself stays.
-TEST_F(GameLevelFixture, AnActorLayerAboveEightIsTheLayerBelowThePopup)
+// The actors' layer byte and the model's depth byte are bounded as the
+// records' layer bytes are: above the draw queue's top layer 8 they are 7,
+// the highest layer a pop-up leaves drawn (a model deeper than 8 was never
+// drawn), and the level loads; 8 itself stays.
+TEST_F(GameLevelFixture, HeaderLayerBytesAboveEightAreTheLayerBelowThePopup)
 {
     Boot(HandLevel({}));
     const struct
@@ -472,10 +477,12 @@ TEST_F(GameLevelFixture, AnActorLayerAboveEightIsTheLayerBelowThePopup)
     {
         Bytes bytes = HandLevel({TriggerRecord(0, 1)});
         bytes[40] = r.byte;
+        bytes[52] = r.byte;
         CGameLevel* level = LoadDirect(bytes);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->loadFailed, 0) << int(r.byte);
         EXPECT_EQ(level->actorLayer, r.layer) << int(r.byte);
+        EXPECT_EQ(level->modelDepth, r.layer) << int(r.byte);
         EXPECT_EQ(level->ShadowLayer(), r.shadow) << int(r.byte);
         EXPECT_EQ(level->ObjectCount(), 1u) << int(r.byte);
         delete level;
@@ -562,6 +569,38 @@ TEST_F(GameLevelFixture, AreaRecordsFillTheScreensAreas)
     EXPECT_EQ(first.radius, 40);
     EXPECT_EQ(screen->areas[15].x, 15);
     EXPECT_EQ(screen->areas[15].y, -15);
+}
+
+// An area's radius past the reciprocal table's reach (4095) is held there: at
+// 32767 the table gave the entry of -1 and the area weighed the other way. A
+// radius read negative stays so: no area at all.
+TEST_F(GameLevelFixture, AreaRadiiPastTheTableAreHeldThere)
+{
+    const struct
+    {
+        u16 radius;
+        i16 held;
+    } cases[] = {{40, 40},      {4095, 4095},     {4096, 4095}, {5000, 4095},
+                 {32767, 4095}, {0x8000, -32768}, {0xFFFF, -1}};
+    std::vector<Bytes> templates;
+    std::vector<SLevelObjectDesc> objects;
+    for (const auto& c : cases)
+    {
+        Bytes t(14, 0);
+        Put16(t, 8, 7);
+        Put16(t, 12, c.radius);
+        objects.push_back(Area(0, 0, static_cast<u16>(templates.size())));
+        templates.push_back(t);
+    }
+    Boot(LevelFile(SLevelHeaderDesc(), objects), {}, HandRecordFile(templates));
+    ASSERT_TRUE(LoadScreen());
+    Level()->SpawnObjects(0);
+    ASSERT_EQ(screen->areaCount, std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(screen->areas[i].radius, cases[i].held) << cases[i].radius;
+        EXPECT_EQ(screen->areas[i].weightA, 7) << cases[i].radius;
+    }
 }
 
 // Odd levels start their tune at module position 43, even ones at 0.
@@ -676,15 +715,82 @@ TEST_F(GameLevelFixture, RequiredPercentByGameLength)
     delete level;
 }
 
+// A ship started far down (or up) the level is drawn where it stands in the
+// view, 80 pixels below its top: the draw queue keeps 16 bits of a world
+// position, and a start of y = 40000 had been drawn 65536 pixels away.
+TEST_F(GameLevelFixture, AShipStartedFarOutIsDrawnWhereItStands)
+{
+    constexpr i32 kStarts[] = {40000, -40000, 70000, CGameLevel::kMaxStart - 1, 1 - CGameLevel::kMaxStart};
+    Entries entries;
+    Bytes first;
+    for (size_t n = 0; n < std::size(kStarts); ++n)
+    {
+        SLevelHeaderDesc h;
+        h.playTop = -CGameLevel::kMaxEdge;
+        h.playBottom = CGameLevel::kMaxEdge;
+        h.startX = 100;
+        h.startY = kStarts[n];
+        h.actorLayer = 4;
+        if (n == 0)
+            first = LevelFile(h, {});
+        else
+            entries.emplace_back("tdemo.lvl00" + std::to_string(n) + ".dat", LevelFile(h, {}));
+    }
+    SFrameSetDesc set;
+    set.width = set.height = 8;
+    set.frames.assign(1, std::vector<u8>(64, 1));
+    SShipTemplateDesc ship;
+    ship.sprite = SpriteRecordBytes(0, 0x40, 1);
+    ship.hitPoints = 10;
+    entries.emplace_back("flyingships.dat", ShipTemplateFile({ship}));
+    entries.emplace_back("a001.dat", SpriteBankFile({set}));
+    Boot(first, entries);
+    ASSERT_NE(app.heap, nullptr);
+    app.camera = new (&app) CCamera(&app);
+    for (int n = 0; n < static_cast<int>(std::size(kStarts)); ++n)
+    {
+        screen = new (&app) CGameScreen(&app);
+        app.screen = screen;
+        ASSERT_TRUE(screen->Load(n, "tware", "tdemo")) << n;
+        CGameLevel* level = Level();
+        level->SpawnObjects(n);
+        app.transition->Stop();
+        const CPlayerShip* player = level->playerShip;
+        ASSERT_NE(player, nullptr);
+        app.drawQueue->ClearLayers(0x1FF);
+        level->GetObjectList()->Update();
+        app.camera->Update();
+        i32 viewX = 0, viewY = 0;
+        app.camera->GetOrigin(&viewX, &viewY);
+        ASSERT_EQ(app.drawQueue->Count(4), 1) << kStarts[n];
+        CTestFrame frame;
+        frame.Fill(0x1234);
+        app.drawQueue->DrawLayer(4, SDrawTarget{frame.Data(), 16, nullptr}, viewX, viewY);
+        // The 8 x 8 sprite covers its centre less 4 to plus 3.
+        const int x = Sar(player->body.x, 8) - viewX, y = Sar(player->body.y, 8) - viewY;
+        ASSERT_TRUE(x >= 4 && x < 300 && y >= 4 && y < 332) << kStarts[n] << ": " << x << ", " << y;
+        EXPECT_NE(frame.At(x - 4, y - 4), 0x1234) << kStarts[n];
+        EXPECT_NE(frame.At(x + 3, y + 3), 0x1234) << kStarts[n];
+        EXPECT_EQ(frame.At(x + 4, y), 0x1234) << kStarts[n];
+        delete screen;
+        screen = nullptr;
+        app.screen = nullptr;
+    }
+}
+
 // Levels whose headers hold the ends of their fields' ranges: the play
 // area's edges at the ends of 32 bits (every edge at the lowest value, every
 // edge at the highest, each range whole, each range crossed), the largest
 // fire term, shadow offsets and scale, starts at their limits, and a ship
 // of the largest speeds steered every way with a scattered pick-up bursting
-// beside it. The edges load held within +-kMaxEdge; the ship and the pick-up
-// keep to them and the camera stays on their side; under the sanitizer
-// build nothing overflows (the ship's right edge less one unit did, for an
-// edge at the lowest value).
+// beside it. The edges load held within +-kMaxEdge and the ship's speeds
+// within kMaxSpeed; each frame the ship moves the way its key says by that
+// speed, held in the play area (x) or by its rise (y), the pick-up flies the
+// way it was thrown, and the camera stays on the edges' side; under the
+// sanitizer build nothing overflows (the ship's right edge less one unit
+// did, for an edge at the lowest value). A speed of 0x7FFFFFFF with the
+// right key had put the ship on the left edge, and the pick-up thrown up at
+// INT32_MAX crept down.
 TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
 {
     constexpr i32 lo = INT32_MIN, hi = INT32_MAX;
@@ -707,7 +813,8 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
         h.shadowY = INT16_MIN;
         h.startX = n % 2 ? CGameLevel::kMaxStart - 1 : 1 - CGameLevel::kMaxStart;
         h.startY = n % 2 ? 1 - CGameLevel::kMaxStart : CGameLevel::kMaxStart - 1;
-        h.flags = 1;
+        // The levels that start above the top do not end there at once.
+        h.flags = n % 2 ? 0 : 1;
         h.actorLayer = 255;
         h.hasShadows = 1;
         h.shadowScale = 0xFFFFFFFF;
@@ -743,6 +850,7 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
     ASSERT_NE(app.heap, nullptr);
     app.camera = new (&app) CCamera(&app);
     constexpr int kKeys[] = {15, 14, 16, 17};  // right, left, up, down
+    constexpr i32 kScroll = CPlayerShip::kScrollStep;
     for (int n = 0; n < 4; ++n)
     {
         screen = new (&app) CGameScreen(&app);
@@ -759,30 +867,64 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
         ASSERT_NE(player, nullptr);
         CBonus* bonus = CBonus::Create(&app, 0, player->body.x, player->body.y, 0);
         ASSERT_NE(bonus, nullptr);
-        bonus->burstCountdown = 200;
+        const u32 bonusSerial = bonus->Serial();
+        bonus->burstCountdown = 60;  // the longest a scatter gives is 66
         bonus->burstSpeed = INT32_MAX;
+        bonus->body.auxC = 0;  // thrown straight up
         CObjectList* objects = level->GetObjectList();
+        // x moved by a step and held in the play area, the upper bound last
+        // (a crossed range ends on it).
+        const auto held = [level](i64 x)
+        {
+            x = x < level->playLeft ? level->playLeft : x;
+            return static_cast<i32>(x > level->playRight - 1 ? level->playRight - 1 : x);
+        };
         for (int frame = 0; frame < 160; ++frame)
         {
+            const int key = kKeys[(frame / 20) % 4];
             for (u8& down : app.keyMap.isDown)
                 down = 0;
-            app.keyMap.isDown[kKeys[(frame / 20) % 4]] = 1;
+            app.keyMap.isDown[key] = 1;
+            const i32 x = player->body.x, y = player->body.y, rise = player->GetRise();
+            const bool ending = screen->endCode != 0;
+            // The pick-up is read only while the list holds it.
+            const bool bonusHeld = objects->Holds(bonus, bonusSerial);
+            const i32 bonusY = bonusHeld ? bonus->body.y : 0;
+            const bool bursting = bonusHeld && bonus->burstCountdown > 1;
             app.drawQueue->ClearLayers(0x1FF);
             objects->Update();
             app.camera->Update();
-            i32 x = 0, y = 0;
-            app.camera->GetOrigin(&x, &y);
-            screen->SetViewOrigin(x, y);
+            i32 vx = 0, vy = 0;
+            app.camera->GetOrigin(&vx, &vy);
+            screen->SetViewOrigin(vx, vy);
             app.keyMap.EndFrame();
+            const std::string at = std::to_string(n) + " frame " + std::to_string(frame);
             // The upper bound is applied last: a crossed range ends on it.
-            EXPECT_LE(player->body.x, level->playRight - 1) << n << " frame " << frame;
+            EXPECT_LE(player->body.x, level->playRight - 1) << at;
             if (level->playLeft < level->playRight)
             {
-                EXPECT_GE(player->body.x, level->playLeft) << n << " frame " << frame;
+                EXPECT_GE(player->body.x, level->playLeft) << at;
             }
-            if (objects->Contains(bonus))
+            if (!ending)
             {
-                EXPECT_LE(bonus->body.x, level->playRight - CBonus::kSideMargin) << n << " frame " << frame;
+                ASSERT_EQ(screen->endCode, 0) << "moving ended the level at " << at;
+                i32 stepX = 0, stepY = 0;
+                if (key == 15 || key == 14)
+                    stepX = key == 15 ? kMaxSpeed : -kMaxSpeed;
+                else if (key == 16 && rise < CPlayerShip::kRiseMax)
+                    stepY = -kMaxSpeed;
+                else if (key == 17 && rise > CPlayerShip::kRiseMin)
+                    stepY = kMaxSpeed + kScroll;
+                EXPECT_EQ(player->body.x, held(static_cast<i64>(x) + stepX)) << at;
+                EXPECT_EQ(player->body.y, y + stepY - kScroll) << at;
+            }
+            if (objects->Holds(bonus, bonusSerial))
+            {
+                EXPECT_LE(bonus->body.x, level->playRight - CBonus::kSideMargin) << at;
+                if (bursting)
+                {
+                    EXPECT_EQ(bonus->body.y, bonusY - kMaxSpeed) << at;
+                }
             }
         }
         // An area without width or height holds the camera at its upper

@@ -100,6 +100,43 @@ Bytes HandShipRecord()
             0x06, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x08, 0x00, 0x40, 0x00};
 }
 
+// The speeds (offsets 24, 28) and the four turn-rate values (52..64) are
+// u32 fields: speeds are held at 0x7FFFFF (a speed times a sine stays in 32
+// bits), turn values at 0x7FFF (the top of the 16-bit rate they become).
+TEST(ShipTemplate, SpeedsAndTurnRatesAreHeldAtLoad)
+{
+    const struct
+    {
+        u32 value, speed, turn;
+    } cases[] = {
+        {0, 0, 0},
+        {0x7FFF, 0x7FFF, 0x7FFF},
+        {0x8000, 0x8000, 0x7FFF},
+        {0x10000, 0x10000, 0x7FFF},
+        {0x7FFFFF, 0x7FFFFF, 0x7FFF},
+        {0x800000, 0x7FFFFF, 0x7FFF},
+        {0x7FFFFFFF, 0x7FFFFF, 0x7FFF},
+        {0x80000000, 0x7FFFFF, 0x7FFF},
+        {0xFFFFFFFF, 0x7FFFFF, 0x7FFF},
+    };
+    for (const auto& c : cases)
+    {
+        Bytes record = HandShipRecord();
+        for (size_t at : {24u, 28u, 52u, 56u, 60u, 64u})
+            StoreU32(&record[at], c.value);
+        CShipTemplate ship(nullptr);
+        ASSERT_TRUE(ship.Read(CByteCursor(record.data(), record.size()))) << c.value;
+        EXPECT_EQ(ship.speed, c.speed) << c.value;
+        EXPECT_EQ(ship.speedY, c.speed) << c.value;
+        EXPECT_EQ(ship.turnStart, c.turn) << c.value;
+        EXPECT_EQ(ship.turnAccel, c.turn) << c.value;
+        EXPECT_EQ(ship.turnMax, c.turn) << c.value;
+        EXPECT_EQ(ship.turnDecel, c.turn) << c.value;
+        EXPECT_EQ(ship.hitPoints, 100) << c.value;  // the fields around stay in place
+        EXPECT_EQ(ship.particleB, 3u) << c.value;
+    }
+}
+
 // A record file by hand (offsets from the file start).
 Bytes HandRecordFile(const std::vector<Bytes>& records)
 {

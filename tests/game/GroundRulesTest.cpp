@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -42,6 +43,22 @@ TEST(GroundRules, FireIntervalFromRates)
         {"R >> 4 = 4096", {0, 256, 0, 0, 1, 1000}, 7},
         {"far past the table", {0xFFFF, 300, 0, 0, 1, 1000}, 7},
         {"negative rate", {0, 0, 0, -1, 1, 255}, -1},
+        // Terms whose product with the tier and 256 passes 32 bits: the rate
+        // is far above the cap 20 and fires at the cap's 89 frames; far below
+        // 0 it never fires.
+        {"term 2^23 - 1", {0x100, 0, 0x7FFFFF, 0, 1, 20}, 89},
+        {"term 2^24 - 1", {0x100, 0, 0xFFFFFF, 0, 1, 20}, 89},
+        {"term 2^24", {0x100, 0, 0x1000000, 0, 1, 20}, 89},
+        {"term 2^31 - 1", {0x100, 0, 0x7FFFFFFF, 0, 1, 20}, 89},
+        {"all terms high", {0x100, 0x7FFF, 0x7FFFFFFF, 0x7FFFFFFF, 1, 20}, 89},
+        {"high term, high tier", {0x100, 0, 0x7FFFFFFF, 0, 0x7FFFFFFF, 20}, 89},
+        {"term 2^31 - 1, tier 0", {0x100, 0, 0x7FFFFFFF, 0, 0, 20}, 1800},
+        {"term -2^23", {0x100, 0, -0x800000, 0, 1, 20}, -1},
+        {"term -2^31", {0x100, 0, INT32_MIN, 0, 1, 20}, -1},
+        {"low terms, high tier", {0x100, INT16_MIN, INT32_MIN, INT16_MIN, 0x7FFFFFFF, 20}, -1},
+        // A cap past 2^23 whole shots: the rate itself, R = 2^31 - 256 + 256
+        // = 2^31, R >> 4 past the table.
+        {"cap past 2^23", {0x100, 0, 0x7FFFFF, 0, 1, 0x7FFFFFFF}, 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FireInterval(c.rates), c.interval) << c.name;
@@ -381,6 +398,63 @@ TEST(GroundRules, WreckSmokeDriftAndCounter)
     smoke.record = CByteCursor(hidden, sizeof hidden);
     smoke.Emit(&engine, body, 0, 0, false);
     EXPECT_EQ(smoke.counter, 1u);
+}
+
+// The drift's values are any u32 of the template. The noise times the
+// randomness is taken in 64 bits (in 32 it wrapped from 2^23 on and could
+// turn the step's sign: 2^31 gave every odd noise -2^31 and every even one
+// 0); the maximum is compared as the u32 it is (from 2^31 on it had read
+// negative and reset every strength to 0) and held at 0x7FFF at load.
+TEST(GroundRules, WreckSmokeDriftTakesWideValues)
+{
+    const struct
+    {
+        u32 randomness, maximum;
+    } cases[] = {{0, 0x80000000u},      {0, 0xFFFFFFFFu},       {0x80000000u, 0xFFFFFFFFu},
+                 {0xFFFFFFFFu, 0x7FFF}, {0x800000, 0x7FFFFFFF}, {0x7FFFFF, 0x7FFF}};
+    for (const auto& c : cases)
+    {
+        CEngine engine;
+        CBody body;
+        SWreckSmoke smoke;
+        smoke.randomness = c.randomness;
+        smoke.maximum = c.maximum;
+        RandomStream stream = engine.randomA;
+        i64 speed = 0, strength = SWreckSmoke::kDriftStart;
+        for (int frame = 0; frame < 8; ++frame)
+        {
+            const i64 noise = static_cast<i64>(stream.Next() & 0x1FF) - 256;
+            // floor(noise x randomness / 1024), the step's sign the noise's.
+            const i64 product = noise * static_cast<i64>(c.randomness);
+            speed += product >= 0 ? product / 1024 : -((-product + 1023) / 1024);
+            strength += speed;
+            if (strength > static_cast<i64>(c.maximum))
+                strength = 0;
+            else if (strength < SWreckSmoke::kDriftFloor)
+            {
+                strength = SWreckSmoke::kDriftFloor;
+                speed = 0;
+            }
+            smoke.Emit(&engine, body, 0, 0, false);
+            ASSERT_EQ(smoke.speed, speed) << c.randomness << " " << c.maximum << " frame " << frame;
+            ASSERT_EQ(smoke.strength, strength) << c.randomness << " " << c.maximum << " frame " << frame;
+        }
+    }
+    // Read from a template, the maximum is held at 0x7FFF.
+    for (const u32 maximum : {0x7FFFu, 0x8000u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+    {
+        std::vector<u8> values(20, 0);
+        StoreU32(&values[0], 0x40);
+        StoreU32(&values[8], maximum);
+        StoreU32(&values[16], 6);
+        SWreckSmoke smoke;
+        CByteCursor c(values.data(), values.size());
+        smoke.ReadValues(c);
+        EXPECT_EQ(smoke.randomness, 0x40u);
+        EXPECT_EQ(smoke.maximum, 0x7FFFu) << maximum;
+        EXPECT_EQ(smoke.interval, 6u);
+        EXPECT_EQ(c.Remaining(), 0u);
+    }
 }
 
 TEST(GroundRules, ExhaustCountsToItsIntervalUnlessHidden)

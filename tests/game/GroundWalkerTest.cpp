@@ -1,14 +1,17 @@
 // What the three ground walkers (targets, vehicles and humans) share beyond
 // the rules' own tests: a walker whose path is missing stands where its
-// record puts it and keeps its heading.
+// record puts it and keeps its heading; a walker of the largest speeds walks
+// its path's way.
 #include "game/CGroundTarget.h"
 #include "game/CGroundVehicle.h"
 #include "game/CHuman.h"
 
+#include "game/Speeds.h"
 #include "scene/CObjectList.h"
 #include "tests/game/GroundTestWorld.h"
 #include "tools/writers/EnemyWriters.h"
 #include "tools/writers/TemplateWriters.h"
+#include "tools/writers/TrajectoryWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -30,33 +33,33 @@ Bytes Record(u8 type)
     return {type, 0x00, 0x01, 0x00, 0xEE, 0xEE, 0xAB, 0x03, 0x64, 0x00, 0xCE, 0xFF};
 }
 
-Bytes TargetTemplate()
+Bytes TargetTemplate(u16 path = kNoPath, u32 speed = kSpeed)
 {
     SGroundTargetDesc d;
-    d.trajectoryId = kNoPath;
-    d.speed = kSpeed;
+    d.trajectoryId = path;
+    d.speed = speed;
     d.hitPoints = 10;
     d.activation = kActivation;
     d.explosionId = 0xFFFF;
     return GroundTargetTemplateBytes(d);
 }
 
-Bytes VehicleTemplate()
+Bytes VehicleTemplate(u16 path = kNoPath, u32 speed = kSpeed)
 {
     SGroundVehicleDesc d;
-    d.trajectoryId = kNoPath;
-    d.speed = kSpeed;
+    d.trajectoryId = path;
+    d.speed = speed;
     d.hullHitPoints = 10;
     d.activation = kActivation;
     d.hullExplosionId = d.turretExplosionId = 0xFFFF;
     return GroundVehicleTemplateBytes(d);
 }
 
-Bytes HumanTemplate()
+Bytes HumanTemplate(u16 path = kNoPath, u32 speed = kSpeed)
 {
     SHumanDesc d;
-    d.trajectoryId = kNoPath;
-    d.speed = kSpeed;
+    d.trajectoryId = path;
+    d.speed = speed;
     d.hitPoints = 3;
     d.activation = kActivation;
     d.explosionId = 0xFFFF;
@@ -116,4 +119,51 @@ TEST(GroundWalker, WithoutAPathKeepsItsHeading)
             EXPECT_EQ(body->x, 100 * 256) << k.name;
             EXPECT_EQ(body->y, -50 * 256) << k.name;
         }
+}
+
+// A speed field is a u32 of the template: whatever it holds, the walker is
+// held at kMaxSpeed (32767 pixels a frame) and walks the way its heading
+// points. Straight up its path (heading 0, velocity speed x (sin 0, -cos 0))
+// the first step is (0, -kMaxSpeed). In 32 bits, speed x -256 wrapped: 2^31
+// stood still, 2^31 - 1 and 2^32 - 1 crept down.
+TEST(GroundWalker, TheLargestSpeedsWalkThePathsWay)
+{
+    STrajDesc up;
+    up.curves.push_back(TrajCurve({100, -50}, {100, -60}, {100, -70}, {100, -30000}, 8));
+    const Bytes paths = TrajectoryFile({up});
+    for (const u32 speed : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00800000u})
+    {
+        const struct
+        {
+            const char* name;
+            u8 type;
+            Bytes templ;
+            Maker make;
+        } kinds[] = {
+            {"ground target", 52, TargetTemplate(0, speed),
+             [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundTarget(e, r, t); }},
+            {"ground vehicle", 27, VehicleTemplate(0, speed),
+             [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundVehicle(e, r, t); }},
+            {"human", 36, HumanTemplate(0, speed),
+             [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CHuman(e, r, t); }},
+        };
+        for (const auto& k : kinds)
+        {
+            CGroundWorld world;
+            world.screen->SetTrajectoryFile(paths);
+            const Bytes record = Record(k.type);
+            CGameObject* walker = k.make(&world.app, CByteCursor(record.data(), record.size()).At(6),
+                                         CByteCursor(k.templ.data(), k.templ.size()).At(8));
+            ASSERT_NE(walker, nullptr) << k.name;
+            CBody* body = walker->GetBody();
+            world.SetView(0, -200);
+            walker->Update();  // wakes
+            ASSERT_EQ(body->auxC, 0) << k.name;
+            walker->Update();
+            EXPECT_EQ(body->vx, 0) << k.name << " " << speed;
+            EXPECT_EQ(body->vy, -kMaxSpeed) << k.name << " " << speed;
+            EXPECT_EQ(body->x, 100 * 256) << k.name << " " << speed;
+            EXPECT_EQ(body->y, -50 * 256 - kMaxSpeed) << k.name << " " << speed;
+        }
+    }
 }

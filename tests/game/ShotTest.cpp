@@ -8,6 +8,7 @@
 #include "audio/CSoundManager.h"
 #include "audio/GameSound.h"
 #include "engine/FixedMath.h"
+#include "game/Speeds.h"
 #include "game/WeaponKinds.h"
 #include "graphics/CSprite.h"
 #include "scene/CExplosion.h"
@@ -472,6 +473,14 @@ TEST(HomingMissile, SpeedFollowsItsFactorUpToTheLimit)
         // 1000 x 128 >> 8 = 500, then 250 held at 300.
         {1000, 128, 300, {500, 300, 300}},
         {400, 256, 0, {400, 400}},
+        // Products past 32 bits are held by the limit, then within
+        // +-kMaxSpeed: 2^24 x 2^16 >> 8 = 2^32 was taken as 0 (the missile
+        // stopped); 2^24 with no change passes kMaxSpeed; a negative speed
+        // sped up passes -kMaxSpeed.
+        {0x1000000, 0x10000, 0x7FFFFFFF, {kMaxSpeed, kMaxSpeed}},
+        {0x1000000, 256, 0, {kMaxSpeed, kMaxSpeed}},
+        {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, {kMaxSpeed}},
+        {-0x400000, 512, 0, {-kMaxSpeed, -kMaxSpeed}},
     };
     for (const SCase& c : cases)
     {
@@ -502,6 +511,24 @@ TEST(HomingMissile, SpeedFollowsItsFactorUpToTheLimit)
     EXPECT_EQ(missile->body.vy, -425);
     EXPECT_EQ(missile->body.x, 152 * 256 - 425);
     EXPECT_EQ(missile->body.y, 200 * 256 - 425);
+    // At speeds past 2^23 it keeps its heading: straight up (d = 192, sine
+    // -256) at 2^24 it stood still (-256 x 2^24 wrapped to 0), at 45 degrees
+    // left it flew backwards; held at kMaxSpeed it flies on.
+    const struct
+    {
+        i32 angle, vx, vy;
+    } headings[] = {{0, 0, -kMaxSpeed}, {-8192, (-181 * kMaxSpeed) >> 8, (-181 * kMaxSpeed) >> 8}};
+    for (const auto& h : headings)
+    {
+        CWeaponWorld fast;
+        SMissileParams q = Still(0);
+        q.speed = 0x1000000;
+        q.angle = h.angle;
+        auto* far = new (&fast) CHomingMissile(3, &fast, 1, 152 * 256, 200 * 256, q);
+        far->Update();
+        EXPECT_EQ(far->body.vx, h.vx) << h.angle;
+        EXPECT_EQ(far->body.vy, h.vy) << h.angle;
+    }
 }
 
 TEST(HomingMissile, ExpiresAfter120FramesWithABang)
@@ -569,7 +596,7 @@ namespace
 // Kind 14 (timed shots: factor 128, burst kind 4, life 3 unless given,
 // burst level 2, burst count 3 at every level) and kind 4 (speed 0x100 x
 // (level + 1)).
-Bytes TimedFile(u32 burstCount, u32 life = 3)
+Bytes TimedFile(u32 burstCount, u32 life = 3, u32 factor = 128)
 {
     std::vector<SWeaponDesc> kinds(15);
     kinds[4].speed = {0x100, 0x200, 0x300, 0x400, 0x500};
@@ -577,7 +604,7 @@ Bytes TimedFile(u32 burstCount, u32 life = 3)
     kinds[4].damage = {1, 2, 3, 4, 5};
     SWeaponDesc& t = kinds[14];
     t.speed = {0x200, 0x200, 0x200, 0x200, 0x200};
-    t.rows = {{128, 128, 128, 128, 128},
+    t.rows = {{factor, factor, factor, factor, factor},
               {4, 4, 4, 4, 4},
               {life, life, life, life, life},
               {2, 2, 2, 2, 2},
@@ -626,6 +653,31 @@ TEST(TimedShot, BurstsAfterItsWeaponIsGone)
     EXPECT_EQ(made, expected);
     EXPECT_EQ(world.Effects(), (std::vector<int>{kSoundExpBig}));
     EXPECT_EQ(world.Objects(kObjectExplosionEmitter).size(), 1u);
+}
+
+// A factor above 256 grows the velocity every frame; past +-kMaxSpeed it is
+// held there. Doubled in 32 bits it reached 2^31 on the ninth frame and
+// wrapped round: the shot turned back (or stopped).
+TEST(TimedShot, AGrowingVelocityIsHeldAndKeepsItsWay)
+{
+    CWeaponWorld world;
+    ASSERT_TRUE(world.Load(TimedFile(0, 100, 512)));
+    WeaponPtr w = world.Make(14, 0, 1);
+    w->FireAt(100 * 256, 100 * 256, 0x4000, -0x4000, nullptr);
+    ASSERT_EQ(world.Shots().size(), 1u);
+    CShot* timed = world.Shots()[0];
+    i32 v = 0x4000;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        const i32 x = timed->body.x, y = timed->body.y;
+        world.Frame();
+        ASSERT_TRUE(world.List()->Contains(timed)) << frame;
+        v = v * 2 > kMaxSpeed ? kMaxSpeed : v * 2;
+        EXPECT_EQ(timed->body.vx, v) << frame;
+        EXPECT_EQ(timed->body.vy, -v) << frame;
+        EXPECT_GT(timed->body.x, x) << frame;
+        EXPECT_LT(timed->body.y, y) << frame;
+    }
 }
 
 TEST(TimedShot, BurstCountZeroBurstsWithoutShots)

@@ -7,6 +7,7 @@
 
 #include "engine/FixedMath.h"
 #include "game/CSalvo.h"
+#include "game/Speeds.h"
 #include "game/WeaponKinds.h"
 #include "graphics/CSprite.h"
 #include "scene/CExplosion.h"
@@ -583,37 +584,69 @@ TEST(WeaponKinds, HandMadeKind14RecordBurstsIntoARing)
     EXPECT_EQ(world.Effects(), (std::vector<int>{2}));
 }
 
-// Rows are any 32-bit values of the record: a speed, side speed or side
-// offset of -2^31 is negated and added round the 32-bit circle (-(-2^31) is
-// -2^31 again) instead of overflowing.
-TEST(WeaponKinds, LowestRowValuesWrapRound)
+// Speed, side-speed and side-offset rows hold any 32-bit value of the record:
+// each is held within +-kMaxSpeed (0x7FFFFF) at load, so a shot flies the
+// way its row's sign says at most 32767 pixels a frame. The lowest value,
+// -2^31, was negated round the 32-bit circle to itself and fired "up" at
+// -2^31 (and kind 5's pair stood both at one place 2^31 away); now it is a
+// speed of -0x7FFFFF: fired up, the shot flies down at 0x7FFFFF, and the
+// pair stands 0x7FFFFF either side. The highest value flies up at 0x7FFFFF.
+TEST(WeaponKinds, ExtremeRowValuesAreHeldAndKeepTheirSign)
 {
-    constexpr u32 kLowest = 0x80000000u;
-    constexpr i32 kLowestValue = std::numeric_limits<i32>::min();
-    std::vector<SWeaponDesc> kinds;
-    for (int kind = 0; kind < 15; ++kind)
+    const struct
     {
-        SWeaponDesc d = KindDesc(kind);
-        d.speed = {kLowest, kLowest, kLowest, kLowest, kLowest};
-        if (kind == 2 || kind == 5)
-            d.rows = {{kLowest, kLowest, kLowest, kLowest, kLowest}};
-        kinds.push_back(d);
-    }
-    CWeaponWorld world;
-    ASSERT_TRUE(world.Load(WeaponFile(kinds)));
-    for (int kind : {0, 1, 2, 4, 5, 8, 14})
+        u32 row;
+        i32 held;
+    } values[] = {{0x80000000u, -kMaxSpeed}, {0x80000001u, -kMaxSpeed}, {0x7FFFFFFFu, kMaxSpeed},
+                  {0x00800000u, kMaxSpeed},  {0xFF800001u, -kMaxSpeed}, {0x007FFFFFu, kMaxSpeed}};
+    for (const auto& v : values)
     {
-        WeaponPtr w = world.Make(kind, 2);
-        w->FireFrom(world.Ship());
-        const std::vector<SShotSpec> shots = Made(world);
-        ASSERT_FALSE(shots.empty()) << kind;
-        for (const SShotSpec& shot : shots)
+        std::vector<SWeaponDesc> kinds;
+        for (int kind = 0; kind < 15; ++kind)
         {
-            EXPECT_EQ(shot.vy, kLowestValue) << kind;
-            // 152 pixels, less and plus 2^31, is the same place.
-            const i32 x = kind == 5 ? static_cast<i32>(static_cast<u32>(kX) + kLowest) : shot.x;
-            EXPECT_EQ(shot.x, x) << kind;
+            SWeaponDesc d = KindDesc(kind);
+            d.speed = {v.row, v.row, v.row, v.row, v.row};
+            if (kind == 2 || kind == 5)
+                d.rows = {{v.row, v.row, v.row, v.row, v.row}};
+            kinds.push_back(d);
         }
+        CWeaponWorld world;
+        ASSERT_TRUE(world.Load(WeaponFile(kinds)));
+        for (int kind : {0, 1, 2, 4, 5, 8, 14})
+        {
+            WeaponPtr w = world.Make(kind, 2);
+            w->FireFrom(world.Ship());
+            const std::vector<SShotSpec> shots = Made(world);
+            ASSERT_FALSE(shots.empty()) << kind;
+            std::vector<i32> xs, vxs;
+            for (const SShotSpec& shot : shots)
+            {
+                EXPECT_EQ(shot.vy, -v.held) << kind << " " << v.row;
+                xs.push_back(shot.x);
+                vxs.push_back(shot.vx);
+            }
+            if (kind == 5)
+            {
+                EXPECT_EQ(xs, (std::vector<i32>{kX - kMaxSpeed, kX + kMaxSpeed})) << v.row;
+            }
+            if (kind == 2)
+            {
+                EXPECT_EQ(vxs, (std::vector<i32>{-kMaxSpeed, 0, kMaxSpeed})) << v.row;
+            }
+            for (CShot* shot : world.Shots())
+                delete shot;
+        }
+        // A ring of two at the level's speed: angle 0 (cosine 256, sine 0)
+        // and angle 128 (cosine -256, sine 0). A speed of 0x7FFFFFFF times
+        // 256 wrapped to -256 and sent the first shot backwards.
+        WeaponPtr ring = world.Make(6, 1);
+        ring->FireAt(kAtX, kAtY, 0, 0, nullptr);
+        std::vector<SShotSpec> shots = Made(world);
+        ASSERT_EQ(shots.size(), 2u) << v.row;
+        EXPECT_EQ(shots[0].vx, -kMaxSpeed) << v.row;
+        EXPECT_EQ(shots[1].vx, kMaxSpeed) << v.row;
+        EXPECT_EQ(shots[0].vy, 0) << v.row;
+        EXPECT_EQ(shots[1].vy, 0) << v.row;
         for (CShot* shot : world.Shots())
             delete shot;
     }

@@ -1,3 +1,4 @@
+#include "engine/CEngine.h"
 #include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "tests/support/FrameImage.h"
@@ -110,6 +111,58 @@ TEST_F(QueueFixture, WorldEntriesSubtractTheCamera)
     EXPECT_EQ(frame.At(64, 100), 0);
     EXPECT_EQ(frame.At(96, 200), 0x1234);
     EXPECT_EQ(frame.At(95, 200), 0);
+}
+
+// An engine whose view stands where the test puts it.
+struct CViewEngine : CEngine
+{
+    i32 viewX = 0, viewY = 0;
+    bool GetViewOrigin(i32* x, i32* y) const override
+    {
+        *x = viewX;
+        *y = viewY;
+        return true;
+    }
+};
+
+// World entries keep 16 bits of their position; they are drawn at their
+// distance from the camera wherever the two stand, also past +-32767 pixels
+// (a ship started 40000 pixels down the level was queued at -25536 and drawn
+// 65456 pixels above the view).
+TEST_F(QueueFixture, WorldEntriesFarOutAreDrawnWhereTheyAre)
+{
+    const struct
+    {
+        i32 x, y, cameraX, cameraY;
+    } cases[] = {
+        {100, 100, 40, 0},                 // near the origin, as before
+        {40060, 40100, 40000, 39920},      // past i16 on both axes
+        {-40000, -40000, -40060, -40120},  // past i16 below
+        {32800, 32700, 32700, 32600},      // straddling 32767
+        {-32700, -32800, -32760, -32900},  // straddling -32768
+        {4194300, -4194200, 4194240, -4194300},
+    };
+    for (const auto& c : cases)
+    {
+        CViewEngine engine;
+        engine.viewX = c.cameraX;
+        engine.viewY = c.cameraY;
+        CSprite far{&engine};
+        far.SetPalettePtr(palette);
+        far.SetSingleFrame(1, 8, 8, pixels.data());
+        queue->ClearLayer(4);
+        ASSERT_EQ(queue->Add(&far, 4, c.x, c.y, 0, 256, 0) & 0xFF, 1u) << c.x;
+        ASSERT_EQ(queue->Count(4), 1) << c.x;
+        CTestFrame frame;
+        SDrawTarget target{frame.Data(), 16, nullptr};
+        queue->DrawLayer(4, target, c.cameraX, c.cameraY);
+        const int cx = c.x - c.cameraX, cy = c.y - c.cameraY;  // the sprite's centre in the frame
+        EXPECT_EQ(frame.At(cx - 4, cy - 4), 0x1234) << c.x;
+        EXPECT_EQ(frame.At(cx + 3, cy + 3), 0x1234) << c.x;
+        EXPECT_EQ(frame.At(cx - 5, cy), 0) << c.x;
+        EXPECT_EQ(frame.At(cx + 4, cy), 0) << c.x;
+        EXPECT_EQ(CDrawQueue::ViewOffset(static_cast<i16>(c.x), c.cameraX), cx) << c.x;
+    }
 }
 
 TEST_F(QueueFixture, SuspendedClearKeepsTheFrozenScene)

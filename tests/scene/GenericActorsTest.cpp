@@ -199,6 +199,25 @@ TEST_F(GenericActors, DepthDecorationTakesItsLayerFromTheAnimation)
     EXPECT_EQ(CGenericEngine::FrameOf(engine.Entry(1)), 1);
 }
 
+// A record's layer byte past the draw queue's top draws on 7 (under the
+// pop-up) instead of never; 8 is what the data asks for and stays. (The
+// animation's variant, which also sets the layer, holds 0..3 only.)
+TEST_F(GenericActors, DepthDecorationLayersAboveTheTopDrawOnSeven)
+{
+    for (const u8 layer : {u8{9}, u8{255}, u8{8}})
+    {
+        auto* deco = new (&engine) CDepthDecoration(&engine, Keep(DecorationRecord(layer, 60, 200)),
+                                                    Keep(DecorationTemplate(0, kHoldFrame2, 0)));
+        const u8 drawn = layer == 8 ? 8 : 7;
+        EXPECT_EQ(deco->Layer(), drawn) << int{layer};
+        engine.Frame();
+        EXPECT_EQ(engine.Count(drawn), 1) << int{layer};
+        engine.List()->Remove(deco);
+        engine.List()->DeferDelete(deco);
+        engine.List()->DeleteDeferred();
+    }
+}
+
 // ---- Path follower ----
 
 std::vector<u8> FollowerRecord(u8 layer, i16 x, i16 y)
@@ -334,6 +353,23 @@ TEST_F(PathFollowers, WithoutATrajectoryTheFollowerStaysWhereItsRecordPutIt)
         ASSERT_EQ(engine.Count(4), 1);
         EXPECT_EQ(engine.Entry(4).x, 100);
         EXPECT_EQ(engine.Entry(4).y, 100);
+        engine.List()->DeferDelete(f);
+        engine.List()->DeleteDeferred();
+    }
+}
+
+TEST_F(PathFollowers, LayersAboveTheTopDrawOnSeven)
+{
+    for (const u8 layer : {u8{9}, u8{255}, u8{8}})
+    {
+        auto* f =
+            new (&engine) CPathFollower(&engine, Keep(FollowerRecord(layer, 100, 100)),
+                                        Keep(FollowerTemplate(0, CPathFollower::kNoTrajectory, 512, 0)));
+        const u8 drawn = layer == 8 ? 8 : 7;
+        EXPECT_EQ(f->Layer(), drawn) << int{layer};
+        engine.Frame();
+        EXPECT_EQ(engine.Count(drawn), 1) << int{layer};
+        engine.List()->Remove(f);
         engine.List()->DeferDelete(f);
         engine.List()->DeleteDeferred();
     }

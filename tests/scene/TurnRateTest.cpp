@@ -130,15 +130,30 @@ TEST(TurnRate, BrakesToZero)
     }
 }
 
-// Every rate is a signed 16-bit value: 32000 + 1000 wraps to -32536, which
-// lies inside [-32767, 32767] and so stays; the angle takes it sign-extended.
-TEST(TurnRate, RatesWrapAsSixteenBitValues)
+// Every rate is a signed 16-bit value; a turn sped up past 16 bits is held
+// at the maximum of its sense (32000 + 1000 had wrapped to -32536 and turned
+// the other way), and the angle takes it sign-extended.
+TEST(TurnRate, RatesPastSixteenBitsStopAtTheMaximum)
 {
-    CTurnRate turn = MakeTurn(32767, 1000, 0, 0, 32000);
-    i32 angle = 0;
-    turn.Update(1, &angle);
-    EXPECT_EQ(turn.rate, -32536);
-    EXPECT_EQ(angle, -32536);
+    const struct
+    {
+        i16 maxRate, acceleration, rate;
+        int direction;
+        i16 after;
+    } cases[] = {
+        {32767, 1000, 32000, 1, 32767},      {32767, 1000, -32000, -1, -32767},
+        {32767, 32767, 32767, 1, 32767},     {32767, 32767, -32767, -1, -32767},
+        {0x7FFF, 0x7FFF, 0x4000, 1, 0x7FFF}, {2048, 0x7FFF, 2048, 1, 2048},
+        {2048, 0x7FFF, -2048, -1, -2048},
+    };
+    for (const auto& c : cases)
+    {
+        CTurnRate turn = MakeTurn(c.maxRate, c.acceleration, 0, 0, c.rate);
+        i32 angle = 0;
+        turn.Update(c.direction, &angle);
+        EXPECT_EQ(turn.rate, c.after) << c.rate << " + " << c.acceleration;
+        EXPECT_EQ(angle, c.after) << c.rate << " + " << c.acceleration;
+    }
 }
 
 // Points are clamped into [left, right] x [top, bottom] of the current

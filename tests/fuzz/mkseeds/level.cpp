@@ -7,10 +7,17 @@
 namespace
 {
 // The level target's input: the level number byte, the layer file with its
-// u32 length, then the level file.
-Bytes LevelInput(u8 number, const Bytes& layers, const Bytes& level)
+// u32 length, then the level file. With `ship`, bit 31 of the length word is
+// set and the ship's two speeds follow it.
+Bytes LevelInput(u8 number, const Bytes& layers, const Bytes& level, const u32* ship = nullptr)
 {
-    return Cat(Cat({number}, LengthPrefixed({layers})), level);
+    const u32 n = static_cast<u32>(layers.size()) | (ship ? 0x80000000u : 0u);
+    Bytes out = {number, static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16),
+                 static_cast<u8>(n >> 24)};
+    for (int i = 0; ship && i < 2; ++i)
+        out = Cat(out, {static_cast<u8>(ship[i]), static_cast<u8>(ship[i] >> 8),
+                        static_cast<u8>(ship[i] >> 16), static_cast<u8>(ship[i] >> 24)});
+    return Cat(Cat(out, layers), level);
 }
 
 SLevelObjectDesc LevelObject(u16 type, u16 templateId, const Bytes& data)
@@ -26,7 +33,8 @@ SLevelObjectDesc LevelObject(u16 type, u16 templateId, const Bytes& data)
 // Levels whose records use the fuzz target's templates (0 trigger, 1 area,
 // 2 path follower, 3 depth decoration), every other type the table knows
 // and ids that name no template; layers with a main layer, a parallax layer
-// with a map, and one drawn at a depth the draw pass never reaches.
+// with a map, and one drawn at a depth the draw pass never reaches; one
+// flown by a ship of the largest speeds.
 void LevelSeeds(CSeedFolder& out)
 {
     SLevelHeaderDesc header;
@@ -87,6 +95,10 @@ void LevelSeeds(CSeedFolder& out)
     extreme.modelDepth = 0xFF;
     extreme.starPoints = extreme.transitionValue = extreme.bannerTime = 0xFFFF;
     out.Put("extreme-header", LevelInput(0xF9, layers, LevelFile(extreme, objects)));
+    // The same level flown by a ship of the largest speeds, the y speed at
+    // the low end of 32 bits read signed.
+    const u32 fastest[2] = {0x7FFFFFFF, 0x80000000};
+    out.Put("extreme-ship", LevelInput(0xF9, layers, LevelFile(extreme, objects), fastest));
     objects.resize(2);
     for (int i = 0; i < 17; ++i)
         objects.push_back(LevelObject(34, 1, {0, 0, static_cast<u8>(i), 0, 0, 0}));
