@@ -61,7 +61,7 @@ struct Tiles
         one.fill(1);
         two.fill(2);
         for (int i = 0; i < 8; ++i)
-            diag[static_cast<size_t>(i * 8 + i)] = 3;
+            diag[static_cast<size_t>(i) * 8 + static_cast<size_t>(i)] = 3;
         std::array<u16, 16> p0{}, p1{};
         p0[0] = 0x0001;
         p0[1] = 0xF800;
@@ -509,7 +509,7 @@ TEST(LayerList, OpaqueTilesAboveLeaveOutOnlyTheTilesTheyHideWhole)
     std::vector<i16> backTiles(40 * 44, 1), frontTiles(40 * 44, 0);
     for (int r = 2; r <= 4; ++r)
         for (int c = 2; c <= 4; ++c)
-            frontTiles[static_cast<size_t>(r * 40 + c)] = 2;
+            frontTiles[static_cast<size_t>(r) * 40 + static_cast<size_t>(c)] = 2;
     frontTiles[2 * 40 + 6] = 3;
     for (const Case& k : cases)
     {
@@ -646,7 +646,7 @@ TEST(LayerList, LeavingHiddenTilesOutNeverChangesTheFrame)
             // Mostly opaque tiles 1 and 2; some empty, transparent (3), of a
             // palette that does not exist (4), or of set B (negative).
             const i16 kinds[] = {1, 1, 2, 2, 1, 0, 3, 4, -1, -3};
-            k.tiles.resize(static_cast<size_t>(k.columns * k.rows));
+            k.tiles.resize(static_cast<size_t>(k.columns) * static_cast<size_t>(k.rows));
             for (i16& t : k.tiles)
                 t = kinds[pick(0, 9)];
         }
