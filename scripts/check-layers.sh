@@ -49,7 +49,13 @@ layer_of() {
 
 # shellcheck source=scripts/tree-files.sh
 . scripts/tree-files.sh
-sources=$(tree_files '*.h' '*.cpp') || { echo "layers: cannot list the source files" >&2; exit 1; }
+status=0
+sources=$(tree_files '*.h' '*.cpp')
+case $? in
+  0) ;;
+  2) status=1 ;;  # a name it cannot read, named by tree_files
+  *) echo "layers: cannot list the source files" >&2; exit 1 ;;
+esac
 
 # Only platform/ (and its tests) may talk to SDL or the operating system,
 # through its own headers or the standard library's doors to it (files and
@@ -59,7 +65,6 @@ system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\
 # scratch files and time themselves with the standard library.
 tool_system='^\s*#\s*include\s*<(filesystem|chrono)>'
 
-status=0
 checked=0
 while IFS= read -r file; do
   if [ ! -r "$file" ]; then
@@ -87,7 +92,7 @@ while IFS= read -r file; do
       *" $to "*) ;;
       *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
     esac
-  done < <(grep -E '^\s*#\s*include\s+"' "$file")
+  done < <(grep -E '^\s*#\s*include\s+"' -- "$file")
   case $file in
     platform/* | tests/platform/*) ;;
     *)
@@ -97,7 +102,7 @@ while IFS= read -r file; do
         esac
         echo "$file:$hit: an operating-system header outside platform/"
         status=1
-      done < <(grep -n -E "$system" "$file")
+      done < <(grep -n -E "$system" -- "$file")
       ;;
   esac
 done <<<"$sources"

@@ -26,11 +26,16 @@ fi
 
 # shellcheck source=scripts/tree-files.sh
 . scripts/tree-files.sh
-cxx=$(tree_files '*.h' '*.cpp') || { echo "style: cannot list the source files"; exit 1; }
+cxx=$(tree_files '*.h' '*.cpp')
+case $? in
+  0) ;;
+  2) status=1 ;;  # a name it cannot read, named by tree_files
+  *) echo "style: cannot list the source files"; exit 1 ;;
+esac
 
 # --dry-run exits 0 over unformatted files: a failure means a file could not
 # be read, and a check that did not look has not passed.
-formatting=$(printf '%s\n' "$cxx" | xargs -d '\n' clang-format --dry-run 2>&1)
+formatting=$(printf '%s\n' "$cxx" | xargs -d '\n' clang-format --dry-run -- 2>&1)
 formatted=$?
 unformatted=$(echo "$formatting" | grep -E ': (warning|error):' | cut -d: -f1 | sort -u)
 if [ -n "$unformatted" ]; then
@@ -52,16 +57,17 @@ fi
 if [ "$base" = all ] || ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
   changed=$cxx
 else
-  changed=$( (git diff --name-only "$base"; git ls-files --others --exclude-standard) | sort -u)
+  changed=$( (git diff -z --name-only "$base" -- && git ls-files -z --others --exclude-standard) |
+               tr '\0' '\n' | sort -u)
 fi
 # A changed header is checked through its own source file.
-sources=$(for f in $changed; do
+sources=$(while IFS= read -r f; do
   case $f in
     tests/*) ;;
     *.cpp) [ -f "$f" ] && echo "$f" ;;
     *.h) [ -f "${f%.h}.cpp" ] && echo "${f%.h}.cpp" ;;
   esac
-done | sort -u)
+done <<<"$changed" | sort -u)
 if [ -n "$sources" ]; then
   errors=$(mktemp)
   report=$(printf '%s\n' "$sources" | xargs -d '\n' -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>"$errors")
