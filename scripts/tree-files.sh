@@ -101,3 +101,36 @@ tree_files_matching() {
     done
   done
 }
+
+# tree_include FILE TARGET sets REPLY to the file of the tree that
+# `#include "TARGET"` in FILE names, looked for as the compiler looks: in
+# FILE's own folder first, then at the top of the tree. Returns 1 when it
+# names none. The caller fills the associative array tree_set with the
+# tree's files (tree_set[path]=1).
+tree_include() {
+  local folder=''
+  [[ $1 == */* ]] && folder=${1%/*}/
+  REPLY=
+  tree_include_normal "$folder$2" && [ -n "${tree_set[$REPLY]+set}" ] && return 0
+  tree_include_normal "$2" && [ -n "${tree_set[$REPLY]+set}" ] && return 0
+  REPLY=
+  return 1
+}
+
+# Sets REPLY to PATH with its '.' and 'name/..' parts taken out; returns 1
+# when PATH climbs above the top.
+tree_include_normal() {
+  REPLY=$1
+  case /$1/ in */./* | */../* | *//*) ;; *) return 0 ;; esac
+  local part
+  local -a parts kept=()
+  IFS=/ read -r -a parts <<<"$1"
+  for part in "${parts[@]}"; do
+    case $part in
+      '' | .) ;;
+      ..) [ ${#kept[@]} -gt 0 ] || return 1; unset 'kept[${#kept[@]}-1]' ;;
+      *) kept+=("$part") ;;
+    esac
+  done
+  REPLY=$(IFS=/; printf '%s' "${kept[*]}")
+}

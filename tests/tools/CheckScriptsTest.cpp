@@ -84,7 +84,9 @@ TEST(CheckScripts, LookAtTheWholeTree)
          {"every include points down (2 files)"}},
         {"an include upwards and a system header",
          "check-layers.sh",
-         {{"engine/Add.cpp", "#include \"game/Ship.h\"\n"}, {"game/Wait.cpp", "#include <unistd.h>\n"}},
+         {{"engine/Add.cpp", "#include \"game/Ship.h\"\n"},
+          {"game/Ship.h", "struct SShip;\n"},
+          {"game/Wait.cpp", "#include <unistd.h>\n"}},
          1,
          {"engine/Add.cpp: includes game/Ship.h, a layer engine may not use",
           "game/Wait.cpp:1:#include <unistd.h>: an operating-system header outside platform/"}},
@@ -186,6 +188,26 @@ TEST(CheckScripts, LookAtTheWholeTree)
          {{"engine/Add.cpp", kAdd}, {"engine/\xff.cpp", kAdd}, kCompileCommands},
          1,
          {"cannot check $'engine/\\377.cpp'"}},
+
+        // Quotes are for the tree's own headers.
+        {"system headers in quotes",
+         "check-layers.sh",
+         {{"engine/Add.cpp", "#include \"SDL.h\"\n"},
+          {"game/Wait.cpp", "#include \"unistd.h\"\n"},
+          {"platform/Window.cpp", "#include\"SDL2/SDL.h\"\n"}},
+         1,
+         {"engine/Add.cpp: includes \"SDL.h\", no file of the tree",
+          "game/Wait.cpp: includes \"unistd.h\", no file of the tree",
+          "platform/Window.cpp: includes \"SDL2/SDL.h\", no file of the tree"}},
+        {"the tree's own headers in quotes",
+         "check-layers.sh",
+         {{"tests/host/WindowTest.cpp", "#include \"Kit.h\"\n#include \"tests/host/Kit.h\"\n#include "
+                                        "\"../host/Kit.h\"\n"
+                                        "#include \"engine/Add.h\"\n"},
+          {"tests/host/Kit.h", "#include \"engine/Add.h\"\n"},
+          {"engine/Add.h", "int Add(int a, int b);\n"}},
+         0,
+         {"every include points down (3 files)"}},
 
         // What the gates look at in a work tree and beside build folders.
         {"a file not yet added to git",
