@@ -48,9 +48,10 @@ bool MakeTree(const fs::path& top, const std::vector<SFile>& files)
     const fs::path source = ZARNIX_SOURCE_DIR;
     std::error_code ec;
     fs::create_directories(top / "scripts", ec);
+    fs::create_directories(top / "tests", ec);
     for (const char* script : {"check-layers.sh", "check-style.sh", "tree-files.sh"})
         fs::copy_file(source / "scripts" / script, top / "scripts" / script, ec);
-    for (const char* rules : {".clang-format", ".clang-tidy", ".gitignore"})
+    for (const char* rules : {".clang-format", ".clang-tidy", "tests/.clang-tidy", ".gitignore"})
         fs::copy_file(source / rules, top / rules, ec);
     for (const SFile& f : files)
     {
@@ -70,10 +71,13 @@ const SFile kCompileCommands = {
     "[{\"directory\": \"@TOP@\", \"file\": \"engine/Add.cpp\", \"command\": \"c++ "
     "-std=c++17 -I. -c engine/Add.cpp\"}]\n"};
 
-// A formatted source file and one with a public member named against the
-// rule.
+// A formatted source file, one with a public member named against the rule,
+// and a test holding the same member and a division by zero.
 const char* const kAdd = "int Add(int a, int b)\n{\n    return a + b;\n}\n";
 const char* const kMisnamed = "struct SBox\n{\n    int Size;\n};\n";
+const char* const kTestFaults = "struct SBox\n{\n    int Size;\n};\n\n"
+                                "int Divide(int a)\n{\n    int zero = 0;\n    return a / zero;\n}\n";
+
 TEST(CheckScripts, LookAtTheWholeTree)
 {
     const std::vector<SCase> cases = {
@@ -254,6 +258,23 @@ TEST(CheckScripts, LookAtTheWholeTree)
          {"every include points down (1 files)"},
          "git init -q && git add engine && git commit -qm start"},
 
+        // clang-tidy: the tests through the bug-finding checks, a header
+        // without a source of its name through one that includes it.
+        {"tests through the bug-finding checks, not the naming rule",
+         "check-style.sh",
+         {{"tests/engine/AddTest.cpp", kTestFaults}, kCompileCommands},
+         1,
+         {"tests/engine/AddTest.cpp:9:14: error: Division by zero"},
+         nullptr,
+         {"invalid case style"}},
+        {"a changed header through a source file that includes it",
+         "check-style.sh --tidy-changed=HEAD",
+         {{"engine/Box.h", "struct SBox\n{\n    int size;\n};\n"},
+          {"engine/Use.cpp", "#include \"engine/Box.h\"\n\nSBox box;\n"},
+          kCompileCommands},
+         1,
+         {"quick mode", "engine/Box.h:3:9: error: invalid case style for public member 'Size'"},
+         "git init -q && git add -A && git commit -qm start && sed -i s/size/Size/ engine/Box.h"},
     };
     for (const SCase& c : cases)
     {
