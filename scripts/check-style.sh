@@ -83,7 +83,7 @@ else
     echo "style: quick mode, but the clang-tidy rules changed, so clang-tidy checks every source file"
   else
     looked=$(while IFS= read -r f; do
-      [ -n "${tree_set[$f]+set}" ] && printf '%s\n' "$f"
+      [ -n "$f" ] && [ -n "${tree_set[$f]+set}" ] && printf '%s\n' "$f"
     done <<<"$changed")
     echo "style: quick mode: clang-tidy checks only what differs from $base ($(grep -c . <<<"$looked") files)"
   fi

@@ -275,6 +275,13 @@ TEST(CheckScripts, LookAtTheWholeTree)
          1,
          {"quick mode", "engine/Box.h:3:9: error: invalid case style for public member 'Size'"},
          "git init -q && git add -A && git commit -qm start && sed -i s/size/Size/ engine/Box.h"},
+        {"the quick mode with nothing changed",
+         "check-style.sh --tidy-changed=HEAD",
+         {{"engine/Add.cpp", kAdd}, kCompileCommands},
+         0,
+         {"quick mode", "(0 files)", "formatted and tidy-clean"},
+         kCommitted,
+         {"check-style.sh: line"}},
     };
     for (const SCase& c : cases)
     {
