@@ -111,8 +111,8 @@ tree_include() {
   local folder=''
   [[ $1 == */* ]] && folder=${1%/*}/
   REPLY=
-  tree_include_normal "$folder$2" && [ -n "${tree_set[$REPLY]+set}" ] && return 0
-  tree_include_normal "$2" && [ -n "${tree_set[$REPLY]+set}" ] && return 0
+  tree_include_normal "$folder$2" && [ -n "$REPLY" ] && [ -n "${tree_set[$REPLY]+set}" ] && return 0
+  tree_include_normal "$2" && [ -n "$REPLY" ] && [ -n "${tree_set[$REPLY]+set}" ] && return 0
   REPLY=
   return 1
 }
