@@ -363,6 +363,7 @@ SReplay Play(const std::string& dataDir)
                     w->SetLevel(1);
         }
         if (r.codeFrame && frame == r.codeFrame + 1)
+            // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed level index, not a character
             r.levelAfterCode = game->levelIndex;
         if (r.entered && !r.codeFrame && game->transitionCode != kTransitionNone)
         {
