@@ -30,10 +30,10 @@
 #include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
 #include "headless/CFrameDriver.h"
-#include "headless/CLevelRoad.h"
 #include "host/CFrameCapture.h"
 #include "scene/CChoiceDialog.h"
 #include "scene/CTextItem.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace
@@ -130,19 +130,7 @@ protected:
     // Steps until the level is entered and 60 frames more.
     bool EnterLevel(int level)
     {
-        CLevelRoad road(level);
-        for (int i = 0; i < 2000; ++i)
-        {
-            road.BeforeFrame(m_driver.Game());
-            if (!m_driver.StepFrame())
-                return false;
-            int failed = 0;
-            if (!road.AfterFrame(m_driver.Game(), &failed))
-                return false;
-            if (road.Entered())
-                return m_driver.Run(60) == 60;
-        }
-        return false;
+        return replaykit::EnterLevel(&m_driver, level, 2000) && m_driver.Run(60) == 60;
     }
     void Press(u32 key)
     {

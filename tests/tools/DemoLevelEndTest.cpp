@@ -36,12 +36,12 @@
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
 #include "headless/CFrameDriver.h"
-#include "headless/CLevelRoad.h"
 #include "host/CFrameCapture.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTextBox.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace fs = std::filesystem;
@@ -119,15 +119,7 @@ bool Enter(CFrameDriver* driver, int level)
 {
     CGameApp* game = driver->Game();
     game->gameLength = 0;
-    CLevelRoad road(level);
-    for (u32 i = 0; i < kEnterBound && !road.Entered(); ++i)
-    {
-        road.BeforeFrame(game);
-        int failed = 0;
-        if (!driver->StepFrame() || !road.AfterFrame(game, &failed))
-            return false;
-    }
-    return road.Entered() && PlayerShipOf(game) && GameScreenOf(game);
+    return replaykit::EnterLevel(driver, level, kEnterBound) && PlayerShipOf(game) && GameScreenOf(game);
 }
 
 struct SEndRun
