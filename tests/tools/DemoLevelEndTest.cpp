@@ -74,8 +74,8 @@ struct SPinned
 };
 constexpr SPinned kPinned[3] = {
     {0x05c40c74632d0045ull, 0x3502ecf5593e30c9ull},
-    {0xcf38ab67b2f6bf12ull, 0x66e10d7f9ab41312ull},
-    {0x4c542751ac5cb0e4ull, 0x2b020be8d02fda03ull},
+    {0x6f93faf36c8ea4d3ull, 0x13cda88fc58bd23bull},
+    {0x37f8cc7d040b26b2ull, 0x2635176cf7931820ull},
 };
 // ---------------------------------------------------------------------------
 

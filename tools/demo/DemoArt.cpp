@@ -148,8 +148,11 @@ STrajDesc TwoLaneWalk(int dx, int dy, u16 frames)
 SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score)
 {
     SBossPartDesc part;
-    part.baseX = part.gunX = x;
-    part.baseY = part.gunY = y;
+    // The part stands at the deck plus the gun's offset from it, and its
+    // deck is drawn that offset back: no offset keeps gun and deck together.
+    part.baseX = x;
+    part.baseY = y;
+    part.gunX = part.gunY = 0;
     part.gun = Still(kDemoTownGun, 0);
     part.hatch = Playing(hatchSet, 10, 0, 1);
     part.base = Still(hatchSet, 1);

@@ -145,7 +145,9 @@ STrajDesc TwoLaneWalk(int dx, int dy, u16 frames);
 
 // A gun of a boss under a hatch: the gun turns in level 1's gun frames, the
 // hatch opens in frames 0-1 of `hatchSet`, stands open in frame 1 and lies
-// burnt in frame 2; (x, y) from the boss's centre, its group opening in turn.
+// burnt in frame 2; its deck at (x, y) from the boss's centre, its group
+// opening in turn. The gun sits on its deck: the part stands, is drawn and
+// is hit at the deck's centre.
 SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score);
 
 // A wave of ships on the actors' layer whose spawn point starts at (x, y).

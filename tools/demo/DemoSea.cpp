@@ -508,12 +508,14 @@ std::vector<SBossRecordDesc> DemoSeaBosses()
     boss.deathExplosion = 1;
     boss.hitPoints = 36;
     // The two stern turrets open first; the two bow turrets once both are
-    // down. Offsets from the hull's centre, bow down.
+    // down. Their decks' offsets from the hull's centre, bow down: each
+    // deck on the hull, the bow pair between the bridge and where the hull
+    // narrows to the bow.
     const struct
     {
         i16 x, y;
         u8 group, kind;
-    } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 20, 1, 6}, {10, 20, 1, 5}};
+    } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 16, 1, 6}, {10, 16, 1, 5}};
     for (const auto& d : turrets)
         boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoSeaTurret, 800));
     return {boss};
