@@ -11,6 +11,7 @@
 #include "frontend/CGameApp.h"
 #include "game/CBoss.h"
 #include "game/CBossPart.h"
+#include "game/GroundRules.h"
 #include "graphics/CSprite.h"
 #include "headless/CFrameDriver.h"
 #include "headless/CLevelRoad.h"
@@ -23,12 +24,19 @@ namespace
 constexpr u32 kSeed = 1;
 constexpr u32 kFrames = 1100;
 
+// The view: its 320 rows below the frame buffer's hidden top margin of 8.
+constexpr i32 kViewMargin = 8, kViewRows = 320;
+
 // What the run saw of the boss.
 struct SBossRun
 {
-    bool met = false;      // the boss was made
-    bool started = false;  // and woke
-    std::string offDeck;   // the first part seen off its deck, or whose deck is off the boss
+    bool met = false;          // the boss was made
+    bool started = false;      // and woke
+    bool wholeInView = false;  // its whole picture was seen in the view
+    std::string offDeck;       // the first part seen off its deck, or whose deck is off the boss
+    // The first part seen in the view while the boss slept, or the boss when
+    // it woke in the view.
+    std::string early;
 };
 
 CBoss* FindBoss(CObjectList* list)
@@ -73,6 +81,35 @@ std::string OffDeck(const CBoss* boss, int i)
     return {};
 }
 
+// The lowest row `sprite` reaches drawn with its centre at y: straight, or
+// turned any way (then within its half diagonal, which three quarters of
+// its larger side bound).
+i32 LowestRow(i32 y, const CSprite* sprite, bool turned)
+{
+    const i32 larger = sprite->width > sprite->height ? sprite->width : sprite->height;
+    return turned ? y + larger * 3 / 4 : y + sprite->height / 2 - 1;
+}
+
+// A part's deck or hatch in the view while its boss sleeps: the parts are
+// drawn from the start, the boss only once it wakes, so a boss must wake
+// before any of it shows.
+std::string ShownAsleep(const CBoss* boss, i32 viewTop)
+{
+    for (int i = 0; i < boss->RecordPartCount(); ++i)
+    {
+        const CBossPart* part = boss->Part(i);
+        if (!part)
+            continue;
+        const i32 y = part->body.y >> 8;
+        if ((part->BaseSprite() &&
+             LowestRow(y - part->GunY(), part->BaseSprite(), false) >= viewTop + kViewMargin) ||
+            (part->HatchSprite() && LowestRow(y, part->HatchSprite(), true) >= viewTop + kViewMargin))
+            return "part " + std::to_string(i) + " at y " + std::to_string(y) + " with the view's top at " +
+                   std::to_string(viewTop);
+    }
+    return {};
+}
+
 SBossRun Play(const std::string& dataDir, int level)
 {
     SBossRun run;
@@ -92,9 +129,21 @@ SBossRun Play(const std::string& dataDir, int level)
         if (!boss)
             continue;
         run.met = true;
+        const i32 viewTop = ViewTop(driver.Game());
+        if (!boss->Started() && run.early.empty())
+            run.early = ShownAsleep(boss, viewTop);
         if (!boss->Started() || boss->Dead())
             continue;
+        const CSprite* picture = boss->Sprite();
+        const i32 y = boss->body.y >> 8;
+        if (!run.started && picture && LowestRow(y, picture, false) >= viewTop + kViewMargin &&
+            run.early.empty())
+            run.early =
+                "the boss woke at y " + std::to_string(y) + " in the view from " + std::to_string(viewTop);
         run.started = true;
+        if (picture && y - picture->height / 2 >= viewTop + kViewMargin &&
+            LowestRow(y, picture, false) < viewTop + kViewMargin + kViewRows)
+            run.wholeInView = true;
         for (int i = 0; i < boss->RecordPartCount() && run.offDeck.empty(); ++i)
             run.offDeck = OffDeck(boss, i);
     }
@@ -114,6 +163,18 @@ TEST_P(DemoBoss, EveryGunStandsOnItsDeckOnTheBoss)
     ASSERT_TRUE(run.met);
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.offDeck, "");
+}
+
+// Both bosses climb with the view once awake. Each wakes above the view,
+// none of it shown yet, and comes down into the view whole, its parts with
+// it; a boss that woke inside the view showed its parts before its body.
+TEST_P(DemoBoss, TheBossComesIntoTheViewWholeWithItsParts)
+{
+    const SBossRun run = Play(m_data.string(), GetParam());
+    ASSERT_TRUE(run.met);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.early, "");
+    EXPECT_TRUE(run.wholeInView);
 }
 
 INSTANTIATE_TEST_SUITE_P(FortressAndBattleship, DemoBoss, ::testing::Values(1, 2));

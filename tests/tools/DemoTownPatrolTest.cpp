@@ -172,6 +172,6 @@ TEST_F(DemoTownPatrol, TanksDriveOutAndBackAndPeopleWalkTheStreet)
     // capture to the next. zarnix-replay prints this hash for that run (the
     // frame buffer's hidden margin included, where the level's backdrop
     // draws the edge tiles the far field leaves).
-    constexpr u64 kPinnedHash = 0xe818162f29c1a48dull;
+    constexpr u64 kPinnedHash = 0x653b92bb3042a96bull;
     EXPECT_EQ(run.hash, kPinnedHash) << std::hex << run.hash;
 }

@@ -133,6 +133,11 @@ STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDes
 STrajPointDesc P(int x, int y);
 // Back and forth along a line from the start point to (dx, dy), for ever.
 STrajDesc Patrol(int dx, int dy, u16 frames);
+// A boss's way in and its sway: from where it wakes straight down `descent`
+// pixels, then `dx` across and back for ever (the follower goes on from the
+// second waypoint after the last). A boss that climbs with the view and
+// wakes above it comes down into the view this way.
+STrajDesc ArriveAndSway(int descent, int dx, u16 frames);
 // A person's walk to (dx, dy) from the start and back, twice, then a stop,
 // each way `frames` long; (dx, dy) runs along x or along y. A walker turns
 // round in a loop a few pixels across (at an eighth of a pixel a frame), so

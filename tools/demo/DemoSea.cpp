@@ -92,6 +92,10 @@ SFrameSetDesc Castaway()
 // edge, the bridge tower amidships and a red flag; its wreck is a dark
 // hull breaking up in smoke and oil.
 constexpr int kShipW = 64, kShipH = 112;
+// The battleship wakes with its centre this far above the view's top, its
+// bow (and its decks) still out of the view, and comes this far down into
+// it.
+constexpr int kBattleshipWake = 64, kBattleshipDescent = 172;
 SFrameSetDesc Battleship()
 {
     CFrame hull(kShipW, kShipH), wreck(kShipW, kShipH);
@@ -396,10 +400,10 @@ std::vector<u8> CastawayTemplate()
 std::vector<u8> BattleshipTemplate()
 {
     SBossTemplateDesc boss;
-    boss.speed = 0x80;
+    boss.speed = 0xA0;  // the view's climb: it lies still on the water while it comes down into the view
     boss.bossId = kDemoSeaBoss;
     boss.trajectoryId = kDemoSeaShipSwayPath;
-    boss.activation = -96;  // wakes 96 pixels into the view (its stern clear of the display), and stays there
+    boss.activation = kBattleshipWake;  // above the view: it wakes before any of it shows
     boss.score = 6000;
     boss.wreckLayer = kDemoActorLayer;
     boss.scrollFlag = 1;  // it keeps its place in the view as the sea scrolls by
@@ -528,7 +532,7 @@ std::vector<STrajDesc> DemoSeaPaths()
             Zigzag(),
             Crossing(60, 230, 745, 240),
             Crossing(230, 70, 512, 240),
-            Patrol(40, 0, 180),
+            ArriveAndSway(kBattleshipDescent, 40, 180),
             TwoLaneWalk(0, -18, 144)};  // the castaways', up a beach at an eighth of a pixel a frame
 }
 
@@ -567,8 +571,10 @@ std::vector<SLevelObjectDesc> DemoSeaObjects()
     objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 220, 708));
     objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 52, 628));
     objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 204, 472));
-    // The battleship wakes once the view's top has climbed to 324 and then
-    // keeps pace with the view until the harbour's end.
+    // The battleship wakes once the view's top has climbed to 484, its bow
+    // still above the view; it lies still on the water while the view comes
+    // over it and, 172 pixels down its path, keeps pace with the view,
+    // swaying, until the harbour's end.
     objects.push_back(BossObject(kDemoSeaBattleshipTemplate, layer, 144, 420));
     return objects;
 }
