@@ -11,6 +11,8 @@
 #include "frontend/CGameApp.h"
 #include "game/CBoss.h"
 #include "game/CBossPart.h"
+#include "game/CGameLevel.h"
+#include "game/GameWorld.h"
 #include "game/GroundRules.h"
 #include "graphics/CSprite.h"
 #include "headless/CFrameDriver.h"
@@ -30,14 +32,26 @@ constexpr i32 kViewMargin = 8, kViewRows = 320;
 // What the run saw of the boss.
 struct SBossRun
 {
-    bool met = false;          // the boss was made
-    bool started = false;      // and woke
-    bool wholeInView = false;  // its whole picture was seen in the view
-    std::string offDeck;       // the first part seen off its deck, or whose deck is off the boss
+    bool met = false;                 // the boss was made
+    bool started = false;             // and woke
+    bool wholeInView = false;         // its whole picture was seen in the view
+    int layer = -1, wreckLayer = -1;  // the boss's and its wreck's draw layers
+    int shipLayer = -1;               // the level's actor layer, the ship's
+    bool shipBefore = false;          // the ship came before the boss in the object list
+    std::string offDeck;              // the first part seen off its deck, or whose deck is off the boss
     // The first part seen in the view while the boss slept, or the boss when
     // it woke in the view.
     std::string early;
 };
+
+// Objects of one layer are drawn in list order.
+bool ComesBefore(const CGameObject* first, const CGameObject* second)
+{
+    for (const CGameObject* o = second; o; o = o->Prev())
+        if (o == first)
+            return true;
+    return false;
+}
 
 CBoss* FindBoss(CObjectList* list)
 {
@@ -129,6 +143,11 @@ SBossRun Play(const std::string& dataDir, int level)
         if (!boss)
             continue;
         run.met = true;
+        const CGameLevel* played = GameLevelOf(driver.Game());
+        run.layer = boss->Layer();
+        run.wreckLayer = boss->WreckLayer();
+        run.shipLayer = played ? played->actorLayer : -1;
+        run.shipBefore = played && ComesBefore(played->playerShip, boss);
         const i32 viewTop = ViewTop(driver.Game());
         if (!boss->Started() && run.early.empty())
             run.early = ShownAsleep(boss, viewTop);
@@ -175,6 +194,20 @@ TEST_P(DemoBoss, TheBossComesIntoTheViewWholeWithItsParts)
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.early, "");
     EXPECT_TRUE(run.wholeInView);
+}
+
+// Objects of one layer are drawn in list order and the level makes the ship
+// before any of its objects: a boss on the ship's layer covers it, and the
+// ship flew unseen under the fortress. The boss, its parts and later its
+// wreck lie a layer below.
+TEST_P(DemoBoss, TheShipFliesOverTheBossAndItsWreck)
+{
+    const SBossRun run = Play(m_data.string(), GetParam());
+    ASSERT_TRUE(run.met);
+    EXPECT_TRUE(run.shipBefore);
+    EXPECT_LT(run.layer, run.shipLayer);
+    EXPECT_LT(run.wreckLayer, run.shipLayer);
+    EXPECT_GE(run.layer, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FortressAndBattleship, DemoBoss, ::testing::Values(1, 2));

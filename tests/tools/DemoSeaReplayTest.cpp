@@ -116,7 +116,8 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // frames 200-500; the grey battleship (bridge amidships, four turrets
     // on their decks) come down whole, bow first, into the view's top at
     // frame 500, its stern turrets burnt and the bow ones firing at frames
-    // 600-800; blowing up at about frame 900 while the view climbs on past
+    // 600-800, the ship's bolts drawn over it and later over its wreck;
+    // blowing up at about frame 900 while the view climbs on past
     // the harbour's concrete quays, its burning wreck drifting down between
     // them at frames 1000-1100 (no trails of shots, smoke or islands over
     // stale pixels in the view's top); the tally over the darkening quays at
@@ -133,7 +134,7 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two
     // yellow stars orbiting under the items, half an orbit apart): the
     // three-level game is over.
-    constexpr u64 kPinnedHash = 0x5ad77c5177ebee8aull;
+    constexpr u64 kPinnedHash = 0x5faa13001b32820cull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

@@ -484,7 +484,7 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // margin too.
     constexpr u64 kPinnedLevelHash = 0x41d60841923cd796ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xe3723fe59e1a5905ull;
+    constexpr u64 kPinnedHash = 0xeb042cc3b44eebb8ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

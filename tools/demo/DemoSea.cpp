@@ -405,7 +405,7 @@ std::vector<u8> BattleshipTemplate()
     boss.trajectoryId = kDemoSeaShipSwayPath;
     boss.activation = kBattleshipWake;  // above the view: it wakes before any of it shows
     boss.score = 6000;
-    boss.wreckLayer = kDemoActorLayer;
+    boss.wreckLayer = kDemoBossLayer;
     boss.scrollFlag = 1;  // it keeps its place in the view as the sea scrolls by
     return BossTemplateBytes(boss);
 }
@@ -575,7 +575,7 @@ std::vector<SLevelObjectDesc> DemoSeaObjects()
     // still above the view; it lies still on the water while the view comes
     // over it and, 172 pixels down its path, keeps pace with the view,
     // swaying, until the harbour's end.
-    objects.push_back(BossObject(kDemoSeaBattleshipTemplate, layer, 144, 420));
+    objects.push_back(BossObject(kDemoSeaBattleshipTemplate, kDemoBossLayer, 144, 420));
     return objects;
 }
 

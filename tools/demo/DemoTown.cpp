@@ -502,7 +502,7 @@ std::vector<std::vector<u8>> DemoTownTemplates()
     boss.trajectoryId = kDemoTownFortressSwayPath;
     boss.activation = kFortressWake;  // above the view: it wakes before any of it shows
     boss.score = 5000;
-    boss.wreckLayer = kDemoActorLayer;
+    boss.wreckLayer = kDemoBossLayer;
     boss.scrollFlag = 1;  // it keeps its place in the view as the town scrolls by
     t.push_back(BossTemplateBytes(boss));
     return t;
@@ -573,7 +573,7 @@ std::vector<SLevelObjectDesc> DemoTownObjects()
     // row still above the view; it stands on the road while the view comes
     // over it and, 88 pixels down its path, keeps pace with the view,
     // swaying, until the town's end.
-    objects.push_back(BossObject(kDemoTownFortressTemplate, layer, 120, 420));
+    objects.push_back(BossObject(kDemoTownFortressTemplate, kDemoBossLayer, 120, 420));
     return objects;
 }
 
