@@ -10,7 +10,8 @@
 #                 (a source archive) it looks at every file all the same.
 # clang-tidy looks at a header through its same-named source file, else
 # through a source file that includes it (directly or through other headers),
-# else on its own.
+# else on its own. ZARNIX_TIDY_JOBS sets how many clang-tidy processes run at
+# once (default: one a core).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -134,7 +135,11 @@ sources=$(while IFS= read -r f; do
 done <<<"$looked" | sort -u)
 if [ -n "$sources" ]; then
   errors=$(mktemp)
-  report=$(printf '%s\n' "$sources" | xargs -d '\n' -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>"$errors")
+  # One file a clang-tidy: run on several, it judges the last finding of one
+  # file by the settings of the next (a test file's would drop the naming
+  # rule's finding in a game file).
+  report=$(printf '%s\n' "$sources" |
+    xargs -d '\n' -P "${ZARNIX_TIDY_JOBS:-$(nproc)}" -n 1 clang-tidy -p "$build" --quiet 2>"$errors")
   tidy=$?
   findings=$(echo "$report" | grep -E 'warning:|error:' | sort -u)
   if [ -n "$findings" ]; then

@@ -32,7 +32,24 @@ struct SCase
     std::vector<const char*> said;      // what the script's output must hold
     const char* git = nullptr;          // commands that make the tree a git work tree
     std::vector<const char*> unsaid{};  // what it must not
+    const char* hidden = nullptr;       // a tool the script must run without
 };
+
+// A folder of links to every program on the system's PATH folders but
+// `hidden`, to run a script on a PATH that lacks that one tool.
+bool MakePathWithout(const fs::path& bin, const std::string& hidden)
+{
+    std::error_code ec;
+    fs::create_directories(bin, ec);
+    for (const char* folder : {"/usr/local/bin", "/usr/bin", "/bin"})
+        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+        {
+            const std::string name = e.path().filename().string();
+            if (name != hidden && !fs::exists(bin / name))
+                fs::create_symlink(e.path(), bin / name, ec);
+        }
+    return !ec && !fs::exists(bin / hidden);
+}
 
 // Git as the cases run it, whatever the user's own settings.
 const char* const kGitEnvironment =
@@ -282,6 +299,35 @@ TEST(CheckScripts, LookAtTheWholeTree)
          1,
          {"quick mode", "engine/Box.h:3:9: error: invalid case style for public member 'Size'"},
          "git init -q && git add -A && git commit -qm start && sed -i s/size/Size/ engine/Box.h"},
+        {"a game file's naming fault beside a clean test file",
+         "check-style.sh",
+         {{"engine/Add.cpp", kMisnamed}, {"tests/engine/AddTest.cpp", kAdd}, kCompileCommands},
+         1,
+         {"engine/Add.cpp:3:9: error: invalid case style for public member 'Size'"}},
+        {"a changed name with a space, holding a naming fault",
+         "check-style.sh --tidy-changed=HEAD",
+         {{"engine/Add.cpp", kAdd}, {"engine/a b.cpp", kAdd}, kCompileCommands},
+         1,
+         {"quick mode", "engine/a b.cpp:3:9: error: invalid case style for public member 'Size'"},
+         "git init -q && git add -A && git commit -qm start && printf 'struct SBox\\n{\\n    int "
+         "Size;\\n};\\n' "
+         "> 'engine/a b.cpp'"},
+        {"no clang-tidy",
+         "check-style.sh",
+         {{"engine/Add.cpp", kAdd}, kCompileCommands},
+         1,
+         {"clang-tidy is not installed"},
+         nullptr,
+         {"tidy-clean"},
+         "clang-tidy"},
+        {"no clang-format",
+         "check-style.sh",
+         {{"engine/Add.cpp", kAdd}, kCompileCommands},
+         1,
+         {"clang-format is not installed"},
+         nullptr,
+         {"tidy-clean"},
+         "clang-format"},
         {"the quick mode with nothing changed",
          "check-style.sh --tidy-changed=HEAD",
          {{"engine/Add.cpp", kAdd}, kCompileCommands},
@@ -304,7 +350,15 @@ TEST(CheckScripts, LookAtTheWholeTree)
                 << output;
         }
         output.clear();
-        const int status = RunCommand(inTree + "scripts/" + c.script + " build 2>&1 </dev/null", &output);
+        std::string path;
+        if (c.hidden)
+        {
+            const fs::path bin = fs::path(scratch.Dir()) / "bin";
+            ASSERT_TRUE(MakePathWithout(bin, c.hidden)) << c.name;
+            path = "PATH='" + bin.string() + "' ";
+        }
+        const int status =
+            RunCommand(inTree + path + "scripts/" + c.script + " build 2>&1 </dev/null", &output);
         EXPECT_EQ(status, c.status) << c.script << ", " << c.name << ":\n" << output;
         for (const char* line : c.said)
             EXPECT_NE(output.find(line), std::string::npos) << c.script << ", " << c.name << ":\n" << output;
