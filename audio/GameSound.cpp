@@ -8,3 +8,9 @@ void PlayGameSound(CEngine* engine, GameSound sound, u32 priority, u32 pitchMask
     if (engine && engine->sound)
         engine->sound->PlaySfx(engine->GetEffectSample(sound), priority, pitchMask, volume);
 }
+
+void PlayGameSoundOnVoice(CEngine* engine, GameSound sound, int voice)
+{
+    if (engine && engine->sound)
+        engine->sound->PlayOnVoice(engine->GetEffectSample(sound), voice);
+}

@@ -48,3 +48,7 @@ static_assert(std::size(kSoundFiles) == kSoundCount, "one file for each effect")
 // effects are off). Nothing without an engine or a sound manager, and then
 // the engine is not asked for the effect's sample.
 void PlayGameSound(CEngine* engine, GameSound sound, u32 priority, u32 pitchMask = 0, int volume = -1);
+// Plays an effect on the given voice (CSoundManager::PlayOnVoice), as the
+// looped beam and wave sounds do on the voice they hold. Nothing without an
+// engine or a sound manager.
+void PlayGameSoundOnVoice(CEngine* engine, GameSound sound, int voice);

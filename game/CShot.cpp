@@ -42,7 +42,7 @@ void StartLoop(CEngine* engine, GameSound effect, u8* voice)
         return;
     sound->Mixer().ReserveVoice(v, true);
     *voice = static_cast<u8>(v);
-    sound->PlayOnVoice(engine->GetEffectSample(effect), v);
+    PlayGameSoundOnVoice(engine, effect, v);
 }
 
 // Releases the looped effect's voice when one is held, whatever the effects

@@ -81,8 +81,8 @@ CShot* CKindWeapon::Shot(i32 x, i32 y, i32 vx, i32 vy)
 void CKindWeapon::GunSound()
 {
     const SPlayState* play = PlayStateOf(m_engine);
-    if (play && play->beamVoice >= 0 && m_engine->sound)
-        m_engine->sound->PlayOnVoice(m_engine->GetEffectSample(kSoundLaser), play->beamVoice);
+    if (play && play->beamVoice >= 0)
+        PlayGameSoundOnVoice(m_engine, kSoundLaser, play->beamVoice);
 }
 
 SSalvoSettings CKindWeapon::Salvo(u16 burstCount) const

@@ -117,5 +117,14 @@ TEST(GameSound, PlayTakesTheEnginesSampleAndItsArguments)
     sound.EnableEffects(false);
     PlayGameSound(&engine, kSoundStar, 5);
     EXPECT_EQ(VoicesPlaying(mixer), 2);
+
+    // On a voice of its own (the reserved voice 0, as a looped beam holds it).
+    sound.EnableEffects(true);
+    PlayGameSoundOnVoice(&engine, kSoundStar, 0);
+    EXPECT_EQ(mixer.GetVoice(0)->sample, star);
+    EXPECT_EQ(VoicesPlaying(mixer), 3);
     engine.sound = nullptr;
+    PlayGameSoundOnVoice(&engine, kSoundStar, 3);
+    PlayGameSoundOnVoice(nullptr, kSoundStar, 3);
+    EXPECT_EQ(mixer.GetVoice(3)->sample, nullptr);
 }
