@@ -40,10 +40,6 @@
 // girders, with see-through gaps), 576 x kDemoLevelHeight pixels.
 std::vector<SLayerDesc> DemoShaftLayers();
 SLevelHeaderDesc DemoShaftHeader();
-// The boss levels' banner time: their briefing lines have left (the last,
-// the fourth, 45 frames later) before the view has climbed to their first
-// waves, which the opening's view does not reach.
-constexpr u16 kDemoBossLevelBannerTime = 75;
 // A level that only its boss's fall ends. The ship and a boss that keeps pace
 // with the view climb on every frame, while the view stops at the play
 // area's top: so the play area reaches far above the map, the main layer
