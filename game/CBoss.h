@@ -80,6 +80,7 @@ public:
     // The boss is dead and its wreck shows (its parts' bases are not drawn).
     bool WreckShown() const;
     u8 Layer() const { return m_layer; }
+    u8 WreckLayer() const { return m_wreckLayer; }
     bool ShadowFlag() const { return m_shadowFlag != 0; }
     bool ContactFlag() const { return m_contactFlag != 0; }
     i16 ShadowX() const { return m_shadowX; }

@@ -125,9 +125,11 @@ void CGameLevel::Load(u8* data, u32 size, int number, const char* prefix)
 
 // The fixed fields, the two star sprite records and the object table; false
 // when any of them runs past the data or a player start is out of the ship's
-// range. The actors' layer and the model's depth are bounded as every layer
-// byte of the level is (a model deeper than 8 was never drawn; at 7 it lies
-// under the pop-up as the actors do), the play area's edges to +-kMaxEdge.
+// range. The actors' layer is bounded as every layer byte of the level is,
+// the play area's edges to +-kMaxEdge. The model's depth is kept as read: it
+// is no layer of the draw queue but the depth of the pass after which the
+// model draws, and a byte past 8 (0xFF, -1 as the level's signed byte) is a
+// level without a model.
 bool CGameLevel::ReadHeader(CByteCursor c)
 {
     if (!c.Has(kHeaderBytes))
@@ -149,7 +151,7 @@ bool CGameLevel::ReadHeader(CByteCursor c)
     for (u16& p : requiredPercent)
         p = ReadU16(c);
     shadowScale = ReadU32(c);
-    modelDepth = CDrawQueue::BoundLayer(ReadU8(c));
+    modelDepth = ReadU8(c);
     c.Skip(1);
     starPoints = ReadU16(c);
     transitionValue = ReadU16(c);

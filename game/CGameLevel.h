@@ -14,7 +14,7 @@
 //   40, 41       u8 x2   the actors' layer (above 8: 7), the shadow switch
 //   42           u16 x3  required kill percentage by game length 0, 1, 2
 //   48           u32     shadow scale
-//   52           u8      model depth (above 8: 7); 53 one byte not read
+//   52           u8      model depth (past 8, 0xFF among them: no model); 53 one byte not read
 //   54, 56, 58   u16 x3  star points, transition value, banner time
 //   60           u16 x8  briefing string ids
 //   76           two sprite records (the score stars)
@@ -88,7 +88,7 @@ public:
     u8 hasShadows = 0;  // header byte 41
     u16 requiredPercent[3] = {};
     u32 shadowScale = 0;  // header value 48
-    u8 modelDepth = 0;    // header byte 52: the depth the model draws after (0..8, CDrawQueue::BoundLayer)
+    u8 modelDepth = 0;    // header byte 52: the depth the model draws after (past 8: none)
     u16 starPoints = 0;
     u32 fireTerm = 0;  // header value 16
     u16 transitionValue = 0;

@@ -208,7 +208,7 @@ void CLauncherDlg::Select(int index)
     m_selection = index;
 }
 
-void CLauncherDlg::OnKey(LauncherKey key)
+void CLauncherDlg::OnKey(LauncherKey key, bool repeat)
 {
     switch (key)
     {
@@ -225,7 +225,11 @@ void CLauncherDlg::OnKey(LauncherKey key)
         Select(static_cast<int>(kEntryCount) - 1);
         break;
     case LauncherKey::kEnter:
-        OnOK();
+        // A held key repeats its key-down: only the first one pushes.
+        if (!repeat)
+        {
+            ++m_confirmKeysHeld;
+        }
         break;
     case LauncherKey::kEscape:
         OnClose();
@@ -235,13 +239,25 @@ void CLauncherDlg::OnKey(LauncherKey key)
     }
 }
 
-void CLauncherDlg::OnMouseDown(int x, int y)
+void CLauncherDlg::OnKeyUp(LauncherKey key)
 {
-    if (m_start.Contains(x, y))
+    // A key that went down before the dialog (in the terminal that started
+    // the program) pushed nothing, and its release starts nothing.
+    if (key != LauncherKey::kEnter || m_confirmKeysHeld == 0)
     {
-        OnOK();
         return;
     }
+    if (--m_confirmKeysHeld == 0)
+    {
+        m_confirmed = true;
+    }
+    StartOnceLetGo();
+}
+
+void CLauncherDlg::OnMouseDown(int x, int y)
+{
+    m_buttonHeld = true;
+    m_pressedOnStart = m_pointerOnStart = m_start.Contains(x, y);
     for (u32 i = 0; i < kEntryCount; ++i)
     {
         if (EntryRect(i).Contains(x, y))
@@ -249,6 +265,48 @@ void CLauncherDlg::OnMouseDown(int x, int y)
             Select(static_cast<int>(i));
         }
     }
+}
+
+void CLauncherDlg::OnMouseMove(int x, int y)
+{
+    m_pointerOnStart = m_pressedOnStart && m_start.Contains(x, y);
+}
+
+void CLauncherDlg::OnMouseUp(int x, int y)
+{
+    if (!m_buttonHeld)
+    {
+        return;  // pressed before the dialog was there
+    }
+    if (m_pressedOnStart && m_start.Contains(x, y))
+    {
+        m_confirmed = true;
+    }
+    m_buttonHeld = m_pressedOnStart = m_pointerOnStart = false;
+    StartOnceLetGo();
+}
+
+void CLauncherDlg::OnFocusLost()
+{
+    // As a desktop button whose window goes to the back: the push is undone.
+    CancelPush();
+}
+
+// The game's window must not open with a key or the button still held from
+// here: it would be handed the key (and its repeats) or the release.
+void CLauncherDlg::StartOnceLetGo()
+{
+    if (m_confirmed && m_confirmKeysHeld == 0 && !m_buttonHeld)
+    {
+        OnOK();
+    }
+}
+
+void CLauncherDlg::CancelPush()
+{
+    m_confirmKeysHeld = 0;
+    m_buttonHeld = m_pressedOnStart = m_pointerOnStart = false;
+    m_confirmed = false;
 }
 
 void CLauncherDlg::OnTimer()
@@ -298,11 +356,14 @@ void CLauncherDlg::Paint()
                     selected ? kLight : kText);
     }
     canvas.Edge({m_list.x - 1, m_list.y - 1, m_list.w + 2, m_list.h + 2}, false);
-    canvas.Edge(m_start, true);
+    // Pushed in, the button's edge is sunken and its label one pixel down and right.
+    const bool pushed = StartPushed();
+    const int shift = pushed ? 1 : 0;
+    canvas.Edge(m_start, !pushed);
     const char* label = "Start";
     const int labelWidth = static_cast<int>(std::strlen(label)) * kGlyphAdvance - kGlyphScale;
-    canvas.Text(m_start.x + (m_start.w - labelWidth) / 2, m_start.y + (m_start.h - kGlyphHeight) / 2, label,
-                kText);
+    canvas.Text(m_start.x + (m_start.w - labelWidth) / 2 + shift,
+                m_start.y + (m_start.h - kGlyphHeight) / 2 + shift, label, kText);
 }
 
 CLauncherDlg::Result CLauncherDlg::DoModal()
@@ -313,6 +374,7 @@ CLauncherDlg::Result CLauncherDlg::DoModal()
         return m_result;
     }
     m_ended = false;
+    CancelPush();
     InitView();
     PlaceStartControls();
     while (!m_ended)
@@ -340,10 +402,22 @@ CLauncherDlg::Result CLauncherDlg::DoModal()
             OnClose();
             break;
         case SLauncherEvent::Type::kKey:
-            OnKey(event.key);
+            OnKey(event.key, event.repeat);
+            break;
+        case SLauncherEvent::Type::kKeyUp:
+            OnKeyUp(event.key);
             break;
         case SLauncherEvent::Type::kMouseDown:
             OnMouseDown(event.x, event.y);
+            break;
+        case SLauncherEvent::Type::kMouseMove:
+            OnMouseMove(event.x, event.y);
+            break;
+        case SLauncherEvent::Type::kMouseUp:
+            OnMouseUp(event.x, event.y);
+            break;
+        case SLauncherEvent::Type::kFocusLost:
+            OnFocusLost();
             break;
         case SLauncherEvent::Type::kRepaint:
             break;

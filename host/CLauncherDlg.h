@@ -54,13 +54,22 @@ public:
     CLauncherDlg(CLauncherWindow& window, CClock& clock, const u8* splash, u32 splashSize, u32 mode);
 
     // Opens the window and runs the dialog until Start, close or Escape.
+    // Start acts as a desktop dialog's button does, on the release: Return,
+    // keypad Enter or Space, or the left button on Start, pushes it in; it
+    // starts once the key is let go (the button let go over Start) and no
+    // other confirming key nor the button is still held, so that the game's
+    // window opens with nothing held that the player pressed here.
     Result DoModal();
 
     // The dialog's steps, as DoModal runs them.
     void InitView();  // (again) decodes the splash, restarts the timer, fills the list
     void PlaceStartControls();
-    void OnKey(LauncherKey key);
+    void OnKey(LauncherKey key, bool repeat = false);
+    void OnKeyUp(LauncherKey key);
     void OnMouseDown(int x, int y);
+    void OnMouseMove(int x, int y);
+    void OnMouseUp(int x, int y);
+    void OnFocusLost();  // whatever was held is let go without starting
     void OnTimer();
     void OnOK();
     void OnClose();
@@ -72,6 +81,9 @@ public:
     bool HasSplash() const { return m_hasSplash; }
     const std::vector<u32>& Pixels() const { return m_pixels; }
     const std::vector<u32>& SplashPixels() const { return m_splash; }
+    // Start is drawn pushed in while a confirming key is held, or while the
+    // button pressed on it is held with the pointer over it.
+    bool StartPushed() const { return m_confirmKeysHeld > 0 || (m_pressedOnStart && m_pointerOnStart); }
     static SRect EntryRect(u32 index);
     SRect StartRect() const { return m_start; }
     SRect ListRect() const { return m_list; }
@@ -82,6 +94,8 @@ public:
 private:
     void DecodeSplash();
     void Select(int index);
+    void StartOnceLetGo();
+    void CancelPush();
     void End(Result result);
 
     CLauncherWindow& m_window;
@@ -96,6 +110,11 @@ private:
     SRect m_list{};
     SRect m_start{};
     std::vector<u32> m_pixels;
+    int m_confirmKeysHeld = 0;      // confirming keys that went down here and are still held
+    bool m_buttonHeld = false;      // the left button went down here and is still held
+    bool m_pressedOnStart = false;  // ... and that press was on Start
+    bool m_pointerOnStart = false;  // ... and the pointer is over Start now
+    bool m_confirmed = false;       // Start was released on: it acts once nothing is held
     bool m_ended = false;
     Result m_result = Result::kClosed;
 };

@@ -20,12 +20,17 @@ struct SLauncherEvent
     enum class Type
     {
         kClose,      // the window's close button (or the desktop asked the program to quit)
-        kKey,        // a key went down
+        kKey,        // a key went down (or, with repeat set, is held and repeats)
+        kKeyUp,      // a key went up
         kMouseDown,  // the left button went down at (x, y), window pixels
+        kMouseMove,  // the pointer moved to (x, y) while the left button is held
+        kMouseUp,    // the left button went up at (x, y), which may lie outside the window
+        kFocusLost,  // the window lost the keyboard: what was held in it is let go, not released
         kRepaint,    // the window needs its picture again
     };
     Type type = Type::kClose;
     LauncherKey key = LauncherKey::kNone;
+    bool repeat = false;
     int x = 0, y = 0;
 };
 

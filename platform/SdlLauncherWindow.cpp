@@ -30,45 +30,75 @@ LauncherKey KeyOf(SDL_Keycode key)
         return LauncherKey::kNone;
     }
 }
+}  // namespace
 
-// The launcher event an SDL event stands for; false when it stands for none.
-bool Translate(const SDL_Event& sdl, SLauncherEvent* event)
+bool TranslateLauncherEvent(const SDL_Event& sdl, bool hasKeyboard, SLauncherEvent* event)
 {
+    *event = SLauncherEvent{};
     switch (sdl.type)
     {
     case SDL_QUIT:
         event->type = SLauncherEvent::Type::kClose;
         return true;
     case SDL_WINDOWEVENT:
-        if (sdl.window.event == SDL_WINDOWEVENT_CLOSE)
+        switch (sdl.window.event)
         {
+        case SDL_WINDOWEVENT_CLOSE:
             event->type = SLauncherEvent::Type::kClose;
             return true;
-        }
-        if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED)
-        {
+        case SDL_WINDOWEVENT_EXPOSED:
             event->type = SLauncherEvent::Type::kRepaint;
             return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event->type = SLauncherEvent::Type::kFocusLost;
+            return true;
+        default:
+            return false;
         }
-        return false;
     case SDL_KEYDOWN:
-        event->type = SLauncherEvent::Type::kKey;
+    case SDL_KEYUP:
         event->key = KeyOf(sdl.key.keysym.sym);
-        return event->key != LauncherKey::kNone;
+        if (event->key == LauncherKey::kNone)
+        {
+            return false;
+        }
+        if (sdl.type == SDL_KEYDOWN)
+        {
+            event->type = SLauncherEvent::Type::kKey;
+            event->repeat = sdl.key.repeat != 0;
+        }
+        else
+        {
+            // When the window loses the keyboard SDL lets every held key go
+            // with a key-up of its own making, ahead of the focus event: no
+            // key was released in the window then.
+            event->type = hasKeyboard ? SLauncherEvent::Type::kKeyUp : SLauncherEvent::Type::kFocusLost;
+        }
+        return true;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
         if (sdl.button.button != SDL_BUTTON_LEFT)
         {
             return false;
         }
-        event->type = SLauncherEvent::Type::kMouseDown;
+        event->type = sdl.type == SDL_MOUSEBUTTONDOWN ? SLauncherEvent::Type::kMouseDown
+                                                      : SLauncherEvent::Type::kMouseUp;
         event->x = sdl.button.x;
         event->y = sdl.button.y;
+        return true;
+    case SDL_MOUSEMOTION:
+        if ((sdl.motion.state & SDL_BUTTON_LMASK) == 0)
+        {
+            return false;
+        }
+        event->type = SLauncherEvent::Type::kMouseMove;
+        event->x = sdl.motion.x;
+        event->y = sdl.motion.y;
         return true;
     default:
         return false;
     }
 }
-}  // namespace
 
 CSdlLauncherWindow::~CSdlLauncherWindow()
 {
@@ -157,7 +187,8 @@ bool CSdlLauncherWindow::WaitEvent(u32 timeoutMs, SLauncherEvent* event)
             event->type = SLauncherEvent::Type::kClose;
             return true;
         }
-        if (Translate(sdl, event))
+        const bool hasKeyboard = m_window != nullptr && SDL_GetKeyboardFocus() == m_window.get();
+        if (TranslateLauncherEvent(sdl, hasKeyboard, event))
         {
             return true;
         }

@@ -2,8 +2,16 @@
 // texture the picture is copied into.
 #pragma once
 
+#include <SDL2/SDL_events.h>
+
 #include "platform/LauncherWindow.h"
 #include "platform/SdlHandles.h"
+
+// The launcher event an SDL event stands for; false when it stands for none.
+// hasKeyboard: whether the launcher's window holds the keyboard focus as the
+// event is read; a key-up without it is SDL letting the keys go as the focus
+// left, and stands for kFocusLost.
+bool TranslateLauncherEvent(const SDL_Event& sdl, bool hasKeyboard, SLauncherEvent* event);
 
 class CSdlLauncherWindow : public CLauncherWindow
 {

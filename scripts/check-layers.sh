@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a folder includes a header of a layer above it, or when code
-# outside platform/ includes an SDL or operating-system header.
+# Fails when a folder includes a header of a layer above it, when code
+# outside platform/ includes an SDL or operating-system header, or when a
+# quoted include names no file of the tree (quotes are for the tree's own
+# headers, found from the including file's folder or the top of the tree;
+# system and library headers are included in angle brackets, so none can pass
+# in quotes).
 # The layers, lowest first (README: Layers):
 #   engine < platform < graphics, audio < scene < app < game < frontend < host < headless
 # tools/ and tests/ sit above everything, and their folders use of each other
@@ -49,7 +53,19 @@ layer_of() {
 
 # shellcheck source=scripts/tree-files.sh
 . scripts/tree-files.sh
-sources=$(tree_files '*.h' '*.cpp') || { echo "layers: cannot list the source files" >&2; exit 1; }
+status=0
+sources=$(tree_files '*.h' '*.cpp')
+case $? in
+  0) ;;
+  2) status=1 ;;  # a name it cannot read, named by tree_files
+  *) echo "layers: cannot list the source files" >&2; exit 1 ;;
+esac
+# Every file of the tree, for what quoted includes may name (the names it
+# cannot read are reported above when they matter).
+declare -A tree_set=()
+all=$(tree_files 2>/dev/null)
+[ $? -ne 1 ] || { echo "layers: cannot list the files of the tree" >&2; exit 1; }
+while IFS= read -r file; do tree_set[$file]=1; done <<<"$all"
 
 # Only platform/ (and its tests) may talk to SDL or the operating system,
 # through its own headers or the standard library's doors to it (files and
@@ -59,7 +75,6 @@ system='^\s*#\s*include\s*<(SDL[^>]*|unistd\.h|fcntl\.h|dlfcn\.h|dirent\.h|poll\
 # scratch files and time themselves with the standard library.
 tool_system='^\s*#\s*include\s*<(filesystem|chrono)>'
 
-status=0
 checked=0
 while IFS= read -r file; do
   if [ ! -r "$file" ]; then
@@ -80,14 +95,19 @@ while IFS= read -r file; do
   while IFS= read -r line; do
     target=${line#*\"}
     target=${target%%\"*}
-    case $target in */*) ;; *) continue ;; esac
+    if ! tree_include "$file" "$target"; then
+      echo "$file: includes \"$target\", no file of the tree (system and library headers go in <>)"
+      status=1
+      continue
+    fi
+    target=$REPLY
     to=$(layer_of "$target")
     [ "$to" = "$own" ] && continue
     case " ${allowed[$top]} " in
       *" $to "*) ;;
       *) echo "$file: includes $target, a layer $own may not use"; status=1 ;;
     esac
-  done < <(grep -E '^\s*#\s*include\s+"' "$file")
+  done < <(grep -E '^\s*#\s*include\s*"' -- "$file")
   case $file in
     platform/* | tests/platform/*) ;;
     *)
@@ -97,7 +117,7 @@ while IFS= read -r file; do
         esac
         echo "$file:$hit: an operating-system header outside platform/"
         status=1
-      done < <(grep -n -E "$system" "$file")
+      done < <(grep -n -E "$system" -- "$file")
       ;;
   esac
 done <<<"$sources"

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libsdl2-dev libjpeg-dev libopenmpt-dev libclang-rt-dev
-          zlib1g-dev clang-format clang-tidy)
+          zlib1g-dev clang-format clang-tidy git)
 
 install_packages() {
   local missing=()

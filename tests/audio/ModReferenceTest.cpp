@@ -284,8 +284,9 @@ void CheckNotePitch(int channels, int channel)
         // The reference plays notes at equal-tempered pitch, while the period
         // table holds whole periods (up to half a period off); a finetuned
         // period is truncated to a whole period here (up to one more).
-        const double tolerance = 0.001 + 0.5 / notes[i].period +
-                                 (notes[i].sample == 1 ? 0.0 : 1.0 / (notes[i].period * 15576 / 16384));
+        const int finetuned = notes[i].period * 15576 / 16384;  // truncated, as the player does
+        const double tolerance =
+            0.001 + 0.5 / notes[i].period + (notes[i].sample == 1 ? 0.0 : 1.0 / finetuned);
         EXPECT_NEAR(ours / ref, 1.0, tolerance)
             << "note " << i << " period " << notes[i].period << " sample " << int(notes[i].sample);
     }
@@ -424,6 +425,7 @@ TEST(ModReference, SampleOffsetStartsOnTheSameFrame)
     for (int k = 0; k < 5; ++k)
     {
         EXPECT_EQ(ours[k], ref[k]);
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed sample value, not a character
         const i32 frame = ramp.data[offsets[k] * 256];
         EXPECT_EQ(c.ours[ours[k]], frame * 64);
         EXPECT_EQ(c.ref[ref[k]], frame * 64);

@@ -28,7 +28,7 @@ static void BM_MixTwelveVoices(benchmark::State& state)
         CMixer::SetPeriod(mixer.GetVoice(v), 200u + 50u * static_cast<u32>(v));
         mixer.StartVoice(v);
     }
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         mixer.ClearMix();
         for (int v = 0; v < 12; ++v)
@@ -55,7 +55,7 @@ static void BM_ModuleBuffer(benchmark::State& state)
     player.Init(rate);
     player.Start(song.data(), static_cast<u32>(song.size()), &mixer);
     player.SetPlaying(true);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         mixer.ClearMix();
         player.Update();

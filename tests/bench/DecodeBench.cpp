@@ -428,7 +428,7 @@ void RunDecode(benchmark::State& state, Decoder decode, size_t packedSize)
     // Inflate runs between the decoder's runs, so both see the same load.
     double inflateBest = 1e30;
     double best = 1e30;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         state.PauseTiming();
         inflateBest = std::min(inflateBest, Seconds(Inflate, s, out));

@@ -9,7 +9,7 @@ namespace
 void BM_FixAtan2(benchmark::State& state)
 {
     i32 y = -3000, x = -4000;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         benchmark::DoNotOptimize(FixAtan2(y, x));
         y = y >= 3000 ? -3000 : y + 7;
@@ -21,7 +21,7 @@ BENCHMARK(BM_FixAtan2);
 void BM_FixSqrt(benchmark::State& state)
 {
     u32 v = 1;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         benchmark::DoNotOptimize(FixSqrt(static_cast<i32>(v & 0x7FFFFFFF)));
         v = v * 1664525u + 1013904223u;
@@ -33,7 +33,7 @@ void BM_StrPrintfFileName(benchmark::State& state)
 {
     char buffer[64];
     int level = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         benchmark::DoNotOptimize(StrPrintf(buffer, sizeof buffer, "%s.lvl%03d.dat", "level", level));
         level = (level + 1) & 127;

@@ -196,7 +196,7 @@ void LevelFrames(benchmark::State& state, const SLevelPlay& play)
     }
     std::vector<double> fastest;  // per frame, over the runs
     std::vector<double> times;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         if (!PlayLevel(play, &times))
         {
@@ -269,7 +269,7 @@ void BM_StartUp(benchmark::State& state)
         return;
     }
     std::vector<double> ms;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         const Clock::time_point start = Clock::now();
         CFrameDriver driver;
@@ -299,7 +299,7 @@ void BM_LevelLoad(benchmark::State& state)
     }
     const int level = static_cast<int>(state.range(0));
     std::vector<double> ms;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         CFrameDriver driver;
         if (!driver.Start(DemoData(), 1, 1) || !driver.StepFrame())

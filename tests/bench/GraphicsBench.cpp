@@ -39,7 +39,7 @@ void BM_SpriteStraight(benchmark::State& state)
     Picture pic;
     pic.image.blend = static_cast<u8>(state.range(0));
     const SDrawTarget target{frame.data(), 16, nullptr};
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         pic.image.DrawTo(target, 150, 160, 0, 256, 0);
         benchmark::ClobberMemory();
@@ -56,7 +56,7 @@ void BM_SpriteRotated(benchmark::State& state)
     renderer.SetTarget(frame.data());
     const SDrawTarget target{frame.data(), 16, &renderer};
     int angle = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         pic.image.DrawTo(target, 150, 160, angle++ & 255, 384, 0);
         benchmark::ClobberMemory();
@@ -102,7 +102,7 @@ void BM_TwoLayerPass(benchmark::State& state)
     SLayerDrawContext context;
     context.target = SDrawTarget{frame.data(), 16, nullptr};
     int y = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         list.Draw(0, 100 - (y++ & 63), context);  // scrolling: the row cache turns over
         benchmark::ClobberMemory();

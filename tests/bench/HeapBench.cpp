@@ -16,7 +16,7 @@ void BM_HeapAllocFreeEmpty(benchmark::State& state)
 {
     CHeap heap(nullptr);
     const u32 size = static_cast<u32>(state.range(0));
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         void* p = heap.Alloc(size);
         benchmark::DoNotOptimize(p);
@@ -40,7 +40,7 @@ void BM_HeapChurn(benchmark::State& state)
             break;
         live.push_back(p);
     }
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         const size_t i = rng() % live.size();
         heap.Free(live[i]);
@@ -58,7 +58,7 @@ BENCHMARK(BM_HeapChurn)->Arg(64)->Arg(512);
 void BM_DynArrayAppend(benchmark::State& state)
 {
     const i32 n = static_cast<i32>(state.range(0));
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         CDynArray a;
         for (i32 i = 0; i < n; ++i)

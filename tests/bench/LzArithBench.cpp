@@ -22,7 +22,7 @@ std::vector<u8> Sample()
 void BM_LzArithEncode(benchmark::State& state)
 {
     const std::vector<u8> text = Sample();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(LzArithEncode(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }

@@ -60,7 +60,7 @@ void BM_ModelFrame(benchmark::State& state)
         if (!data || !renderer.LoadTextureSet(data, static_cast<u32>(set.size())) || !renderer.HasModel())
             state.SkipWithError("the model did not load");
         else
-            for (auto _ : state)
+            for ([[maybe_unused]] auto _ : state)
             {
                 renderer.DrawModel(0, 300);
                 benchmark::DoNotOptimize(frame.data());

@@ -33,7 +33,7 @@ void BM_DecodeJpegSplash(benchmark::State& state)
     u16 palette[kJpegMaxColours];
     SJpegInfo info;
     double fastest = 1e9;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         const bool ok = DecodeJpeg(file.data(), static_cast<u32>(file.size()), pixels.data(),

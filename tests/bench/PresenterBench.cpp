@@ -42,7 +42,7 @@ void BM_PresentWindowed(benchmark::State& state)
     copy.targetWidth = side;
     copy.targetHeight = side;
     copy.targetPitch = side;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         PresentWindowed(copy);
         benchmark::DoNotOptimize(back.data());
@@ -54,7 +54,7 @@ void BM_ComposeFullScreen(benchmark::State& state)
 {
     const std::vector<u16> fb = FrameBuffer();
     std::vector<u16> surface(1024 * 768);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         ComposeFullScreen(fb.data(), 288, 320, surface.data(), 1024, 768, 1024);
         benchmark::DoNotOptimize(surface.data());
@@ -71,7 +71,7 @@ void ShowAlternately(benchmark::State& state, CHostPresenter& presenter)
         p = static_cast<u16>(p ^ 0x0841);
     }
     size_t shown = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         presenter.Present(frames[shown].data());
         shown ^= 1;

@@ -40,7 +40,7 @@ void BM_TransitionFrame(benchmark::State& state)
     }
     for (int i = 0; i < 32; ++i)
         effect->Update(kPhase, frame.data());
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         // The scene is drawn anew every frame; the copy is not the effect's.
         state.PauseTiming();

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     }
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (!InsideBox(x, y) && frame[static_cast<size_t>(y * kW + x)] != kOutside)
+            if (!InsideBox(x, y) && frame[static_cast<size_t>(y) * kW + static_cast<size_t>(x)] != kOutside)
                 std::abort();
     if (FuzzHeapFree(engine) != heapBefore)
         std::abort();

@@ -474,6 +474,43 @@ TEST_F(BossFixture, HatchWithoutAScriptOpensAtOnce)
     EXPECT_EQ(world.DrawnOn(4), 3);  // base, hatch, gun
 }
 
+// A part stands at its boss plus its base offset plus its gun offset, in
+// whole pixels on the boss's 24.8 place: base (-20, 10) and gun (4, -2) on a
+// boss at (153.5, -105.5) put the part at (137.5, -97.5), drawn at (137, -98)
+// (the shift rounds down), its base the gun offset back at (133, -96) and
+// its hatch and gun at (137, -98); its box is its body, with no offset.
+TEST_F(BossFixture, APartStandsItsGunOffsetFromItsBaseOnTheBoss)
+{
+    SPartValues v;
+    v.plainHatch = true;  // opens at once: base, hatch and gun in one Draw
+    SetBoss({v});
+    CBoss* boss = Make();
+    CBossPart* part = boss->Part(0);
+    Wake(boss);
+    boss->body.x = 153 * 256 + 128;
+    boss->body.y = -105 * 256 - 128;
+    world.app.drawQueue->ClearLayers(0x1FF);
+    part->Update();
+    part->Draw();
+    EXPECT_EQ(part->body.x, 137 * 256 + 128);
+    EXPECT_EQ(part->body.y, -97 * 256 - 128);
+    EXPECT_EQ(part->box.body, &part->body);
+    EXPECT_EQ(part->body.offsetX, 0);
+    EXPECT_EQ(part->body.offsetY, 0);
+    ASSERT_EQ(world.DrawnOn(4), 3);
+    const DrawQueueEntry* e = world.app.drawQueue->Entries(4);
+    EXPECT_EQ(e[0].image, part->BaseSprite());
+    EXPECT_EQ(e[0].x, 133);
+    EXPECT_EQ(e[0].y, -96);
+    EXPECT_EQ(e[1].image, part->HatchSprite());
+    EXPECT_EQ(e[2].image, part->GunSprite());
+    for (int i : {1, 2})
+    {
+        EXPECT_EQ(e[i].x, 137) << i;
+        EXPECT_EQ(e[i].y, -98) << i;
+    }
+}
+
 // Groups numbered 0 and 2: the empty group 1 is passed over. So is a group 0
 // with no parts at the start.
 TEST_F(BossFixture, EmptyGroupsArePassedOver)

@@ -462,10 +462,11 @@ TEST_F(GameLevelFixture, LayersAboveEightAreRefusedAndClearingKeepsTheMainPlane)
     delete level;
 }
 
-// The actors' layer byte and the model's depth byte are bounded as the
-// records' layer bytes are: above the draw queue's top layer 8 they are 7,
-// the highest layer a pop-up leaves drawn (a model deeper than 8 was never
-// drawn), and the level loads; 8 itself stays.
+// The actors' layer byte is bounded as the records' layer bytes are: above
+// the draw queue's top layer 8 it is 7, the highest layer a pop-up leaves
+// drawn, and the level loads; 8 itself stays. The model's depth byte is no
+// draw layer: it is kept as read, and past 8 (0xFF, the level's -1) no depth
+// of the draw pass matches it, so such a level draws no model.
 TEST_F(GameLevelFixture, HeaderLayerBytesAboveEightAreTheLayerBelowThePopup)
 {
     Boot(HandLevel({}));
@@ -482,7 +483,7 @@ TEST_F(GameLevelFixture, HeaderLayerBytesAboveEightAreTheLayerBelowThePopup)
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->loadFailed, 0) << int(r.byte);
         EXPECT_EQ(level->actorLayer, r.layer) << int(r.byte);
-        EXPECT_EQ(level->modelDepth, r.layer) << int(r.byte);
+        EXPECT_EQ(level->modelDepth, r.byte) << int(r.byte);
         EXPECT_EQ(level->ShadowLayer(), r.shadow) << int(r.byte);
         EXPECT_EQ(level->ObjectCount(), 1u) << int(r.byte);
         delete level;

@@ -15,7 +15,7 @@ constexpr int kRows = 24;
 struct Frame
 {
     std::vector<u16> px = std::vector<u16>(kFrameStride * kRows, 0);
-    u16& At(int x, int y) { return px[static_cast<size_t>(y * kFrameStride + x)]; }
+    u16& At(int x, int y) { return px[static_cast<size_t>(y) * kFrameStride + static_cast<size_t>(x)]; }
     void Fill(u16 v) { px.assign(px.size(), v); }
 };
 

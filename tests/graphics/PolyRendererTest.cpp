@@ -277,7 +277,7 @@ std::vector<std::pair<int, int>> Painted(const std::vector<u16>& frame)
     std::vector<std::pair<int, int>> at;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (frame[static_cast<size_t>(y * kW + x)] != kBack)
+            if (frame[static_cast<size_t>(y) * kW + static_cast<size_t>(x)] != kBack)
                 at.emplace_back(x, y);
     return at;
 }
@@ -425,7 +425,7 @@ std::vector<u8> TextureIndices()
     std::vector<u8> t(64);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            t[static_cast<size_t>(y * 8 + x)] = static_cast<u8>((x + y) % 5);
+            t[static_cast<size_t>(y) * 8 + static_cast<size_t>(x)] = static_cast<u8>((x + y) % 5);
     return t;
 }
 
@@ -466,7 +466,7 @@ struct ModelPackage : testing::Test
         std::memcpy(data, file.data(), file.size());
         return renderer.LoadTextureSet(data, static_cast<u32>(file.size()));
     }
-    u16 Px(int x, int y) const { return frame[static_cast<size_t>(y * kW + x)]; }
+    u16 Px(int x, int y) const { return frame[static_cast<size_t>(y) * kW + static_cast<size_t>(x)]; }
 };
 
 // World coordinates at z = 256 that land on frame pixel (x, y) with the camera at 0, 0.

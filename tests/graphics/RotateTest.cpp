@@ -21,7 +21,8 @@ struct Quadrants
     {
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c)
-                pixels[static_cast<size_t>(r * 16 + c)] = static_cast<u8>(1 + (c >= 8) + 2 * (r >= 8));
+                pixels[static_cast<size_t>(r) * 16 + static_cast<size_t>(c)] =
+                    static_cast<u8>(1 + (c >= 8) + 2 * (r >= 8));
         pixels[0] = 0;
         palette[1] = 0x1111;
         palette[2] = 0x2222;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "graphics/JpegDecoder.h"
@@ -126,6 +127,129 @@ TEST(LauncherTest, TheMousePicksEachEntryAndStartStarts)
         EXPECT_EQ(r.launcher.DoModal(), CLauncherDlg::Result::kStart);
         EXPECT_EQ(r.launcher.mode, i);
         EXPECT_FALSE(r.window.ranDry);
+    }
+}
+
+// Start acts on the release of what pushed it, so that the game's window
+// opens with nothing held: a key still down would reach the game's menu
+// (and start a game there), a button still down would let go in the game.
+TEST(LauncherTest, StartActsOnceTheKeyOrButtonThatPushedItIsLetGo)
+{
+    using T = SLauncherEvent::Type;
+    constexpr int kOnX = 422, kOnY = 350;    // the middle of Start
+    constexpr int kOffX = 300, kOffY = 350;  // beside it
+    struct SStep
+    {
+        T type;
+        bool repeat;
+        int x, y;
+    };
+    const SStep enterDown{T::kKey, false, 0, 0}, enterRepeat{T::kKey, true, 0, 0};
+    const SStep enterUp{T::kKeyUp, false, 0, 0}, focusLost{T::kFocusLost, false, 0, 0};
+    const SStep pressOn{T::kMouseDown, false, kOnX, kOnY}, pressOff{T::kMouseDown, false, kOffX, kOffY};
+    const SStep moveOn{T::kMouseMove, false, kOnX, kOnY}, moveOff{T::kMouseMove, false, kOffX, kOffY};
+    const SStep releaseOn{T::kMouseUp, false, kOnX, kOnY}, releaseOff{T::kMouseUp, false, kOffX, kOffY};
+    const struct
+    {
+        const char* what;
+        std::vector<SStep> steps;
+        bool starts;  // on the last step
+    } cases[] = {
+        {"Return pressed, not let go", {enterDown}, false},
+        {"Return held and repeating", {enterDown, enterRepeat, enterRepeat}, false},
+        {"Return held, repeating, let go", {enterDown, enterRepeat, enterRepeat, enterUp}, true},
+        {"a release whose press came before the launcher", {enterUp}, false},
+        {"two confirming keys, one let go", {enterDown, enterDown, enterUp}, false},
+        {"two confirming keys, both let go", {enterDown, enterDown, enterUp, enterUp}, true},
+        {"the window lost the keyboard while Return was held", {enterDown, focusLost, enterUp}, false},
+        {"Start pressed, not let go", {pressOn}, false},
+        {"Start clicked", {pressOn, releaseOn}, true},
+        {"Start pressed, let go beside it", {pressOn, moveOff, releaseOff}, false},
+        {"Start pressed, moved off and back, let go on it", {pressOn, moveOff, moveOn, releaseOn}, true},
+        {"pressed beside Start, let go on it", {pressOff, moveOn, releaseOn}, false},
+        {"a release on Start whose press came before the launcher", {releaseOn}, false},
+        {"Start clicked while Return is held", {enterDown, pressOn, releaseOn}, false},
+        {"Start clicked while Return is held, then Return let go",
+         {enterDown, pressOn, releaseOn, enterUp},
+         true},
+        {"Return let go while the button is held on Start", {pressOn, enterDown, enterUp}, false},
+        {"... and the button let go on Start", {pressOn, enterDown, enterUp, releaseOn}, true},
+        {"the window lost the keyboard while Start was pressed", {pressOn, focusLost, releaseOn}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SLauncherRig r(2);
+        for (const SStep& step : c.steps)
+        {
+            CFakeLauncherWindow::SStep event;
+            event.event.type = step.type;
+            event.event.key = LauncherKey::kEnter;
+            event.event.repeat = step.repeat;
+            event.event.x = step.x;
+            event.event.y = step.y;
+            r.window.events.push_back(event);
+        }
+        const CLauncherDlg::Result result = r.launcher.DoModal();
+        if (c.starts)
+        {
+            EXPECT_EQ(result, CLauncherDlg::Result::kStart) << c.what;
+            EXPECT_EQ(r.launcher.mode, 2u) << c.what;
+            EXPECT_FALSE(r.window.ranDry) << c.what;
+        }
+        else
+        {
+            // The script ran out and the window was closed: nothing started.
+            EXPECT_EQ(result, CLauncherDlg::Result::kClosed) << c.what;
+            EXPECT_TRUE(r.window.ranDry) << c.what;
+        }
+        EXPECT_TRUE(r.window.events.empty()) << c.what;
+        EXPECT_FALSE(r.window.open) << c.what;
+    }
+}
+
+// Pushed, Start looks pushed in: its edge is sunken until the key is let go
+// or the pointer leaves it.
+TEST(LauncherTest, StartLooksPushedInWhileHeld)
+{
+    constexpr u32 kLight = 0xFFFFFF;
+    constexpr u32 kShadow = 0x808080;
+    const struct
+    {
+        const char* what;
+        std::function<void(CFakeLauncherWindow&)> script;
+        bool pushed;
+    } cases[] = {
+        {"nothing held", [](CFakeLauncherWindow&) {}, false},
+        {"Space held", [](CFakeLauncherWindow& w) { w.KeyDown(LauncherKey::kEnter); }, true},
+        {"Down held", [](CFakeLauncherWindow& w) { w.KeyDown(LauncherKey::kDown); }, false},
+        {"the button held on Start",
+         [](CFakeLauncherWindow& w) { w.Mouse(SLauncherEvent::Type::kMouseDown, 422, 350); }, true},
+        {"the button held on Start, the pointer moved off",
+         [](CFakeLauncherWindow& w)
+         {
+             w.Mouse(SLauncherEvent::Type::kMouseDown, 422, 350);
+             w.Mouse(SLauncherEvent::Type::kMouseMove, 300, 350);
+         },
+         false},
+        {"Space held, the window lost the keyboard",
+         [](CFakeLauncherWindow& w)
+         {
+             w.KeyDown(LauncherKey::kEnter);
+             w.FocusLost();
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SLauncherRig r;
+        c.script(r.window);
+        r.window.CloseButton();
+        r.launcher.DoModal();
+        const CLauncherDlg::SRect start = r.launcher.StartRect();
+        EXPECT_EQ(r.launcher.StartPushed(), c.pushed) << c.what;
+        EXPECT_EQ(r.window.At(start.x, start.y), c.pushed ? kShadow : kLight) << c.what;
+        EXPECT_EQ(r.window.At(start.x + start.w - 1, start.y + start.h - 1), c.pushed ? kLight : kShadow)
+            << c.what;
     }
 }
 
@@ -293,10 +417,12 @@ TEST(LauncherTest, TheTimerRunsThreeSecondsThenTheSplashStays)
     r.window.Key(LauncherKey::kDown);
     r.window.Key(LauncherKey::kEnter);
     r.launcher.DoModal();
-    ASSERT_EQ(r.window.waits.size(), 3u);
+    ASSERT_EQ(r.window.waits.size(), 5u);  // the time-out, then each key's press and release
     EXPECT_EQ(r.window.waits[0], 3000u);
-    EXPECT_EQ(r.window.waits[1], CLauncherWindow::kForever);  // stopped
-    EXPECT_EQ(r.window.waits[2], CLauncherWindow::kForever);
+    for (size_t i = 1; i < r.window.waits.size(); ++i)
+    {
+        EXPECT_EQ(r.window.waits[i], CLauncherWindow::kForever) << i;  // stopped
+    }
     EXPECT_EQ(r.launcher.timerRunning, 0u);
     EXPECT_TRUE(r.launcher.HasSplash());
     EXPECT_EQ(r.window.At(0, 0), r.launcher.SplashPixels()[0]);

@@ -18,7 +18,8 @@ std::vector<u16> MarkedFrameBuffer()
         for (int x = 0; x < 304; ++x)
         {
             const bool inView = x >= 8 && x < 296 && y >= 8 && y < 328;
-            fb[static_cast<size_t>(y * 304 + x)] = inView ? static_cast<u16>(x + 7 * y) : 0xDEAD;
+            fb[static_cast<size_t>(y) * 304 + static_cast<size_t>(x)] =
+                inView ? static_cast<u16>(x + 7 * y) : 0xDEAD;
         }
     }
     return fb;

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/SdlEvents.h"
+#include "platform/SdlLauncherWindow.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/TempDataFolder.h"
@@ -170,6 +171,80 @@ TEST(SdlEventTest, EventsBecomeMessages)
     focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     ASSERT_TRUE(TranslateSdlEvent(focus, &m));
     EXPECT_EQ(m.wParam, 1u);
+}
+
+// The launcher sees both halves of a key and of a click, so that Start can act
+// on the release; a key-up read once the window has lost the keyboard is SDL
+// letting the key go as the focus left, not a release.
+TEST(SdlEventTest, LauncherEventsCarryPressesAndReleases)
+{
+    using T = SLauncherEvent::Type;
+    SDL_Event button{};
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.x = 422;
+    button.button.y = -5;  // let go above the window
+    SDL_Event pressed = button, released = button;
+    pressed.type = SDL_MOUSEBUTTONDOWN;
+    released.type = SDL_MOUSEBUTTONUP;
+    SDL_Event right = released;
+    right.button.button = SDL_BUTTON_RIGHT;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 300;
+    motion.motion.y = 350;
+    SDL_Event dragged = motion;
+    dragged.motion.state = SDL_BUTTON_LMASK;
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const struct
+    {
+        const char* what;
+        SDL_Event sdl;
+        bool hasKeyboard;
+        bool stands;
+        T type;
+        LauncherKey key;
+        bool repeat;
+        int x, y;
+    } cases[] = {
+        {"Return down", KeyEvent(SDL_KEYDOWN, SDLK_RETURN), true, true, T::kKey, LauncherKey::kEnter, false,
+         0, 0},
+        {"Return repeats", KeyEvent(SDL_KEYDOWN, SDLK_RETURN, 0, 1), true, true, T::kKey, LauncherKey::kEnter,
+         true, 0, 0},
+        {"Return up", KeyEvent(SDL_KEYUP, SDLK_RETURN), true, true, T::kKeyUp, LauncherKey::kEnter, false, 0,
+         0},
+        {"keypad Enter up", KeyEvent(SDL_KEYUP, SDLK_KP_ENTER), true, true, T::kKeyUp, LauncherKey::kEnter,
+         false, 0, 0},
+        {"Space up", KeyEvent(SDL_KEYUP, SDLK_SPACE), true, true, T::kKeyUp, LauncherKey::kEnter, false, 0,
+         0},
+        {"Down up", KeyEvent(SDL_KEYUP, SDLK_DOWN), true, true, T::kKeyUp, LauncherKey::kDown, false, 0, 0},
+        {"Return up as the focus left", KeyEvent(SDL_KEYUP, SDLK_RETURN), false, true, T::kFocusLost,
+         LauncherKey::kEnter, false, 0, 0},
+        {"a key the launcher does not use", KeyEvent(SDL_KEYUP, SDLK_x), true, false, T::kClose,
+         LauncherKey::kNone, false, 0, 0},
+        {"the button down", pressed, true, true, T::kMouseDown, LauncherKey::kNone, false, 422, -5},
+        {"the button up", released, true, true, T::kMouseUp, LauncherKey::kNone, false, 422, -5},
+        {"the right button up", right, true, false, T::kClose, LauncherKey::kNone, false, 0, 0},
+        {"a move without the button", motion, true, false, T::kClose, LauncherKey::kNone, false, 0, 0},
+        {"a move with the button held", dragged, true, true, T::kMouseMove, LauncherKey::kNone, false, 300,
+         350},
+        {"the focus lost", focusLost, false, true, T::kFocusLost, LauncherKey::kNone, false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SLauncherEvent event;
+        ASSERT_EQ(TranslateLauncherEvent(c.sdl, c.hasKeyboard, &event), c.stands) << c.what;
+        if (!c.stands)
+        {
+            continue;
+        }
+        EXPECT_EQ(event.type, c.type) << c.what;
+        EXPECT_EQ(event.key, c.key) << c.what;
+        EXPECT_EQ(event.repeat, c.repeat) << c.what;
+        EXPECT_EQ(event.x, c.x) << c.what;
+        EXPECT_EQ(event.y, c.y) << c.what;
+    }
 }
 
 namespace

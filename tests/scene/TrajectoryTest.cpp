@@ -460,7 +460,7 @@ STrajDesc Corner()
 // most 0.1% (1/66 px at 15 px) below the true length, so a move lies within
 // 1/32 px of what was asked, also when it is split between two segments.
 constexpr i32 kTolerance = kPx / 64;
-constexpr double kMoveSlack = kPx / 32;
+constexpr double kMoveSlack = kPx / 32.0;
 }  // namespace
 
 // Steps of 15 px along the corner: six in the first segment (to 90 px), the
@@ -503,7 +503,7 @@ TEST(Trajectory, AdvanceByAlongTwoSegments)
     }
     EXPECT_NEAR(walked, 195.0 * kPx, 13 * kMoveSlack);
     // The current segment is now the second, about as long as the first.
-    EXPECT_NEAR(path.GetLength(), 100.0 * kPx, kPx / 32);
+    EXPECT_NEAR(path.GetLength(), 100.0 * kPx, kPx / 32.0);
     for (int call = 14; call <= 16; ++call)
     {
         EXPECT_TRUE(path.AdvanceBy(15 * kPx, kTolerance, call, 0)) << call;

@@ -207,19 +207,45 @@ public:
     }
     void Close() override { open = false; }
 
+    // A tap: the key goes down and up.
     void Key(LauncherKey key)
+    {
+        KeyDown(key);
+        KeyUp(key);
+    }
+    void KeyDown(LauncherKey key, bool repeat = false)
     {
         SStep step;
         step.event.type = SLauncherEvent::Type::kKey;
         step.event.key = key;
+        step.event.repeat = repeat;
         events.push_back(step);
     }
-    void Click(int x, int y)
+    void KeyUp(LauncherKey key)
     {
         SStep step;
-        step.event.type = SLauncherEvent::Type::kMouseDown;
+        step.event.type = SLauncherEvent::Type::kKeyUp;
+        step.event.key = key;
+        events.push_back(step);
+    }
+    // A click: the left button goes down and up at (x, y).
+    void Click(int x, int y)
+    {
+        Mouse(SLauncherEvent::Type::kMouseDown, x, y);
+        Mouse(SLauncherEvent::Type::kMouseUp, x, y);
+    }
+    void Mouse(SLauncherEvent::Type type, int x, int y)
+    {
+        SStep step;
+        step.event.type = type;
         step.event.x = x;
         step.event.y = y;
+        events.push_back(step);
+    }
+    void FocusLost()
+    {
+        SStep step;
+        step.event.type = SLauncherEvent::Type::kFocusLost;
         events.push_back(step);
     }
     void CloseButton() { events.push_back(SStep{}); }

@@ -49,6 +49,19 @@ bool MakeDemoData(const std::string& dir, std::string* output)
     return RunCommand("'" + mkdemo + "' '" + dir + "' 2>&1", output) == 0;
 }
 
+bool EnterLevel(CFrameDriver* driver, int level, u32 bound)
+{
+    CLevelRoad road(level);
+    for (u32 i = 0; i < bound && !road.Entered(); ++i)
+    {
+        road.BeforeFrame(driver->Game());
+        int failed = 0;
+        if (!driver->StepFrame() || !road.AfterFrame(driver->Game(), &failed))
+            return false;
+    }
+    return road.Entered();
+}
+
 u64 FoldFrame(u64 hash, const u16* frameBuffer)
 {
     return hash * 1099511628211ull ^ HashFrameBuffer(frameBuffer, 304 * 336);

@@ -13,6 +13,7 @@
 #include "game/CPlayerShip.h"
 #include "headless/ReplayCommandLine.h"
 
+class CFrameDriver;
 class CGameObject;
 class CObjectList;
 
@@ -21,6 +22,11 @@ namespace replaykit
 // Runs mkdemo into `dir` (made when missing). False when mkdemo is not built
 // or fails; *output then says why.
 bool MakeDemoData(const std::string& dir, std::string* output);
+
+// Steps the driver's game along the road into level `level` (as the menu's
+// start and a retry enter it) for at most `bound` frames; true once the
+// level is entered, false when it could not be built or the game ended.
+bool EnterLevel(CFrameDriver* driver, int level, u32 bound);
 
 // The running hash of a replay with one more frame folded in.
 u64 FoldFrame(u64 hash, const u16* frameBuffer);

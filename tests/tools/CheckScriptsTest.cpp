@@ -1,6 +1,7 @@
-// The layer and style gates of ./check, run on small trees that are no git
-// work tree (as a source archive is): they list the files themselves, find
-// what is wrong in them, and fail when they find nothing to look at.
+// The layer and style gates of ./check, run on small trees, with git and
+// without (as a source archive is): they list the files themselves, find what
+// is wrong in them, and fail when they find nothing to look at or a file name
+// they cannot read.
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +26,32 @@ struct SFile
 struct SCase
 {
     const char* name;
-    const char* script;  // under scripts/
+    const char* script;  // under scripts/, and its options before the build folder
     std::vector<SFile> files;
     int status;
-    std::vector<const char*> said;  // lines the script's output must hold
+    std::vector<const char*> said;      // what the script's output must hold
+    const char* git = nullptr;          // commands that make the tree a git work tree
+    std::vector<const char*> unsaid{};  // what it must not
 };
 
-// A tree holding the gates, the format rules and the given files; no .git.
+// Git as the cases run it, whatever the user's own settings.
+const char* const kGitEnvironment =
+    "export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null GIT_AUTHOR_NAME=t GIT_AUTHOR_EMAIL=t@t "
+    "GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t; ";
+// Every file committed.
+const char* const kCommitted = "git init -q && git add -A && git commit -qm start";
+
+// A tree holding the gates, the format and tidy rules, the ignored files and
+// the given files; no .git.
 bool MakeTree(const fs::path& top, const std::vector<SFile>& files)
 {
     const fs::path source = ZARNIX_SOURCE_DIR;
     std::error_code ec;
     fs::create_directories(top / "scripts", ec);
+    fs::create_directories(top / "tests", ec);
     for (const char* script : {"check-layers.sh", "check-style.sh", "tree-files.sh"})
         fs::copy_file(source / "scripts" / script, top / "scripts" / script, ec);
-    for (const char* rules : {".clang-format", ".clang-tidy"})
+    for (const char* rules : {".clang-format", ".clang-tidy", "tests/.clang-tidy", ".gitignore"})
         fs::copy_file(source / rules, top / rules, ec);
     for (const SFile& f : files)
     {
@@ -57,9 +69,16 @@ bool MakeTree(const fs::path& top, const std::vector<SFile>& files)
 const SFile kCompileCommands = {
     "build/compile_commands.json",
     "[{\"directory\": \"@TOP@\", \"file\": \"engine/Add.cpp\", \"command\": \"c++ "
-    "-std=c++17 -c engine/Add.cpp\"}]\n"};
+    "-std=c++17 -I. -c engine/Add.cpp\"}]\n"};
 
-TEST(CheckScripts, LookAtTheTreeWithoutGit)
+// A formatted source file, one with a public member named against the rule,
+// and a test holding the same member and a division by zero.
+const char* const kAdd = "int Add(int a, int b)\n{\n    return a + b;\n}\n";
+const char* const kMisnamed = "struct SBox\n{\n    int Size;\n};\n";
+const char* const kTestFaults = "struct SBox\n{\n    int Size;\n};\n\n"
+                                "int Divide(int a)\n{\n    int zero = 0;\n    return a / zero;\n}\n";
+
+TEST(CheckScripts, LookAtTheWholeTree)
 {
     const std::vector<SCase> cases = {
         {"a clean tree",
@@ -69,7 +88,9 @@ TEST(CheckScripts, LookAtTheTreeWithoutGit)
          {"every include points down (2 files)"}},
         {"an include upwards and a system header",
          "check-layers.sh",
-         {{"engine/Add.cpp", "#include \"game/Ship.h\"\n"}, {"game/Wait.cpp", "#include <unistd.h>\n"}},
+         {{"engine/Add.cpp", "#include \"game/Ship.h\"\n"},
+          {"game/Ship.h", "struct SShip;\n"},
+          {"game/Wait.cpp", "#include <unistd.h>\n"}},
          1,
          {"engine/Add.cpp: includes game/Ship.h, a layer engine may not use",
           "game/Wait.cpp:1:#include <unistd.h>: an operating-system header outside platform/"}},
@@ -87,15 +108,24 @@ TEST(CheckScripts, LookAtTheTreeWithoutGit)
          {{"tools/mkdemo/Main.cpp", "#include \"tools/writers/Pak.h\"\n#include <filesystem>\n"},
           {"tests/game/ShipTest.cpp",
            "#include \"app/CApplication.h\"\n#include \"host/Loop.h\"\n#include \"headless/Driver.h\"\n"
-           "#include \"tests/support/Kit.h\"\n#include <chrono>\n"}},
+           "#include \"tests/support/Kit.h\"\n#include <chrono>\n"},
+          {"tools/writers/Pak.h", "\n"},
+          {"app/CApplication.h", "\n"},
+          {"host/Loop.h", "\n"},
+          {"headless/Driver.h", "\n"},
+          {"tests/support/Kit.h", "\n"}},
          0,
-         {"every include points down (2 files)"}},
+         {"every include points down (7 files)"}},
         {"tools and tests in each other's own folders, a tool on the test support",
          "check-layers.sh",
          {{"tools/mkdemo/Main.cpp", "#include \"tests/game/Fixture.h\"\n"},
           {"tools/zpak/Main.cpp", "#include \"tests/support/Fakes.h\"\n"},
           {"tests/game/ShipTest.cpp", "#include \"tests/tools/Fixture.h\"\n#include \"tools/zpak/Zpak.h\"\n"},
-          {"tests/game/WaitTest.cpp", "#include <thread>\n"}},
+          {"tests/game/WaitTest.cpp", "#include <thread>\n"},
+          {"tests/game/Fixture.h", "\n"},
+          {"tests/tools/Fixture.h", "\n"},
+          {"tests/support/Fakes.h", "\n"},
+          {"tools/zpak/Zpak.h", "\n"}},
          1,
          {"tools/mkdemo/Main.cpp: includes tests/game/Fixture.h, a layer tools/mkdemo may not use",
           "tools/zpak/Main.cpp: includes tests/support/Fakes.h, a layer tools/zpak may not use",
@@ -106,7 +136,11 @@ TEST(CheckScripts, LookAtTheTreeWithoutGit)
          "check-layers.sh",
          {{"tools/writers/Font.cpp", "#include \"tools/demo/Fonts.h\"\n#include \"engine/Types.h\"\n"},
           {"tools/demo/Fonts.cpp", "#include \"tools/writers/Font.h\"\n#include \"tests/support/Kit.h\"\n"},
-          {"tests/tools/FontsTest.cpp", "#include \"tools/demo/Fonts.h\"\n"}},
+          {"tests/tools/FontsTest.cpp", "#include \"tools/demo/Fonts.h\"\n"},
+          {"tools/demo/Fonts.h", "\n"},
+          {"tools/writers/Font.h", "\n"},
+          {"engine/Types.h", "\n"},
+          {"tests/support/Kit.h", "\n"}},
          1,
          {"tools/writers/Font.cpp: includes tools/demo/Fonts.h, a layer tools/writers may not use",
           "tools/demo/Fonts.cpp: includes tests/support/Kit.h, a layer tools/demo may not use"}},
@@ -137,18 +171,145 @@ TEST(CheckScripts, LookAtTheTreeWithoutGit)
          {{"engine/Add.cpp", "int Add();\n"}},
          1,
          {"compile_commands.json is missing"}},
+
+        // Every file name is read whole, and one that cannot be read fails.
+        {"a name with a space, holding a naming fault",
+         "check-style.sh",
+         {{"engine/Add.cpp", kAdd}, {"engine/a b.cpp", kMisnamed}, kCompileCommands},
+         1,
+         {"engine/a b.cpp:3:9: error: invalid case style for public member 'Size'"}},
+        {"a name git prints quoted, holding a naming fault",
+         "check-style.sh",
+         {{"engine/Gr\u00f6\u00dfe.cpp", kMisnamed}, kCompileCommands},
+         1,
+         {"engine/Gr\u00f6\u00dfe.cpp:3:9: error: invalid case style for public member 'Size'"},
+         kCommitted},
+        {"names that are no line of UTF-8 text",
+         "check-layers.sh",
+         {{"engine/a\nb.cpp", "int a;\n"}, {"engine/\xff.cpp", "int b;\n"}, {"engine/Add.cpp", "int c;\n"}},
+         1,
+         {"cannot check $'engine/a\\nb.cpp'", "cannot check $'engine/\\377.cpp'"},
+         kCommitted},
+        {"a name that is not UTF-8",
+         "check-style.sh",
+         {{"engine/Add.cpp", kAdd}, {"engine/\xff.cpp", kAdd}, kCompileCommands},
+         1,
+         {"cannot check $'engine/\\377.cpp'"}},
+
+        // Quotes are for the tree's own headers.
+        {"system headers in quotes",
+         "check-layers.sh",
+         {{"engine/Add.cpp", "#include \"SDL.h\"\n"},
+          {"game/Wait.cpp", "#include \"unistd.h\"\n"},
+          {"platform/Window.cpp", "#include\"SDL2/SDL.h\"\n"},
+          {"scene/Empty.cpp", "#include \"\"\n"}},
+         1,
+         {"engine/Add.cpp: includes \"SDL.h\", no file of the tree",
+          "game/Wait.cpp: includes \"unistd.h\", no file of the tree",
+          "platform/Window.cpp: includes \"SDL2/SDL.h\", no file of the tree",
+          "scene/Empty.cpp: includes \"\", no file of the tree"},
+         nullptr,
+         {"tree-files.sh: line"}},
+        {"the tree's own headers in quotes",
+         "check-layers.sh",
+         {{"tests/host/WindowTest.cpp", "#include \"Kit.h\"\n#include \"tests/host/Kit.h\"\n#include "
+                                        "\"../host/Kit.h\"\n"
+                                        "#include \"engine/Add.h\"\n"},
+          {"tests/host/Kit.h", "#include \"engine/Add.h\"\n"},
+          {"engine/Add.h", "int Add(int a, int b);\n"}},
+         0,
+         {"every include points down (3 files)"}},
+
+        // What the gates look at in a work tree and beside build folders.
+        {"a file not yet added to git",
+         "check-layers.sh",
+         {{"engine/Add.h", "int Add(int a, int b);\n"},
+          {"game/Ship.h", "struct SShip;\n"},
+          {"engine/New.cpp", "#include \"game/Ship.h\"\n"}},
+         1,
+         {"engine/New.cpp: includes game/Ship.h, a layer engine may not use"},
+         "git init -q && git add engine/Add.h game/Ship.h && git commit -qm start"},
+        {"an unformatted file not yet added to git",
+         "check-style.sh",
+         {{"engine/Add.cpp", kAdd},
+          {"engine/New.cpp", "int New(int a,int b){return a-b;}\n"},
+          kCompileCommands},
+         1,
+         {"Not formatted", "engine/New.cpp"},
+         "git init -q && git add engine/Add.cpp && git commit -qm start"},
+        {"a source folder holding a stray CMakeCache.txt",
+         "check-layers.sh",
+         {{"engine/CMakeCache.txt", "\n"},
+          {"engine/Add.cpp", "#include \"game/Ship.h\"\n"},
+          {"game/Ship.h", "struct SShip;\n"}},
+         1,
+         {"engine/Add.cpp: includes game/Ship.h, a layer engine may not use"}},
+        {"an in-source build and a build folder of another name",
+         "check-layers.sh",
+         {{"engine/Add.h", "int Add(int a, int b);\n"},
+          {"CMakeCache.txt", "\n"},
+          {"CMakeFiles/3.25.1/CompilerIdCXX/CMakeCXXCompilerId.cpp", "#include <unistd.h>\n"},
+          {"engine/CMakeFiles/engine.dir/Odd.cpp", "#include \"game/Ship.h\"\n"},
+          {"out/CMakeCache.txt", "\n"},
+          {"out/CMakeFiles/Makefile.cmake", "\n"},
+          {"out/host/Generated.cpp", "#include \"game/Ship.h\"\n"}},
+         0,
+         {"every include points down (1 files)"}},
+        {"an in-source build in a git work tree, and ignored files",
+         "check-layers.sh",
+         {{"engine/Add.h", "int Add(int a, int b);\n"},
+          {"CMakeCache.txt", "\n"},
+          {"CMakeFiles/3.25.1/CompilerIdCXX/CMakeCXXCompilerId.cpp", "#include <unistd.h>\n"},
+          {"build-asan/Odd.cpp", "#include \"game/Ship.h\"\n"}},
+         0,
+         {"every include points down (1 files)"},
+         "git init -q && git add engine && git commit -qm start"},
+
+        // clang-tidy: the tests through the bug-finding checks, a header
+        // without a source of its name through one that includes it.
+        {"tests through the bug-finding checks, not the naming rule",
+         "check-style.sh",
+         {{"tests/engine/AddTest.cpp", kTestFaults}, kCompileCommands},
+         1,
+         {"tests/engine/AddTest.cpp:9:14: error: Division by zero"},
+         nullptr,
+         {"invalid case style"}},
+        {"a changed header through a source file that includes it",
+         "check-style.sh --tidy-changed=HEAD",
+         {{"engine/Box.h", "struct SBox\n{\n    int size;\n};\n"},
+          {"engine/Use.cpp", "#include \"engine/Box.h\"\n\nSBox box;\n"},
+          kCompileCommands},
+         1,
+         {"quick mode", "engine/Box.h:3:9: error: invalid case style for public member 'Size'"},
+         "git init -q && git add -A && git commit -qm start && sed -i s/size/Size/ engine/Box.h"},
+        {"the quick mode with nothing changed",
+         "check-style.sh --tidy-changed=HEAD",
+         {{"engine/Add.cpp", kAdd}, kCompileCommands},
+         0,
+         {"quick mode", "(0 files)", "formatted and tidy-clean"},
+         kCommitted,
+         {"check-style.sh: line"}},
     };
     for (const SCase& c : cases)
     {
         CTempFolder scratch;
         const fs::path top = fs::path(scratch.Dir()) / "tree";
         ASSERT_TRUE(MakeTree(top, c.files)) << c.name;
+        const std::string inTree = kGitEnvironment + std::string("cd '") + top.string() + "' && ";
         std::string output;
-        const int status =
-            RunCommand("'" + (top / "scripts" / c.script).string() + "' build 2>&1 </dev/null", &output);
+        if (c.git)
+        {
+            ASSERT_EQ(RunCommand(inTree + "{ " + c.git + "; } 2>&1 </dev/null", &output), 0)
+                << c.name << ":\n"
+                << output;
+        }
+        output.clear();
+        const int status = RunCommand(inTree + "scripts/" + c.script + " build 2>&1 </dev/null", &output);
         EXPECT_EQ(status, c.status) << c.script << ", " << c.name << ":\n" << output;
         for (const char* line : c.said)
             EXPECT_NE(output.find(line), std::string::npos) << c.script << ", " << c.name << ":\n" << output;
+        for (const char* line : c.unsaid)
+            EXPECT_EQ(output.find(line), std::string::npos) << c.script << ", " << c.name << ":\n" << output;
     }
 }
 }  // namespace

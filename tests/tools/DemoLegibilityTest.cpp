@@ -35,12 +35,12 @@
 #include "game/GameWorld.h"
 #include "graphics/CFont.h"
 #include "headless/CFrameDriver.h"
-#include "headless/CLevelRoad.h"
 #include "host/CFrameCapture.h"
 #include "scene/CChoiceDialog.h"
 #include "scene/CObjectList.h"
 #include "scene/CTextItem.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace
@@ -167,19 +167,7 @@ protected:
     // Steps until the level is entered and `more` frames more.
     bool EnterLevel(int level, u32 more = 60)
     {
-        CLevelRoad road(level);
-        for (int i = 0; i < 2000; ++i)
-        {
-            road.BeforeFrame(m_driver.Game());
-            if (!m_driver.StepFrame())
-                return false;
-            int failed = 0;
-            if (!road.AfterFrame(m_driver.Game(), &failed))
-                return false;
-            if (road.Entered())
-                return m_driver.Run(more) == more;
-        }
-        return false;
+        return replaykit::EnterLevel(&m_driver, level, 2000) && m_driver.Run(more) == more;
     }
     void Press(u32 key)
     {

@@ -36,12 +36,12 @@
 #include "graphics/CLayer.h"
 #include "graphics/CLayerList.h"
 #include "headless/CFrameDriver.h"
-#include "headless/CLevelRoad.h"
 #include "host/CFrameCapture.h"
 #include "scene/CCamera.h"
 #include "scene/CObjectList.h"
 #include "scene/CTextBox.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace fs = std::filesystem;
@@ -74,8 +74,8 @@ struct SPinned
 };
 constexpr SPinned kPinned[3] = {
     {0x05c40c74632d0045ull, 0x3502ecf5593e30c9ull},
-    {0xcf38ab67b2f6bf12ull, 0x66e10d7f9ab41312ull},
-    {0x4c542751ac5cb0e4ull, 0x2b020be8d02fda03ull},
+    {0x2e52c5411e83e039ull, 0xd928eaaf8739d9d4ull},
+    {0x88308af229aa21fdull, 0x32d40939fd1304c3ull},
 };
 // ---------------------------------------------------------------------------
 
@@ -119,15 +119,7 @@ bool Enter(CFrameDriver* driver, int level)
 {
     CGameApp* game = driver->Game();
     game->gameLength = 0;
-    CLevelRoad road(level);
-    for (u32 i = 0; i < kEnterBound && !road.Entered(); ++i)
-    {
-        road.BeforeFrame(game);
-        int failed = 0;
-        if (!driver->StepFrame() || !road.AfterFrame(game, &failed))
-            return false;
-    }
-    return road.Entered() && PlayerShipOf(game) && GameScreenOf(game);
+    return replaykit::EnterLevel(driver, level, kEnterBound) && PlayerShipOf(game) && GameScreenOf(game);
 }
 
 struct SEndRun

@@ -65,6 +65,9 @@ public:
         ASSERT_NE(screen, nullptr);
         app.screen = screen;
         ASSERT_TRUE(screen->Load(m_number, "tware", "tdemo"));
+        // The game level read the file it kept: its header and object table.
+        ASSERT_FALSE(Level()->loadFailed);
+        ASSERT_GT(Level()->ObjectCount(), 0u);
     }
     void TearDown() override
     {

@@ -113,26 +113,28 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // sweeping in at frame 100; pillboxes on the islands, castaways in
     // orange walking the sand of their islands' shores, a gunboat,
     // explosions, score stars, falling diamond pick-ups and "RESCUED!" at
-    // frames 200-500; the grey battleship (bridge amidships, four turrets)
-    // in the view's top from frame 600, its stern turrets burnt and the bow
-    // ones firing at frames 600-1500 while the view climbs on past the
-    // harbour's concrete quays and the sea and its islands come round again
-    // above them, the far water filling the whole view behind them (no
-    // trails of shots, smoke or islands over stale pixels in the view's
-    // top); blowing up at about frame 1500, its burning wreck drifting down
-    // at frames 1600-1700; the tally over the darkening sea at frames
-    // 1800-2000 under its two title words, "TRAINING" above and right of it
-    // "COMPLETE" (3 of 3 humans, 23% accuracy: the bolts still flying when
-    // the battleship sank are left out, 74% kills, 31500 in all); the
-    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in
-    // over the sea and its islands at frame 2100, each row once (the sea
-    // drawn whole behind them, where the rows once left a trail of copies
-    // down the view), the blank name confirmed at frame 2150;
+    // frames 200-500; the grey battleship (bridge amidships, four turrets
+    // on their decks) come down whole, bow first, into the view's top at
+    // frame 500, its stern turrets burnt and the bow ones firing at frames
+    // 600-800, the ship's bolts drawn over it and later over its wreck;
+    // blowing up at about frame 900 while the view climbs on past
+    // the harbour's concrete quays, its burning wreck drifting down between
+    // them at frames 1000-1100 (no trails of shots, smoke or islands over
+    // stale pixels in the view's top); the tally over the darkening quays at
+    // frames 1200-1300 under its two title words, "TRAINING" above and right
+    // of it "COMPLETE" (3 of 3 humans, 39% accuracy: the bolts still flying
+    // when the battleship sank are left out, 74% kills, 34700 in all); the
+    // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in at
+    // frame 1400 and standing over the sea and its islands, come round again
+    // above the quays with the far water filling the whole view behind them,
+    // to frame 2100, each row once (the sea drawn whole behind them, where
+    // the rows once left a trail of copies down the view), the blank name
+    // confirmed at frame 2150;
     // and from frame 2200 the demo menu's finished page (CONGRATULATIONS!,
     // GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two
     // yellow stars orbiting under the items, half an orbit apart): the
     // three-level game is over.
-    constexpr u64 kPinnedHash = 0xda5be81a8a04b403ull;
+    constexpr u64 kPinnedHash = 0x5faa13001b32820cull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

@@ -363,6 +363,7 @@ SReplay Play(const std::string& dataDir)
                     w->SetLevel(1);
         }
         if (r.codeFrame && frame == r.codeFrame + 1)
+            // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed level index, not a character
             r.levelAfterCode = game->levelIndex;
         if (r.entered && !r.codeFrame && game->transitionCode != kTransitionNone)
         {
@@ -470,19 +471,21 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // 1200 and 1300 under its two title words at rest side by side, "LEVEL"
     // and "COMPLETE": 16 of 19 stars, 3 of 4 people, 100% kills; then level
     // 1 opening on its "LEVEL 2" banner at 1400 (its own replay test tells
-    // what it shows), its tanks and people on their routes at 1500-2100,
-    // its "LEVEL COMPLETE" results at 2200-2300 (three of three people, 76%
-    // kills), level 2's briefing at 2400, then level 2 opening on its
-    // "LEVEL 3" banner over the sea at 2500 and flown on over its islands,
-    // jets and pick-ups to 2900; behind the shaft, the level model's two far
-    // towers of girders and lit windows scroll at half speed. The frames of
-    // level 0 alone, up to the results' code, are pinned apart so that a
-    // change to level 1 does not move them. Past the tally, the space
-    // backdrop behind the shaft in the last frames of its fade; the hashes
-    // take in the frame buffer's hidden margin too.
+    // what it shows), its tanks and people on their routes at 1500-1800,
+    // its fortress at 1900 and ruin at 2000-2200, its "LEVEL COMPLETE"
+    // results at 2300-2400 (three of three people, 76% kills), level 2's
+    // briefing at 2500, then level 2 opening on its "LEVEL 3" banner over
+    // the sea at 2600 and flown on over its islands, jets and pick-ups to
+    // 2900, where the battleship's bow comes down into the view's top;
+    // behind the shaft, the level model's two far towers of girders and lit
+    // windows scroll at half speed. The frames of level 0 alone, up to the
+    // results' code, are pinned apart so that a change to level 1 does not
+    // move them. Past the tally, the space backdrop behind the shaft in the
+    // last frames of its fade; the hashes take in the frame buffer's hidden
+    // margin too.
     constexpr u64 kPinnedLevelHash = 0x41d60841923cd796ull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xedca5adaf3e79cbdull;
+    constexpr u64 kPinnedHash = 0xeb042cc3b44eebb8ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

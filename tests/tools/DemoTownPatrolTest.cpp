@@ -172,6 +172,6 @@ TEST_F(DemoTownPatrol, TanksDriveOutAndBackAndPeopleWalkTheStreet)
     // capture to the next. zarnix-replay prints this hash for that run (the
     // frame buffer's hidden margin included, where the level's backdrop
     // draws the edge tiles the far field leaves).
-    constexpr u64 kPinnedHash = 0x64201e6e66f3378dull;
+    constexpr u64 kPinnedHash = 0x8bd8140f94b31e91ull;
     EXPECT_EQ(run.hash, kPinnedHash) << std::hex << run.hash;
 }

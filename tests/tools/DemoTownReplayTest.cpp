@@ -82,22 +82,25 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // up its middle and the level's banner ("Drive north through the town",
     // "Bring down the fortress", "Get ready!") at frame 100, a tank on the
     // road and people walking the sand beside it; fighters, gun towers, the
-    // blue water tower and a tank on its patrol at frames 200-300; ring
-    // shots, explosions and "RESCUED!" at frames 400-500 with the fortress
-    // coming into the view's top; the fortress with its guns going down at
-    // frames 600-700 (55% kills); its fall in white smoke with the +5000 at
-    // frame 800 and its ruin scrolling down at frames 900-1000 with the fourth
-    // life showing; the results' tally over the darkened town at frames
-    // 1100-1200 under "LEVEL COMPLETE", the two words apart (two of three
-    // people, 29% accuracy with the waves that went through their targets
-    // counted as hits and the bolts still flying left out, 72% kills, 25600 points); behind the town all
-    // along, the level model's far pyramids and lattice radio mast; level 2's briefing at frame 1300, its
-    // "LEVEL 3" banner over the sea at frame 1400 and played on at frame 1500 (its own replay test tells what
-    // it shows). The darkened sand fills the tally's top rows at frame 1200 too: with the view above the
-    // map's top it is still drawn, where it once left a strip of stale pixels; in the tally's last frames,
-    // fading, the backdrop's sand fills the gaps between the houses. The hash takes in the frame buffer's
+    // blue water tower and a tank on its patrol at frames 200-300 and
+    // "RESCUED!" at 300; ring shots and explosions at frames 400-500; the
+    // fortress come down whole into the view's top at frame 500, its guns on
+    // their decks, and its guns going down at frames 600-800 (47% to 59%
+    // kills), the ship's ring shots and bolts drawn over it; its ruin
+    // scrolling down at frames 900-1000 with the fourth life showing; the
+    // results' tally over the darkened town at frames 1100-1300 under "LEVEL
+    // COMPLETE", the two words apart (two of three people, 28% accuracy with
+    // the waves that went through their targets counted as hits and the
+    // bolts still flying left out, 72% kills, 25350 points); behind the town
+    // all along, the level model's far pyramids and lattice radio mast; level
+    // 2's briefing at frame 1400 and its "LEVEL 3" banner over the sea at
+    // frame 1500 (its own replay test tells what it shows). The darkened sand
+    // fills the tally's top rows at frame 1200 too: with the view above the
+    // map's top it is still drawn, where it once left a strip of stale
+    // pixels; in the tally's last frames, fading, the backdrop's sand fills
+    // the gaps between the houses. The hash takes in the frame buffer's
     // hidden margin too.
-    constexpr u64 kPinnedHash = 0x97c95b70d2d303cfull;
+    constexpr u64 kPinnedHash = 0x18deae32e5d6c128ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -28,17 +28,27 @@ std::vector<char> Bytes(const fs::path& file)
     std::ifstream in(file, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
+
+class FuzzSeeds : public ::testing::Test
+{
+protected:
+    // Runs the built mkseeds into `seeds`.
+    void WriteSeeds(const fs::path& seeds)
+    {
+        const std::string mkseeds = BuiltProgram("tests/mkseeds");
+        ASSERT_FALSE(mkseeds.empty()) << "mkseeds is not built";
+        ASSERT_FALSE(m_scratch.Dir().empty());
+        std::string output;
+        ASSERT_EQ(RunCommand("'" + mkseeds + "' '" + seeds.string() + "' 2>&1", &output), 0) << output;
+    }
+    CTempFolder m_scratch;
+};
 }  // namespace
 
-TEST(FuzzSeeds, EveryFuzzTargetGetsSeedsAndNothingElseDoes)
+TEST_F(FuzzSeeds, EveryFuzzTargetGetsSeedsAndNothingElseDoes)
 {
-    const std::string mkseeds = BuiltProgram("tests/mkseeds");
-    ASSERT_FALSE(mkseeds.empty()) << "mkseeds is not built";
-    CTempFolder scratch;
-    ASSERT_FALSE(scratch.Dir().empty());
-    const fs::path seeds = fs::path(scratch.Dir()) / "seeds";
-    std::string output;
-    ASSERT_EQ(RunCommand("'" + mkseeds + "' '" + seeds.string() + "' 2>&1", &output), 0) << output;
+    const fs::path seeds = fs::path(m_scratch.Dir()) / "seeds";
+    ASSERT_NO_FATAL_FAILURE(WriteSeeds(seeds));
 
     std::set<std::string> targets, folders;
     std::error_code ec;
@@ -60,15 +70,10 @@ TEST(FuzzSeeds, EveryFuzzTargetGetsSeedsAndNothingElseDoes)
         EXPECT_EQ(targets.count(folder), 1u) << "seeds for no fuzz target: " << folder;
 }
 
-TEST(FuzzSeeds, TheCommittedCorpusHoldsEverySeedAsWritten)
+TEST_F(FuzzSeeds, TheCommittedCorpusHoldsEverySeedAsWritten)
 {
-    const std::string mkseeds = BuiltProgram("tests/mkseeds");
-    ASSERT_FALSE(mkseeds.empty()) << "mkseeds is not built";
-    CTempFolder scratch;
-    ASSERT_FALSE(scratch.Dir().empty());
-    const fs::path seeds = fs::path(scratch.Dir()) / "seeds";
-    std::string output;
-    ASSERT_EQ(RunCommand("'" + mkseeds + "' '" + seeds.string() + "' 2>&1", &output), 0) << output;
+    const fs::path seeds = fs::path(m_scratch.Dir()) / "seeds";
+    ASSERT_NO_FATAL_FAILURE(WriteSeeds(seeds));
     const fs::path corpus = fs::path(ZARNIX_SOURCE_DIR) / "tests/fuzz/corpus";
     int compared = 0;
     std::error_code ec;

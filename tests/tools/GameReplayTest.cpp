@@ -92,17 +92,17 @@ namespace fs = std::filesystem;
 // drones, laser turrets and miners in yellow suits walking their girders
 // met and its tally (14350) at the top; the desert town
 // ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
-// its tally (39650); the sea ("LEVEL 3") with its islands, lighthouse,
+// its tally (39600); the sea ("LEVEL 3") with its islands, lighthouse,
 // jets and gunboats, the battleship at the view's top, sunk and drifting
-// down as a wreck; the "TRAINING COMPLETE" tally (68510) over the harbour,
-// its far water drawn up to the view's top (frames 4300-4400).
+// down as a wreck; the "TRAINING COMPLETE" tally (70660) over the harbour,
+// its far water drawn up to the view's top (frames 4000-4200).
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // drones and their fire, climbing to the top and its tally (8100) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
 // (8750: its one shot still flying is left out, so no shot counts: 0% accuracy) over the town ("GAME" at view
 // columns 115..145, "OVER" at 155..185, in the tall large font).
 //  table:    that results' hiscore table with the name typed, before confirm:
-//            "HIGH SCORES", REPLAYER0 68510 (the HUD above it: 5 lives, 87%
+//            "HIGH SCORES", REPLAYER0 70660 (the HUD above it: 5 lives, 87%
 //            kills, KILLS in white on its dark plate) over the harbour for
 //            length 0; REPLAYER1/2 8750 over the town (0 lives, 3% kills)
 //            for lengths 1 and 2;
@@ -128,7 +128,7 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0xb498e10dc3c7a77dull, 0x6eaec019ac27aa46ull},
+    {0, 0x2fa6d38e616de8eeull, 0x184b71966e620555ull},
     {1, 0x1aaf9aae4aeadd51ull, 0x836898a8f1fcfb5aull},
     {2, 0x434f78e9bd9c9616ull, 0x89e485a00b507d6dull},
 };

@@ -123,6 +123,7 @@ protected:
             if (levelFrames > run.longestLevel)
             {
                 run.longestLevel = levelFrames;
+                // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed level index, not a character
                 run.longestLevelIndex = driver.Game()->levelIndex;
             }
             ++run.frames;

@@ -130,6 +130,25 @@ STrajDesc Patrol(int dx, int dy, u16 frames)
     return path;
 }
 
+STrajDesc ArriveAndSway(int descent, int dx, u16 frames)
+{
+    // Waypoints: the start; `descent` below it and a pixel toward the sway,
+    // so that the boss turns to it at once (a point straight behind gives
+    // the steering no side to turn to); `dx` across from there and back.
+    const int side = dx < 0 ? -1 : 1;
+    STrajDesc path = Patrol(dx, 0, frames);
+    for (STrajCurveDesc& c : path.curves)
+        for (STrajPointDesc* p : {&c.from, &c.pullFrom, &c.pullTo, &c.to})
+        {
+            p->x = static_cast<i16>(p->x + side);
+            p->y = static_cast<i16>(p->y + descent);
+        }
+    path.curves.insert(path.curves.begin(),
+                       Curve(P(0, 0), P(0, descent / 3), P(side, 2 * descent / 3), P(side, descent), frames));
+    path.restart = 1;
+    return path;
+}
+
 STrajDesc TwoLaneWalk(int dx, int dy, u16 frames)
 {
     // The walker's right, 3 pixels: north of a way west, east of a way north.
@@ -148,8 +167,11 @@ STrajDesc TwoLaneWalk(int dx, int dy, u16 frames)
 SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score)
 {
     SBossPartDesc part;
-    part.baseX = part.gunX = x;
-    part.baseY = part.gunY = y;
+    // The part stands at the deck plus the gun's offset from it, and its
+    // deck is drawn that offset back: no offset keeps gun and deck together.
+    part.baseX = x;
+    part.baseY = y;
+    part.gunX = part.gunY = 0;
     part.gun = Still(kDemoTownGun, 0);
     part.hatch = Playing(hatchSet, 10, 0, 1);
     part.base = Still(hatchSet, 1);

@@ -133,6 +133,11 @@ STrajCurveDesc Curve(STrajPointDesc from, STrajPointDesc pullFrom, STrajPointDes
 STrajPointDesc P(int x, int y);
 // Back and forth along a line from the start point to (dx, dy), for ever.
 STrajDesc Patrol(int dx, int dy, u16 frames);
+// A boss's way in and its sway: from where it wakes straight down `descent`
+// pixels, then `dx` across and back for ever (the follower goes on from the
+// second waypoint after the last). A boss that climbs with the view and
+// wakes above it comes down into the view this way.
+STrajDesc ArriveAndSway(int descent, int dx, u16 frames);
 // A person's walk to (dx, dy) from the start and back, twice, then a stop,
 // each way `frames` long; (dx, dy) runs along x or along y. A walker turns
 // round in a loop a few pixels across (at an eighth of a pixel a frame), so
@@ -145,7 +150,9 @@ STrajDesc TwoLaneWalk(int dx, int dy, u16 frames);
 
 // A gun of a boss under a hatch: the gun turns in level 1's gun frames, the
 // hatch opens in frames 0-1 of `hatchSet`, stands open in frame 1 and lies
-// burnt in frame 2; (x, y) from the boss's centre, its group opening in turn.
+// burnt in frame 2; its deck at (x, y) from the boss's centre, its group
+// opening in turn. The gun sits on its deck: the part stands, is drawn and
+// is hit at the deck's centre.
 SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, u16 score);
 
 // A wave of ships on the actors' layer whose spawn point starts at (x, y).

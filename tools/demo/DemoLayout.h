@@ -19,6 +19,10 @@ constexpr int kDemoBackLayerRows = 48;
 
 // Draw-queue layer of a level's actors and draw depths of the two layers.
 constexpr u8 kDemoActorLayer = 4;
+// The bosses (their parts, shots and wrecks with them) one layer below the
+// actors: the player's ship, the first object on its layer, is drawn first
+// there and so flies over them only from a layer above.
+constexpr u8 kDemoBossLayer = kDemoActorLayer - 1;
 constexpr u16 kDemoBackDepth = 0;
 constexpr u16 kDemoMainDepth = 1;
 

@@ -92,6 +92,10 @@ SFrameSetDesc Castaway()
 // edge, the bridge tower amidships and a red flag; its wreck is a dark
 // hull breaking up in smoke and oil.
 constexpr int kShipW = 64, kShipH = 112;
+// The battleship wakes with its centre this far above the view's top, its
+// bow (and its decks) still out of the view, and comes this far down into
+// it.
+constexpr int kBattleshipWake = 64, kBattleshipDescent = 172;
 SFrameSetDesc Battleship()
 {
     CFrame hull(kShipW, kShipH), wreck(kShipW, kShipH);
@@ -396,12 +400,12 @@ std::vector<u8> CastawayTemplate()
 std::vector<u8> BattleshipTemplate()
 {
     SBossTemplateDesc boss;
-    boss.speed = 0x80;
+    boss.speed = 0xA0;  // the view's climb: it lies still on the water while it comes down into the view
     boss.bossId = kDemoSeaBoss;
     boss.trajectoryId = kDemoSeaShipSwayPath;
-    boss.activation = -96;  // wakes 96 pixels into the view (its stern clear of the display), and stays there
+    boss.activation = kBattleshipWake;  // above the view: it wakes before any of it shows
     boss.score = 6000;
-    boss.wreckLayer = kDemoActorLayer;
+    boss.wreckLayer = kDemoBossLayer;
     boss.scrollFlag = 1;  // it keeps its place in the view as the sea scrolls by
     return BossTemplateBytes(boss);
 }
@@ -508,12 +512,14 @@ std::vector<SBossRecordDesc> DemoSeaBosses()
     boss.deathExplosion = 1;
     boss.hitPoints = 36;
     // The two stern turrets open first; the two bow turrets once both are
-    // down. Offsets from the hull's centre, bow down.
+    // down. Their decks' offsets from the hull's centre, bow down: each
+    // deck on the hull, the bow pair between the bridge and where the hull
+    // narrows to the bow.
     const struct
     {
         i16 x, y;
         u8 group, kind;
-    } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 20, 1, 6}, {10, 20, 1, 5}};
+    } turrets[4] = {{-12, -34, 0, 4}, {12, -34, 0, 4}, {-10, 16, 1, 6}, {10, 16, 1, 5}};
     for (const auto& d : turrets)
         boss.parts.push_back(HatchGunPart(d.x, d.y, d.group, d.kind, kDemoSeaTurret, 800));
     return {boss};
@@ -526,7 +532,7 @@ std::vector<STrajDesc> DemoSeaPaths()
             Zigzag(),
             Crossing(60, 230, 745, 240),
             Crossing(230, 70, 512, 240),
-            Patrol(40, 0, 180),
+            ArriveAndSway(kBattleshipDescent, 40, 180),
             TwoLaneWalk(0, -18, 144)};  // the castaways', up a beach at an eighth of a pixel a frame
 }
 
@@ -565,9 +571,11 @@ std::vector<SLevelObjectDesc> DemoSeaObjects()
     objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 220, 708));
     objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 52, 628));
     objects.push_back(HumanObject(kDemoSeaCastawayTemplate, layer, 204, 472));
-    // The battleship wakes once the view's top has climbed to 324 and then
-    // keeps pace with the view until the harbour's end.
-    objects.push_back(BossObject(kDemoSeaBattleshipTemplate, layer, 144, 420));
+    // The battleship wakes once the view's top has climbed to 484, its bow
+    // still above the view; it lies still on the water while the view comes
+    // over it and, 172 pixels down its path, keeps pace with the view,
+    // swaying, until the harbour's end.
+    objects.push_back(BossObject(kDemoSeaBattleshipTemplate, kDemoBossLayer, 144, 420));
     return objects;
 }
 

@@ -128,6 +128,10 @@ SFrameSetDesc WaterTower()
 // The fortress: a grey block with battlements, a red core between two gun
 // decks; its ruin is black rubble with fires.
 constexpr int kFortressW = 96, kFortressH = 48;
+// The fortress wakes with its centre this far above the view's top, its
+// lowest row (and its decks) still out of the view, and comes this far down
+// into it.
+constexpr int kFortressWake = 32, kFortressDescent = 88;
 SFrameSetDesc Fortress()
 {
     CFrame body(kFortressW, kFortressH), ruin(kFortressW, kFortressH);
@@ -493,12 +497,12 @@ std::vector<std::vector<u8>> DemoTownTemplates()
     water.wreck = Still(kDemoTownWaterTower, 1);
     t.push_back(GroundStructureTemplateBytes(water));
     SBossTemplateDesc boss;
-    boss.speed = 0x80;
+    boss.speed = 0xA0;  // the view's climb: it stands on the road while it comes down into the view
     boss.bossId = kDemoTownBoss;
     boss.trajectoryId = kDemoTownFortressSwayPath;
-    boss.activation = -48;  // wakes 48 pixels into the view, and stays there
+    boss.activation = kFortressWake;  // above the view: it wakes before any of it shows
     boss.score = 5000;
-    boss.wreckLayer = kDemoActorLayer;
+    boss.wreckLayer = kDemoBossLayer;
     boss.scrollFlag = 1;  // it keeps its place in the view as the town scrolls by
     t.push_back(BossTemplateBytes(boss));
     return t;
@@ -525,7 +529,8 @@ std::vector<SBossRecordDesc> DemoTownBosses()
 
 std::vector<STrajDesc> DemoTownPaths()
 {
-    return {Dive(1), Dive(-1), Patrol(0, 96, 240), Patrol(-40, 0, 200), Patrol(48, 0, 160)};
+    return {Dive(1), Dive(-1), Patrol(0, 96, 240), Patrol(-40, 0, 200),
+            ArriveAndSway(kFortressDescent, 48, 160)};
 }
 
 SLevelHeaderDesc DemoTownHeader()
@@ -564,9 +569,11 @@ std::vector<SLevelObjectDesc> DemoTownObjects()
     objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 176, 620));
     objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 120, 520));
     objects.push_back(GroundStructureObject(kDemoTownWaterTowerTemplate, layer, 140, 660));
-    // The fortress wakes once the view's top has climbed to 372 and then
-    // keeps pace with the view, 48 pixels into it, until the town's end.
-    objects.push_back(BossObject(kDemoTownFortressTemplate, layer, 120, 420));
+    // The fortress wakes once the view's top has climbed to 452, its lowest
+    // row still above the view; it stands on the road while the view comes
+    // over it and, 88 pixels down its path, keeps pace with the view,
+    // swaying, until the town's end.
+    objects.push_back(BossObject(kDemoTownFortressTemplate, kDemoBossLayer, 120, 420));
     return objects;
 }
 
