@@ -109,9 +109,9 @@ TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile
     EXPECT_TRUE(screen->GetObjectTemplate(27).Has(1));
     EXPECT_FALSE(screen->GetObjectTemplate(28).Has(1));
     EXPECT_FALSE(screen->GetBossRecord(2).Has(1));
-    // Tiles: level 0's 35, level 1's 12, then the level's 12.
-    EXPECT_EQ(DemoSeaFirstTile(), 47);
-    EXPECT_EQ(screen->BreakCount(), 59u);
+    // Tiles: level 0's 37, level 1's 12, then the level's 12.
+    EXPECT_EQ(DemoSeaFirstTile(), 49);
+    EXPECT_EQ(screen->BreakCount(), 61u);
 
     // And the files as the game reads them: the jet is ship template 3, the
     // pick-ups bonus records 15..18 (spread, missiles, shield, life), the

@@ -20,8 +20,8 @@
 
 namespace
 {
-// The level's tiles follow level 0's 35 in the shared set; it has 12.
-constexpr u32 kFirstTile = 35;
+// The level's tiles follow level 0's 37 in the shared set; it has 12.
+constexpr u32 kFirstTile = 37;
 constexpr u32 kTileCount = 12;
 
 struct DemoTownFixture : demolevel::CDemoLevelFixture
