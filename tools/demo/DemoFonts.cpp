@@ -350,7 +350,7 @@ SFontDesc OutlinedFont(const SFontDesc& font)
 {
     SFontDesc out = font;
     out.lineHeight = static_cast<u8>(font.lineHeight + 2);
-    out.spacing = static_cast<i8>(font.spacing - 1);
+    out.spacing = static_cast<i8>(font.spacing - 2);
     for (size_t k = 0; k < 16; ++k)
         out.palette[16 * k + kDemoOutlineInk] = kDemoOutline;
     const int h = font.lineHeight;

@@ -37,8 +37,9 @@ SFontDesc PopupButtonFont();
 // bright ground and dark alike: every glyph a pixel wider on each side and
 // the line a pixel taller above and below, each pixel beside a letter's ink
 // (the eight around it) drawn in ink 16k + 3 of that ink's ramp, which is
-// the outline colour in every ramp. The spacing is one less, so the letters
-// advance as before and the outlines of neighbours share a column.
+// the outline colour in every ramp. The spacing is two less, so the letters
+// advance as before and the outlines of neighbours share a column: a text is
+// two pixels wider than the font's, a column of outline at either end.
 constexpr u8 kDemoOutlineInk = 3;
 constexpr u16 kDemoOutline = 0x0000;
 SFontDesc OutlinedFont(const SFontDesc& font);
