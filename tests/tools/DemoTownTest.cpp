@@ -55,7 +55,7 @@ TEST_F(DemoTownFixture, TheLevelFileNamesEveryKindOfEnemy)
     // Templates 8..18 follow level 0's 0..7.
     const std::vector<demolevel::SObjectHead> expected = {
         {22, 8, 100, 590},  {22, 9, 200, 525},  {22, 10, 120, 460}, {52, 11, 100, 816}, {52, 12, 190, 700},
-        {52, 13, 150, 560}, {27, 14, 152, 615}, {27, 15, 140, 480}, {36, 16, 136, 740}, {36, 16, 176, 620},
+        {52, 13, 150, 560}, {27, 14, 156, 615}, {27, 15, 140, 480}, {36, 16, 136, 740}, {36, 16, 176, 620},
         {36, 16, 120, 520}, {50, 17, 140, 660}, {28, 18, 120, 420}};
     demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);

@@ -565,10 +565,11 @@ std::vector<SLevelObjectDesc> DemoTownObjects()
     objects.push_back(GroundTargetObject(kDemoTownTowerMissilesTemplate, layer, 100, 816));
     objects.push_back(GroundTargetObject(kDemoTownTowerWaveTemplate, layer, 190, 700));
     objects.push_back(GroundTargetObject(kDemoTownTowerSunkTemplate, layer, 150, 560));
-    // The tanks patrol 96 pixels south and back: the first from the view's
-    // top as the briefing leaves, so its turn shows above the view's bottom;
-    // the second in the road's west half.
-    objects.push_back(GroundVehicleObject(kDemoTownTankShieldTemplate, layer, 152, 615));
+    // The tanks patrol 96 pixels south and back: the first in the road's
+    // east half, clear of the bolts of a ship that holds the road's middle,
+    // from the view's top as the briefing leaves, so its turn shows above
+    // the view's bottom; the second in the road's west half.
+    objects.push_back(GroundVehicleObject(kDemoTownTankShieldTemplate, layer, 156, 615));
     objects.push_back(GroundVehicleObject(kDemoTownTankLifeTemplate, layer, 140, 480));
     objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 136, 740));
     objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 176, 620));
