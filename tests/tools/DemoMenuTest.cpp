@@ -854,7 +854,8 @@ TEST_F(DemoMenu, TheSpinningStarShowsNoStrayPixel)
 // Every page, entered afresh and left to settle for 60 frames (the rows of a
 // table appear within 40, the transitions last 16), in a fresh run: the
 // frames' hash is pinned. Looked at: the main page (title, five items, the
-// star on its orbit under QUIT, at its right end); options (two volume bars, music filled to 38 of its 94
+// star on its orbit under QUIT, at its right end, whole in 2 x 2 blocks
+// with no stray pixel off its points); options (two volume bars, music filled to 38 of its 94
 // inner columns, effects to 47, the value rows under language (ENGLISH lit:
 // none is chosen yet, so the texts are in English), game length (8 LEVELS
 // lit) and fire mode (AUTO lit)); the key list (UP chosen: its name yellow
@@ -865,7 +866,7 @@ TEST_F(DemoMenu, TheSpinningStarShowsNoStrayPixel)
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU); finished
 // (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", the same items,
 // two yellow five-pointed stars on their orbit under the items, one at its
-// left end, one near its bottom right).
+// left end, one near its bottom right, neither with a stray pixel).
 // Going back to an end page fades through its colour: red for game over,
 // gold for finished.
 TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
@@ -882,7 +883,7 @@ TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
         Shot(names[i]);
         hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
     }
-    constexpr u64 kPinnedHash = 0xb8793e909f0b01beull;
+    constexpr u64 kPinnedHash = 0x288f1fca21b44df3ull;
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace
