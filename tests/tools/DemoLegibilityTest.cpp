@@ -401,7 +401,7 @@ TEST_F(DemoLegibility, GameFontsOutlineEveryLetterInDark)
             const int w = font->GlyphWidth(font->GlyphOf(static_cast<u8>(c))) + 2, h = font->LineHeight() + 2;
             std::vector<u8> bitmap(static_cast<size_t>(w * h), 0);
             font->DrawChar(nullptr, bitmap.data(), static_cast<u8>(c), 1, 1, w, h);
-            const auto at = [&](int x, int y) { return bitmap[static_cast<size_t>(y * w + x)] & 15; };
+            const auto at = [&](int x, int y) { return bitmap[static_cast<size_t>(y) * w + x] & 15; };
             for (int y = 1; y < h - 1; ++y)
                 for (int x = 1; x < w - 1; ++x)
                 {

@@ -359,7 +359,7 @@ SFontDesc OutlinedFont(const SFontDesc& font)
         const SGlyphDesc& g = font.glyphs[i];
         const int w = g.width;
         const auto ink = [&](int x, int y) -> u8
-        { return x < 0 || y < 0 || x >= w || y >= h ? 0 : g.pixels[static_cast<size_t>(y * w + x)]; };
+        { return x < 0 || y < 0 || x >= w || y >= h ? 0 : g.pixels[static_cast<size_t>(y) * w + x]; };
         SGlyphDesc& o = out.glyphs[i];
         o.width = static_cast<u8>(w + 2);
         o.pixels.assign(static_cast<size_t>(o.width) * out.lineHeight, 0);
