@@ -131,12 +131,21 @@ int MeanChange(const u16* a, const u16* b, const SBox& box)
     return count ? static_cast<int>(sum / count) : 0;
 }
 
-bool Listed(CObjectList* list, const CGameObject* object)
+// An object of the list, known by its address and serial as it was made: a
+// text item ends and is deleted by its own life, and another object can be
+// made where it was.
+struct SKnown
+{
+    const CGameObject* object;
+    u32 serial;
+};
+
+const CGameObject* Listed(CObjectList* list, const SKnown& known)
 {
     for (CGameObject* o = list ? list->Head() : nullptr; o; o = o->Next())
-        if (o == object)
-            return true;
-    return false;
+        if (o == known.object && o->Serial() == known.serial)
+            return o;
+    return nullptr;
 }
 
 bool Inked(const CTextItem* text)
@@ -317,6 +326,11 @@ TEST_F(DemoLegibility, BriefingsLeaveBeforeTheEnemiesComeNearThem)
         CGameApp* game = m_driver.Game();
         const auto* banner = dynamic_cast<const CLevelBanner*>(GameLevelOf(game)->banner);
         ASSERT_NE(banner, nullptr);
+        // The banner goes once its time is up, the lines one by one after it.
+        SKnown known[CLevelBanner::kLines] = {};
+        for (int i = 0; i < CLevelBanner::kLines; ++i)
+            if (const CTextItem* line = banner->Line(i))
+                known[i] = {line, line->Serial()};
         u32 shown = 0;  // frames with a line up
         i32 lastY[CLevelBanner::kLines] = {};
         for (u32 frame = 0; frame < 1000; ++frame)
@@ -325,7 +339,9 @@ TEST_F(DemoLegibility, BriefingsLeaveBeforeTheEnemiesComeNearThem)
             std::vector<SBox> lines;  // those that have flown up into place
             bool up = false;
             for (int i = 0; i < CLevelBanner::kLines; ++i)
-                if (const CTextItem* line = banner->Line(i); line && Listed(list, line) && Inked(line))
+                if (const auto* line =
+                        static_cast<const CTextItem*>(known[i].object ? Listed(list, known[i]) : nullptr);
+                    line && Inked(line))
                 {
                     up = true;
                     if (line->y == lastY[i])
