@@ -460,12 +460,14 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // at frame 0; the banner ("LEVEL 1" in the tall large font) and briefing
     // over the shaft at frame 100, every letter in a dark outline, a miner in
     // a yellow space suit and white helmet walking each of the two lowest
-    // girders; the first wave of saucer drones (grey with a pale green rim
-    // and a teal dome) diving in and bursting into flames under the ship's
-    // bolts, with "+100" popups, at 200-300; a laser turret bolted to a
-    // girder (a grey plate with yellow hazard corners) turning its
-    // cyan-tipped barrel down at the ship and the red pick-up it left at
-    // 400-500; a trigger's flash at 700, the shaft black and white with the
+    // girders; the briefing gone before the first wave of saucer drones
+    // (grey with a pale green rim and a teal dome) diving in and bursting
+    // into flames under the ship's bolts, with "+100" popups, at 200-300;
+    // (between captures: a trigger's flash under "Mind the lightning" and
+    // the last line leaving some frames before the drones start); a laser
+    // turret bolted to a girder (a grey plate with yellow hazard corners)
+    // turning its cyan-tipped barrel down at the ship and the red pick-up it
+    // left at 400-500; a trigger's flash at 700, the shaft black and white with the
     // nebula grey; "RESCUED!" and the level model's beacon (a lamp on a post
     // with two pale beams) over the gate at 1000; the gate's ten rows with
     // their hazard stripes and two chevrons pointing up through its
@@ -486,9 +488,9 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // pinned apart so that a change to level 1 does not move them. Past the
     // tally, the space backdrop behind the shaft in the last frames of its
     // fade; the hashes take in the frame buffer's hidden margin too.
-    constexpr u64 kPinnedLevelHash = 0xdcf29789e253285full;
+    constexpr u64 kPinnedLevelHash = 0xb0c7de7e34878cfcull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xff2875f02df3d326ull;
+    constexpr u64 kPinnedHash = 0x11b5d31ad2afd6b5ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

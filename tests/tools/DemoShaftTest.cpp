@@ -91,7 +91,7 @@ TEST_F(DemoShaftFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
     EXPECT_EQ(h[40], 4);  // the actors' layer
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(LoadU16(h + 42 + 2 * i), 0) << "required percentage " << i;
-    EXPECT_EQ(LoadU16(h + 58), 150);  // banner time
+    EXPECT_EQ(LoadU16(h + 58), 130);  // banner time
     // Briefing: two lines of its own and "Get ready!", then blank lines.
     const CLocStrings* strings = screen->GetStrings();
     ASSERT_NE(strings, nullptr);

@@ -497,7 +497,9 @@ SLevelHeaderDesc DemoShaftHeader()
     h.requiredPercent[0] = h.requiredPercent[1] = h.requiredPercent[2] = 0;
     h.shadowScale = 256;
     h.starPoints = 50;
-    h.bannerTime = 150;
+    // The briefing's third line leaves 30 frames after the first, at frame
+    // 160, before the first wave starts above the view (frame 167).
+    h.bannerTime = 130;
     h.modelDepth = kDemoModelDepth;
     const u16 briefing[8] = {kDemoClimbTheShaft, kDemoMindTheLightning, kDemoGetReady,  kDemoBlankLine,
                              kDemoBlankLine,     kDemoBlankLine,        kDemoBlankLine, kDemoBlankLine};
