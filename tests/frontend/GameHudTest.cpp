@@ -514,18 +514,22 @@ TEST_F(GameHud, DemoPanelsServeTheDisplay)
     app.drawQueue->ClearLayers(0x1FF);
 
     // The digit 1 (".#.", "##.", ".#.", ".#.", "###" at twice the size) in
-    // white (4), its shadow in smoke (1) a pixel down and right; 8 x 12.
+    // white (4) a pixel in from the corner of a dark plate (7) that fills the
+    // frame's top 12 rows; 8 x 14, the last two rows see-through.
     hud->DrawLives(1);
     ASSERT_EQ(app.drawQueue->Count(7), 1);
     const auto* digit = static_cast<const CSprite*>(app.drawQueue->Entries(7)[0].image);
     EXPECT_EQ(digit->width, 8);
-    EXPECT_EQ(digit->height, 12);
+    EXPECT_EQ(digit->height, 14);
     const u8* p = digit->pixels;
-    EXPECT_EQ(p[0 * 8 + 2], 4);  // row 0: the middle column
-    EXPECT_EQ(p[0 * 8 + 0], 0);
-    EXPECT_EQ(p[2 * 8 + 0], 4);   // row 1 of the glyph: "##."
-    EXPECT_EQ(p[2 * 8 + 4], 1);   // the shadow of (3, 1)
-    EXPECT_EQ(p[10 * 8 + 6], 1);  // the shadow's last corner
+    EXPECT_EQ(p[0 * 8 + 3], 7);   // the plate's row above the glyph
+    EXPECT_EQ(p[1 * 8 + 3], 4);   // row 0 of the glyph: the middle column
+    EXPECT_EQ(p[1 * 8 + 1], 7);   // and the plate beside it
+    EXPECT_EQ(p[3 * 8 + 1], 4);   // row 1 of the glyph: "##."
+    EXPECT_EQ(p[3 * 8 + 5], 7);   // the plate where the smoke shadow was
+    EXPECT_EQ(p[10 * 8 + 6], 4);  // the last row's right end
+    EXPECT_EQ(p[11 * 8 + 7], 7);  // the plate's last corner
+    EXPECT_EQ(p[12 * 8 + 0], 0);  // under the plate
 }
 
 // The demo's percentage label reads over every ground and keeps off the

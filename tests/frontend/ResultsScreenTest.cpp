@@ -280,12 +280,13 @@ TEST_F(ResultsScreen, OutcomeAndItsTitles)
 }
 
 // The demo's titles in the demo's large font, where their scrolls end: the
-// two words of a line pair stand apart. Worked out by hand: capitals are 7
-// pixels wide ("I" 5) with 1 between, so GAME is 31 wide, in a 32-wide
-// bitmap with offset (32 - 31) >> 1 = 0; at rest on x 131 the bitmap spans
-// 131 - 16 = 115 on, the text 115..145. MISSION (51 in 56, offset 2) on 106:
-// 106 + 2 - 28 = 80..130. Lines 1 rest at 131, 111 and 106 (33536, 28416 and
-// 27136 >> 8), lines 2 at 171 (43776 >> 8).
+// two words of a line pair stand apart. Worked out by hand for the letters'
+// ink: capitals are 7 pixels wide ("I" 5) with 1 between, so GAME's ink is
+// 31 wide; with a column of outline at either end the text is 33 wide, in a
+// 40-wide bitmap with offset (40 - 33) >> 1 = 3; at rest on x 131 the text
+// spans 131 + 3 - 20 = 114 on, its ink 115..145. MISSION (53 in 56, offset
+// 1) on 106: 106 + 1 - 28 = 79, the ink 80..130. Lines 1 rest at 131, 111
+// and 106 (33536, 28416 and 27136 >> 8), lines 2 at 171 (43776 >> 8).
 TEST_F(ResultsScreen, DemoTitlesStandApart)
 {
     std::string error;
@@ -311,14 +312,14 @@ TEST_F(ResultsScreen, DemoTitlesStandApart)
         int left1, right1, left2, right2;
     } rows[] = {
         {0, false, 0, "GAME", "OVER", 115, 145, 155, 185},
-        {0, true, 60, "LEVEL", "COMPLETE", 91, 129, 139, 201},  // 39 in 40; 63 in 64
-        {0, true, 40, "MISSION", "FAILED", 80, 130, 148, 192},  // FAILED 45 in 48, offset 1
-        {1, false, 0, "KONIEC", "GRY", 108, 152, 159, 181},     // 45 in 48; 23 in 24
+        {0, true, 60, "LEVEL", "COMPLETE", 91, 129, 139, 201},  // 41 in 48; 65 in 72
+        {0, true, 40, "MISSION", "FAILED", 80, 130, 148, 192},  // FAILED 47 in 48, offset 0
+        {1, false, 0, "KONIEC", "GRY", 108, 152, 159, 181},     // 47 in 48; 25 in 32
         {1, true, 60, "ETAP",
          "UKO\xD1"
          "CZONO",
-         95, 125, 135, 205},                                    // 31 in 32; 71 in 72
-        {1, true, 40, "MISJA", "NIEUDANA", 87, 123, 140, 200},  // 37 in 40; 61 in 64
+         95, 125, 135, 205},                                    // 33 in 40; 73 in 80
+        {1, true, 40, "MISJA", "NIEUDANA", 87, 123, 140, 200},  // 39 in 40; 63 in 64
     };
     Required(50);
     game.tier = 1;
@@ -344,15 +345,30 @@ TEST_F(ResultsScreen, DemoTitlesStandApart)
         for (int i = 0; i < 2; ++i)
         {
             EXPECT_EQ(lines[i]->y, 80 * 256) << row;
-            left[i] = Sar(lines[i]->x + lines[i]->spriteOffsetX, 8) - lines[i]->Width() / 2;
-            right[i] =
-                left[i] + lines[i]->Font()->MeasureString(reinterpret_cast<const u8*>(lines[i]->Text())) - 1;
+            const int text = Sar(lines[i]->x + lines[i]->spriteOffsetX, 8) - lines[i]->Width() / 2;
+            const int width = lines[i]->Font()->MeasureString(reinterpret_cast<const u8*>(lines[i]->Text()));
+            // The columns of the bitmap holding the letters' ink (1 or 2 of a
+            // ramp; 3 is the outline).
+            left[i] = lines[i]->Width();
+            right[i] = -1;
+            for (int y = 0; y < lines[i]->Height(); ++y)
+                for (int x = 0; x < lines[i]->Width(); ++x)
+                    if (const int ink = lines[i]->Bitmap()[y * lines[i]->Width() + x] & 15;
+                        ink == 1 || ink == 2)
+                    {
+                        left[i] = std::min(left[i], x);
+                        right[i] = std::max(right[i], x);
+                    }
+            left[i] += text;
+            right[i] += text;
+            EXPECT_EQ(left[i] - 1, text) << row << ": a column of outline before the ink";
+            EXPECT_EQ(right[i] + 1, text + width - 1) << row << ": a column of outline after it";
         }
         EXPECT_EQ(left[0], r.left1) << row;
         EXPECT_EQ(right[0], r.right1) << row;
         EXPECT_EQ(left[1], r.left2) << row;
         EXPECT_EQ(right[1], r.right2) << row;
-        // At least a space (5 pixels) between the words.
+        // At least a space (5 pixels) between the words' letters.
         EXPECT_GE(left[1] - right[0] - 1, 5) << row;
         List().Remove(results);
         delete results;

@@ -29,10 +29,17 @@
 
 #include "engine/CKeyState.h"
 #include "frontend/CGameApp.h"
+#include "frontend/CLevelBanner.h"
+#include "game/CGroundGunner.h"
+#include "game/CGroundStructure.h"
+#include "game/GameWorld.h"
+#include "graphics/CFont.h"
 #include "headless/CFrameDriver.h"
 #include "host/CFrameCapture.h"
 #include "scene/CChoiceDialog.h"
+#include "scene/CObjectList.h"
 #include "scene/CTextItem.h"
+#include "scene/ObjectTypes.h"
 #include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
@@ -124,13 +131,52 @@ int MeanChange(const u16* a, const u16* b, const SBox& box)
     return count ? static_cast<int>(sum / count) : 0;
 }
 
+// An object of the list, known by its address and serial as it was made: a
+// text item ends and is deleted by its own life, and another object can be
+// made where it was.
+struct SKnown
+{
+    const CGameObject* object;
+    u32 serial;
+};
+
+const CGameObject* Listed(CObjectList* list, const SKnown& known)
+{
+    for (CGameObject* o = list ? list->Head() : nullptr; o; o = o->Next())
+        if (o == known.object && o->Serial() == known.serial)
+            return o;
+    return nullptr;
+}
+
+bool Inked(const CTextItem* text)
+{
+    const u8* bitmap = text->Bitmap();
+    for (int i = 0; bitmap && i < text->Width() * text->Height(); ++i)
+        if (bitmap[i] != 0)
+            return true;
+    return false;
+}
+
+// The colours a frame shows in columns [left, right) and rows [top, bottom),
+// in increasing order.
+std::vector<u16> Colours(const u16* frame, int left, int right, int top, int bottom)
+{
+    std::vector<u16> colours;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (std::find(colours.begin(), colours.end(), frame[y * kWidth + x]) == colours.end())
+                colours.push_back(frame[y * kWidth + x]);
+    std::sort(colours.begin(), colours.end());
+    return colours;
+}
+
 class DemoLegibility : public CDemoDataTest
 {
 protected:
-    // Steps until the level is entered and 60 frames more.
-    bool EnterLevel(int level)
+    // Steps until the level is entered and `more` frames more.
+    bool EnterLevel(int level, u32 more = 60)
     {
-        return replaykit::EnterLevel(&m_driver, level, 2000) && m_driver.Run(60) == 60;
+        return replaykit::EnterLevel(&m_driver, level, 2000) && m_driver.Run(more) == more;
     }
     void Press(u32 key)
     {
@@ -207,12 +253,13 @@ TEST_F(DemoLegibility, QuitPopUpsChoicesReadOverEveryLevelAndTheSelectedOneIsMar
     }
 }
 
-TEST_F(DemoLegibility, HudsKillsLabelReadsOnItsOwnPlateInEveryLevel)
+TEST_F(DemoLegibility, HudsKillsLabelPercentageAndChargeBarReadOnPlatesInEveryLevel)
 {
     // The plate's rows 23..27 from column 257 to 274: the letters and the
     // plate between them, clear of the percent sign drawn after the label,
     // which reaches the plate's top right corner.
     constexpr int kLeft = 257, kRight = 275, kTop = 23, kBottom = 28;
+    std::vector<u16> barColours;
     for (int level = 0; level < 3; ++level)
     {
         SCOPED_TRACE(testing::Message() << "level " << level);
@@ -244,5 +291,146 @@ TEST_F(DemoLegibility, HudsKillsLabelReadsOnItsOwnPlateInEveryLevel)
         for (const auto& ch : channels)
             apart += std::abs(ch[0] - ch[1]) >= 16;
         EXPECT_GE(apart, 2) << std::hex << plate << " against " << letters;
+
+        // The percentage's last digit and its sign (always drawn), columns
+        // 274..289, rows 11..22: the letters' white and the plate, which is
+        // the label's, and nothing of the level. The charge bar, columns
+        // 249..255, rows 19..36: its plate, case and lit rows, the same
+        // colours over every level's ground.
+        std::vector<u16> digits = Colours(f, 274, 290, 11, 23), bar = Colours(f, 249, 256, 19, 37);
+        EXPECT_EQ(digits.size(), 2u) << "the digits and their plate, nothing of the level";
+        EXPECT_NE(std::find(digits.begin(), digits.end(), plate), digits.end()) << "the digits' plate";
+        EXPECT_NE(std::find(digits.begin(), digits.end(), 0xFFFF), digits.end()) << "the digits' white";
+        if (level == 0)
+            barColours = bar;
+        EXPECT_EQ(bar, barColours) << "the charge bar shows the level's ground";
+        EXPECT_NE(std::find(bar.begin(), bar.end(), plate), bar.end()) << "the bar's plate";
+    }
+}
+
+// The level banner's briefing lines fly up over the level as it opens and
+// leave one after the other. In each level, every frame from the level's
+// first until the last line with letters has left: no enemy craft flies
+// (no wave has released a ship), and no ground enemy that has woken
+// (a target, vehicle or structure, which fire and can be shot) stands within
+// 16 pixels of a line with letters; so neither jets nor explosions are drawn
+// over the briefing.
+TEST_F(DemoLegibility, BriefingsLeaveBeforeTheEnemiesComeNearThem)
+{
+    constexpr int kMargin = 16;
+    for (int level = 0; level < 3; ++level)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        ASSERT_TRUE(m_driver.Start(m_data.string(), kSeed, kSeed));
+        ASSERT_TRUE(EnterLevel(level, 0));
+        CGameApp* game = m_driver.Game();
+        const auto* banner = dynamic_cast<const CLevelBanner*>(GameLevelOf(game)->banner);
+        ASSERT_NE(banner, nullptr);
+        // The banner goes once its time is up, the lines one by one after it.
+        SKnown known[CLevelBanner::kLines] = {};
+        for (int i = 0; i < CLevelBanner::kLines; ++i)
+            if (const CTextItem* line = banner->Line(i))
+                known[i] = {line, line->Serial()};
+        u32 shown = 0;  // frames with a line up
+        i32 lastY[CLevelBanner::kLines] = {};
+        for (u32 frame = 0; frame < 1000; ++frame)
+        {
+            CObjectList* list = game->GetObjectList();
+            std::vector<SBox> lines;  // those that have flown up into place
+            bool up = false;
+            for (int i = 0; i < CLevelBanner::kLines; ++i)
+                if (const auto* line =
+                        static_cast<const CTextItem*>(known[i].object ? Listed(list, known[i]) : nullptr);
+                    line && Inked(line))
+                {
+                    up = true;
+                    if (line->y == lastY[i])
+                        lines.push_back(BoxOf(line));
+                    lastY[i] = line->y;
+                }
+            if (!up && frame > 0)
+                break;
+            ++shown;
+            const CGameScreen* screen = GameScreenOf(game);
+            int flying = 0, near = 0;
+            for (CGameObject* o = list->Head(); o; o = o->Next())
+            {
+                const i32 type = o->GetType();
+                flying += type == kObjectEnemyShip;
+                EXPECT_NE(type, kObjectEnemyShip) << "an enemy craft flies in frame " << frame;
+                bool awake = false;
+                if (type == kObjectGroundTarget || type == kObjectGroundVehicle)
+                    awake = static_cast<const CGroundGunner*>(o)->Active() &&
+                            !static_cast<const CGroundGunner*>(o)->Dead();
+                else if (type == kObjectGroundStructure)
+                    awake = static_cast<const CGroundStructure*>(o)->Active() &&
+                            !static_cast<const CGroundStructure*>(o)->Destroyed();
+                const CBody* body = awake ? o->GetBody() : nullptr;
+                if (!body)
+                    continue;
+                const int x = (body->x >> 8) - screen->viewX + 8, y = (body->y >> 8) - screen->viewY + 8;
+                int by = 0;
+                for (const SBox& line : lines)
+                    by += x > line.left - kMargin && x < line.left + line.text->Width() + kMargin &&
+                          y > line.top - kMargin && y < line.top + line.text->Height() + kMargin;
+                EXPECT_EQ(by, 0) << "a ground enemy (type " << type << ") at " << x << ", " << y
+                                 << " stands by a line in frame " << frame;
+                near += by;
+            }
+            if (flying || near)
+                break;
+            ASSERT_TRUE(m_driver.StepFrame());
+        }
+        EXPECT_GT(shown, 60u) << "the briefing is up for too short a time to read";
+        EXPECT_LT(shown, 1000u) << "the briefing never left";
+    }
+}
+
+// The game-play screen's two fonts (the tally's rows, pop-ups and briefings;
+// the titles): every glyph drawn on its own shows no letter pixel (ink 1 or
+// 2 of a ramp) beside anything but its letter or the outline (ink 3 of a
+// ramp), on any of the eight sides, so each letter stands in a dark rim over
+// any ground; the outline is dark in every ramp (luma below an eighth) and
+// the letters' ink bright against it.
+TEST_F(DemoLegibility, GameFontsOutlineEveryLetterInDark)
+{
+    ASSERT_TRUE(m_driver.Start(m_data.string(), kSeed, kSeed));
+    ASSERT_TRUE(EnterLevel(0, 0));
+    const CGameScreen* screen = GameScreenOf(m_driver.Game());
+    ASSERT_NE(screen, nullptr);
+    for (u32 f = 0; f < 2; ++f)
+    {
+        SCOPED_TRACE(testing::Message() << "font " << f);
+        CFont* font = screen->GetFont(f);
+        ASSERT_NE(font, nullptr);
+        const u16* palette = font->Palette();
+        for (int k = 0; k < 16; ++k)
+        {
+            const SRgb rgb = {(palette[16 * k + 3] >> 11) * 255 / 31,
+                              ((palette[16 * k + 3] >> 5) & 63) * 255 / 63,
+                              (palette[16 * k + 3] & 31) * 255 / 31};
+            EXPECT_LT(Luma(rgb), 32) << "ramp " << k;
+        }
+        int letters = 0;
+        for (int c = 33; c < 256; ++c)
+        {
+            const int w = font->GlyphWidth(font->GlyphOf(static_cast<u8>(c))) + 2, h = font->LineHeight() + 2;
+            std::vector<u8> bitmap(static_cast<size_t>(w * h), 0);
+            font->DrawChar(nullptr, bitmap.data(), static_cast<u8>(c), 1, 1, w, h);
+            const auto at = [&](int x, int y) { return bitmap[static_cast<size_t>(y) * w + x] & 15; };
+            for (int y = 1; y < h - 1; ++y)
+                for (int x = 1; x < w - 1; ++x)
+                {
+                    if (at(x, y) != 1 && at(x, y) != 2)
+                        continue;
+                    ++letters;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            EXPECT_NE(at(x + dx, y + dy), 0) << "byte " << c << " at " << x << ", " << y;
+                }
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(letters, 1000);
     }
 }

@@ -54,8 +54,13 @@ namespace
 // frames of the level). Re-pin after looking at the frames
 // (ZARNIX_REPLAY_SHOTS=DIR writes every 10th frame of the results).
 // Looked at: the two title words flying in over the level and the tally
-// standing under them ("LEVEL COMPLETE", or "GAME OVER"), the level going
-// on behind it with its enemies, darkened every other row; then:
+// standing under them ("LEVEL COMPLETE", or "GAME OVER"), every text in its
+// dark outline, the level going on behind it with its enemies, darkened
+// every other row; the tallies: the shaft 0 of 5 stars, 40% accuracy, 0 of
+// 4 people, 21% kills, 11100; the town 0 of 6 stars, 100% accuracy, 0 of 3
+// people, 14% kills, 25600; the sea 0 of 2 stars, 69% accuracy, 0 of 3
+// people, 3% kills, 14340 (the bolts still flying bring down jets behind
+// the tally, and the display's share climbs to 10% over it); then:
 //  - passed, shaft and town: the tally fading out over the shaft's walls
 //    and stars and over the town's houses and sand;
 //  - passed, sea ("TRAINING COMPLETE", the three-level game finished) and
@@ -73,9 +78,9 @@ struct SPinned
     u64 gameOver;
 };
 constexpr SPinned kPinned[3] = {
-    {0x05c40c74632d0045ull, 0x3502ecf5593e30c9ull},
-    {0x2e52c5411e83e039ull, 0xd928eaaf8739d9d4ull},
-    {0x88308af229aa21fdull, 0x32d40939fd1304c3ull},
+    {0x7ad7934495bafad8ull, 0xb75bc65c5d8e5997ull},
+    {0x541b13540e7d3740ull, 0xcbe4d098437f86b9ull},
+    {0xe7d54a1547067080ull, 0x4dd51d9eeb75de64ull},
 };
 // ---------------------------------------------------------------------------
 

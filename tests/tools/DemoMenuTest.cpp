@@ -28,6 +28,7 @@
 #include "frontend/Hiscores.h"
 #include "game/CPlayerShip.h"
 #include "game/GameWorld.h"
+#include "graphics/CDrawQueue.h"
 #include "graphics/CSprite.h"
 #include "headless/CFrameDriver.h"
 #include "headless/ReplayCommandLine.h"
@@ -804,10 +805,57 @@ TEST_F(DemoMenu, TheStarsAreStarsAndFlyClearOfEveryText)
     }
 }
 
+// The main page's star, each of its frames drawn by the game's rotated
+// blitter at every one of the 256 angles of a turn (the menu spins it so) on
+// a cleared frame, at odd and even places: every pixel of the star shares an
+// edge with another of it, so no frame of the spin shows a stray pixel (nor
+// one hanging on by a corner).
+TEST_F(DemoMenu, TheSpinningStarShowsNoStrayPixel)
+{
+    CSprite* star = nullptr;
+    for (CGameObject* o = Game()->GetObjectList()->Head(); o && !star; o = o->Next())
+        if (o->GetType() == kObjectMenuSprite)
+            star = static_cast<const CMenuSprite*>(o)->Sprite();
+    ASSERT_NE(star, nullptr);
+    ASSERT_EQ(star->noRotation, 0);
+    ASSERT_GE(star->FrameCount(), 4);
+    constexpr int kWidth = 304, kLayer = 5;
+    u16* frame = Game()->frameBuffer;
+    for (int at = 0; at < 4; ++at)
+        for (int f = 0; f < star->FrameCount(); ++f)
+            for (int angle = 0; angle < 256; ++angle)
+            {
+                const int kX = 150 + at % 2, kY = 150 + at / 2;  // odd and even places
+                star->SelectFrame(f);
+                for (int y = kY - 16; y < kY + 16; ++y)
+                    std::fill(frame + y * kWidth + kX - 16, frame + y * kWidth + kX + 16, 0);
+                Game()->drawQueue->ClearLayers(0x1FF);
+                star->DrawScreenRotated(kLayer, kX, kY, angle, 256, 0);
+                Game()->drawQueue->DrawLayer(kLayer);
+                int inked = 0;
+                for (int y = kY - 15; y < kY + 15; ++y)
+                    for (int x = kX - 15; x < kX + 15; ++x)
+                    {
+                        if (frame[y * kWidth + x] == 0)
+                            continue;
+                        ++inked;
+                        const int touching =
+                            (frame[y * kWidth + x - 1] != 0) + (frame[y * kWidth + x + 1] != 0) +
+                            (frame[(y - 1) * kWidth + x] != 0) + (frame[(y + 1) * kWidth + x] != 0);
+                        EXPECT_GT(touching, 0) << "frame " << f << ", angle " << angle
+                                               << ": a stray pixel at " << x - kX << ", " << y - kY;
+                    }
+                ASSERT_GT(inked, 40) << "frame " << f << ", angle " << angle;
+                if (HasFailure())
+                    return;
+            }
+}
+
 // Every page, entered afresh and left to settle for 60 frames (the rows of a
 // table appear within 40, the transitions last 16), in a fresh run: the
 // frames' hash is pinned. Looked at: the main page (title, five items, the
-// star on its orbit under QUIT, at its right end); options (two volume bars, music filled to 38 of its 94
+// star on its orbit under QUIT, at its right end, whole in 2 x 2 blocks
+// with no stray pixel off its points); options (two volume bars, music filled to 38 of its 94
 // inner columns, effects to 47, the value rows under language (ENGLISH lit:
 // none is chosen yet, so the texts are in English), game length (8 LEVELS
 // lit) and fire mode (AUTO lit)); the key list (UP chosen: its name yellow
@@ -818,7 +866,7 @@ TEST_F(DemoMenu, TheStarsAreStarsAndFlyClearOfEveryText)
 // AGAIN!, "The enemy fleet won", HIGH SCORES lit, MAIN MENU); finished
 // (CONGRATULATIONS!, GAME FINISHED, "The galaxy is safe", the same items,
 // two yellow five-pointed stars on their orbit under the items, one at its
-// left end, one near its bottom right).
+// left end, one near its bottom right, neither with a stray pixel).
 // Going back to an end page fades through its colour: red for game over,
 // gold for finished.
 TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
@@ -835,7 +883,7 @@ TEST_F(DemoMenu, EveryPageDrawsItsPinnedFrame)
         Shot(names[i]);
         hash = hash * 1099511628211ull ^ HashFrameBuffer(Game()->frameBuffer, 304 * 336);
     }
-    constexpr u64 kPinnedHash = 0xb8793e909f0b01beull;
+    constexpr u64 kPinnedHash = 0x288f1fca21b44df3ull;
     EXPECT_EQ(hash, kPinnedHash) << std::hex << hash;
 }
 }  // namespace

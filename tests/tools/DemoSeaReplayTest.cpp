@@ -108,33 +108,35 @@ TEST_F(DemoSeaReplay, TheBattleshipsSinkingEndsTheLevelAndAThreeLevelGame)
     // Captured every 100 frames and looked at: level 0's opening at frame 0
     // (the road starts a new game there); then the open sea in long swells
     // with small green islands ringed by sand and surf, a red-and-white
-    // lighthouse throwing its beam and a radar dish far behind, the
-    // "LEVEL 3" banner with the three briefing lines and white jets
-    // sweeping in at frame 100; pillboxes on the islands, castaways in
+    // lighthouse throwing its beam and a radar dish far behind, the last
+    // two briefing lines in their dark outlines leaving at frame 100, no
+    // enemy under them: the first pillbox burning on its island's south
+    // beach below; white jets sweeping in from above the view, castaways in
     // orange walking the sand of their islands' shores, a gunboat,
     // explosions, score stars, falling diamond pick-ups and "RESCUED!" at
-    // frames 200-500; the grey battleship (bridge amidships, four turrets
-    // on their decks) come down whole, bow first, into the view's top at
-    // frame 500, its stern turrets burnt and the bow ones firing at frames
-    // 600-800, the ship's bolts drawn over it and later over its wreck;
-    // blowing up at about frame 900 while the view climbs on past
-    // the harbour's concrete quays, its burning wreck drifting down between
-    // them at frames 1000-1100 (no trails of shots, smoke or islands over
-    // stale pixels in the view's top); the tally over the darkening quays at
-    // frames 1200-1300 under its two title words, "TRAINING" above and right
-    // of it "COMPLETE" (3 of 3 humans, 39% accuracy: the bolts still flying
-    // when the battleship sank are left out, 74% kills, 34700 in all); the
+    // frames 200-500; the grey battleship (bridge amidships, four turrets on
+    // their decks) come down whole, bow first, into the view's top at frame
+    // 500, its turrets burning and firing at frames 600-700, the ship's
+    // bolts drawn over it and later over its wreck; blowing up at about
+    // frame 800 ("NICE CHAIN!") while the view climbs on past the harbour's
+    // concrete quays, its burning wreck drifting down between them at frames
+    // 900-1000 (no trails of shots, smoke or islands over stale pixels in the
+    // view's top); the tally over the darkening quays at frames 1100-1200
+    // under its two title words, "TRAINING" above and left of "COMPLETE" (3
+    // of 16 stars, 39% accuracy: the bolts still flying when the battleship
+    // sank are left out, 3 of 3 humans, 88% kills, 35130 in all); the
     // high-score table's rows (ZARNIX 100000, ORION 90000, ...) flying in at
-    // frame 1400 and standing over the sea and its islands, come round again
-    // above the quays with the far water filling the whole view behind them,
-    // to frame 2100, each row once (the sea drawn whole behind them, where
-    // the rows once left a trail of copies down the view), the blank name
-    // confirmed at frame 2150;
+    // frame 1300 over the quays with the far water filling the view behind
+    // them and standing over the sea and its islands to frame 2100, each row
+    // once (the sea drawn whole behind them, where the rows once left a
+    // trail of copies down the view), the new score's "- - - -" row between
+    // DENEB and SIRIUS, the blank name confirmed at frame 2150; the head-up
+    // display's digits, label and charge bar on their dark plates all along;
     // and from frame 2200 the demo menu's finished page (CONGRATULATIONS!,
     // GAME FINISHED, "The galaxy is safe", HIGH SCORES lit, MAIN MENU, two
     // yellow stars orbiting under the items, half an orbit apart): the
     // three-level game is over.
-    constexpr u64 kPinnedHash = 0x5faa13001b32820cull;
+    constexpr u64 kPinnedHash = 0x48d5b158a7bbb51dull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(RunFolder("run2"));
     EXPECT_EQ(second.hash, first.hash);

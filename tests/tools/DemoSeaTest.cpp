@@ -61,8 +61,8 @@ TEST_F(DemoSeaFixture, TheLevelFileNamesItsWavesTargetsBoatsCastawaysAndBattlesh
     c.Skip(76 + 12 + 12);
     // Templates 19..27 follow level 1's 8..18.
     const std::vector<demolevel::SObjectHead> expected = {
-        {22, 19, 60, 830},  {22, 20, 230, 650}, {22, 21, 144, 500}, {52, 22, 96, 800},
-        {52, 23, 150, 560}, {27, 24, 120, 745}, {27, 25, 100, 512}, {36, 26, 220, 708},
+        {22, 19, 60, 585},  {22, 20, 230, 545}, {22, 21, 144, 500}, {52, 22, 96, 824},
+        {52, 23, 150, 560}, {27, 24, 120, 650}, {27, 25, 100, 512}, {36, 26, 220, 708},
         {36, 26, 52, 628},  {36, 26, 204, 472}, {28, 27, 144, 420}};
     demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);
@@ -109,9 +109,9 @@ TEST_F(DemoSeaFixture, TheLevelsBlocksStartRightBehindLevelOnesInEverySharedFile
     EXPECT_TRUE(screen->GetObjectTemplate(27).Has(1));
     EXPECT_FALSE(screen->GetObjectTemplate(28).Has(1));
     EXPECT_FALSE(screen->GetBossRecord(2).Has(1));
-    // Tiles: level 0's 35, level 1's 12, then the level's 12.
-    EXPECT_EQ(DemoSeaFirstTile(), 47);
-    EXPECT_EQ(screen->BreakCount(), 59u);
+    // Tiles: level 0's 37, level 1's 12, then the level's 12.
+    EXPECT_EQ(DemoSeaFirstTile(), 49);
+    EXPECT_EQ(screen->BreakCount(), 61u);
 
     // And the files as the game reads them: the jet is ship template 3, the
     // pick-ups bonus records 15..18 (spread, missiles, shield, life), the

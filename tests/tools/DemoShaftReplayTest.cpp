@@ -458,34 +458,39 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
 
     // Captured every 100 frames and looked at: the level opening from black
     // at frame 0; the banner ("LEVEL 1" in the tall large font) and briefing
-    // over the shaft at frame 100, a miner in a yellow space suit and white
-    // helmet walking each of the two lowest girders; the first wave of
-    // saucer drones (grey with a pale green rim and a teal dome) diving in
-    // and bursting into flames under the ship's bolts, with "+100" popups,
-    // at 200-300; a laser turret bolted to a girder (a grey plate with
-    // yellow hazard corners) turning its cyan-tipped barrel down at the ship
-    // and the red pick-up it left at 400-500; the star field's lightning
-    // flashing the shaft white at 700-900; "RESCUED!" and the level model's
-    // beacon over the gate at 1000; the ship gone past the gate and the
-    // results' tally over the shaft (darkened every other row) at frames
-    // 1200 and 1300 under its two title words at rest side by side, "LEVEL"
-    // and "COMPLETE": 16 of 19 stars, 3 of 4 people, 100% kills; then level
-    // 1 opening on its "LEVEL 2" banner at 1400 (its own replay test tells
-    // what it shows), its tanks and people on their routes at 1500-1800,
-    // its fortress at 1900 and ruin at 2000-2200, its "LEVEL COMPLETE"
-    // results at 2300-2400 (three of three people, 76% kills), level 2's
-    // briefing at 2500, then level 2 opening on its "LEVEL 3" banner over
-    // the sea at 2600 and flown on over its islands, jets and pick-ups to
-    // 2900, where the battleship's bow comes down into the view's top;
-    // behind the shaft, the level model's two far towers of girders and lit
-    // windows scroll at half speed. The frames of level 0 alone, up to the
-    // results' code, are pinned apart so that a change to level 1 does not
-    // move them. Past the tally, the space backdrop behind the shaft in the
-    // last frames of its fade; the hashes take in the frame buffer's hidden
-    // margin too.
-    constexpr u64 kPinnedLevelHash = 0x41d60841923cd796ull;
+    // over the shaft at frame 100, every letter in a dark outline, a miner in
+    // a yellow space suit and white helmet walking each of the two lowest
+    // girders; the briefing gone before the first wave of saucer drones
+    // (grey with a pale green rim and a teal dome) diving in and bursting
+    // into flames under the ship's bolts, with "+100" popups, at 200-300;
+    // (between captures: a trigger's flash under "Mind the lightning" and
+    // the last line leaving some frames before the drones start); a laser
+    // turret bolted to a girder (a grey plate with yellow hazard corners)
+    // turning its cyan-tipped barrel down at the ship and the red pick-up it
+    // left at 400-500; a trigger's flash at 700, the shaft black and white with the
+    // nebula grey; "RESCUED!" and the level model's beacon (a lamp on a post
+    // with two pale beams) over the gate at 1000; the gate's ten rows with
+    // their hazard stripes and two chevrons pointing up through its
+    // opening at 1100; the results' tally over the shaft (darkened every
+    // other row) at frames 1200 and 1300 under its two title words at rest
+    // side by side, "LEVEL" and "COMPLETE": 17 of 19 stars, 3 of 4 people,
+    // 100% kills, 26450 points; then level 1 opening on its "LEVEL 2" banner
+    // at 1400 (its own replay test tells what it shows), its towers, tanks
+    // and people at 1500-1800, its fortress at 1900 and ruin at 2000-2200,
+    // its "LEVEL COMPLETE" results at 2300-2400 (two of three people, 67%
+    // kills, 51300 points), level 2's "LEVEL 3" banner and briefing at 2500,
+    // then its last line over the sea at 2600 and the sea flown on over its
+    // islands, jets and pick-ups to 2900, where the battleship's bow comes
+    // down into the view's top; the head-up display's digits, label and
+    // charge bar on their dark plates all along; behind the shaft, the level
+    // model's two far towers of girders and lit windows scroll at half
+    // speed. The frames of level 0 alone, up to the results' code, are
+    // pinned apart so that a change to level 1 does not move them. Past the
+    // tally, the space backdrop behind the shaft in the last frames of its
+    // fade; the hashes take in the frame buffer's hidden margin too.
+    constexpr u64 kPinnedLevelHash = 0xb0c7de7e34878cfcull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0xeb042cc3b44eebb8ull;
+    constexpr u64 kPinnedHash = 0x11b5d31ad2afd6b5ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -91,7 +91,7 @@ TEST_F(DemoShaftFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
     EXPECT_EQ(h[40], 4);  // the actors' layer
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(LoadU16(h + 42 + 2 * i), 0) << "required percentage " << i;
-    EXPECT_EQ(LoadU16(h + 58), 150);  // banner time
+    EXPECT_EQ(LoadU16(h + 58), 130);  // banner time
     // Briefing: two lines of its own and "Get ready!", then blank lines.
     const CLocStrings* strings = screen->GetStrings();
     ASSERT_NE(strings, nullptr);
@@ -137,15 +137,15 @@ TEST_F(DemoShaftFixture, LevelHeaderAndObjectRecordsSitWhereTheLevelReadsThem)
         }
     }
     ASSERT_FALSE(c.overrun);
-    // Their templates: the trigger's offset 0; the area's weights 128 and 40
-    // over a half-size of 511 pixels.
+    // Their templates: the trigger's offset 0; the area's weights 0 (no
+    // streaks and no random lightning) and 56 over a half-size of 511 pixels.
     CByteCursor trigger = screen->GetObjectTemplate(0);
     trigger.Skip(8);
     EXPECT_EQ(ReadU16(trigger), 0);
     CByteCursor area = screen->GetObjectTemplate(1);
     area.Skip(8);
-    EXPECT_EQ(ReadU16(area), 128);
-    EXPECT_EQ(ReadU16(area), 40);
+    EXPECT_EQ(ReadU16(area), 0);
+    EXPECT_EQ(ReadU16(area), 56);
     EXPECT_EQ(ReadU16(area), 511);
     EXPECT_FALSE(trigger.overrun || area.overrun);
 }

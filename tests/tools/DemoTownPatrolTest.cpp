@@ -161,17 +161,19 @@ TEST_F(DemoTownPatrol, TanksDriveOutAndBackAndPeopleWalkTheStreet)
     EXPECT_EQ(peopleHome, 3) << "a person did not come back to their start";
 
     // Captured every 50 frames by `zarnix-replay --seed 1 --frames 900
-    // --level 1 --capture-every 50` and looked at: the first tank in the
-    // road's middle coming down the screen at frames 100-200, swung to the
-    // road's left half as it turns round at frames 250-300 and back towards
-    // the middle at frame 400, near the view's bottom as it drives north
-    // against the scroll; the second tank, its turret shot off, turning
-    // round just west of the road at frame 550 and edging back east at
-    // frames 600-700 below the fortress; the people, small blue figures on
-    // the sand and the road, a few pixels further west or east from one
-    // capture to the next. zarnix-replay prints this hash for that run (the
-    // frame buffer's hidden margin included, where the level's backdrop
-    // draws the edge tiles the far field leaves).
-    constexpr u64 kPinnedHash = 0x8bd8140f94b31e91ull;
+    // --level 1 --capture-every 50` and looked at: the briefing's "Get
+    // ready!" leaving at frame 100; the first tank, woken at the view's top
+    // once the briefing had left, coming down the road's east half at
+    // frames 150-250, swung into the road's west half as it turns round at
+    // frames 300-350 and back north near the view's bottom at frames
+    // 400-500, the fighters and the water tower bursting over the road
+    // above it; the second tank turning round just west of the road at
+    // frames 550-600 and edging back east at frames 650-750 below the
+    // fortress; the people, small blue figures on the sand and the road, a
+    // few pixels further west or east from one capture to the next.
+    // zarnix-replay prints this hash for that run (the frame buffer's hidden
+    // margin included, where the level's backdrop draws the edge tiles the
+    // far field leaves).
+    constexpr u64 kPinnedHash = 0xe9ca5954fe65fe8cull;
     EXPECT_EQ(run.hash, kPinnedHash) << std::hex << run.hash;
 }

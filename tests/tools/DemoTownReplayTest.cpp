@@ -79,28 +79,30 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
 
     // Captured every 100 frames and looked at: level 0's opening at frame 0
     // (the road starts a new game there), then the desert town with the road
-    // up its middle and the level's banner ("Drive north through the town",
-    // "Bring down the fortress", "Get ready!") at frame 100, a tank on the
-    // road and people walking the sand beside it; fighters, gun towers, the
-    // blue water tower and a tank on its patrol at frames 200-300 and
-    // "RESCUED!" at 300; ring shots and explosions at frames 400-500; the
-    // fortress come down whole into the view's top at frame 500, its guns on
-    // their decks, and its guns going down at frames 600-800 (47% to 59%
-    // kills), the ship's ring shots and bolts drawn over it; its ruin
-    // scrolling down at frames 900-1000 with the fourth life showing; the
-    // results' tally over the darkened town at frames 1100-1300 under "LEVEL
-    // COMPLETE", the two words apart (two of three people, 28% accuracy with
-    // the waves that went through their targets counted as hits and the
-    // bolts still flying left out, 72% kills, 25350 points); behind the town
-    // all along, the level model's far pyramids and lattice radio mast; level
-    // 2's briefing at frame 1400 and its "LEVEL 3" banner over the sea at
-    // frame 1500 (its own replay test tells what it shows). The darkened sand
-    // fills the tally's top rows at frame 1200 too: with the view above the
-    // map's top it is still drawn, where it once left a strip of stale
-    // pixels; in the tally's last frames, fading, the backdrop's sand fills
-    // the gaps between the houses. The hash takes in the frame buffer's
-    // hidden margin too.
-    constexpr u64 kPinnedHash = 0x18deae32e5d6c128ull;
+    // up its middle and the briefing's last line ("Get ready!", in its dark
+    // outline) leaving at frame 100 with no enemy under it: the first gun
+    // tower burning below it, the blue water tower at the view's top, people
+    // walking the sand; fighters diving in from above the view, gun towers,
+    // the water tower and a tank on its patrol at frames 200-300, "NICE
+    // CHAIN!" and "RESCUED!" at 300; ring shots and explosions at frame 400;
+    // the fortress come down whole into the view's top at frame 500, its
+    // guns on their decks, and its guns going down at frames 600-700 (68%
+    // kills, the fourth life showing), the ship's ring shots and bolts drawn
+    // over it; its fall at frame 800 and its ruin scrolling down at frames
+    // 900-1000; the results' tally over the darkened town at frames
+    // 1100-1300 under "LEVEL COMPLETE", the two words apart (11 of 26 stars,
+    // 22% accuracy with the waves that went through their targets counted as
+    // hits and the bolts still flying left out, three of three people, 84%
+    // kills, 33350 points); behind the town all along, the level model's far
+    // pyramids and lattice radio mast; the head-up display's digits, label
+    // and charge bar on their dark plates; level 2's last briefing lines
+    // over the sea at frame 1400 and its jets at frame 1500 (its own replay
+    // test tells what it shows). The darkened sand fills the tally's top
+    // rows at frame 1200 too: with the view above the map's top it is still
+    // drawn, where it once left a strip of stale pixels; in the tally's last
+    // frames, fading, the backdrop's sand fills the gaps between the houses.
+    // The hash takes in the frame buffer's hidden margin too.
+    constexpr u64 kPinnedHash = 0x7953ace8e97fc9e4ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -20,8 +20,8 @@
 
 namespace
 {
-// The level's tiles follow level 0's 35 in the shared set; it has 12.
-constexpr u32 kFirstTile = 35;
+// The level's tiles follow level 0's 37 in the shared set; it has 12.
+constexpr u32 kFirstTile = 37;
 constexpr u32 kTileCount = 12;
 
 struct DemoTownFixture : demolevel::CDemoLevelFixture
@@ -54,8 +54,8 @@ TEST_F(DemoTownFixture, TheLevelFileNamesEveryKindOfEnemy)
     c.Skip(76 + 12 + 12);
     // Templates 8..18 follow level 0's 0..7.
     const std::vector<demolevel::SObjectHead> expected = {
-        {22, 8, 100, 820},  {22, 9, 200, 640},  {22, 10, 120, 460}, {52, 11, 100, 800}, {52, 12, 190, 700},
-        {52, 13, 150, 560}, {27, 14, 152, 720}, {27, 15, 140, 480}, {36, 16, 136, 740}, {36, 16, 176, 620},
+        {22, 8, 100, 590},  {22, 9, 200, 525},  {22, 10, 120, 460}, {52, 11, 100, 816}, {52, 12, 190, 700},
+        {52, 13, 150, 560}, {27, 14, 156, 615}, {27, 15, 140, 480}, {36, 16, 136, 740}, {36, 16, 176, 620},
         {36, 16, 120, 520}, {50, 17, 140, 660}, {28, 18, 120, 420}};
     demolevel::ExpectObjectTable(&c, file, expected);
     EXPECT_FALSE(c.overrun);

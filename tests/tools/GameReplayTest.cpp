@@ -90,28 +90,30 @@ namespace fs = std::filesystem;
 // the demo data (after looking at the frames: ZARNIX_REPLAY_SHOTS=DIR).
 // Looked at, length 0: the "LEVEL 1" banner over the shaft, its saucer
 // drones, laser turrets and miners in yellow suits walking their girders
-// met and its tally (14350) at the top; the desert town
+// met, its beacon and gate and its tally (14400) at the top; the desert town
 // ("LEVEL 2") with its fortress ringed by fire, blown up and left as rubble,
-// its tally (39600); the sea ("LEVEL 3") with its islands, lighthouse,
+// its tally (49550); the sea ("LEVEL 3") with its islands, lighthouse,
 // jets and gunboats, the battleship at the view's top, sunk and drifting
-// down as a wreck; the "TRAINING COMPLETE" tally (70660) over the harbour,
-// its far water drawn up to the view's top (frames 4000-4200).
+// down as a wreck; the "TRAINING COMPLETE" tally (78760) over the harbour,
+// its far water drawn up to the view's top (frames 4000-4200); every text in
+// its dark outline, the head-up display's figures on their dark plates.
 // Lengths 1 and 2: the shaft, where the ship loses two lives flying into the
 // drones and their fire, climbing to the top and its tally (8100) on its
 // last; the town, where it loses that one early on; the "GAME OVER" tally
-// (8750: its one shot still flying is left out, so no shot counts: 0% accuracy) over the town ("GAME" at view
-// columns 115..145, "OVER" at 155..185, in the tall large font).
+// (33600: 2 of 2 stars, 100% accuracy, 2% kills) over the town ("GAME"
+// with its letters at view columns 115..145, "OVER" at 155..185, in the
+// tall large font, each with a column of dark outline either side).
 //  table:    that results' hiscore table with the name typed, before confirm:
-//            "HIGH SCORES", REPLAYER0 70660 (the HUD above it: 5 lives, 87%
+//            "HIGH SCORES", REPLAYER0 78760 (the HUD above it: 5 lives, 87%
 //            kills, KILLS in white on its dark plate) over the harbour for
-//            length 0; REPLAYER1/2 8750 over the town (0 lives, 3% kills)
+//            length 0; REPLAYER1/2 33600 over the town (0 lives, 2% kills)
 //            for lengths 1 and 2;
 //            the seeded LOW0..LOW8 (1000 down to 200) below. The level
 //            behind is whole under the darkening lines (the sea in the
 //            basin and above the sea wall, the sand between the houses),
 //            with no trails of the rows that flew in (the scripts' replays
-//            looked at from the tallies to the menu, frames 4166-4600 and
-//            1680-2370).
+//            looked at from the tallies to the menu, frames 4100-4500 and
+//            1700-2500).
 //  hiscores: the menu's hiscore page, 60 frames after the table of the
 //            length was chosen (the run's last frame): "HIGH SCORES", the
 //            table's name lit in the row of three (3 LEVELS, 8 LEVELS,
@@ -128,9 +130,9 @@ struct SPinned
     u64 hiscores;
 };
 constexpr SPinned kPinned[] = {
-    {0, 0x2fa6d38e616de8eeull, 0x184b71966e620555ull},
-    {1, 0x1aaf9aae4aeadd51ull, 0x836898a8f1fcfb5aull},
-    {2, 0x434f78e9bd9c9616ull, 0x89e485a00b507d6dull},
+    {0, 0xa5be87ffbf1b2b1full, 0x123a6ca8fa32c111ull},
+    {1, 0xa4e6477eb954f4d9ull, 0x2efb8a49f7b0f9adull},
+    {2, 0xecc613ec1fd89759ull, 0xebe177e5d7146a86ull},
 };
 // ---------------------------------------------------------------------------
 

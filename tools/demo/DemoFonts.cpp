@@ -346,13 +346,46 @@ SFontDesc PopupButtonFont()
     return PlatedFont(kDemoPopupButton);
 }
 
+SFontDesc OutlinedFont(const SFontDesc& font)
+{
+    SFontDesc out = font;
+    out.lineHeight = static_cast<u8>(font.lineHeight + 2);
+    out.spacing = static_cast<i8>(font.spacing - 2);
+    for (size_t k = 0; k < 16; ++k)
+        out.palette[16 * k + kDemoOutlineInk] = kDemoOutline;
+    const int h = font.lineHeight;
+    for (size_t i = 0; i < font.glyphs.size(); ++i)
+    {
+        const SGlyphDesc& g = font.glyphs[i];
+        const int w = g.width;
+        const auto ink = [&](int x, int y) -> u8
+        { return x < 0 || y < 0 || x >= w || y >= h ? 0 : g.pixels[static_cast<size_t>(y) * w + x]; };
+        SGlyphDesc& o = out.glyphs[i];
+        o.width = static_cast<u8>(w + 2);
+        o.pixels.assign(static_cast<size_t>(o.width) * out.lineHeight, 0);
+        for (int y = 0; y < out.lineHeight; ++y)
+            for (int x = 0; x < o.width; ++x)
+            {
+                u8 index = ink(x - 1, y - 1);
+                for (int dy = -1; dy <= 1 && index == 0; ++dy)
+                    for (int dx = -1; dx <= 1 && index == 0; ++dx)
+                        if (const u8 near = ink(x - 1 + dx, y - 1 + dy))
+                            index = static_cast<u8>((near & 0xF0) | kDemoOutlineInk);
+                o.pixels[static_cast<size_t>(y) * o.width + static_cast<size_t>(x)] = index;
+            }
+    }
+    return out;
+}
+
 // The game's large font is tall but narrow (7-pixel letters): the results
 // screen sets two title words side by side with their middles 40 to 65
-// pixels apart, which twice-wide 10-pixel letters overrun.
+// pixels apart, which twice-wide 10-pixel letters overrun. Both game fonts
+// are outlined: their texts stand over the levels' bright ground too.
 std::vector<u8> DemoGameFonts()
 {
     const SFontDesc small = PixelFont(1250);
-    return FontFile({small, TallFont(small), PopupPanelFont(), PopupButtonFont()});
+    return FontFile(
+        {OutlinedFont(small), OutlinedFont(TallFont(small)), PopupPanelFont(), PopupButtonFont()});
 }
 
 std::vector<u8> DemoMenuFonts()

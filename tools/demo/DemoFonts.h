@@ -33,9 +33,20 @@ constexpr u16 kDemoPopupFrame = 0xAD7F;
 SFontDesc PopupPanelFont();
 SFontDesc PopupButtonFont();
 
+// The font with a dark outline round its letters, so that they read over
+// bright ground and dark alike: every glyph a pixel wider on each side and
+// the line a pixel taller above and below, each pixel beside a letter's ink
+// (the eight around it) drawn in ink 16k + 3 of that ink's ramp, which is
+// the outline colour in every ramp. The spacing is two less, so the letters
+// advance as before and the outlines of neighbours share a column: a text is
+// two pixels wider than the font's, a column of outline at either end.
+constexpr u8 kDemoOutlineInk = 3;
+constexpr u16 kDemoOutline = 0x0000;
+SFontDesc OutlinedFont(const SFontDesc& font);
+
 // The demo's font files, both laid out for code page 1250 (the English texts
 // are ASCII): "fonts.dat" holds the pixel font, then its tall form (the
-// game's large font), then the pop-up's panel font and button font (fonts 2
+// game's large font), both outlined, then the pop-up's panel font and button font (fonts 2
 // and 3); "menu_fonts.dat" the pixel font twice as big, then the pixel font.
 std::vector<u8> DemoGameFonts();
 std::vector<u8> DemoMenuFonts();

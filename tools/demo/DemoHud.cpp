@@ -82,15 +82,20 @@ SFrameSetDesc Set(int w, int h)
     return set;
 }
 
-// Drawn 2x in white with a smoke shadow one pixel down-right.
+// Drawn 2x in white on a dark plate with a pixel of it round the digit, so
+// that they read over every ground; digits stand 8 apart, so a number's
+// plates join into one. The frame is 14 tall with the plate in its top 12
+// rows: centred on the percentage's row (18) the plate spans rows 11..22 and
+// ends where the kills label's plate begins, clear of the label's letters
+// (rows 23..27) under it.
 SFrameSetDesc Digits()
 {
-    SFrameSetDesc set = Set(8, 12);
+    SFrameSetDesc set = Set(8, 14);
     for (const auto& rows : kDigitRows)
     {
-        CPixels p(8, 12);
-        p.Glyph(rows, 1, 1, 2, kSmoke);
-        p.Glyph(rows, 0, 0, 2, kWhite);
+        CPixels p(8, 14);
+        p.Fill(0, 0, 8, 12, kDark);
+        p.Glyph(rows, 1, 1, 2, kWhite);
         set.frames.push_back(p.Pixels());
     }
     return set;
@@ -145,16 +150,19 @@ SFrameSetDesc Label()
     return set;
 }
 
-// Frame k: k of 15 rows lit from the bottom, in a smoke case 3 wide in the
-// middle of the frame.
+// Frame k: k of 15 rows lit from the bottom, two columns wide, in a smoke
+// case on a dark plate that reads over every ground. Centred at (252, 28)
+// the frame spans columns 248..255, and its plate (columns 249..255) meets
+// the kills label's at column 256.
 SFrameSetDesc ChargeBar()
 {
     SFrameSetDesc set = Set(8, 18);
     for (int k = 0; k < 16; ++k)
     {
         CPixels p(8, 18);
-        p.Box(3, 0, 3, 17, kSmoke);
-        p.Fill(4, 16 - k, 1, k, k == 15 ? kWhite : kHot);
+        p.Fill(1, 0, 7, 18, kDark);
+        p.Box(2, 0, 4, 17, kSmoke);
+        p.Fill(3, 16 - k, 2, k, k == 15 ? kWhite : kHot);
         set.frames.push_back(p.Pixels());
     }
     return set;

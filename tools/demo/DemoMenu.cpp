@@ -257,7 +257,7 @@ SFrameSetDesc SliderBar()
 // (its pixels beside the outside), and a white glint at its middle that
 // grows and shrinks again over the four frames. A pixel is the star's when
 // its centre lies inside the star's outline, points 7.5 and notches 3.1
-// pixels from the middle.
+// pixels from the middle, and it is part of a 2 x 2 block of such pixels.
 SFrameSetDesc Star()
 {
     constexpr int kSize = 16;
@@ -269,7 +269,7 @@ SFrameSetDesc Star()
         xs[i] = kMid + r * std::cos(a);
         ys[i] = kMid + r * std::sin(a);
     }
-    const auto inside = [&](int x, int y)
+    const auto outline = [&](int x, int y)
     {
         if (x < 0 || y < 0 || x >= kSize || y >= kSize)
             return false;
@@ -280,6 +280,12 @@ SFrameSetDesc Star()
                 in = !in;
         return in;
     };
+    // Only pixels in a 2 x 2 block of the outline's: the points end at least
+    // two pixels wide, and turned by the menu's spin they stay whole.
+    const auto block = [&](int x, int y)
+    { return outline(x, y) && outline(x + 1, y) && outline(x, y + 1) && outline(x + 1, y + 1); };
+    const auto inside = [&](int x, int y)
+    { return block(x, y) || block(x - 1, y) || block(x, y - 1) || block(x - 1, y - 1); };
     SFrameSetDesc set;
     set.width = set.height = kSize;
     for (const int glint : {0, 1, 2, 1})

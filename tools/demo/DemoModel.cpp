@@ -91,12 +91,18 @@ std::vector<DemoEntry> DemoShaftModel()
         AddQuad(&towers, -156, static_cast<i16>(y + 20), -124, static_cast<i16>(y + 52), 0, 0);
         AddQuad(&towers, 124, static_cast<i16>(y + 80), 156, static_cast<i16>(y + 112), 0, 0);
     }
-    // A beacon: a flat triangle at the top of the climb.
-    const u8 base = static_cast<u8>(towers.vertices.size());
-    towers.vertices.push_back(Vertex(0, -120, 0, 0));
-    towers.vertices.push_back(Vertex(-40, -40, 0, 0));
-    towers.vertices.push_back(Vertex(40, -40, 0, 0));
-    towers.polygons.push_back({0xC84, -1, {base, static_cast<u8>(base + 1), static_cast<u8>(base + 2)}});
+    // The beacon beyond the gate at the top, the climb's goal: a mast lit
+    // from the left, a lamp house (its lit and shaded halves) under a cap,
+    // and two beams sweeping out. It stands far behind the shaft and comes
+    // into view as the view nears the top, where it shows through the
+    // gate's opening above the tally's rows.
+    AddQuad(&towers, -4, -176, 0, -128, 0x557, -1);
+    AddQuad(&towers, 0, -176, 4, -128, 0x334, -1);
+    AddFlat(&towers, {{-14, -196}, {-14, -176}, {0, -176}, {0, -196}}, 0xFD6);
+    AddFlat(&towers, {{0, -196}, {0, -176}, {14, -176}, {14, -196}}, 0xC94);
+    AddFlat(&towers, {{0, -210}, {-16, -196}, {16, -196}}, 0x668);
+    AddFlat(&towers, {{-14, -188}, {-70, -206}, {-70, -170}}, 0xFFA);
+    AddFlat(&towers, {{14, -188}, {70, -170}, {70, -206}}, 0xFFA);
 
     const std::vector<u32> rgb = {0x000000, 0x203040, 0x60A0E0, 0xE0F0FF};
     return {{"tdemo_s0.dat", TextureSetFile({"tdemo_m0.bmp"}, {towers})},

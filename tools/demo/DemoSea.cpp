@@ -530,7 +530,7 @@ std::vector<STrajDesc> DemoSeaPaths()
     return {Sweep(1),
             Sweep(-1),
             Zigzag(),
-            Crossing(60, 230, 745, 240),
+            Crossing(60, 230, 650, 240),
             Crossing(230, 70, 512, 240),
             ArriveAndSway(kBattleshipDescent, 40, 180),
             TwoLaneWalk(0, -18, 144)};  // the castaways', up a beach at an eighth of a pixel a frame
@@ -540,6 +540,7 @@ SLevelHeaderDesc DemoSeaHeader()
 {
     SLevelHeaderDesc h = DemoShaftHeader();
     h.flags = 0;  // only the battleship's sinking ends the level
+    h.bannerTime = kDemoBossLevelBannerTime;
     // No kill share asked for in any game length: the level is the end of a
     // three-level game, which can then always be finished.
     h.requiredPercent[0] = h.requiredPercent[1] = h.requiredPercent[2] = 0;
@@ -556,13 +557,17 @@ std::vector<SLevelObjectDesc> DemoSeaObjects()
     const u8 layer = kDemoActorLayer;
     // The way north (the view's top starts at 688): the waves, the islands'
     // pillboxes and castaways, the gunboats between them and the battleship
-    // in the harbour at the top.
-    std::vector<SLevelObjectDesc> objects = {WaveObject(kDemoSeaSweepRightTemplate, 60, 830),
-                                             WaveObject(kDemoSeaSweepLeftTemplate, 230, 650),
+    // in the harbour at the top. The briefing's lines stand in the view's
+    // upper half while the view climbs its first 75 pixels: the first waves
+    // start above the view only after that, the first pillbox stands on its
+    // island's south beach below the lines and the first gunboat crosses
+    // above them.
+    std::vector<SLevelObjectDesc> objects = {WaveObject(kDemoSeaSweepRightTemplate, 60, 585),
+                                             WaveObject(kDemoSeaSweepLeftTemplate, 230, 545),
                                              WaveObject(kDemoSeaZigzagTemplate, 144, 500)};
-    objects.push_back(GroundTargetObject(kDemoSeaPillboxSpreadTemplate, layer, 96, 800));
+    objects.push_back(GroundTargetObject(kDemoSeaPillboxSpreadTemplate, layer, 96, 824));
     objects.push_back(GroundTargetObject(kDemoSeaPillboxShieldTemplate, layer, 150, 560));
-    objects.push_back(GroundVehicleObject(kDemoSeaBoatMissilesTemplate, layer, 120, 745));
+    objects.push_back(GroundVehicleObject(kDemoSeaBoatMissilesTemplate, layer, 120, 650));
     objects.push_back(GroundVehicleObject(kDemoSeaBoatLifeTemplate, layer, 100, 512));
     // The castaways walk the sand of their islands' shores, a column of
     // tiles 32 to 40 pixels tall (the east shore of the first island, the

@@ -36,11 +36,21 @@ enum ETile : i16
     kGirderEnd,
     kPipe,
     kRubble,
+    kArrowLeft,  // an arrow pointing up, its two halves
+    kArrowRight,
     kTileCount
 };
 
-// Palette 0, deep space; palette 1, the shaft's metal.
-constexpr std::array<u16, 16> kSpaceColours = {0x0002, 0x0004, 0x0807, 0x180B, 0x3010, 0x5015,
+// The star-field area's weight of star sprites.
+constexpr u16 kShaftStarWeight = 56;
+
+// Palette 0, deep space; palette 1, the shaft's metal. A lightning flash
+// turns a colour white when one of its channels (green's upper five bits)
+// reaches 20 of 31 or their bits together do, grey below that; the nebula's
+// violets (3, 4, 5) keep every channel within 15, so the broad band across
+// the view flashes a mid grey, and only the stars, the planet and the
+// walls' trim flash white.
+constexpr std::array<u16, 16> kSpaceColours = {0x0002, 0x0004, 0x0807, 0x180B, 0x280E, 0x400F,
                                                0x4208, 0x8410, 0xC618, 0xFFFF, 0x30C3, 0x6186,
                                                0x9A49, 0xCB8C, 0xFDB3, 0x0010};
 constexpr std::array<u16, 16> kMetalColours = {0,      0x18C3, 0x2945, 0x39C7, 0x528A, 0x6B4D,
@@ -135,9 +145,21 @@ std::vector<TilePixels> LevelTiles(std::vector<u8>* attributes)
             const int dx = 2 * x - 7, dy = 2 * y - 6;
             return dx * dx + dy * dy < 30 ? (dx + dy < 0 ? 6 : 15) : 0;
         });
+    // Each half of the arrow: a yellow stroke two pixels thick rising to the
+    // middle, a dark edge under it.
+    const auto arrow = [](int x, int y)
+    {
+        const int top = 1 + (7 - x) * 4 / 7;
+        if (y == top || y == top + 1)
+            return 9;
+        return y == top + 2 ? 10 : 0;
+    };
+    tiles[kArrowLeft] = Tile(arrow);
+    tiles[kArrowRight] = Tile([&](int x, int y) { return arrow(7 - x, y); });
     for (int t = kPlate; t < kTileCount; ++t)
         (*attributes)[static_cast<size_t>(t)] = kMetalPalette;
-    for (const ETile t : {kLeftEdge, kRightEdge, kGirder, kGirderEnd, kPipe, kRubble})
+    for (const ETile t :
+         {kLeftEdge, kRightEdge, kGirder, kGirderEnd, kPipe, kRubble, kArrowLeft, kArrowRight})
         (*attributes)[static_cast<size_t>(t)] = kMetalPalette | kSeeThrough;
     return tiles;
 }
@@ -214,16 +236,18 @@ i16 WallTile(int c, int r)
     }
 }
 
-// The gate at the top of the shaft: a wall across with an opening in the
-// middle, lamps along its lower edge.
-constexpr int kGateRows = 5;
+// The gate at the top of the shaft, the way out: a wall across, ten rows
+// deep so that it reaches below the head-up display, with an opening in the
+// middle where yellow arrows point up (the ship leaves the level by passing
+// the top), lamps along its lower edge.
+constexpr int kGateRows = 10;
 i16 GateTile(int v, int r)
 {
     const bool opening = v >= 14 && v <= 23;
     if (r == kGateRows - 1)
         return opening ? 0 : (v % 3 == 0 ? kLamp : kHazard);
     if (opening)
-        return r == 0 ? kGirder : 0;
+        return r % 3 == 1 && (v == 18 || v == 19) ? static_cast<i16>(v == 18 ? kArrowLeft : kArrowRight) : 0;
     if (v == 13)
         return kRightEdge;
     if (v == 24)
@@ -473,7 +497,9 @@ SLevelHeaderDesc DemoShaftHeader()
     h.requiredPercent[0] = h.requiredPercent[1] = h.requiredPercent[2] = 0;
     h.shadowScale = 256;
     h.starPoints = 50;
-    h.bannerTime = 150;
+    // The briefing's third line leaves 30 frames after the first, at frame
+    // 160, before the first wave starts above the view (frame 167).
+    h.bannerTime = 130;
     h.modelDepth = kDemoModelDepth;
     const u16 briefing[8] = {kDemoClimbTheShaft, kDemoMindTheLightning, kDemoGetReady,  kDemoBlankLine,
                              kDemoBlankLine,     kDemoBlankLine,        kDemoBlankLine, kDemoBlankLine};
@@ -549,9 +575,11 @@ std::vector<std::vector<u8>> DemoShaftTemplates()
     t.Bytes(trigger).U16(0);  // offset: the view top itself
     std::vector<u8> area = TemplateHead();
     CByteWriter a;
-    // Weight A: the streaks and the odd lightning; weight B: star sprites;
-    // the half-size reaches the whole shaft.
-    a.Bytes(area).U16(128).U16(40).U16(kDemoLevelHeight / 2 - 1);
+    // Weight B only, the star sprites: weight A would draw streaks but also
+    // throw lightning at random, which could flash twice in a second; the
+    // shaft's flashes are its two triggers' alone, seconds apart. The
+    // half-size reaches the whole shaft.
+    a.Bytes(area).U16(0).U16(kShaftStarWeight).U16(kDemoLevelHeight / 2 - 1);
     std::vector<std::vector<u8>> templates = {t.Take(), a.Take()};
     templates.push_back(Wave(kDemoTownLasersBonus, kDemoTownDiveLeftPath));
     templates.push_back(Wave(kDemoTownTwinLasersBonus, kDemoTownDiveRightPath));

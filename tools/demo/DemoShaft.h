@@ -40,6 +40,10 @@
 // girders, with see-through gaps), 576 x kDemoLevelHeight pixels.
 std::vector<SLayerDesc> DemoShaftLayers();
 SLevelHeaderDesc DemoShaftHeader();
+// The boss levels' banner time: their briefing's lines (the third or fourth
+// leaving 30 or 45 frames after the first) have left while the view climbs
+// its first 75 pixels, before the first wave starts above the view.
+constexpr u16 kDemoBossLevelBannerTime = 75;
 // A level that only its boss's fall ends. The ship and a boss that keeps pace
 // with the view climb on every frame, while the view stops at the play
 // area's top: so the play area reaches far above the map, the main layer

@@ -46,8 +46,8 @@ const SPair kGameTexts[] = {
     {"BONUS ", "PREMIA "},  // 15
     {"ACCURACY", "CELNOŚĆ"},
     {"HUMANS", "LUDZIE"},
-    {"KILL CHAIN", "SERIA ZESTRZELEŃ"},
-    {"KILLS", "ZESTRZELENIA"},
+    {"KILL CHAIN", "SERIA"},  // the results' row titles stand right-aligned at x 120: short
+    {"KILLS", "STRĄCENIA"},
     {"TOTAL", "RAZEM"},  // 20
     {"HIGH SCORES", "NAJLEPSZE WYNIKI"},
     {"NICE CHAIN!", "NIEZŁA SERIA!"},

@@ -537,6 +537,7 @@ SLevelHeaderDesc DemoTownHeader()
 {
     SLevelHeaderDesc h = DemoShaftHeader();
     h.flags = 0;  // only the fortress's fall ends the level
+    h.bannerTime = kDemoBossLevelBannerTime;
     h.starSprite[0] = Playing(kDemoTownStar, 3, 0, 3);
     const u16 briefing[8] = {kDemoThroughTheTown, kDemoBringDownTheFortress,
                              kDemoGetReady,       kDemoBlankLine,
@@ -553,17 +554,22 @@ std::vector<SLevelObjectDesc> DemoTownObjects()
     std::vector<SLevelObjectDesc> objects;
     // The way up (the view's top starts at 688): waves, towers, tanks,
     // people in the street, the water tower, and the fortress at the top.
-    for (const auto& w : {std::array<int, 3>{kDemoTownWaveLeftTemplate, 100, 820},
-                          std::array<int, 3>{kDemoTownWaveRightTemplate, 200, 640},
+    // The briefing's lines stand in the view's upper half while the view
+    // climbs its first 65 pixels: the first waves start above the view only
+    // after that, the first tower stands below the lines and the first tank
+    // wakes above them.
+    for (const auto& w : {std::array<int, 3>{kDemoTownWaveLeftTemplate, 100, 590},
+                          std::array<int, 3>{kDemoTownWaveRightTemplate, 200, 525},
                           std::array<int, 3>{kDemoTownWaveMiddleTemplate, 120, 460}})
         objects.push_back(WaveObject(static_cast<u16>(w[0]), static_cast<i16>(w[1]), static_cast<i16>(w[2])));
-    objects.push_back(GroundTargetObject(kDemoTownTowerMissilesTemplate, layer, 100, 800));
+    objects.push_back(GroundTargetObject(kDemoTownTowerMissilesTemplate, layer, 100, 816));
     objects.push_back(GroundTargetObject(kDemoTownTowerWaveTemplate, layer, 190, 700));
     objects.push_back(GroundTargetObject(kDemoTownTowerSunkTemplate, layer, 150, 560));
-    // The tanks patrol 96 pixels south and back: the first from near the
-    // view's top, so its turn shows above the view's bottom; the second in
-    // the road's west half.
-    objects.push_back(GroundVehicleObject(kDemoTownTankShieldTemplate, layer, 152, 720));
+    // The tanks patrol 96 pixels south and back: the first in the road's
+    // east half, clear of the bolts of a ship that holds the road's middle,
+    // from the view's top as the briefing leaves, so its turn shows above
+    // the view's bottom; the second in the road's west half.
+    objects.push_back(GroundVehicleObject(kDemoTownTankShieldTemplate, layer, 156, 615));
     objects.push_back(GroundVehicleObject(kDemoTownTankLifeTemplate, layer, 140, 480));
     objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 136, 740));
     objects.push_back(HumanObject(kDemoTownWalkerTemplate, layer, 176, 620));
