@@ -53,13 +53,16 @@ bool EnterLevel(CFrameDriver* driver, int level, u32 bound)
 {
     CLevelRoad road(level);
     for (u32 i = 0; i < bound && !road.Entered(); ++i)
-    {
-        road.BeforeFrame(driver->Game());
-        int failed = 0;
-        if (!driver->StepFrame() || !road.AfterFrame(driver->Game(), &failed))
+        if (!StepOnRoad(driver, &road))
             return false;
-    }
     return road.Entered();
+}
+
+bool StepOnRoad(CFrameDriver* driver, CLevelRoad* road)
+{
+    road->BeforeFrame(driver->Game());
+    int failed = 0;
+    return driver->StepFrame() && road->AfterFrame(driver->Game(), &failed);
 }
 
 u64 FoldFrame(u64 hash, const u16* frameBuffer)

@@ -14,6 +14,7 @@
 #include "headless/ReplayCommandLine.h"
 
 class CFrameDriver;
+class CLevelRoad;
 class CGameObject;
 class CObjectList;
 
@@ -22,6 +23,10 @@ namespace replaykit
 // Runs mkdemo into `dir` (made when missing). False when mkdemo is not built
 // or fails; *output then says why.
 bool MakeDemoData(const std::string& dir, std::string* output);
+
+// One frame of the driver's game on the road into a level: false when the
+// frame could not run or the level could not be built.
+bool StepOnRoad(CFrameDriver* driver, CLevelRoad* road);
 
 // Steps the driver's game along the road into level `level` (as the menu's
 // start and a retry enter it) for at most `bound` frames; true once the

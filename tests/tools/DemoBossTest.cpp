@@ -19,6 +19,7 @@
 #include "headless/CLevelRoad.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace
@@ -133,11 +134,7 @@ SBossRun Play(const std::string& dataDir, int level)
     CLevelRoad road(level);
     for (u32 frame = 0; frame < kFrames; ++frame)
     {
-        road.BeforeFrame(driver.Game());
-        if (!driver.StepFrame())
-            break;
-        int failed = 0;
-        if (!road.AfterFrame(driver.Game(), &failed))
+        if (!replaykit::StepOnRoad(&driver, &road))
             break;
         const CBoss* boss = road.Entered() ? FindBoss(driver.Game()->GetObjectList()) : nullptr;
         if (!boss)

@@ -19,6 +19,7 @@
 #include "headless/ReplayCommandLine.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace
@@ -97,11 +98,7 @@ SPatrolRun Play(const std::string& dataDir)
     std::map<u32, size_t> index;
     for (u32 frame = 0; frame < kFrames; ++frame)
     {
-        road.BeforeFrame(driver.Game());
-        if (!driver.StepFrame())
-            break;
-        int failed = 0;
-        if (!road.AfterFrame(driver.Game(), &failed))
+        if (!replaykit::StepOnRoad(&driver, &road))
             break;
         CObjectList* list = driver.Game()->GetObjectList();
         if (!road.Entered() || !list)

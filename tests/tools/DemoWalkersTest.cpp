@@ -19,6 +19,7 @@
 #include "scene/CLevelBase.h"
 #include "scene/CObjectList.h"
 #include "scene/ObjectTypes.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace
@@ -68,11 +69,7 @@ std::vector<SWalk> Play(const std::string& dataDir, int level, u32 frames)
     std::map<u32, size_t> index;
     for (u32 frame = 0; frame < frames; ++frame)
     {
-        road.BeforeFrame(driver.Game());
-        if (!driver.StepFrame())
-            break;
-        int failed = 0;
-        if (!road.AfterFrame(driver.Game(), &failed))
+        if (!replaykit::StepOnRoad(&driver, &road))
             break;
         CObjectList* list = driver.Game()->GetObjectList();
         CLayer* main = MainLayer(driver.Game());
