@@ -204,6 +204,46 @@ SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y)
     o.data = WaveRecordData(d);
     return o;
 }
+SWaveTemplateDesc ShipWave(u16 shipTemplate, u16 bonus, u16 path, i16 activation)
+{
+    SWaveTemplateDesc w;
+    w.bonusFlag = 1;
+    w.bonusId = bonus;
+    w.shipTemplate = shipTemplate;
+    w.trajectory = path;
+    w.count = 5;
+    w.interval = 12;
+    w.activation = activation;
+    w.scrollFlag = 1;
+    w.waveScore = 500;
+    return w;
+}
+
+SGroundTargetDesc StandingGun(i16 body, i16 gun, u16 bonus, u8 stars)
+{
+    SGroundTargetDesc t;
+    t.weaponKind = 4;
+    t.trajectoryId = 0xFFFF;  // standing
+    t.fireRateTerm = 10;
+    t.bonusFlag = 1;
+    t.bonusId = bonus;
+    t.baseFireRate = 0x0A00;
+    t.starCount = stars;
+    t.hitPoints = 12;
+    t.explosionId = 1;
+    t.activation = 16;
+    t.gunDistance = 8;
+    t.score = 300;
+    t.driftRandomness = 0x40;
+    t.driftMax = 0x100;
+    t.smokeInterval = 12;
+    t.body = Still(body, 0);  // its hit box too
+    t.turret = Still(gun, 0);
+    t.wreck = Still(body, 1);
+    t.smoke = Playing(kDemoPuff, 3, 0, 2);
+    return t;
+}
+
 SShipTemplateDesc WaveFighter(std::vector<u8> sprite, u16 score, u16 fireRate, u32 speed, u32 topTurn)
 {
     SShipTemplateDesc ship;

@@ -158,6 +158,18 @@ SBossPartDesc HatchGunPart(i16 x, i16 y, u8 group, u8 weaponKind, i16 hatchSet, 
 // A wave of ships on the actors' layer whose spawn point starts at (x, y).
 SLevelObjectDesc WaveObject(u16 templateId, i16 x, i16 y);
 
+// A wave of five ships of `shipTemplate` on `path`, one every 12 frames,
+// woken `activation` pixels before the view reaches it and following the
+// scroll, worth 500 and dropping pick-up `bonus` when all five fall; a level
+// changes what differs.
+SWaveTemplateDesc ShipWave(u16 shipTemplate, u16 bonus, u16 path, i16 activation);
+
+// A gun standing on the ground (a tower, a turret, a pillbox): aimed pellets
+// (kind 4), 12 hit points, worth 300, smoking when wrecked; `body` frame 0
+// standing and its hit box, frame 1 its wreck, `gun` the barrel it turns; a
+// level changes what differs.
+SGroundTargetDesc StandingGun(i16 body, i16 gun, u16 bonus, u8 stars);
+
 // A small enemy fighter flown in waves: three hit points, a star, the
 // pellet gun (kind 4), ramming for 10; the levels differ in its picture,
 // score, fire rate, speed and top turning rate.

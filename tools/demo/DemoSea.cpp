@@ -317,43 +317,23 @@ STrajDesc Zigzag()
     return path;
 }
 
+// Jets come four to a wave, further apart, and are worth more.
 std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
 {
-    SWaveTemplateDesc w;
-    w.bonusFlag = 1;
-    w.bonusId = bonus;
-    w.shipTemplate = kDemoSeaJetShip;
-    w.trajectory = path;
+    SWaveTemplateDesc w = ShipWave(kDemoSeaJetShip, bonus, path, activation);
     w.count = 4;
     w.interval = 14;
-    w.activation = activation;
-    w.scrollFlag = 1;
     w.waveScore = 600;
     return WaveTemplateBytes(w);
 }
 
+// A pillbox has a fire rate of its own, stands more hits and is worth more.
 std::vector<u8> PillboxTemplate(u16 bonus)
 {
-    SGroundTargetDesc t;
-    t.weaponKind = 4;         // aimed pellets
-    t.trajectoryId = 0xFFFF;  // standing
-    t.fireRateTerm = 10;
-    t.bonusFlag = 1;
-    t.bonusId = bonus;
+    SGroundTargetDesc t = StandingGun(kDemoSeaPillbox, kDemoTownGun, bonus, 3);
     t.baseFireRate = 0x0900;
-    t.starCount = 3;
     t.hitPoints = 14;
-    t.explosionId = 1;
-    t.activation = 16;
-    t.gunDistance = 8;
     t.score = 350;
-    t.driftRandomness = 0x40;
-    t.driftMax = 0x100;
-    t.smokeInterval = 12;
-    t.body = Still(kDemoSeaPillbox, 0);
-    t.turret = Still(kDemoTownGun, 0);
-    t.wreck = Still(kDemoSeaPillbox, 1);
-    t.smoke = Playing(kDemoPuff, 3, 0, 2);
     return GroundTargetTemplateBytes(t);
 }
 

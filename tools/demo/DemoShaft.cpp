@@ -394,42 +394,13 @@ SFrameSetDesc Miner()
 
 std::vector<u8> Wave(u16 bonus, u16 path)
 {
-    SWaveTemplateDesc w;
-    w.bonusFlag = 1;
-    w.bonusId = bonus;
-    w.shipTemplate = kDemoShaftDroneShip;
-    w.trajectory = path;
-    w.count = 5;
-    w.interval = 12;
-    w.activation = 24;
-    w.scrollFlag = 1;
-    w.waveScore = 500;
-    return WaveTemplateBytes(w);
+    return WaveTemplateBytes(ShipWave(kDemoShaftDroneShip, bonus, path, 24));
 }
 
+// Bolted to a girder.
 std::vector<u8> Turret(u16 bonus)
 {
-    SGroundTargetDesc t;
-    t.weaponKind = 4;         // aimed pellets
-    t.trajectoryId = 0xFFFF;  // bolted down
-    t.fireRateTerm = 10;
-    t.bonusFlag = 1;
-    t.bonusId = bonus;
-    t.baseFireRate = 0x0A00;
-    t.starCount = 2;
-    t.hitPoints = 12;
-    t.explosionId = 1;
-    t.activation = 16;
-    t.gunDistance = 8;
-    t.score = 300;
-    t.driftRandomness = 0x40;
-    t.driftMax = 0x100;
-    t.smokeInterval = 12;
-    t.body = Still(kDemoShaftTurret, 0);  // its hit box too
-    t.turret = Still(kDemoShaftLaser, 0);
-    t.wreck = Still(kDemoShaftTurret, 1);
-    t.smoke = Playing(kDemoPuff, 3, 0, 2);
-    return GroundTargetTemplateBytes(t);
+    return GroundTargetTemplateBytes(StandingGun(kDemoShaftTurret, kDemoShaftLaser, bonus, 2));
 }
 
 std::vector<u8> MinerTemplate()

@@ -322,42 +322,13 @@ STrajDesc Dive(int side)
 
 std::vector<u8> Wave(u16 bonus, u16 path, i16 activation)
 {
-    SWaveTemplateDesc w;
-    w.bonusFlag = 1;
-    w.bonusId = bonus;
-    w.shipTemplate = kDemoTownFighterShip;
-    w.trajectory = path;
-    w.count = 5;
-    w.interval = 12;
-    w.activation = activation;
-    w.scrollFlag = 1;
-    w.waveScore = 500;
-    return WaveTemplateBytes(w);
+    return WaveTemplateBytes(ShipWave(kDemoTownFighterShip, bonus, path, activation));
 }
 
 std::vector<u8> GunTower(u16 bonus, i16 depth, u8 stars)
 {
-    SGroundTargetDesc t;
+    SGroundTargetDesc t = StandingGun(kDemoTownTower, kDemoTownGun, bonus, stars);
     t.depth = depth;
-    t.weaponKind = 4;         // aimed pellets
-    t.trajectoryId = 0xFFFF;  // standing
-    t.fireRateTerm = 10;
-    t.bonusFlag = 1;
-    t.bonusId = bonus;
-    t.baseFireRate = 0x0A00;
-    t.starCount = stars;
-    t.hitPoints = 12;
-    t.explosionId = 1;
-    t.activation = 16;
-    t.gunDistance = 8;
-    t.score = 300;
-    t.driftRandomness = 0x40;
-    t.driftMax = 0x100;
-    t.smokeInterval = 12;
-    t.body = Still(kDemoTownTower, 0);  // its hit box too
-    t.turret = Still(kDemoTownGun, 0);
-    t.wreck = Still(kDemoTownTower, 1);
-    t.smoke = Playing(kDemoPuff, 3, 0, 2);
     return GroundTargetTemplateBytes(t);
 }
 
