@@ -476,7 +476,9 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // side by side, "LEVEL" and "COMPLETE": 17 of 19 stars, 3 of 4 people,
     // 100% kills, 26450 points; then level 1 opening on its "LEVEL 2" banner
     // at 1400 (its own replay test tells what it shows), its towers, tanks
-    // and people at 1500-1800, its fortress at 1900 and ruin at 2000-2200,
+    // and people at 1500-1800, its fortress at 1900, its fall at 2000 (the
+    // ruin black under the blast's white flash, a heap with a broken edge,
+    // no block) and the ruin at 2100-2200,
     // its "LEVEL COMPLETE" results at 2300-2400 (two of three people, 67%
     // kills, 51300 points), level 2's "LEVEL 3" banner and briefing at 2500,
     // then its last line over the sea at 2600 and the sea flown on over its
@@ -490,7 +492,7 @@ TEST_F(DemoShaftReplay, ThreeThousandFramesEndByTheTopFlagWithEveryProjectileAli
     // fade; the hashes take in the frame buffer's hidden margin too.
     constexpr u64 kPinnedLevelHash = 0xb0c7de7e34878cfcull;
     EXPECT_EQ(first.levelHash, kPinnedLevelHash) << std::hex << first.levelHash;
-    constexpr u64 kPinnedHash = 0x11b5d31ad2afd6b5ull;
+    constexpr u64 kPinnedHash = 0xe8e37177c48ca63cull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

@@ -89,7 +89,8 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // guns on their decks, and its guns going down at frames 600-700 (68%
     // kills, the fourth life showing), the ship's ring shots and bolts drawn
     // over it; its fall at frame 800 and its ruin scrolling down at frames
-    // 900-1000; the results' tally over the darkened town at frames
+    // 900-1000, a heap of rubble with a broken edge, smoke and fires; the
+    // results' tally over the darkened town at frames
     // 1100-1300 under "LEVEL COMPLETE", the two words apart (11 of 26 stars,
     // 22% accuracy with the waves that went through their targets counted as
     // hits and the bolts still flying left out, three of three people, 84%
@@ -102,7 +103,7 @@ TEST_F(DemoTownReplay, EveryEnemyKindIsMetAndTheFortressFallEndsTheLevel)
     // drawn, where it once left a strip of stale pixels; in the tally's last
     // frames, fading, the backdrop's sand fills the gaps between the houses.
     // The hash takes in the frame buffer's hidden margin too.
-    constexpr u64 kPinnedHash = 0x7953ace8e97fc9e4ull;
+    constexpr u64 kPinnedHash = 0x2da04ca70e04ed67ull;
     EXPECT_EQ(first.hash, kPinnedHash) << std::hex << first.hash;
     const SReplay second = Play(m_data.string());
     EXPECT_EQ(second.hash, first.hash);

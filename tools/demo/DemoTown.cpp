@@ -6,6 +6,7 @@
 #include "tools/writers/ByteWriter.h"
 #include "tools/writers/EnemyWriters.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -144,7 +145,22 @@ SFrameSetDesc Fortress()
     body.Disc(96, 52, 8, kRed);
     body.Disc(96, 52, 4, kHot);
     body.Rect(40, 40, 55, 45, kEngine);  // the gate
-    ruin.Rect(4, 14, 91, 45, kHullDark);
+    // The ruin is rubble with a broken outline, no block: its edge falls
+    // away in steps of a few columns, and slabs of wall lie about in it.
+    for (int x = 4; x <= 91; ++x)
+    {
+        const int end = std::min(x - 4, 91 - x);  // columns to the nearer end
+        const int top = 12 + static_cast<int>(Hash(static_cast<u32>(x / 3), 1) % 8) + std::max(0, 6 - end);
+        const int bottom = 46 - static_cast<int>(Hash(static_cast<u32>(x / 4), 2) % 5) - std::max(0, 4 - end);
+        ruin.Rect(x, top, x, bottom, kHullDark);
+    }
+    for (u32 i = 0; i < 7; ++i)
+    {
+        const int x = 9 + static_cast<int>(i) * 12 + static_cast<int>(Hash(i, 3) % 5);
+        const int y = 22 + static_cast<int>(Hash(i, 4) % 14);
+        ruin.Rect(x, y, x + 3 + static_cast<int>(i % 2) * 2, y + 2, kHull);
+        ruin.Row(x, x + 3 + static_cast<int>(i % 2) * 2, y, kHullLight);
+    }
     for (int i = 0; i < 12; ++i)
         ruin.Disc(8 + i * 15, 40 + (i % 3) * 12, 4 + i % 3, kSmoke);
     for (int i = 0; i < 6; ++i)
