@@ -482,11 +482,12 @@ TEST_F(DemoMenu, TheVolumeBarsFillToThePointer)
 // for its key shows its name green and its key yellow (the font's inks: grey
 // 0xC618, yellow 0xFFE0, green 0x07E0, cyan 0x07FF), and each step changes
 // the picture. Escape while a row waits cancels the wait
-// and changes nothing; a new key is taken; one Escape then leaves the page,
-// keeping the change: the main menu moves down with W.
+// and changes nothing; a new key is taken; Down past DEFAULTS and Up from
+// the first row reach BACK, lit alone in "keys-back"; one Escape then leaves
+// the page, keeping the change: the main menu moves down with W.
 TEST_F(DemoMenu, TheControlsPageShowsTheChosenRowAndEscapeLeavesKeepingTheChanges)
 {
-    constexpr u32 kVkReturn = 0x0D, kVkEscape = 0x1B, kVkDown = 0x28;
+    constexpr u32 kVkReturn = 0x0D, kVkEscape = 0x1B, kVkUp = 0x26, kVkDown = 0x28;
     constexpr u16 kGrey = 0xC618, kYellow = 0xFFE0, kGreen = 0x07E0, kCyan = 0x07FF;
     m_driver.Run(20);
     PressHost(kVkDown);
@@ -541,6 +542,27 @@ TEST_F(DemoMenu, TheControlsPageShowsTheChosenRowAndEscapeLeavesKeepingTheChange
     EXPECT_EQ(list->WorkingKeys()[kKeyDown], 'W');
     EXPECT_EQ(list->Mode(), CKeyBindingList::kIdle);
     Shot("keys-down-on-w");
+
+    // The keys reach BACK: down past DEFAULTS, and up from the first row;
+    // with the focus there no row is lit, and up or down comes back.
+    for (u32 i = 0; i < 10 && list->Selected() < list->RowCount(); ++i)
+        PressHost(kVkDown);
+    ASSERT_EQ(list->Selected(), list->RowCount()) << "DEFAULTS";
+    PressHost(kVkDown);
+    EXPECT_EQ(FocusId(), 1u) << "down from DEFAULTS is BACK";
+    expectRows(list->RowCount(), 0, 0);
+    Shot("keys-back");
+    PressHost(kVkUp);
+    EXPECT_EQ(FocusId(), list->ControlId());
+    EXPECT_EQ(list->Selected(), list->RowCount());
+    for (u32 i = 0; i < 10 && list->Selected() > 0; ++i)
+        PressHost(kVkUp);
+    ASSERT_EQ(list->Selected(), 0u);
+    PressHost(kVkUp);
+    EXPECT_EQ(FocusId(), 1u) << "up from the first row is BACK";
+    PressHost(kVkDown);
+    EXPECT_EQ(FocusId(), list->ControlId());
+    EXPECT_EQ(list->WorkingKeys()[kKeyDown], 'W') << "moving about changes no key";
 
     PressHost(kVkEscape, 40);
     EXPECT_EQ(CurrentId(), kDemoMenuMain) << "one Escape leaves";

@@ -428,6 +428,10 @@ SMenuPageDesc KeysPage()
     // Exit is handed to "back", so one press leaves the page as on the
     // others, and through control 1, which keeps the edits.
     list.head.control.slots[kSlotExit] = Action(kForward, 1);
+    // Up from the first row and down from DEFAULTS go on to "back", as the
+    // other pages' items wrap round to theirs.
+    list.head.control.slots[kSlotUp] = Action(kFocus, 1);
+    list.head.control.slots[kSlotDown] = Action(kFocus, 1);
     list.alignment = 0x15;  // names, keys and the defaults row from their column's left edge
     list.fontId = kSmallFont;
     list.rowHeight = 16;
