@@ -57,18 +57,16 @@ void CKeyInput::Bind(CEngine* newEngine)
     engine = newEngine;
     std::memset(isDown, 0, sizeof isDown);
     std::memset(wasDown, 0, sizeof wasDown);
-    m_downThisFrame = 0;
-    m_upAtEndFrame = 0;
+    m_taps = CTapLatch();
 }
 
 void CKeyInput::EndFrame()
 {
     std::memcpy(wasDown, isDown, sizeof wasDown);
+    const u32 up = m_taps.Settle();
     for (int k = 0; k < kKeyCount; ++k)
-        if (m_upAtEndFrame & (1u << k))
+        if (up & (1u << k))
             isDown[k] = 0;
-    m_downThisFrame = 0;
-    m_upAtEndFrame = 0;
 }
 
 void CKeyInput::SetDown(int key, bool down)
@@ -76,24 +74,17 @@ void CKeyInput::SetDown(int key, bool down)
     const u32 bit = 1u << key;
     if (down)
     {
-        // A repeated press of a held key is no new press.
-        if (!isDown[key])
-            m_downThisFrame |= bit;
+        m_taps.Press(bit, isDown[key] != 0);
         isDown[key] = 1;
-        m_upAtEndFrame &= ~bit;
     }
-    else if (m_downThisFrame & bit)
-        m_upAtEndFrame |= bit;  // a tap: this frame's tick still sees it down
-    else
+    else if (!m_taps.HoldsRelease(bit))  // a tap's release waits: this frame's tick still sees it down
         isDown[key] = 0;
 }
 
 void CKeyInput::LetGo(int key)
 {
-    const u32 bit = 1u << key;
     isDown[key] = 0;
-    m_downThisFrame &= ~bit;
-    m_upAtEndFrame &= ~bit;
+    m_taps.Forget(1u << key);
 }
 
 void CKeyInput::OnGameKey(int key, bool down)

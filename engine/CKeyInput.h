@@ -4,6 +4,7 @@
 // desktop host translates its own key events to them.
 #pragma once
 
+#include "engine/CTapLatch.h"
 #include "engine/Types.h"
 
 class CEventListener;
@@ -71,8 +72,7 @@ private:
     void SetDown(int key, bool down);
     void LetGo(int key);
 
-    u32 m_downThisFrame = 0;  // bit k: game key k went down since the last EndFrame
-    u32 m_upAtEndFrame = 0;   // bit k: its release waits for EndFrame
+    CTapLatch m_taps;  // bit k: game key k, settled by EndFrame
 };
 
 // The key map of the game: the host code table and the text-entry mapping.

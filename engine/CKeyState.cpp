@@ -72,12 +72,8 @@ void CKeyState::KeyDown(int key)
 
 void CKeyState::Press(u32 bit)
 {
-    // Only a key that was up went down: the desktop repeats the press of a
-    // key held down, and a held key's release must not wait as a tap's does.
-    if (!(m_mask & bit))
-        m_downSinceUpdate |= bit;
+    m_taps.Press(bit, (m_mask & bit) != 0);
     m_mask |= bit;
-    m_upAtUpdate &= ~bit;
 }
 
 void CKeyState::KeyUp(int key)
@@ -87,14 +83,11 @@ void CKeyState::KeyUp(int key)
     // every frame.
     const bool character = key != kKeyPointerDrag && IsChar(key);
     const u32 bit = character ? kKeyCharBit : KeyMask(key);
-    if (bit & m_downSinceUpdate)
-    {
-        // A tap: the next update still latches it down. A character keeps
-        // the last one pressed, so that of several typed together the
-        // later one is sent, down and up.
-        m_upAtUpdate |= bit;
+    // A tap: the next update still latches it down. A character keeps the
+    // last one pressed, so that of several typed together the later one is
+    // sent, down and up.
+    if (m_taps.HoldsRelease(bit))
         return;
-    }
     m_mask &= ~bit;
     if (character)
         m_lastChar = static_cast<u8>(key);
@@ -105,8 +98,7 @@ void CKeyState::LetGo(int key)
     const bool character = key != kKeyPointerDrag && IsChar(key);
     const u32 bit = character ? kKeyCharBit : KeyMask(key);
     m_mask &= ~bit;
-    m_downSinceUpdate &= ~bit;
-    m_upAtUpdate &= ~bit;
+    m_taps.Forget(bit);
     if (character)
         m_lastChar = static_cast<u8>(key);
 }
@@ -122,9 +114,7 @@ void CKeyState::Update()
     m_pointerPressedThisFrame = 0;
     // The taps latched above are let go; keys pressed from here on (during
     // the dispatch too) belong to the next update.
-    m_mask &= ~m_upAtUpdate;
-    m_downSinceUpdate = 0;
-    m_upAtUpdate = 0;
+    m_mask &= ~m_taps.Settle();
     DispatchFrame();
     m_dispatchedMask = m_latchedMask;
     LatchPlayer();

@@ -12,6 +12,7 @@
 // it, so the listener sees it as a key held through exactly one update.
 #pragma once
 
+#include "engine/CTapLatch.h"
 #include "engine/Types.h"
 
 class CEventListener;
@@ -101,6 +102,5 @@ private:
     u32 m_dispatchedMask = 0;
     u32 m_prevMask = 0;
     u32 m_mask = 0;
-    u32 m_downSinceUpdate = 0;  // bits that went down since the last update
-    u32 m_upAtUpdate = 0;       // bits among those whose release waits for the update
+    CTapLatch m_taps;  // bits of the mask, settled by Update
 };
