@@ -7,6 +7,8 @@
 
 #include "engine/Types.h"
 
+#include <cstdint>
+
 // Left shift of a signed value, bits past bit 31 lost: Shl(-3, 8) == -768.
 inline i32 Shl(i32 v, int s)
 {
@@ -39,6 +41,13 @@ inline i32 WrapMul(i32 a, i32 b)
 inline i32 WrapNeg(i32 a)
 {
     return static_cast<i32>(0u - static_cast<u32>(a));
+}
+
+// A 64-bit value held within the 32-bit range (a sum or product worked out
+// wide whose result must not wrap): Hold32(i64{1} << 40) == INT32_MAX.
+inline i32 Hold32(i64 v)
+{
+    return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
 }
 
 // (a * b) >> s with a 64-bit product, result truncated to 32 bits.

@@ -1,11 +1,11 @@
 #include "frontend/CResultsScreen.h"
 
 #include <cstdarg>
-#include <cstdint>
 
 #include "audio/CSoundManager.h"
 #include "engine/CKeyState.h"
 #include "engine/CLocStrings.h"
+#include "engine/FixedOps.h"
 #include "frontend/CGameApp.h"
 #include "game/CGameLevel.h"
 #include "game/CGameScreen.h"
@@ -79,8 +79,7 @@ constexpr int kThreeLevelsLast = 2, kEightLevelsLast = 7;
 // a level's star points (up to 65535) times 32769 stars taken passes 32 bits.
 i32 RowSum(i32 count, i32 points)
 {
-    const i64 sum = static_cast<i64>(count) * points;
-    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<i32>(sum));
+    return Hold32(static_cast<i64>(count) * points);
 }
 
 bool Typable(int key)

@@ -85,10 +85,7 @@ bool IsRammer(i32 type)
 
 i32 SaturatingAdd(i32 a, i32 b)
 {
-    const i64 sum = static_cast<i64>(a) + b;
-    if (sum > INT32_MAX)
-        return INT32_MAX;
-    return sum < INT32_MIN ? INT32_MIN : static_cast<i32>(sum);
+    return Hold32(static_cast<i64>(a) + b);
 }
 }  // namespace
 

@@ -48,11 +48,6 @@ constexpr i32 kSmokeDamping = 256;
 constexpr i32 kRotationBias = 128;  // sprites face up at angle 0, the aim points down
 constexpr int kShockWaveKind = 8;
 
-i32 Held32(i64 v)
-{
-    return static_cast<i32>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-}
-
 i32 Abs(i32 v)
 {
     return v < 0 ? WrapNeg(v) : v;
@@ -610,8 +605,8 @@ void SWreckSmoke::Emit(CEngine* engine, const CBody& body, i32 z, u8 layer, bool
         }
     }
     const i64 noise = static_cast<i64>(engine->Random() & kDriftMask) - kDriftBias;
-    speed = Held32(static_cast<i64>(speed) + Sar64(noise * randomness, 10));
-    strength = Held32(static_cast<i64>(strength) + speed);
+    speed = Hold32(static_cast<i64>(speed) + Sar64(noise * randomness, 10));
+    strength = Hold32(static_cast<i64>(strength) + speed);
     if (strength > static_cast<i64>(maximum))
         strength = 0;
     else if (strength < kDriftFloor)

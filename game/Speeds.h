@@ -14,15 +14,15 @@
 
 constexpr i32 kMaxSpeed = 0x7FFFFF;
 
-// A signed speed or offset, held within +-kMaxSpeed.
-constexpr i32 BoundSpeed(i32 speed)
-{
-    return speed > kMaxSpeed ? kMaxSpeed : (speed < -kMaxSpeed ? -kMaxSpeed : speed);
-}
 // A speed worked out in 64 bits (a product, a sum), held within +-kMaxSpeed.
 constexpr i32 BoundWideSpeed(i64 speed)
 {
     return static_cast<i32>(speed > kMaxSpeed ? kMaxSpeed : (speed < -kMaxSpeed ? -kMaxSpeed : speed));
+}
+// A signed speed or offset, held within +-kMaxSpeed.
+constexpr i32 BoundSpeed(i32 speed)
+{
+    return BoundWideSpeed(speed);
 }
 // A signed speed or offset field of 32 bits, held within +-kMaxSpeed.
 inline i32 ReadSignedSpeed(CByteCursor& c)
