@@ -24,6 +24,14 @@ namespace ExplosionAnim
 constexpr u16 kPlayedThrough = CAnimSequencer::kFlagWrapped;
 constexpr u16 kHidden = CAnimSequencer::kFlagToggle;
 constexpr u16 kAngle = CAnimSequencer::kFlagOffset;
+
+// The animation has ended: its script ran past its last command, or it has
+// none at all (a sprite without an animation table, or with an empty one,
+// plays as one zero-tick pass of its frame 0), so it cannot live for good.
+inline bool Ended(const CAnimSequencer& animation)
+{
+    return (animation.flags & kPlayedThrough) || !animation.HasScript();
+}
 }  // namespace ExplosionAnim
 
 class CExplosion : public CHeapObject

@@ -37,17 +37,6 @@ bool MakeAnimated(CEngine* engine, CByteCursor record, CSprite** sprite, CHeapAn
     (*animation)->Start((*sprite)->animTable, (*sprite)->animTableSize);
     return true;
 }
-
-// Whether a sprite's animation has ended: its script ran past its last
-// command, or it has no script at all. A sprite without an animation table
-// (or with an empty one) plays as one zero-tick pass of its frame 0: a pool
-// particle ends at its first draw then, before it is drawn; a piece draws
-// each sprite before it looks for the end, so such a sprite shows for one
-// frame, as a one-frame script would, and is done.
-bool Ended(const CHeapAnimSequencer& animation)
-{
-    return (animation.flags & ExplosionAnim::kPlayedThrough) || !animation.HasScript();
-}
 }  // namespace
 
 CExplosionPiece::CExplosionPiece(int layer, CEngine* engine, i32 x, i32 y, CByteCursor templ)
@@ -159,7 +148,7 @@ void CExplosionPiece::DrawDebris(SExplosionDebris& d)
     {
         d.sprite->SelectFrame(static_cast<u8>(d.animation->CurrentFrame()));
         d.sprite->Draw(m_layer, Sar(d.x, 8), Sar(d.y, 8), CImage::kDrawNormal);
-        if (Ended(*d.animation))
+        if (ExplosionAnim::Ended(*d.animation))
             d.alive = 0;
     }
     const i32 cs = FixCos(Step(d.direction)), sn = FixSin(Step(d.direction));
@@ -193,7 +182,9 @@ void CExplosionPiece::DrawSprite(SSpriteSlot& slot)
         return;
     slot.sprite->SelectFrame(static_cast<u8>(slot.animation->CurrentFrame()));
     slot.sprite->Draw(m_layer, m_x, m_y, CImage::kDrawNormal);
-    if (Ended(*slot.animation))
+    // A sprite without a script is drawn once before it is done, as a
+    // one-frame script would be.
+    if (ExplosionAnim::Ended(*slot.animation))
     {
         slot.done = 1;
         slot.active = 0;

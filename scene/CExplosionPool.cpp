@@ -155,10 +155,9 @@ void CExplosionPool::DrawParticle(CExplosion* p)
         sprite.blend = anim.blendValue;
         anim.flags &= ~CAnimSequencer::kFlagBlendNew;
     }
-    // A sprite without an animation table has no script to run past its end;
-    // it ends where an empty script or one zero-tick pass of its frame would,
-    // at its first draw, so that it cannot hold its slot for good.
-    if ((anim.flags & ExplosionAnim::kPlayedThrough) || !anim.HasScript() || ++p->age >= kMaxAge)
+    // A particle whose animation has ended (one without a script at its
+    // first draw) or that reached its longest life gives up its slot.
+    if (ExplosionAnim::Ended(anim) || ++p->age >= kMaxAge)
     {
         Release(p);
         return;
