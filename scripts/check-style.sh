@@ -104,30 +104,27 @@ done < <(printf '%s\n' "$cxx" | xargs -d '\n' grep -HZE '^\s*#\s*include\s*"' --
 # file that includes it (one of the game's for a header of the game), else
 # the header on its own.
 tidied_through() {
-  local file=$1 next found='' header
+  local file=$1 header next fallback=''
   local -a queue=("$1")
   local -A seen=(["$1"]=1)
   case $file in *.cpp) echo "$file"; return ;; esac
   [ -n "${tree_set[${file%.h}.cpp]+set}" ] && { echo "${file%.h}.cpp"; return; }
-  while [ ${#queue[@]} -gt 0 ] && { [ -z "$found" ] || [[ $found == tests/* && $file != tests/* ]]; }; do
+  # Breadth first, so the nearest includer; a test's only when the header
+  # is a test's or no other includes it.
+  while [ ${#queue[@]} -gt 0 ]; do
     header=${queue[0]}
     queue=("${queue[@]:1}")
     while IFS= read -r next; do
       [ -z "$next" ] || [ -n "${seen[$next]+set}" ] && continue
       seen[$next]=1
       case $next in
-        *.cpp)
-          if [ -z "$found" ]; then
-            found=$next
-          elif [[ $found == tests/* && $next != tests/* && $file != tests/* ]]; then
-            found=$next
-          fi
-          ;;
+        tests/*.cpp) [[ $file == tests/* ]] && { echo "$next"; return; }; fallback=${fallback:-$next} ;;
+        *.cpp) echo "$next"; return ;;
         *) queue+=("$next") ;;
       esac
     done <<<"${includers[$header]-}"
   done
-  echo "${found:-$file}"
+  echo "${fallback:-$file}"
 }
 
 sources=$(while IFS= read -r f; do

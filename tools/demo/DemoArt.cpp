@@ -244,6 +244,21 @@ SGroundTargetDesc StandingGun(i16 body, i16 gun, u16 bonus, u8 stars)
     return t;
 }
 
+SHumanDesc WalkingPerson(i16 frameSet, u16 route)
+{
+    SHumanDesc human;
+    human.trajectoryId = route;
+    human.speed = 0x20;
+    human.hitPoints = 200;
+    human.explosionId = 0;
+    human.activation = 16;
+    human.rescueScore = 1000;
+    human.killScore = -500;
+    human.walking = Playing(frameSet, 10, 0, 1);
+    human.dead = Still(frameSet, 2);
+    return human;
+}
+
 SShipTemplateDesc WaveFighter(std::vector<u8> sprite, u16 score, u16 fireRate, u32 speed, u32 topTurn)
 {
     SShipTemplateDesc ship;

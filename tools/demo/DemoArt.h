@@ -170,6 +170,13 @@ SWaveTemplateDesc ShipWave(u16 shipTemplate, u16 bonus, u16 path, i16 activation
 // level changes what differs.
 SGroundTargetDesc StandingGun(i16 body, i16 gun, u16 bonus, u8 stars);
 
+// A person walking `route` at an eighth of a pixel a frame (a stroll, and
+// tight turns), waving or stepping in `frameSet` frames 0-1 (10 ticks each)
+// and fallen in frame 2; 200 hit points, so that bolts meant for the guns
+// nearby do not end the walk; worth 1000 picked up and -500 shot; a level
+// changes what differs.
+SHumanDesc WalkingPerson(i16 frameSet, u16 route);
+
 // A small enemy fighter flown in waves: three hit points, a star, the
 // pellet gun (kind 4), ramming for 10; the levels differ in its picture,
 // score, fire rate, speed and top turning rate.

@@ -362,19 +362,10 @@ std::vector<u8> Gunboat(u16 bonus, u16 route)
     return GroundVehicleTemplateBytes(v);
 }
 
+// Round its island's beach, clear of the pillboxes' bolts.
 std::vector<u8> CastawayTemplate()
 {
-    SHumanDesc human;
-    human.trajectoryId = kDemoSeaCastawayRoutePath;
-    human.speed = 0x20;     // an eighth of a pixel a frame: a stroll in the sand, and tight turns
-    human.hitPoints = 200;  // bolts meant for the pillboxes must not end the walk
-    human.explosionId = 0;
-    human.activation = 16;
-    human.rescueScore = 1000;
-    human.killScore = -500;
-    human.walking = Playing(kDemoSeaCastaway, 10, 0, 1);
-    human.dead = Still(kDemoSeaCastaway, 2);
-    return HumanTemplateBytes(human);
+    return HumanTemplateBytes(WalkingPerson(kDemoSeaCastaway, kDemoSeaCastawayRoutePath));
 }
 
 std::vector<u8> BattleshipTemplate()

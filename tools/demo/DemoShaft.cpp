@@ -403,19 +403,10 @@ std::vector<u8> Turret(u16 bonus)
     return GroundTargetTemplateBytes(StandingGun(kDemoShaftTurret, kDemoShaftLaser, bonus, 2));
 }
 
+// Along its girder, clear of the turrets' bolts.
 std::vector<u8> MinerTemplate()
 {
-    SHumanDesc human;
-    human.trajectoryId = kDemoShaftMinerRoutePath;
-    human.speed = 0x20;     // an eighth of a pixel a frame: a shuffle in boots, and tight turns
-    human.hitPoints = 200;  // bolts meant for the turrets must not end the walk
-    human.explosionId = 0;
-    human.activation = 16;
-    human.rescueScore = 1000;
-    human.killScore = -500;
-    human.walking = Playing(kDemoShaftMiner, 10, 0, 1);
-    human.dead = Still(kDemoShaftMiner, 2);
-    return HumanTemplateBytes(human);
+    return HumanTemplateBytes(WalkingPerson(kDemoShaftMiner, kDemoShaftMinerRoutePath));
 }
 }  // namespace
 

@@ -466,16 +466,9 @@ std::vector<std::vector<u8>> DemoTownTemplates()
     t.push_back(GunTower(kDemoTownBeamBonus, -0x0040, 4));  // sunk: drawn smaller, below the layer
     t.push_back(Tank(kDemoTownShieldBonus));
     t.push_back(Tank(kDemoTownLifeBonus));
-    SHumanDesc human;
-    human.trajectoryId = kDemoTownWalkRoutePath;  // 40 pixels west and back
-    human.speed = 0x40;                           // a quarter pixel a frame: a stroll
-    human.hitPoints = 200;                        // bolts meant for the towers must not end the walk
-    human.explosionId = 0;
-    human.activation = 16;
-    human.rescueScore = 1000;
-    human.killScore = -500;
+    SHumanDesc human = WalkingPerson(kDemoTownWalker, kDemoTownWalkRoutePath);  // 40 pixels west and back
+    human.speed = 0x40;  // a quarter pixel a frame, stepping faster
     human.walking = Playing(kDemoTownWalker, 8, 0, 1);
-    human.dead = Still(kDemoTownWalker, 2);
     t.push_back(HumanTemplateBytes(human));
     SGroundStructureDesc water;
     water.hitPoints = 16;
