@@ -216,11 +216,27 @@ struct GameLevelFixture : ::testing::Test
         app.Init();
         ASSERT_NE(app.heap, nullptr);
     }
-    bool LoadScreen()
+    // Levels 0, 1, ... each of a header and no objects, and the files of
+    // `more` beside them.
+    void BootLevels(const std::vector<SLevelHeaderDesc>& headers, const Entries& more)
+    {
+        Entries entries;
+        for (size_t n = 1; n < headers.size(); ++n)
+            entries.emplace_back("tdemo.lvl00" + std::to_string(n) + ".dat", LevelFile(headers[n], {}));
+        entries.insert(entries.end(), more.begin(), more.end());
+        Boot(LevelFile(headers[0], {}), entries);
+    }
+    bool LoadScreen(int number = 0)
     {
         screen = new (&app) CGameScreen(&app);
         app.screen = screen;
-        return screen && screen->Load(0, "tware", "tdemo");
+        return screen && screen->Load(number, "tware", "tdemo");
+    }
+    void DropScreen()
+    {
+        delete screen;
+        screen = nullptr;
+        app.screen = nullptr;
     }
     CGameLevel* Level() const { return static_cast<CGameLevel*>(app.level); }
     std::vector<i32> ListTypes() const
@@ -722,20 +738,16 @@ TEST_F(GameLevelFixture, RequiredPercentByGameLength)
 TEST_F(GameLevelFixture, AShipStartedFarOutIsDrawnWhereItStands)
 {
     constexpr i32 kStarts[] = {40000, -40000, 70000, CGameLevel::kMaxStart - 1, 1 - CGameLevel::kMaxStart};
-    Entries entries;
-    Bytes first;
-    for (size_t n = 0; n < std::size(kStarts); ++n)
+    std::vector<SLevelHeaderDesc> headers;
+    for (const i32 start : kStarts)
     {
         SLevelHeaderDesc h;
         h.playTop = -CGameLevel::kMaxEdge;
         h.playBottom = CGameLevel::kMaxEdge;
         h.startX = 100;
-        h.startY = kStarts[n];
+        h.startY = start;
         h.actorLayer = 4;
-        if (n == 0)
-            first = LevelFile(h, {});
-        else
-            entries.emplace_back("tdemo.lvl00" + std::to_string(n) + ".dat", LevelFile(h, {}));
+        headers.push_back(h);
     }
     SFrameSetDesc set;
     set.width = set.height = 8;
@@ -743,16 +755,12 @@ TEST_F(GameLevelFixture, AShipStartedFarOutIsDrawnWhereItStands)
     SShipTemplateDesc ship;
     ship.sprite = SpriteRecordBytes(0, 0x40, 1);
     ship.hitPoints = 10;
-    entries.emplace_back("flyingships.dat", ShipTemplateFile({ship}));
-    entries.emplace_back("a001.dat", SpriteBankFile({set}));
-    Boot(first, entries);
+    BootLevels(headers, {{"flyingships.dat", ShipTemplateFile({ship})}, {"a001.dat", SpriteBankFile({set})}});
     ASSERT_NE(app.heap, nullptr);
     app.camera = new (&app) CCamera(&app);
     for (int n = 0; n < static_cast<int>(std::size(kStarts)); ++n)
     {
-        screen = new (&app) CGameScreen(&app);
-        app.screen = screen;
-        ASSERT_TRUE(screen->Load(n, "tware", "tdemo")) << n;
+        ASSERT_TRUE(LoadScreen(n)) << n;
         CGameLevel* level = Level();
         level->SpawnObjects(n);
         app.transition->Stop();
@@ -773,9 +781,7 @@ TEST_F(GameLevelFixture, AShipStartedFarOutIsDrawnWhereItStands)
         EXPECT_NE(frame.At(x - 4, y - 4), 0x1234) << kStarts[n];
         EXPECT_NE(frame.At(x + 3, y + 3), 0x1234) << kStarts[n];
         EXPECT_EQ(frame.At(x + 4, y), 0x1234) << kStarts[n];
-        delete screen;
-        screen = nullptr;
-        app.screen = nullptr;
+        DropScreen();
     }
 }
 
@@ -800,8 +806,7 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
     {
         i32 left, top, right, bottom;
     } areas[] = {{lo, lo, lo, lo}, {hi, hi, hi, hi}, {lo, lo, hi, hi}, {hi, hi, lo, lo}};
-    Entries entries;
-    Bytes first;  // level 0, the file Boot names
+    std::vector<SLevelHeaderDesc> headers;
     for (size_t n = 0; n < 4; ++n)
     {
         SLevelHeaderDesc h;
@@ -823,10 +828,7 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
         h.starPoints = 0xFFFF;
         h.transitionValue = 0xFFFF;
         h.bannerTime = 0xFFFF;
-        if (n == 0)
-            first = LevelFile(h, {});
-        else
-            entries.emplace_back("tdemo.lvl00" + std::to_string(n) + ".dat", LevelFile(h, {}));
+        headers.push_back(h);
     }
     SFrameSetDesc set;
     set.width = set.height = 8;
@@ -844,19 +846,16 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
     pickup.flags = CBonus::kAlwaysCreated;
     pickup.speed = INT32_MAX;
     pickup.sprite = SpriteRecordBytes(0, 0x40, 1);
-    entries.emplace_back("flyingships.dat", ShipTemplateFile({ship}));
-    entries.emplace_back("bonusy.dat", BonusFile({pickup}));
-    entries.emplace_back("a001.dat", SpriteBankFile({set}));
-    Boot(first, entries);
+    BootLevels(headers, {{"flyingships.dat", ShipTemplateFile({ship})},
+                         {"bonusy.dat", BonusFile({pickup})},
+                         {"a001.dat", SpriteBankFile({set})}});
     ASSERT_NE(app.heap, nullptr);
     app.camera = new (&app) CCamera(&app);
     constexpr int kKeys[] = {15, 14, 16, 17};  // right, left, up, down
     constexpr i32 kScroll = CPlayerShip::kScrollStep;
     for (int n = 0; n < 4; ++n)
     {
-        screen = new (&app) CGameScreen(&app);
-        app.screen = screen;
-        ASSERT_TRUE(screen->Load(n, "tware", "tdemo")) << n;
+        ASSERT_TRUE(LoadScreen(n)) << n;
         CGameLevel* level = Level();
         EXPECT_EQ(level->playLeft, areas[n].left < 0 ? -kEdge : kEdge) << n;
         EXPECT_EQ(level->playTop, areas[n].top < 0 ? -kEdge : kEdge) << n;
@@ -938,9 +937,7 @@ TEST_F(GameLevelFixture, HeadersOfExtremeValuesPlayWithinTheirBounds)
         {
             EXPECT_EQ(app.camera->GetY() < 0, level->playBottom < 0) << n;
         }
-        delete screen;
-        screen = nullptr;
-        app.screen = nullptr;
+        DropScreen();
     }
 }
 }  // namespace

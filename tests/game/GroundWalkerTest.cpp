@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace
@@ -33,7 +32,7 @@ Bytes Record(u8 type)
     return {type, 0x00, 0x01, 0x00, 0xEE, 0xEE, 0xAB, 0x03, 0x64, 0x00, 0xCE, 0xFF};
 }
 
-Bytes TargetTemplate(u16 path = kNoPath, u32 speed = kSpeed)
+Bytes TargetTemplate(u16 path, u32 speed)
 {
     SGroundTargetDesc d;
     d.trajectoryId = path;
@@ -44,7 +43,7 @@ Bytes TargetTemplate(u16 path = kNoPath, u32 speed = kSpeed)
     return GroundTargetTemplateBytes(d);
 }
 
-Bytes VehicleTemplate(u16 path = kNoPath, u32 speed = kSpeed)
+Bytes VehicleTemplate(u16 path, u32 speed)
 {
     SGroundVehicleDesc d;
     d.trajectoryId = path;
@@ -55,7 +54,7 @@ Bytes VehicleTemplate(u16 path = kNoPath, u32 speed = kSpeed)
     return GroundVehicleTemplateBytes(d);
 }
 
-Bytes HumanTemplate(u16 path = kNoPath, u32 speed = kSpeed)
+Bytes HumanTemplate(u16 path, u32 speed)
 {
     SHumanDesc d;
     d.trajectoryId = path;
@@ -66,12 +65,43 @@ Bytes HumanTemplate(u16 path = kNoPath, u32 speed = kSpeed)
     return HumanTemplateBytes(d);
 }
 
-using Maker = std::function<CGameObject*(CEngine*, CByteCursor record, CByteCursor templ)>;
-using Awake = std::function<bool(const CGameObject*)>;
+using Maker = CGameObject* (*)(CEngine*, CByteCursor record, CByteCursor templ);
+using Awake = bool (*)(const CGameObject*);
 
 bool GunnerAwake(const CGameObject* o)
 {
     return static_cast<const CGroundGunner*>(o)->Active();
+}
+
+// The three walkers: their record type, their template for a path and a
+// speed, how each is made and how it tells that it has woken.
+struct SWalkerKind
+{
+    const char* name;
+    u8 type;
+    Bytes (*templ)(u16 path, u32 speed);
+    Maker make;
+    Awake awake;
+};
+
+const SWalkerKind kWalkers[] = {
+    {"ground target", 52, TargetTemplate,
+     [](CEngine* e, CByteCursor r, CByteCursor t) -> CGameObject* { return new (e) CGroundTarget(e, r, t); },
+     GunnerAwake},
+    {"ground vehicle", 27, VehicleTemplate,
+     [](CEngine* e, CByteCursor r, CByteCursor t) -> CGameObject* { return new (e) CGroundVehicle(e, r, t); },
+     GunnerAwake},
+    {"human", 36, HumanTemplate,
+     [](CEngine* e, CByteCursor r, CByteCursor t) -> CGameObject* { return new (e) CHuman(e, r, t); },
+     [](const CGameObject* o) { return static_cast<const CHuman*>(o)->Active(); }},
+};
+
+// A walker of `kind` made in the world from its record and a template.
+CGameObject* MakeWalker(CGroundWorld* world, const SWalkerKind& kind, const Bytes& templ)
+{
+    const Bytes record = Record(kind.type);
+    return kind.make(&world->app, CByteCursor(record.data(), record.size()).At(6),
+                     CByteCursor(templ.data(), templ.size()).At(8));
 }
 }  // namespace
 
@@ -79,33 +109,13 @@ bool GunnerAwake(const CGameObject* o)
 // frame, turning it (and its exhaust and smoke) on the spot.
 TEST(GroundWalker, WithoutAPathKeepsItsHeading)
 {
-    const struct
-    {
-        const char* name;
-        u8 type;
-        Bytes templ;
-        Maker make;
-        Awake awake;
-    } kinds[] = {
-        {"ground target", 52, TargetTemplate(),
-         [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundTarget(e, r, t); },
-         GunnerAwake},
-        {"ground vehicle", 27, VehicleTemplate(),
-         [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundVehicle(e, r, t); },
-         GunnerAwake},
-        {"human", 36, HumanTemplate(),
-         [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CHuman(e, r, t); },
-         [](const CGameObject* o) { return static_cast<const CHuman*>(o)->Active(); }},
-    };
     // Heading 0 points up the screen; (0, 0) lies up and to the left of the
     // walker at (100, -50), so the steering would turn it either way.
-    for (const auto& k : kinds)
+    for (const SWalkerKind& k : kWalkers)
         for (const i32 heading : {0, 0x5000})
         {
             CGroundWorld world;
-            const Bytes record = Record(k.type);
-            CGameObject* walker = k.make(&world.app, CByteCursor(record.data(), record.size()).At(6),
-                                         CByteCursor(k.templ.data(), k.templ.size()).At(8));
+            CGameObject* walker = MakeWalker(&world, k, k.templ(kNoPath, kSpeed));
             ASSERT_NE(walker, nullptr) << k.name;
             CBody* body = walker->GetBody();
             ASSERT_NE(body, nullptr) << k.name;
@@ -132,28 +142,11 @@ TEST(GroundWalker, TheLargestSpeedsWalkThePathsWay)
     up.curves.push_back(TrajCurve({100, -50}, {100, -60}, {100, -70}, {100, -30000}, 8));
     const Bytes paths = TrajectoryFile({up});
     for (const u32 speed : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00800000u})
-    {
-        const struct
-        {
-            const char* name;
-            u8 type;
-            Bytes templ;
-            Maker make;
-        } kinds[] = {
-            {"ground target", 52, TargetTemplate(0, speed),
-             [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundTarget(e, r, t); }},
-            {"ground vehicle", 27, VehicleTemplate(0, speed),
-             [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CGroundVehicle(e, r, t); }},
-            {"human", 36, HumanTemplate(0, speed),
-             [](CEngine* e, CByteCursor r, CByteCursor t) { return new (e) CHuman(e, r, t); }},
-        };
-        for (const auto& k : kinds)
+        for (const SWalkerKind& k : kWalkers)
         {
             CGroundWorld world;
             world.screen->SetTrajectoryFile(paths);
-            const Bytes record = Record(k.type);
-            CGameObject* walker = k.make(&world.app, CByteCursor(record.data(), record.size()).At(6),
-                                         CByteCursor(k.templ.data(), k.templ.size()).At(8));
+            CGameObject* walker = MakeWalker(&world, k, k.templ(0, speed));
             ASSERT_NE(walker, nullptr) << k.name;
             CBody* body = walker->GetBody();
             world.SetView(0, -200);
@@ -165,5 +158,4 @@ TEST(GroundWalker, TheLargestSpeedsWalkThePathsWay)
             EXPECT_EQ(body->x, 100 * 256) << k.name << " " << speed;
             EXPECT_EQ(body->y, -50 * 256 - kMaxSpeed) << k.name << " " << speed;
         }
-    }
 }

@@ -15,7 +15,7 @@
 #include "game/CGameScreen.h"
 #include "game/GameWorld.h"
 #include "headless/CFrameDriver.h"
-#include "headless/CLevelRoad.h"
+#include "tests/support/ReplayKit.h"
 #include "tests/tools/DemoDataFixture.h"
 
 namespace
@@ -29,22 +29,6 @@ constexpr u32 kFlashGap = 100;
 class DemoLightning : public CDemoDataTest
 {
 protected:
-    bool EnterShaft()
-    {
-        CLevelRoad road(0);
-        for (int i = 0; i < 2000; ++i)
-        {
-            road.BeforeFrame(m_driver.Game());
-            if (!m_driver.StepFrame())
-                return false;
-            int failed = 0;
-            if (!road.AfterFrame(m_driver.Game(), &failed))
-                return false;
-            if (road.Entered())
-                return true;
-        }
-        return false;
-    }
     // The share of the view in the flash's white, in thousandths.
     int WhitePerMille() const
     {
@@ -66,7 +50,7 @@ TEST_F(DemoLightning, ShaftFlashesAreFewApartAndNoWhiteOut)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         ASSERT_TRUE(m_driver.Start(m_data.string(), seed, seed));
-        ASSERT_TRUE(EnterShaft());
+        ASSERT_TRUE(replaykit::EnterLevel(&m_driver, 0, 2000));
         std::vector<u32> starts;
         bool running = false;
         int whitest = 0;
