@@ -62,6 +62,11 @@ Bytes LengthPrefixed(const std::vector<Bytes>& files)
     return out;
 }
 
+Bytes TemplateParams(const Bytes& templ)
+{
+    return templ.size() < 8 ? Bytes() : Bytes(templ.begin() + 8, templ.end());
+}
+
 Bytes ActorInput(u8 control, const Bytes& record, const Bytes& templ)
 {
     return Cat(Cat({control, static_cast<u8>(record.size())}, record), templ);

@@ -42,6 +42,10 @@ Bytes Text(const std::string& text);
 // Files one after the other, each behind its u32 length (low byte first).
 Bytes LengthPrefixed(const std::vector<Bytes>& files);
 
+// A template record's bytes from its offset 8, past the head the actors do
+// not read: the template as the actor targets take it.
+Bytes TemplateParams(const Bytes& templ);
+
 // The input of the actor targets (ground actors, ground structures, generic
 // actors): a control byte, the record's length, the record, then the
 // template.

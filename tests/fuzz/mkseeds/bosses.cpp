@@ -71,11 +71,7 @@ void BossesSeeds(CSeedFolder& out)
     t.shadowScale = 200;
     t.musicFlag = 1;
     t.contactFlag = 1;
-    const auto templ = [](const SBossTemplateDesc& d)
-    {
-        const Bytes whole = BossTemplateBytes(d);
-        return Bytes(whole.begin() + 8, whole.end());
-    };
+    const auto templ = [](const SBossTemplateDesc& d) { return TemplateParams(BossTemplateBytes(d)); };
     const Bytes record = BossObject(0, 3, 150, 40).data;
     out.Put("shot-down", BossInput(1 | (1 << 2) | (7 << 5), record, templ(t), BossRecordBytes(boss)));
     SBossTemplateDesc flees = t;

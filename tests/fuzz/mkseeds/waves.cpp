@@ -14,8 +14,7 @@ Bytes WaveInput(u8 control, const SWaveRecordDesc& record, const SWaveTemplateDe
                 const SShipTemplateDesc& ship)
 {
     const Bytes data = WaveRecordData(record);
-    const Bytes templ = WaveTemplateBytes(wave);
-    const Bytes params(templ.begin() + 8, templ.end());
+    const Bytes params = TemplateParams(WaveTemplateBytes(wave));
     Bytes out = {control, static_cast<u8>(data.size()), static_cast<u8>(params.size())};
     out.insert(out.end(), data.begin(), data.end());
     out.insert(out.end(), params.begin(), params.end());
