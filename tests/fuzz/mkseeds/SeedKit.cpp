@@ -72,6 +72,14 @@ Bytes ActorInput(u8 control, const Bytes& record, const Bytes& templ)
     return Cat(Cat({control, static_cast<u8>(record.size())}, record), templ);
 }
 
+Bytes ThreePartInput(u8 control, const Bytes& first, const Bytes& second, const Bytes& rest)
+{
+    Bytes input = {control, static_cast<u8>(first.size()), static_cast<u8>(second.size())};
+    for (const Bytes* part : {&first, &second, &rest})
+        input.insert(input.end(), part->begin(), part->end());
+    return input;
+}
+
 Bytes Picture(u32 width, u32 height, u8 first)
 {
     SPicture p;

@@ -51,6 +51,11 @@ Bytes TemplateParams(const Bytes& templ);
 // template.
 Bytes ActorInput(u8 control, const Bytes& record, const Bytes& templ);
 
+// The input of the targets that split theirs in three (bosses, waves): a
+// control byte, the sizes of the first two parts (a byte each), then the
+// three parts.
+Bytes ThreePartInput(u8 control, const Bytes& first, const Bytes& second, const Bytes& rest);
+
 // A picture whose colour i is i x 0x0841 (grey ramp) and whose pixels count
 // up from `first`, so index 0 (transparent) turns up in places.
 Bytes Picture(u32 width, u32 height, u8 first);
