@@ -1,5 +1,6 @@
 #include "tests/fuzz/mkseeds/SeedKit.h"
 
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/PicWriter.h"
 
 #include <cstdio>
@@ -51,15 +52,10 @@ Bytes Text(const std::string& text)
 
 Bytes LengthPrefixed(const std::vector<Bytes>& files)
 {
-    Bytes out;
+    CByteWriter out;
     for (const Bytes& f : files)
-    {
-        const u32 n = static_cast<u32>(f.size());
-        out.insert(out.end(), {static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16),
-                               static_cast<u8>(n >> 24)});
-        out.insert(out.end(), f.begin(), f.end());
-    }
-    return out;
+        out.U32(static_cast<u32>(f.size())).Bytes(f);
+    return out.Take();
 }
 
 Bytes TemplateParams(const Bytes& templ)
