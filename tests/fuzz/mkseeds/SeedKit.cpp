@@ -1,5 +1,6 @@
 #include "tests/fuzz/mkseeds/SeedKit.h"
 
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/PicWriter.h"
 
 #include <cstdio>
@@ -51,20 +52,28 @@ Bytes Text(const std::string& text)
 
 Bytes LengthPrefixed(const std::vector<Bytes>& files)
 {
-    Bytes out;
+    CByteWriter out;
     for (const Bytes& f : files)
-    {
-        const u32 n = static_cast<u32>(f.size());
-        out.insert(out.end(), {static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16),
-                               static_cast<u8>(n >> 24)});
-        out.insert(out.end(), f.begin(), f.end());
-    }
-    return out;
+        out.U32(static_cast<u32>(f.size())).Bytes(f);
+    return out.Take();
+}
+
+Bytes TemplateParams(const Bytes& templ)
+{
+    return templ.size() < 8 ? Bytes() : Bytes(templ.begin() + 8, templ.end());
 }
 
 Bytes ActorInput(u8 control, const Bytes& record, const Bytes& templ)
 {
     return Cat(Cat({control, static_cast<u8>(record.size())}, record), templ);
+}
+
+Bytes ThreePartInput(u8 control, const Bytes& first, const Bytes& second, const Bytes& rest)
+{
+    Bytes input = {control, static_cast<u8>(first.size()), static_cast<u8>(second.size())};
+    for (const Bytes* part : {&first, &second, &rest})
+        input.insert(input.end(), part->begin(), part->end());
+    return input;
 }
 
 Bytes Picture(u32 width, u32 height, u8 first)

@@ -42,10 +42,19 @@ Bytes Text(const std::string& text);
 // Files one after the other, each behind its u32 length (low byte first).
 Bytes LengthPrefixed(const std::vector<Bytes>& files);
 
+// A template record's bytes from its offset 8, past the head the actors do
+// not read: the template as the actor targets take it.
+Bytes TemplateParams(const Bytes& templ);
+
 // The input of the actor targets (ground actors, ground structures, generic
 // actors): a control byte, the record's length, the record, then the
 // template.
 Bytes ActorInput(u8 control, const Bytes& record, const Bytes& templ);
+
+// The input of the targets that split theirs in three (bosses, waves): a
+// control byte, the sizes of the first two parts (a byte each), then the
+// three parts.
+Bytes ThreePartInput(u8 control, const Bytes& first, const Bytes& second, const Bytes& rest);
 
 // A picture whose colour i is i x 0x0841 (grey ramp) and whose pixels count
 // up from `first`, so index 0 (transparent) turns up in places.

@@ -7,20 +7,6 @@
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 
-namespace
-{
-// The target's input: a control byte, the two split bytes, the level
-// record's data, the template from its offset 8 and the boss record.
-Bytes BossInput(u8 control, const Bytes& record, const Bytes& templ, const Bytes& boss)
-{
-    Bytes input = {control, static_cast<u8>(record.size()), static_cast<u8>(templ.size())};
-    input.insert(input.end(), record.begin(), record.end());
-    input.insert(input.end(), templ.begin(), templ.end());
-    input.insert(input.end(), boss.begin(), boss.end());
-    return input;
-}
-}  // namespace
-
 void BossesSeeds(CSeedFolder& out)
 {
     const std::vector<u32> frames = {0x10, 0x20, 0x30};
@@ -71,25 +57,23 @@ void BossesSeeds(CSeedFolder& out)
     t.shadowScale = 200;
     t.musicFlag = 1;
     t.contactFlag = 1;
-    const auto templ = [](const SBossTemplateDesc& d)
-    {
-        const Bytes whole = BossTemplateBytes(d);
-        return Bytes(whole.begin() + 8, whole.end());
-    };
+    const auto templ = [](const SBossTemplateDesc& d) { return TemplateParams(BossTemplateBytes(d)); };
+    // The target's input: a control byte, the two split bytes, the level
+    // record's data, the template from its offset 8 and the boss record.
     const Bytes record = BossObject(0, 3, 150, 40).data;
-    out.Put("shot-down", BossInput(1 | (1 << 2) | (7 << 5), record, templ(t), BossRecordBytes(boss)));
+    out.Put("shot-down", ThreePartInput(1 | (1 << 2) | (7 << 5), record, templ(t), BossRecordBytes(boss)));
     SBossTemplateDesc flees = t;
     flees.fleeTime = 30;
     flees.scrollFlag = 1;
     flees.trajectoryId = 1;
     flees.shadowScale = 256;
     out.Put("flees-climbing",
-            BossInput(0, BossObject(0, 0, 100, 20).data, templ(flees), BossRecordBytes(boss)));
-    out.Put("rammed", BossInput(2 | (3 << 5), record, templ(t), BossRecordBytes(boss)));
+            ThreePartInput(0, BossObject(0, 0, 100, 20).data, templ(flees), BossRecordBytes(boss)));
+    out.Put("rammed", ThreePartInput(2 | (3 << 5), record, templ(t), BossRecordBytes(boss)));
     SBossRecordDesc bare;
     bare.hitPoints = 3;
-    out.Put("no-parts", BossInput(3 | (2 << 5), record, templ(t), BossRecordBytes(bare)));
+    out.Put("no-parts", ThreePartInput(3 | (2 << 5), record, templ(t), BossRecordBytes(bare)));
     Bytes cut = BossRecordBytes(boss);
     cut.resize(cut.size() / 2);
-    out.Put("record-cut", BossInput(3 | (7 << 5), record, templ(t), cut));
+    out.Put("record-cut", ThreePartInput(3 | (7 << 5), record, templ(t), cut));
 }

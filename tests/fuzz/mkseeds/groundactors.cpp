@@ -37,10 +37,7 @@ void GroundActorsSeeds(CSeedFolder& out)
     target.smoke = SpriteRecordBytes(0, 0, 0, &frames);
     target.exhaust = SpriteRecordBytes(2, 0, 0, &frames);
     const auto templ = [](const SGroundTargetDesc& d)
-    {
-        const Bytes whole = GroundTargetTemplateBytes(d);
-        return Bytes(whole.begin() + 8, whole.end());
-    };
+    { return TemplateParams(GroundTargetTemplateBytes(d)); };
     const Bytes record = GroundTargetObject(0, 3, 120, 60).data;
     out.Put("target-path", ActorInput(0 | (1 << 2) | (7 << 5), record, templ(target)));
     SGroundTargetDesc deep = target;
@@ -100,10 +97,7 @@ void GroundActorsSeeds(CSeedFolder& out)
     vehicle.smoke = SpriteRecordBytes(0, 0, 0, &frames);
     vehicle.exhaust = SpriteRecordBytes(2, 0, 0, &frames);
     const auto vehicleTempl = [](const SGroundVehicleDesc& d)
-    {
-        const Bytes whole = GroundVehicleTemplateBytes(d);
-        return Bytes(whole.begin() + 8, whole.end());
-    };
+    { return TemplateParams(GroundVehicleTemplateBytes(d)); };
     const Bytes vehicleRecord = GroundVehicleObject(0, 3, 120, 60).data;
     out.Put("vehicle-path", ActorInput(3 | (1 << 2) | (1 << 5), vehicleRecord, vehicleTempl(vehicle)));
     SGroundVehicleDesc stopper = vehicle;
@@ -127,13 +121,11 @@ void GroundActorsSeeds(CSeedFolder& out)
     human.killScore = -500;
     human.walking = SpriteRecordBytes(0, 0, 0, &frames);
     human.dead = SpriteRecordBytes(1, 0, 0, &frames);
-    const Bytes humanWhole = HumanTemplateBytes(human);
     Bytes humanRecord = HumanObject(0, 4, 150, 60).data;
     humanRecord[0] = 1;  // odd: a human
-    out.Put("human-shot",
-            ActorInput(3 | (7 << 5), humanRecord, Bytes(humanWhole.begin() + 8, humanWhole.end())));
+    out.Put("human-shot", ActorInput(3 | (7 << 5), humanRecord, TemplateParams(HumanTemplateBytes(human))));
     human.hitPoints = 100;
     human.trajectoryId = 1;
-    const Bytes tough = HumanTemplateBytes(human);
-    out.Put("human-rescued", ActorInput(3 | (1 << 5), humanRecord, Bytes(tough.begin() + 8, tough.end())));
+    out.Put("human-rescued",
+            ActorInput(3 | (1 << 5), humanRecord, TemplateParams(HumanTemplateBytes(human))));
 }

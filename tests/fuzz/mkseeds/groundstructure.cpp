@@ -18,10 +18,7 @@ void GroundStructureSeeds(CSeedFolder& out)
     flat.intact = SpriteRecordBytes(1, 0, 0, &frames);
     flat.wreck = SpriteRecordBytes(2, 0, 0, &frames);
     const auto templ = [](const SGroundStructureDesc& d)
-    {
-        const Bytes whole = GroundStructureTemplateBytes(d);
-        return Bytes(whole.begin() + 8, whole.end());
-    };
+    { return TemplateParams(GroundStructureTemplateBytes(d)); };
     const Bytes record = GroundStructureObject(0, 3, 120, -60).data;
     // Damage 63 in frames 14 and 23 (the view's top at -84 and -138), two
     // structures.

@@ -1,6 +1,7 @@
 // The hiscores target's seeds: hiscore files with the score to insert.
 #include "tests/fuzz/mkseeds/SeedWriters.h"
 
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/HiscoreWriter.h"
 
 #include <string>
@@ -15,9 +16,7 @@ Bytes HiscoreInput(CSeedFolder& out, u8 index, u32 score, const std::vector<SHis
     std::string error;
     if (!WriteHiscoreFile(rows, &file, &error))
         out.Fail(error);
-    return Cat({index, static_cast<u8>(score), static_cast<u8>(score >> 8), static_cast<u8>(score >> 16),
-                static_cast<u8>(score >> 24)},
-               file);
+    return CByteWriter().U8(index).U32(score).Bytes(file).Take();
 }
 }  // namespace
 

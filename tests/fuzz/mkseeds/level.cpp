@@ -1,6 +1,7 @@
 // The level target's seeds: level files and their layer files.
 #include "tests/fuzz/mkseeds/SeedWriters.h"
 
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/LevelWriter.h"
 
@@ -11,13 +12,11 @@ namespace
 // set and the ship's two speeds follow it.
 Bytes LevelInput(u8 number, const Bytes& layers, const Bytes& level, const u32* ship = nullptr)
 {
-    const u32 n = static_cast<u32>(layers.size()) | (ship ? 0x80000000u : 0u);
-    Bytes out = {number, static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16),
-                 static_cast<u8>(n >> 24)};
-    for (int i = 0; ship && i < 2; ++i)
-        out = Cat(out, {static_cast<u8>(ship[i]), static_cast<u8>(ship[i] >> 8),
-                        static_cast<u8>(ship[i] >> 16), static_cast<u8>(ship[i] >> 24)});
-    return Cat(Cat(out, layers), level);
+    CByteWriter out;
+    out.U8(number).U32(static_cast<u32>(layers.size()) | (ship ? 0x80000000u : 0u));
+    if (ship)
+        out.U32(ship[0]).U32(ship[1]);
+    return out.Bytes(layers).Bytes(level).Take();
 }
 
 SLevelObjectDesc LevelObject(u16 type, u16 templateId, const Bytes& data)

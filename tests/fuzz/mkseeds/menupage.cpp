@@ -3,6 +3,7 @@
 // menu page file, whole.
 #include "tests/fuzz/mkseeds/SeedWriters.h"
 
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/GraphicsWriters.h"
 #include "tools/writers/MenuPageWriter.h"
 #include "tools/writers/MenuWriters.h"
@@ -11,9 +12,7 @@ namespace
 {
 Bytes MenuPageInput(u32 script, const Bytes& page)
 {
-    return Cat({static_cast<u8>(script), static_cast<u8>(script >> 8), static_cast<u8>(script >> 16),
-                static_cast<u8>(script >> 24)},
-               page);
+    return CByteWriter().U32(script).Bytes(page).Take();
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "tools/demo/DemoFonts.h"
 #include "tools/demo/DemoMenu.h"
 #include "tools/demo/DemoScene.h"
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/MenuPageWriter.h"
 
@@ -19,9 +20,7 @@ namespace
 {
 Bytes MenuScreenInput(u8 options, u32 script, const std::vector<Bytes>& files)
 {
-    return Cat({options, static_cast<u8>(script), static_cast<u8>(script >> 8), static_cast<u8>(script >> 16),
-                static_cast<u8>(script >> 24)},
-               LengthPrefixed(files));
+    return CByteWriter().U8(options).U32(script).Bytes(LengthPrefixed(files)).Take();
 }
 }  // namespace
 

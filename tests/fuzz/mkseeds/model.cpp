@@ -4,19 +4,16 @@
 // set.
 #include "tests/fuzz/mkseeds/SeedWriters.h"
 
+#include "tools/writers/ByteWriter.h"
 #include "tools/writers/ModelWriter.h"
 
 namespace
 {
 Bytes ModelInput(u8 selector, u8 depth, u8 cameraX, u8 cameraY, const Bytes& bmp, const Bytes& set)
 {
-    const Bytes options = {selector,
-                           depth,
-                           cameraX,
-                           cameraY,
-                           static_cast<u8>(bmp.size() & 0xFF),
-                           static_cast<u8>(bmp.size() >> 8)};
-    return Cat(Cat(options, bmp), set);
+    CByteWriter out;
+    out.U8(selector).U8(depth).U8(cameraX).U8(cameraY).U16(static_cast<u32>(bmp.size()));
+    return out.Bytes(bmp).Bytes(set).Take();
 }
 
 SModelVertexDesc ModelVertex(i16 x, i16 y, i16 z, u8 u, u8 v)

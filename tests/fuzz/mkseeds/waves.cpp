@@ -13,15 +13,8 @@ namespace
 Bytes WaveInput(u8 control, const SWaveRecordDesc& record, const SWaveTemplateDesc& wave,
                 const SShipTemplateDesc& ship)
 {
-    const Bytes data = WaveRecordData(record);
-    const Bytes templ = WaveTemplateBytes(wave);
-    const Bytes params(templ.begin() + 8, templ.end());
-    Bytes out = {control, static_cast<u8>(data.size()), static_cast<u8>(params.size())};
-    out.insert(out.end(), data.begin(), data.end());
-    out.insert(out.end(), params.begin(), params.end());
-    const Bytes shipBytes = ShipTemplateBytes(ship);
-    out.insert(out.end(), shipBytes.begin(), shipBytes.end());
-    return out;
+    return ThreePartInput(control, WaveRecordData(record), TemplateParams(WaveTemplateBytes(wave)),
+                          ShipTemplateBytes(ship));
 }
 }  // namespace
 
