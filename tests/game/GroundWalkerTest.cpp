@@ -96,10 +96,10 @@ const SWalkerKind kWalkers[] = {
      [](const CGameObject* o) { return static_cast<const CHuman*>(o)->Active(); }},
 };
 
-// A walker of `kind` made in the world from its record and a template.
-CGameObject* MakeWalker(CGroundWorld* world, const SWalkerKind& kind, const Bytes& templ)
+// A walker of `kind` made in the world from its record and template bytes,
+// which must outlive it: it reads them as it goes.
+CGameObject* MakeWalker(CGroundWorld* world, const SWalkerKind& kind, const Bytes& record, const Bytes& templ)
 {
-    const Bytes record = Record(kind.type);
     return kind.make(&world->app, CByteCursor(record.data(), record.size()).At(6),
                      CByteCursor(templ.data(), templ.size()).At(8));
 }
@@ -115,7 +115,8 @@ TEST(GroundWalker, WithoutAPathKeepsItsHeading)
         for (const i32 heading : {0, 0x5000})
         {
             CGroundWorld world;
-            CGameObject* walker = MakeWalker(&world, k, k.templ(kNoPath, kSpeed));
+            const Bytes record = Record(k.type), templ = k.templ(kNoPath, kSpeed);
+            CGameObject* walker = MakeWalker(&world, k, record, templ);
             ASSERT_NE(walker, nullptr) << k.name;
             CBody* body = walker->GetBody();
             ASSERT_NE(body, nullptr) << k.name;
@@ -146,7 +147,8 @@ TEST(GroundWalker, TheLargestSpeedsWalkThePathsWay)
         {
             CGroundWorld world;
             world.screen->SetTrajectoryFile(paths);
-            CGameObject* walker = MakeWalker(&world, k, k.templ(0, speed));
+            const Bytes record = Record(k.type), templ = k.templ(0, speed);
+            CGameObject* walker = MakeWalker(&world, k, record, templ);
             ASSERT_NE(walker, nullptr) << k.name;
             CBody* body = walker->GetBody();
             world.SetView(0, -200);
